@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "base/CodePage.h"
+
+namespace zev {
+namespace {
+
+TEST(CodePage, Cp850CarriesUmlautsAndTheEuro) {
+  const std::string utf8 = "Müller-Lüdenscheidt Straße Ä Ö Ü ä ö ü 5 €";
+  std::string oem = utf8ToCp850(utf8);
+  EXPECT_EQ(static_cast<unsigned char>(oem[1]), 0x81);  // ü
+  EXPECT_EQ(static_cast<unsigned char>(oem.back()), 0xD5);  // € as in CP858
+  EXPECT_EQ(cp850ToUtf8(oem), utf8);
+  EXPECT_EQ(static_cast<unsigned char>(utf8ToCp850("ß")[0]), 0xE1);
+}
+
+TEST(CodePage, Cp1252RoundTripAndUnmappableCharacters) {
+  const std::string utf8 = "Grüße – „Zitat“ €";
+  std::string ansi = utf8ToCodePage(utf8, CodePage::Cp1252);
+  EXPECT_EQ(ansi.size(), utf8Length(utf8));
+  EXPECT_EQ(codePageToUtf8(ansi, CodePage::Cp1252), utf8);
+  EXPECT_EQ(utf8ToCp850("日本"), "??");
+  EXPECT_EQ(utf8ToCp850("\xff" "a"), "?a");  // broken UTF-8 never crashes
+}
+
+}  // namespace
+}  // namespace zev

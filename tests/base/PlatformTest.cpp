@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "base/Platform.h"
+#include "support/TempDir.h"
+#include "support/TestPlatform.h"
+
+namespace zev {
+namespace {
+
+TEST(Platform, RangeLocksExcludeOtherOpenersEvenInOneProcess) {
+  test::TempDir dir;
+  auto& os = Platform::system();
+  auto a = os.open(dir / "T.DBF", OpenMode::CreateNew);
+  ASSERT_TRUE(a) << a.status().message();
+  auto b = os.open(dir / "T.DBF", OpenMode::ReadWrite);
+  ASSERT_TRUE(b);
+  ASSERT_TRUE((*a)->lock(1000, 1, LockKind::Exclusive, false));
+  EXPECT_EQ((*b)->lock(1000, 1, LockKind::Exclusive, false).code(), StatusCode::Locked);
+  EXPECT_TRUE((*b)->lock(1001, 1, LockKind::Exclusive, false));
+  ASSERT_TRUE((*a)->unlock(1000, 1));
+  EXPECT_TRUE((*b)->lock(1000, 1, LockKind::Exclusive, false));
+}
+
+TEST(Platform, ShareLocksEmulateExclusiveOpen) {
+  test::TempDir dir;
+  auto& os = Platform::system();
+  auto a = os.open(dir / "T.DBF", OpenMode::CreateNew);
+  auto b = os.open(dir / "T.DBF", OpenMode::ReadWrite);
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE((*a)->shareLock(LockKind::Shared));
+  EXPECT_TRUE((*b)->shareLock(LockKind::Shared));
+  auto c = os.open(dir / "T.DBF", OpenMode::ReadWrite);
+  EXPECT_EQ((*c)->shareLock(LockKind::Exclusive).code(), StatusCode::ShareConflict);
+}
+
+TEST(Platform, FileNamesAreFoundCaseInsensitively) {
+  test::TempDir dir;
+  auto& os = Platform::system();
+  ASSERT_TRUE(os.open(dir / "Mitglied.DBF", OpenMode::CreateNew));
+  EXPECT_EQ(os.resolveCase(dir / "MITGLIED.dbf").filename(), "Mitglied.DBF");
+  EXPECT_EQ(os.resolveCase(dir / "FEHLT.DBF").filename(), "FEHLT.DBF");
+}
+
+TEST(TestPlatform, FullDiskAndFixedClock) {
+  test::TempDir dir;
+  test::TestPlatform tp;
+  tp.setToday(Date::fromYmd(2026, 2, 28));
+  tp.advanceSeconds(86400);
+  EXPECT_EQ(tp.today().toDtos(), "20260301");
+  auto f = tp.open(dir / "X", OpenMode::CreateNew);
+  ASSERT_TRUE(f);
+  tp.failWritesAfter(10);
+  EXPECT_TRUE((*f)->write(0, "0123456789", 10));
+  EXPECT_EQ((*f)->write(10, "x", 1).code(), StatusCode::NoSpace);
+}
+
+TEST(Platform, StartsAProcessAndWaits) {
+  auto& os = Platform::system();
+  ProcessOptions o;
+  o.args = {"-c", "exit 3"};
+  auto pid = os.startProcess("/bin/sh", o);
+  ASSERT_TRUE(pid);
+  auto rc = os.waitProcess(*pid);
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, 3);
+}
+
+}  // namespace
+}  // namespace zev

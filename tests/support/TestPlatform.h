@@ -1,0 +1,49 @@
+// A platform for tests: the real file system, with a clock that can be fixed
+// and faults that can be switched on (a full disk, a failing open).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/Platform.h"
+
+namespace zev::test {
+
+class TestPlatform : public ForwardingPlatform {
+ public:
+  TestPlatform() : ForwardingPlatform(Platform::system()) {}
+
+  // Clock
+  void setNow(DateTime t) { fixedNow_ = t; }
+  void setToday(Date d) { fixedNow_ = DateTime{d, 9 * 3600, 0}; }
+  void advanceSeconds(int s);
+  DateTime now() override { return fixedNow_ ? *fixedNow_ : base_.now(); }
+
+  // Identity
+  void setUserName(std::string u) { user_ = std::move(u); }
+  void setComputerName(std::string c) { computer_ = std::move(c); }
+  std::string userName() override { return user_.empty() ? base_.userName() : user_; }
+  std::string computerName() override { return computer_.empty() ? base_.computerName() : computer_; }
+
+  // Faults: after `bytes` more bytes have been written through files opened by
+  // this platform, every write fails as a full disk would.
+  void failWritesAfter(int64_t bytes) { writeBudget_ = bytes; }
+  void clearFaults() { writeBudget_ = -1; failOpen_ = nullptr; }
+  // Opens of paths for which the predicate is true fail with an I/O error.
+  void failOpenIf(std::function<bool(const std::filesystem::path&)> pred) { failOpen_ = std::move(pred); }
+
+  Result<std::unique_ptr<File>> open(const std::filesystem::path& p, OpenMode m) override;
+
+  // Budget check used by the wrapped files.
+  bool consumeWrite(size_t n);
+
+ private:
+  std::optional<DateTime> fixedNow_;
+  std::string user_, computer_;
+  std::atomic<int64_t> writeBudget_{-1};
+  std::function<bool(const std::filesystem::path&)> failOpen_;
+};
+
+}  // namespace zev::test
