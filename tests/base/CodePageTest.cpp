@@ -25,3 +25,23 @@ TEST(CodePage, Cp1252RoundTripAndUnmappableCharacters) {
 
 }  // namespace
 }  // namespace zev
+
+#include "base/Cp850Collation.h"
+
+namespace zev {
+namespace {
+
+TEST(Cp850Collation, GermanOrderOfUmlautsAndCase) {
+  auto oem = [](const char* s) { return utf8ToCp850(s); };
+  EXPECT_LT(Cp850Collation::compare(oem("A"), oem("Ä")), 0);
+  EXPECT_LT(Cp850Collation::compare(oem("Ä"), oem("B")), 0);
+  EXPECT_LT(Cp850Collation::compare(oem("Z"), oem("a")), 0);
+  EXPECT_LT(Cp850Collation::compare(oem("s"), oem("ß")), 0);
+  EXPECT_LT(Cp850Collation::compare(oem("ß"), oem("t")), 0);
+  EXPECT_LT(Cp850Collation::compare(oem("z"), oem("é")), 0);  // other accents after z
+  EXPECT_LT(Cp850Collation::compare(oem("AB"), oem("ABC")), 0);
+  EXPECT_EQ(cp850ToUtf8(Cp850Collation::toUpper(oem("Groß Müller Núñez"))), "GROß MÜLLER NúñEZ");
+}
+
+}  // namespace
+}  // namespace zev
