@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,14 @@ class TestPlatform : public ForwardingPlatform {
   std::string userName() override { return user_.empty() ? base_.userName() : user_; }
   std::string computerName() override { return computer_.empty() ? base_.computerName() : computer_; }
 
+  // Environment: a variable set here hides the process's own (an empty value
+  // reads as unset).
+  void setEnvironment(const std::string& name, std::string value) { env_[name] = std::move(value); }
+  std::string environmentVariable(const std::string& n) override {
+    auto it = env_.find(n);
+    return it != env_.end() ? it->second : base_.environmentVariable(n);
+  }
+
   // Faults: after `bytes` more bytes have been written through files opened by
   // this platform, every write fails as a full disk would.
   void failWritesAfter(int64_t bytes) { writeBudget_ = bytes; }
@@ -42,6 +51,7 @@ class TestPlatform : public ForwardingPlatform {
  private:
   std::optional<DateTime> fixedNow_;
   std::string user_, computer_;
+  std::map<std::string, std::string> env_;
   std::atomic<int64_t> writeBudget_{-1};
   std::function<bool(const std::filesystem::path&)> failOpen_;
 };
