@@ -62,7 +62,7 @@ TEST(RuntimeErrorReport, WordsTheErrorForTraceAndUser) {
   w.severity = 1;
   w.description = "Zero divisor";
   w.operation = "/";
-  EXPECT_EQ(runtimeErrorText(w), "Warning ???/???  Zero divisor: /");
+  EXPECT_EQ(runtimeErrorText(w), "Warning ???" "/???  Zero divisor: /");
   EXPECT_EQ(callStackLines(e.callStack),
             (std::vector<std::string>{"Error at ...: QD_NETTABLE:NEW(214) in Module:nettable.prg",
                                       "Called from: ZEVWAPP:OPENDATABASES(1234) in Module:zev4win.prg"}));
