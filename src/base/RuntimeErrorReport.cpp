@@ -43,7 +43,12 @@ std::string errorArgumentsText(const std::vector<ErrorArgument>& args) {
   std::string out;
   for (size_t i = 0; i < args.size(); ++i) {
     if (i) out += ' ';
-    out += "[" + std::to_string(i + 1) + "] = Type: " + std::string(1, args[i].type) + " Val: " + args[i].value;
+    out += '[';
+    out += std::to_string(i + 1);
+    out += "] = Type: ";
+    out += args[i].type;
+    out += " Val: ";
+    out += args[i].value;
   }
   return out;
 }
