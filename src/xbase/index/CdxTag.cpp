@@ -1,0 +1,878 @@
+#include "xbase/index/CdxTag.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace zev::xbase::idx {
+
+namespace {
+
+constexpr int kMaxDepth = 32;
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+void put16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+size_t lowerBound(const TreeNode& n, const KeyOrdering& o, const KeyProbe& p) {
+  size_t lo = 0, hi = n.size();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (o.compareEntry(n.key(mid), n.recnos[mid], p) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+// Position in a tag's leaves; the leaf chain is followed for next/prev and
+// checked on the way (a sibling must point back and continue the order), so
+// a damaged chain gives an error instead of a loop.
+class CdxIterator final : public TreeIterator {
+ public:
+  explicit CdxIterator(CdxTag& tag) : tag_(tag) {}
+
+  Status first() override { return edge(false); }
+  Status last() override { return edge(true); }
+
+  Status seek(const KeyProbe& probe) override {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    return descend(probe);
+  }
+
+  Status next() override {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    if (!valid_) return Status::ok();
+    bool displaced = false;
+    ZEV_RETURN_IF_ERROR(revalidate(displaced));
+    if (displaced || !valid_) return Status::ok();
+    ++idx_;
+    return settleForward();
+  }
+
+  Status prev() override {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    if (!valid_) return edge(true);
+    bool displaced = false;
+    ZEV_RETURN_IF_ERROR(revalidate(displaced));
+    if (!valid_) return edge(true);
+    return stepBack();
+  }
+
+  Result<uint64_t> rank() override {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    if (!valid_) return tag_.count();
+    bool displaced = false;
+    ZEV_RETURN_IF_ERROR(revalidate(displaced));
+    if (!valid_) return tag_.count();
+    KeyProbe probe = KeyProbe::at(key_, recno_);
+    uint64_t total = 0;
+    uint32_t off = tag_.root();
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
+      auto n = tag_.node(off);
+      if (!n) return n.status();
+      const TreeNode& node = **n;
+      if (node.leaf) return total + lowerBound(node, tag_.ordering(), probe);
+      size_t i = std::min(lowerBound(node, tag_.ordering(), probe), node.size() - 1);
+      for (size_t j = 0; j < i; ++j) {
+        auto c = tag_.subtreeCount(node.children[j], depth + 1);
+        if (!c) return c.status();
+        total += *c;
+      }
+      off = node.children[i];
+    }
+  }
+
+  Status seekRank(uint64_t r) override {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    uint32_t off = tag_.root();
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
+      auto n = tag_.node(off);
+      if (!n) return n.status();
+      const TreeNode& node = **n;
+      if (node.leaf) {
+        setLeaf(off, *n, static_cast<size_t>(std::min<uint64_t>(r, node.size())));
+        if (r >= node.size()) valid_ = false;
+        else load();
+        return Status::ok();
+      }
+      bool descended = false;
+      for (size_t j = 0; j < node.size(); ++j) {
+        auto c = tag_.subtreeCount(node.children[j], depth + 1);
+        if (!c) return c.status();
+        if (r < *c) {
+          off = node.children[j];
+          descended = true;
+          break;
+        }
+        r -= *c;
+      }
+      if (!descended) {
+        valid_ = false;
+        return Status::ok();
+      }
+    }
+  }
+
+ private:
+  void setLeaf(uint32_t off, std::shared_ptr<const TreeNode> leaf, size_t idx) {
+    leafOff_ = off;
+    leaf_ = std::move(leaf);
+    idx_ = idx;
+    gen_ = tag_.file().generation();
+    mod_ = tag_.modCount();
+  }
+  void load() {
+    valid_ = true;
+    key_.assign(leaf_->key(idx_));
+    recno_ = leaf_->recnos[idx_];
+  }
+
+  Status revalidate(bool& displaced) {
+    displaced = false;
+    if (gen_ == tag_.file().generation() && mod_ == tag_.modCount()) return Status::ok();
+    std::string key = key_;
+    uint32_t recno = recno_;
+    ZEV_RETURN_IF_ERROR(descend(KeyProbe::at(key, recno)));
+    displaced = !valid_ || key_ != key || recno_ != recno;
+    return Status::ok();
+  }
+
+  Status descend(const KeyProbe& probe) {
+    uint32_t off = tag_.root();
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
+      auto n = tag_.node(off);
+      if (!n) return n.status();
+      const TreeNode& node = **n;
+      size_t i = lowerBound(node, tag_.ordering(), probe);
+      if (node.leaf) {
+        setLeaf(off, *n, i);
+        return settleForward();
+      }
+      off = node.children[std::min(i, node.size() - 1)];
+    }
+  }
+
+  Status edge(bool last) {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    uint32_t off = tag_.root();
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
+      auto n = tag_.node(off);
+      if (!n) return n.status();
+      const TreeNode& node = **n;
+      if (node.leaf) {
+        setLeaf(off, *n, last ? node.size() : 0);
+        return last ? stepBack() : settleForward();
+      }
+      off = last ? node.children.back() : node.children.front();
+    }
+  }
+
+  Status hopTo(uint32_t off, bool rightwards, std::shared_ptr<const TreeNode>& out) {
+    auto n = tag_.node(off);
+    if (!n) return n.status();
+    const TreeNode& node = **n;
+    uint32_t back = rightwards ? node.left : node.right;
+    if (!node.leaf || back != leafOff_)
+      return tag_.file().corrupt("Geschwisterverweise der Seite " + std::to_string(off) + " im Tag " + tag_.name() +
+                                 " passen nicht");
+    out = *n;
+    return Status::ok();
+  }
+
+  // Moves right from idx_ == size() to the next entry, or to the end.
+  Status settleForward() {
+    std::string lastKey = leaf_->size() ? std::string(leaf_->key(leaf_->size() - 1)) : std::string();
+    uint32_t lastRec = leaf_->size() ? leaf_->recnos.back() : 0;
+    bool haveLast = leaf_->size() > 0;
+    uint64_t hops = 0, limit = tag_.file().fileEnd() / CdxPage::kSize + 1;
+    while (idx_ >= leaf_->size()) {
+      if (leaf_->right == kNoPage) {
+        valid_ = false;
+        return Status::ok();
+      }
+      if (++hops > limit) return tag_.file().corrupt("zyklische Geschwisterverweise im Tag " + tag_.name());
+      std::shared_ptr<const TreeNode> next;
+      ZEV_RETURN_IF_ERROR(hopTo(leaf_->right, true, next));
+      uint32_t off = leaf_->right;
+      if (haveLast && next->size() &&
+          tag_.ordering().compareEntry(next->key(0), next->recnos[0], KeyProbe::at(lastKey, lastRec)) <= 0)
+        return tag_.file().corrupt("Schlüsselreihenfolge im Tag " + tag_.name() + " ist gestört");
+      setLeaf(off, next, 0);
+    }
+    load();
+    return Status::ok();
+  }
+
+  // Moves to the entry before idx_ (idx_ may be size()), or to the end.
+  Status stepBack() {
+    if (idx_ > 0) {
+      --idx_;
+      load();
+      return Status::ok();
+    }
+    std::string firstKey = leaf_->size() ? std::string(leaf_->key(0)) : std::string();
+    uint32_t firstRec = leaf_->size() ? leaf_->recnos[0] : 0;
+    bool haveFirst = leaf_->size() > 0;
+    uint64_t hops = 0, limit = tag_.file().fileEnd() / CdxPage::kSize + 1;
+    for (;;) {
+      if (leaf_->left == kNoPage) {
+        valid_ = false;
+        return Status::ok();
+      }
+      if (++hops > limit) return tag_.file().corrupt("zyklische Geschwisterverweise im Tag " + tag_.name());
+      std::shared_ptr<const TreeNode> prev;
+      ZEV_RETURN_IF_ERROR(hopTo(leaf_->left, false, prev));
+      uint32_t off = leaf_->left;
+      if (haveFirst && prev->size() &&
+          tag_.ordering().compareEntry(prev->key(prev->size() - 1), prev->recnos.back(),
+                                       KeyProbe::at(firstKey, firstRec)) >= 0)
+        return tag_.file().corrupt("Schlüsselreihenfolge im Tag " + tag_.name() + " ist gestört");
+      setLeaf(off, prev, prev->size());
+      if (idx_ > 0) {
+        --idx_;
+        load();
+        return Status::ok();
+      }
+    }
+  }
+
+  CdxTag& tag_;
+  std::shared_ptr<const TreeNode> leaf_;
+  uint32_t leafOff_ = 0;
+  size_t idx_ = 0;
+  uint64_t gen_ = 0;
+  uint64_t mod_ = 0;
+};
+
+}  // namespace
+
+bool CdxTag::parseHeader(const uint8_t* b, Header& h, std::string* error) {
+  h.root = le32(b);
+  h.keyLength = le16(b + 12);
+  h.options = b[14];
+  h.descending = le16(b + 502) != 0;
+  if (h.keyLength == 0 || h.keyLength > 240) {
+    *error = "Schlüssellänge " + std::to_string(h.keyLength) + " nicht möglich";
+    return false;
+  }
+  auto expr = [&](uint16_t pos, uint16_t len, std::string& out) {
+    if (len == 0) {
+      out.clear();
+      return true;
+    }
+    if (pos + len > 512) return false;
+    const char* p = reinterpret_cast<const char*>(b) + 512 + pos;
+    out.assign(p, strnlen(p, len));
+    return true;
+  };
+  if (!expr(le16(b + 508), le16(b + 510), h.keyExpression) || !expr(le16(b + 504), le16(b + 506), h.forExpression)) {
+    *error = "Ausdruck liegt außerhalb des Tag-Kopfes";
+    return false;
+  }
+  return true;
+}
+
+void CdxTag::formatHeader(const Header& h, bool fileHeader, uint8_t* out) {
+  std::memset(out, 0, kHeaderSize);
+  put32(out, h.root);
+  put16(out + 12, h.keyLength);
+  out[14] = h.options;
+  out[15] = 0x01;
+  put16(out + 16, kHeaderSize);
+  put16(out + 18, CdxPage::kSize);
+  if (fileHeader) std::memcpy(out + 20, "RCHB", 4);
+  put16(out + 502, h.descending ? 1 : 0);
+  size_t kl = h.keyExpression.size(), fl = h.forExpression.size();
+  put16(out + 504, static_cast<uint16_t>(kl + 1));
+  put16(out + 506, static_cast<uint16_t>(fl + 1));
+  put16(out + 508, 0);
+  put16(out + 510, static_cast<uint16_t>(kl + 1));
+  std::memcpy(out + 512, h.keyExpression.data(), std::min<size_t>(kl, 510));
+  if (kl + 1 + fl < 512) std::memcpy(out + 512 + kl + 1, h.forExpression.data(), fl);
+}
+
+CdxTag::CdxTag(PagedFile& file, uint32_t headerOffset, std::string name, Header header, KeyType type,
+               Collation collation)
+    : file_(file),
+      headerOffset_(headerOffset),
+      name_(std::move(name)),
+      header_(std::move(header)),
+      keyType_(type),
+      ordering_(type == KeyType::Character, collation, false) {}
+
+CdxTag::~CdxTag() = default;
+
+void CdxTag::setKeyType(KeyType type, Collation collation) {
+  keyType_ = type;
+  ordering_ = KeyOrdering(type == KeyType::Character, collation, false);
+  nodes_.clear();
+  counts_.clear();
+  ++modCount_;
+}
+
+Status CdxTag::corruptPage(uint32_t off, const std::string& what) const {
+  return file_.corrupt("Seite " + std::to_string(off) + " im Tag " + name_ + ": " + what);
+}
+
+Status CdxTag::refresh() {
+  if (cacheGen_ == file_.generation()) return Status::ok();
+  nodes_.clear();
+  counts_.clear();
+  ++modCount_;
+  uint8_t page[CdxPage::kSize];
+  ZEV_RETURN_IF_ERROR(file_.readPage(headerOffset_, page));
+  root_ = le32(page);
+  if (!file_.validPage(root_)) return file_.corrupt("die Wurzel des Tags " + name_ + " liegt außerhalb der Datei");
+  cacheGen_ = file_.generation();
+  return Status::ok();
+}
+
+Result<std::shared_ptr<const TreeNode>> CdxTag::node(uint32_t off) {
+  auto it = nodes_.find(off);
+  if (it != nodes_.end()) return it->second;
+  if (!file_.validPage(off) || off == headerOffset_)
+    return file_.corrupt("Seitenverweis " + std::to_string(off) + " im Tag " + name_ + " liegt außerhalb der Datei");
+  uint8_t page[CdxPage::kSize];
+  ZEV_RETURN_IF_ERROR(file_.readPage(off, page));
+  TreeNode n;
+  std::string error;
+  if (!CdxPage::decode(page, header_.keyLength, fillByte(), n, &error)) return corruptPage(off, error);
+  if (nodes_.size() > 50000) nodes_.clear();
+  auto p = std::make_shared<const TreeNode>(std::move(n));
+  nodes_[off] = p;
+  return p;
+}
+
+bool CdxTag::fits(const TreeNode& n) const {
+  if (n.leaf) return CdxPage::leafBytes(n, fillByte(), 0, n.size()) <= CdxPage::kLeafSpace;
+  return n.size() <= CdxPage::interiorCapacity(header_.keyLength);
+}
+
+Status CdxTag::store(uint32_t off, TreeNode n) {
+  n.attr = static_cast<uint16_t>((n.leaf ? CdxPage::kLeaf : 0) | (off == root_ ? CdxPage::kRoot : 0));
+  uint8_t page[CdxPage::kSize];
+  if (n.leaf) {
+    if (!CdxPage::encodeLeaf(n, fillByte(), page)) return corruptPage(off, "Blattseite läuft über");
+  } else {
+    if (n.size() > CdxPage::interiorCapacity(header_.keyLength)) return corruptPage(off, "innere Seite läuft über");
+    CdxPage::encodeInterior(n, page);
+  }
+  file_.stage(off, page, sizeof page);
+  nodes_[off] = std::make_shared<const TreeNode>(std::move(n));
+  counts_.erase(off);
+  ++modCount_;
+  return Status::ok();
+}
+
+Status CdxTag::setRoot(uint32_t off) {
+  root_ = off;
+  uint8_t page[CdxPage::kSize];
+  ZEV_RETURN_IF_ERROR(file_.readPage(headerOffset_, page));
+  put32(page, off);
+  file_.stage(headerOffset_, page, sizeof page);
+  header_.root = off;
+  ++modCount_;
+  return Status::ok();
+}
+
+size_t CdxTag::childFor(const TreeNode& n, const KeyProbe& probe) const {
+  return std::min(lowerBound(n, ordering_, probe), n.size() - 1);
+}
+
+std::unique_ptr<TreeIterator> CdxTag::iterator() { return std::make_unique<CdxIterator>(*this); }
+
+Result<uint64_t> CdxTag::subtreeCount(uint32_t off, int depth) {
+  if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
+  auto c = counts_.find(off);
+  if (c != counts_.end()) return c->second;
+  uint64_t total = 0;
+  auto cached = nodes_.find(off);
+  if (cached == nodes_.end()) {
+    // Leaves are counted from their page header, without decoding the keys.
+    if (!file_.validPage(off)) return file_.corrupt("Seitenverweis " + std::to_string(off) + " im Tag " + name_ + " liegt außerhalb der Datei");
+    uint8_t page[CdxPage::kSize];
+    ZEV_RETURN_IF_ERROR(file_.readPage(off, page));
+    if (le16(page) & CdxPage::kLeaf) {
+      total = le16(page + 2);
+      if (total * 3 > CdxPage::kLeafSpace) return corruptPage(off, "Schlüsselanzahl passt nicht in die Seite");
+      counts_[off] = total;
+      return total;
+    }
+  }
+  auto n = node(off);
+  if (!n) return n.status();
+  if ((*n)->leaf) {
+    total = (*n)->size();
+  } else {
+    for (uint32_t child : (*n)->children) {
+      auto sub = subtreeCount(child, depth + 1);
+      if (!sub) return sub.status();
+      total += *sub;
+    }
+  }
+  counts_[off] = total;
+  return total;
+}
+
+Result<uint64_t> CdxTag::count() {
+  ReadLock lock(file_);
+  ZEV_RETURN_IF_ERROR(lock.status());
+  ZEV_RETURN_IF_ERROR(refresh());
+  return subtreeCount(root_, 0);
+}
+
+Result<bool> CdxTag::containsKey(std::string_view key) {
+  CdxIterator it(*this);
+  ZEV_RETURN_IF_ERROR(it.seek(KeyProbe::before(key)));
+  return it.valid() && ordering_.compare(it.key(), key) == 0;
+}
+
+Result<bool> CdxTag::insert(std::string_view keyIn, uint32_t recno) {
+  std::string key(keyIn.substr(0, header_.keyLength));
+  key.resize(header_.keyLength, static_cast<char>(fillByte()));
+  WriteTxn txn(file_);
+  ZEV_RETURN_IF_ERROR(txn.status());
+  ZEV_RETURN_IF_ERROR(refresh());
+  if (unique()) {
+    auto has = containsKey(key);
+    if (!has) return has.status();
+    if (*has) {
+      ZEV_RETURN_IF_ERROR(txn.commit());
+      return false;
+    }
+  }
+  Change c;
+  ZEV_RETURN_IF_ERROR(insertInto(root_, 0, key, recno, c));
+  if (c.split) return corruptPage(root_, "Wurzel wurde nicht geteilt");
+  ZEV_RETURN_IF_ERROR(txn.commit());
+  return c.found;
+}
+
+Status CdxTag::insertInto(uint32_t off, int depth, std::string_view key, uint32_t recno, Change& out) {
+  if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
+  auto np = node(off);
+  if (!np) return np.status();
+  TreeNode n = **np;
+  counts_.erase(off);
+  KeyProbe probe = KeyProbe::at(key, recno);
+  bool appending = false;
+  if (n.leaf) {
+    size_t pos = lowerBound(n, ordering_, probe);
+    if (pos < n.size() && n.recnos[pos] == recno && ordering_.compare(n.key(pos), key) == 0) {
+      out.found = false;
+      return Status::ok();
+    }
+    n.insertEntry(pos, key, recno);
+    appending = pos + 1 == n.size() && n.right == kNoPage;
+  } else {
+    size_t i = childFor(n, probe);
+    Change c;
+    ZEV_RETURN_IF_ERROR(insertInto(n.children[i], depth + 1, key, recno, c));
+    if (!c.found) {
+      out.found = false;
+      return Status::ok();
+    }
+    bool changed = false;
+    if (n.key(i) != c.maxKey || n.recnos[i] != c.maxRecno) {
+      n.setKey(i, c.maxKey);
+      n.recnos[i] = c.maxRecno;
+      changed = true;
+    }
+    if (c.split) {
+      n.insertEntry(i + 1, c.rightMaxKey, c.rightMaxRecno);
+      n.children.insert(n.children.begin() + static_cast<std::ptrdiff_t>(i + 1), c.rightOff);
+      appending = i + 2 == n.size() && n.right == kNoPage;
+      changed = true;
+    }
+    if (!changed) {
+      out.maxKey.assign(n.key(n.size() - 1));
+      out.maxRecno = n.recnos.back();
+      return Status::ok();
+    }
+  }
+  if (fits(n)) {
+    out.maxKey.assign(n.key(n.size() - 1));
+    out.maxRecno = n.recnos.back();
+    return store(off, std::move(n));
+  }
+  return splitNode(off, n, appending, out);
+}
+
+Status CdxTag::splitNode(uint32_t off, TreeNode& n, bool appending, Change& out) {
+  size_t count = n.size();
+  size_t s = count / 2;
+  if (appending) {
+    s = count - 1;
+  } else if (n.leaf) {
+    // Split where both halves take about the same bytes.
+    size_t best = SIZE_MAX;
+    for (size_t cand = 1; cand < count; ++cand) {
+      size_t a = CdxPage::leafBytes(n, fillByte(), 0, cand), b = CdxPage::leafBytes(n, fillByte(), cand, count);
+      if (a > CdxPage::kLeafSpace || b > CdxPage::kLeafSpace) continue;
+      size_t diff = a > b ? a - b : b - a;
+      if (diff < best) {
+        best = diff;
+        s = cand;
+      }
+    }
+  }
+  auto newOff = file_.allocatePage();
+  if (!newOff) return newOff.status();
+  TreeNode right;
+  right.leaf = n.leaf;
+  right.keyLen = n.keyLen;
+  n.moveTail(s, right, !n.leaf);
+  right.left = off;
+  right.right = n.right;
+  n.right = *newOff;
+  if (right.right != kNoPage) {
+    auto nb = node(right.right);
+    if (!nb) return nb.status();
+    if ((*nb)->left != off) return corruptPage(right.right, "Geschwisterverweis passt nicht");
+    TreeNode neighbour = **nb;
+    neighbour.left = *newOff;
+    ZEV_RETURN_IF_ERROR(store(right.right, std::move(neighbour)));
+  }
+  std::string leftMax(n.key(n.size() - 1)), rightMax(right.key(right.size() - 1));
+  uint32_t leftRec = n.recnos.back(), rightRec = right.recnos.back();
+  if (off == root_) {
+    auto rootOff = file_.allocatePage();
+    if (!rootOff) return rootOff.status();
+    TreeNode r;
+    r.leaf = false;
+    r.keyLen = n.keyLen;
+    r.insertEntry(0, leftMax, leftRec);
+    r.children.push_back(off);
+    r.insertEntry(1, rightMax, rightRec);
+    r.children.push_back(*newOff);
+    ZEV_RETURN_IF_ERROR(setRoot(*rootOff));
+    ZEV_RETURN_IF_ERROR(store(off, std::move(n)));
+    ZEV_RETURN_IF_ERROR(store(*newOff, std::move(right)));
+    ZEV_RETURN_IF_ERROR(store(*rootOff, std::move(r)));
+    out.maxKey = rightMax;
+    out.maxRecno = rightRec;
+    return Status::ok();
+  }
+  ZEV_RETURN_IF_ERROR(store(off, std::move(n)));
+  ZEV_RETURN_IF_ERROR(store(*newOff, std::move(right)));
+  out.maxKey = leftMax;
+  out.maxRecno = leftRec;
+  out.split = true;
+  out.rightOff = *newOff;
+  out.rightMaxKey = rightMax;
+  out.rightMaxRecno = rightRec;
+  return Status::ok();
+}
+
+Result<bool> CdxTag::remove(std::string_view keyIn, uint32_t recno) {
+  std::string key(keyIn.substr(0, header_.keyLength));
+  key.resize(header_.keyLength, static_cast<char>(fillByte()));
+  WriteTxn txn(file_);
+  ZEV_RETURN_IF_ERROR(txn.status());
+  ZEV_RETURN_IF_ERROR(refresh());
+  Change c;
+  ZEV_RETURN_IF_ERROR(removeFrom(root_, 0, key, recno, c));
+  if (c.found) ZEV_RETURN_IF_ERROR(collapseRoot());
+  ZEV_RETURN_IF_ERROR(txn.commit());
+  return c.found;
+}
+
+Status CdxTag::unlinkPage(const TreeNode& n) {
+  if (n.left != kNoPage) {
+    auto l = node(n.left);
+    if (!l) return l.status();
+    TreeNode left = **l;
+    left.right = n.right;
+    ZEV_RETURN_IF_ERROR(store(n.left, std::move(left)));
+  }
+  if (n.right != kNoPage) {
+    auto r = node(n.right);
+    if (!r) return r.status();
+    TreeNode right = **r;
+    right.left = n.left;
+    ZEV_RETURN_IF_ERROR(store(n.right, std::move(right)));
+  }
+  return Status::ok();
+}
+
+Status CdxTag::removeFrom(uint32_t off, int depth, std::string_view key, uint32_t recno, Change& out) {
+  if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
+  auto np = node(off);
+  if (!np) return np.status();
+  TreeNode n = **np;
+  KeyProbe probe = KeyProbe::at(key, recno);
+  if (n.leaf) {
+    size_t pos = lowerBound(n, ordering_, probe);
+    if (pos == n.size() || n.recnos[pos] != recno || ordering_.compare(n.key(pos), key) != 0) {
+      out.found = false;
+      return Status::ok();
+    }
+    n.eraseEntry(pos);
+  } else {
+    size_t i = childFor(n, probe);
+    Change c;
+    ZEV_RETURN_IF_ERROR(removeFrom(n.children[i], depth + 1, key, recno, c));
+    if (!c.found) {
+      out.found = false;
+      return Status::ok();
+    }
+    if (c.empty) {
+      n.eraseEntry(i);
+      n.children.erase(n.children.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      n.setKey(i, c.maxKey);
+      n.recnos[i] = c.maxRecno;
+      ZEV_RETURN_IF_ERROR(tryMerge(n, i));
+    }
+  }
+  counts_.erase(off);
+  if (n.size() == 0 && off != root_) {
+    ZEV_RETURN_IF_ERROR(unlinkPage(n));
+    nodes_.erase(off);
+    file_.freePage(off);
+    ++modCount_;
+    out.empty = true;
+    return Status::ok();
+  }
+  if (n.size() == 0) {
+    n.leaf = true;  // an emptied root becomes an empty leaf
+    n.children.clear();
+  } else {
+    out.maxKey.assign(n.key(n.size() - 1));
+    out.maxRecno = n.recnos.back();
+  }
+  return store(off, std::move(n));
+}
+
+Status CdxTag::tryMerge(TreeNode& parent, size_t i) {
+  size_t j;
+  if (i + 1 < parent.size()) j = i + 1;
+  else if (i > 0) j = i - 1;
+  else return Status::ok();
+  size_t a = std::min(i, j), b = std::max(i, j);
+  uint32_t offA = parent.children[a], offB = parent.children[b];
+  auto na = node(offA);
+  if (!na) return na.status();
+  auto nb = node(offB);
+  if (!nb) return nb.status();
+  if ((*na)->right != offB || (*nb)->left != offA || (*na)->leaf != (*nb)->leaf) return Status::ok();
+  TreeNode merged = **na;
+  const TreeNode& right = **nb;
+  merged.keys += right.keys;
+  merged.recnos.insert(merged.recnos.end(), right.recnos.begin(), right.recnos.end());
+  merged.children.insert(merged.children.end(), right.children.begin(), right.children.end());
+  if (!fits(merged)) return Status::ok();
+  merged.right = right.right;
+  if (right.right != kNoPage) {
+    auto far = node(right.right);
+    if (!far) return far.status();
+    TreeNode f = **far;
+    f.left = offA;
+    ZEV_RETURN_IF_ERROR(store(right.right, std::move(f)));
+  }
+  ZEV_RETURN_IF_ERROR(store(offA, std::move(merged)));
+  nodes_.erase(offB);
+  counts_.erase(offB);
+  file_.freePage(offB);
+  parent.setKey(a, parent.key(b));
+  parent.recnos[a] = parent.recnos[b];
+  parent.eraseEntry(b);
+  parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(b));
+  return Status::ok();
+}
+
+Status CdxTag::collapseRoot() {
+  for (int guard = 0; guard < kMaxDepth; ++guard) {
+    auto r = node(root_);
+    if (!r) return r.status();
+    if ((*r)->leaf || (*r)->size() != 1) return Status::ok();
+    uint32_t old = root_, child = (*r)->children[0];
+    auto c = node(child);
+    if (!c) return c.status();
+    TreeNode n = **c;
+    n.left = n.right = kNoPage;
+    ZEV_RETURN_IF_ERROR(setRoot(child));
+    ZEV_RETURN_IF_ERROR(store(child, std::move(n)));
+    nodes_.erase(old);
+    counts_.erase(old);
+    file_.freePage(old);
+  }
+  return Status::ok();
+}
+
+Status CdxTag::collectPages(std::vector<uint32_t>& out) {
+  ReadLock lock(file_);
+  ZEV_RETURN_IF_ERROR(lock.status());
+  ZEV_RETURN_IF_ERROR(refresh());
+  std::unordered_set<uint32_t> seen;
+  std::vector<uint32_t> level{root_};
+  for (int depth = 0; !level.empty(); ++depth) {
+    if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
+    std::vector<uint32_t> next;
+    for (uint32_t off : level) {
+      if (!seen.insert(off).second) return corruptPage(off, "Seite wird mehrfach verwendet");
+      out.push_back(off);
+      auto n = node(off);
+      if (!n) return n.status();
+      if (!(*n)->leaf) next.insert(next.end(), (*n)->children.begin(), (*n)->children.end());
+    }
+    level = std::move(next);
+  }
+  return Status::ok();
+}
+
+Status CdxTag::freeTree() {
+  std::vector<uint32_t> pages;
+  if (collectPages(pages)) {
+    for (uint32_t p : pages) file_.freePage(p);
+  }
+  nodes_.clear();
+  counts_.clear();
+  ++modCount_;
+  return Status::ok();
+}
+
+Status CdxTag::clear() {
+  WriteTxn txn(file_);
+  ZEV_RETURN_IF_ERROR(txn.status());
+  ZEV_RETURN_IF_ERROR(refresh());
+  ZEV_RETURN_IF_ERROR(freeTree());
+  auto off = file_.allocatePage();
+  if (!off) return off.status();
+  ZEV_RETURN_IF_ERROR(setRoot(*off));
+  TreeNode empty;
+  empty.keyLen = header_.keyLength;
+  ZEV_RETURN_IF_ERROR(store(*off, std::move(empty)));
+  return txn.commit();
+}
+
+Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
+  WriteTxn txn(file_);
+  ZEV_RETURN_IF_ERROR(txn.status());
+  ZEV_RETURN_IF_ERROR(refresh());
+  if (batch.keyLength() != header_.keyLength) return Status::invalid("Schlüssellänge passt nicht zum Tag " + name_);
+  std::vector<uint32_t> order = batch.sortedOrder(ordering_, unique());
+  if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
+  ZEV_RETURN_IF_ERROR(freeTree());
+
+  const uint8_t fill = fillByte();
+  const uint16_t kl = header_.keyLength;
+  const int bpe = CdxPage::bytesPerEntry(kl, batch.maxRecno());
+  const size_t capacity = CdxPage::interiorCapacity(kl);
+  struct Level {
+    TreeNode node;
+    uint32_t off = 0;
+    size_t used = 0;
+  };
+  std::vector<Level> levels;
+  uint8_t page[CdxPage::kSize];
+
+  auto write = [&](TreeNode& n, uint32_t off, bool root) -> Status {
+    n.attr = static_cast<uint16_t>((n.leaf ? CdxPage::kLeaf : 0) | (root ? CdxPage::kRoot : 0));
+    if (n.leaf) {
+      if (!CdxPage::encodeLeaf(n, fill, page, bpe)) return corruptPage(off, "Blattseite läuft über");
+    } else {
+      CdxPage::encodeInterior(n, page);
+    }
+    file_.stage(off, page, sizeof page);
+    return Status::ok();
+  };
+  auto fresh = [&](size_t lv, uint32_t left) -> Status {
+    auto off = file_.allocatePage();
+    if (!off) return off.status();
+    Level& L = levels[lv];
+    L.node = TreeNode{};
+    L.node.leaf = lv == 0;
+    L.node.keyLen = kl;
+    L.node.left = left;
+    L.off = *off;
+    L.used = 0;
+    return Status::ok();
+  };
+  // Appends an entry to a level, closing its page first when it is full.
+  std::function<Status(size_t, std::string_view, uint32_t, uint32_t)> emit =
+      [&](size_t lv, std::string_view key, uint32_t recno, uint32_t child) -> Status {
+    if (levels.size() <= lv) {
+      levels.emplace_back();
+      ZEV_RETURN_IF_ERROR(fresh(lv, kNoPage));
+    }
+    bool leaf = lv == 0;
+    auto need = [&]() {
+      const TreeNode& n = levels[lv].node;
+      return bpe + CdxPage::storedLength(n.size() ? n.key(n.size() - 1) : std::string_view(), key, fill);
+    };
+    bool full = leaf ? levels[lv].used + need() > CdxPage::kLeafSpace : levels[lv].node.size() >= capacity;
+    if (full) {
+      uint32_t oldOff = levels[lv].off;
+      TreeNode done = std::move(levels[lv].node);
+      ZEV_RETURN_IF_ERROR(fresh(lv, oldOff));
+      done.right = levels[lv].off;
+      ZEV_RETURN_IF_ERROR(write(done, oldOff, false));
+      std::string maxKey(done.key(done.size() - 1));
+      ZEV_RETURN_IF_ERROR(emit(lv + 1, maxKey, done.recnos.back(), oldOff));
+    }
+    Level& L = levels[lv];
+    if (leaf) L.used += need();
+    L.node.insertEntry(L.node.size(), key, recno);
+    if (!leaf) L.node.children.push_back(child);
+    return Status::ok();
+  };
+
+  uint64_t total = order.size(), done = 0;
+  for (uint32_t pos : order) {
+    ZEV_RETURN_IF_ERROR(emit(0, batch.key(pos), batch.recno(pos), 0));
+    if (++done % 4096 == 0) {
+      if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
+      if (options.progress) options.progress(done, total);
+    }
+  }
+  uint32_t rootOff;
+  if (levels.empty()) {
+    auto off = file_.allocatePage();
+    if (!off) return off.status();
+    TreeNode empty;
+    empty.keyLen = kl;
+    ZEV_RETURN_IF_ERROR(write(empty, *off, true));
+    rootOff = *off;
+  } else {
+    for (size_t lv = 0;; ++lv) {
+      bool top = lv + 1 == levels.size();
+      TreeNode n = std::move(levels[lv].node);
+      uint32_t off = levels[lv].off;
+      n.right = kNoPage;
+      ZEV_RETURN_IF_ERROR(write(n, off, top));
+      if (top) {
+        rootOff = off;
+        break;
+      }
+      std::string maxKey(n.key(n.size() - 1));
+      ZEV_RETURN_IF_ERROR(emit(lv + 1, maxKey, n.recnos.back(), off));
+    }
+  }
+  ZEV_RETURN_IF_ERROR(setRoot(rootOff));
+  nodes_.clear();
+  counts_.clear();
+  if (options.progress) options.progress(total, total);
+  return txn.commit();
+}
+
+}  // namespace zev::xbase::idx
