@@ -1,9 +1,22 @@
-// zevdb: the administrator's table tool.
-#include <cstdio>
+// zevdb: the administrator's table tool. Each command lives in its own file
+// (Cmd*.cpp) and is registered in Commands.cpp.
+#include <iostream>
 #include <string>
+#include <vector>
+
+#include "Command.h"
 
 int main(int argc, char** argv) {
-  std::string cmd = argc > 1 ? argv[1] : "";
-  std::fprintf(stderr, "Aufruf: zevdb info|dump|create TABELLE ...\n");
-  return cmd.empty() ? 2 : 2;
+  using namespace zev::tool;
+  std::string name = argc > 1 ? argv[1] : "";
+  for (const auto& cmd : commands()) {
+    if (name != cmd.name) continue;
+    CommandContext ctx{std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
+                       zev::Platform::system()};
+    return cmd.run(ctx);
+  }
+  if (!name.empty() && name != "--help" && name != "help") std::cerr << "zevdb: Unbekannter Befehl " << name << ".\n";
+  std::cerr << "Aufruf:\n";
+  for (const auto& cmd : commands()) std::cerr << "  zevdb " << cmd.usage << "\n";
+  return kExitUsage;
 }

@@ -57,8 +57,10 @@ class OrderSource {
   // for n > 0, or Bof and goes to top() for n < 0).
   virtual Result<uint32_t> skip(const RecordSource& at, int64_t n) = 0;
 
-  // Positions on a key (see SeekOptions). recNo 0 in the result means the
-  // search ran behind the last key of the scope (the area goes to Eof).
+  // Positions on a key (see SeekOptions). recNo 0 in the result sends the
+  // area to Eof: an exact seek that found nothing, or a soft seek behind the
+  // last key of the scope. A soft seek without a match returns the next key's
+  // record with found false.
   virtual Result<SeekResult> seek(const SeekKey& key, SeekOptions options) = 0;
 
   // Whether the current record's key matches `key` the way a seek compares

@@ -1,0 +1,12 @@
+// The zevdb commands, one file each.
+#pragma once
+
+#include "Command.h"
+
+namespace zev::tool {
+
+int runInfo(CommandContext& ctx);
+int runDump(CommandContext& ctx);
+int runCreate(CommandContext& ctx);
+
+}  // namespace zev::tool
