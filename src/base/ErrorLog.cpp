@@ -75,6 +75,7 @@ ErrorLogOutcome ErrorLog::write(std::string_view block) {
 }
 
 ErrorLogOutcome ErrorLog::log(std::string_view text, std::string_view detail) {
+  std::lock_guard<std::mutex> g(mutex_);
   std::string key = std::string(text) + '\0' + std::string(detail);
   if (!logged_.insert(key).second) {
     ErrorLogOutcome out;
@@ -93,6 +94,9 @@ ErrorLogOutcome ErrorLog::log(std::string_view text, std::string_view detail) {
   return out;
 }
 
-ErrorLogOutcome ErrorLog::prepend(std::string_view block) { return write(block); }
+ErrorLogOutcome ErrorLog::prepend(std::string_view block) {
+  std::lock_guard<std::mutex> g(mutex_);
+  return write(block);
+}
 
 }  // namespace zev

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,7 +46,10 @@ class ErrorLog {
   ErrorLog(Platform& platform, ErrorLogOptions options);
 
   // The user named in the entries (the network user name found at start).
-  void setUser(std::string user) { user_ = std::move(user); }
+  void setUser(std::string user) {
+    std::lock_guard<std::mutex> g(mutex_);
+    user_ = std::move(user);
+  }
   const ErrorLogOptions& options() const { return options_; }
 
   // One entry (QD_ERRLOG). Details of several values are joined by detailOf().
@@ -54,7 +58,7 @@ class ErrorLog {
   // once-per-run check and no message when nothing can be written.
   ErrorLogOutcome prepend(std::string_view block);
 
-  // The entry exactly as it goes into the file.
+  // The entry exactly as it goes into the file (at the platform's current time).
   std::string formatEntry(std::string_view text, std::string_view detail);
   // Several detail values as one text: "a, b, c".
   static std::string detailOf(std::initializer_list<std::string_view> values);
@@ -66,6 +70,7 @@ class ErrorLog {
 
   Platform& platform_;
   ErrorLogOptions options_;
+  std::mutex mutex_;  // one entry at a time, also from worker threads
   std::string user_;
   std::set<std::string> logged_;
 };

@@ -43,9 +43,10 @@ class IniDocument {
   // key, "]" in a section name) and, for a code-page file, characters the code
   // page does not have. *changed tells whether the text differs afterwards.
   Status set(std::string_view section, std::string_view key, std::string_view value, bool* changed = nullptr);
-  // Removes the key's line; true when there was one.
+  // Removes the key's lines in the section that lookups read; true when there was one.
   bool removeKey(std::string_view section, std::string_view key);
-  // Removes the section's header and every line up to the next section.
+  // Removes every section of that name: its header and every line up to the
+  // next section (comments inside it too).
   bool removeSection(std::string_view section);
 
   IniEncoding encoding() const { return encoding_; }

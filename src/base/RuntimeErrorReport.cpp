@@ -39,6 +39,11 @@ ErrorDecision decideRuntimeError(const RuntimeError& e) {
   return ErrorDecision::Fatal;
 }
 
+ErrorArgument textArgument(std::string_view value) { return {'C', std::string(value)}; }
+ErrorArgument numberArgument(const Decimal& value) { return {'N', value.toString()}; }
+ErrorArgument dateArgument(Date value) { return {'D', value.toGerman()}; }
+ErrorArgument logicalArgument(bool value) { return {'L', value ? ".T." : ".F."}; }
+
 std::string errorArgumentsText(const std::vector<ErrorArgument>& args) {
   std::string out;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Date.h"
+#include "base/Decimal.h"
 #include "base/RuntimeError.h"
 #include "base/UserMessage.h"
 
@@ -33,6 +35,13 @@ std::string runtimeErrorText(const RuntimeError& e);
 std::string errorArgumentsText(const std::vector<ErrorArgument>& args);
 // "Error at ...: PROC(12) in Module:mod.prg", then "Called from: ..." per caller.
 std::vector<std::string> callStackLines(const std::vector<CallPlace>& stack);
+// Arguments as the dump writes values: text as it is, numbers trimmed, dates
+// "dd.mm.yyyy", logical values ".T." or ".F.".
+ErrorArgument textArgument(std::string_view value);
+ErrorArgument numberArgument(const Decimal& value);
+ErrorArgument dateArgument(Date value);
+ErrorArgument logicalArgument(bool value);
+
 // The message shown before the program ends.
 UserMessage fatalErrorMessage();
 

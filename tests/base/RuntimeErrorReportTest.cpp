@@ -19,7 +19,7 @@ RuntimeError openError() {
   e.fileName = "MITGLIED.DBF";
   e.osCode = 32;
   e.canDefault = true;
-  e.arguments = {{'C', "MITGLIED"}, {'L', ".T."}};
+  e.arguments = {textArgument("MITGLIED"), logicalArgument(true)};
   e.callStack = {{"QD_NETTABLE:NEW", 214, "nettable.prg"}, {"ZEVWAPP:OPENDATABASES", 1234, "zev4win.prg"}};
   return e;
 }
@@ -66,6 +66,9 @@ TEST(RuntimeErrorReport, WordsTheErrorForTraceAndUser) {
   EXPECT_EQ(callStackLines(e.callStack),
             (std::vector<std::string>{"Error at ...: QD_NETTABLE:NEW(214) in Module:nettable.prg",
                                       "Called from: ZEVWAPP:OPENDATABASES(1234) in Module:zev4win.prg"}));
+  EXPECT_EQ(errorArgumentsText({numberArgument(Decimal(-1250, 2)), dateArgument(Date::fromYmd(2024, 3, 1)),
+                                logicalArgument(false), dateArgument(Date())}),
+            "[1] = Type: N Val: -12.50 [2] = Type: D Val: 01.03.2024 [3] = Type: L Val: .F. [4] = Type: D Val:   .  .    ");
   UserMessage m = fatalErrorMessage();
   EXPECT_EQ(m.title, "Hinweis");
   EXPECT_EQ(m.text, "Fehler bei Programmausführung, Programm wird beendet.");
