@@ -54,6 +54,7 @@ class CdxTag final : public KeyTree {
   const KeyOrdering& ordering() const override { return ordering_; }
   uint16_t keyLength() const override { return header_.keyLength; }
   bool unique() const override { return (header_.options & kUnique) != 0; }
+  bool navigatesBackwards() const override { return header_.descending; }
   std::unique_ptr<TreeIterator> iterator() override;
   Result<uint64_t> count() override;
   Result<bool> insert(std::string_view key, uint32_t recno) override;

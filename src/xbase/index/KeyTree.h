@@ -54,6 +54,9 @@ class KeyTree {
   virtual const KeyOrdering& ordering() const = 0;
   virtual uint16_t keyLength() const = 0;
   virtual bool unique() const = 0;
+  // Whether the logical order runs against the stored one (CDX descending
+  // tags are stored ascending).
+  virtual bool navigatesBackwards() const = 0;
 
   virtual std::unique_ptr<TreeIterator> iterator() = 0;
   // Number of keys, from per-page counts (pages are read once and the

@@ -2,8 +2,8 @@
 
 namespace zev::xbase::idx {
 
-OrderCursor::OrderCursor(KeyTree& tree, bool descending)
-    : tree_(tree), reversed_(descending), it_(tree.iterator()) {}
+OrderCursor::OrderCursor(KeyTree& tree)
+    : tree_(tree), reversed_(tree.navigatesBackwards()), it_(tree.iterator()) {}
 
 int OrderCursor::logicalCompare(std::string_view entryKey, std::string_view bound) const {
   int c = tree_.ordering().comparePrefix(entryKey, bound);

@@ -24,9 +24,7 @@ namespace zev::xbase::idx {
 
 class OrderCursor {
  public:
-  // `descending`: the logical order runs against the stored order (CDX
-  // descending tags). NTX descending files are stored in their logical order.
-  OrderCursor(KeyTree& tree, bool descending);
+  explicit OrderCursor(KeyTree& tree);
 
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }

@@ -34,7 +34,7 @@ TEST_P(CdxFixtures, EveryTagWalksInTheRecordedOrder) {
     EXPECT_EQ(tag.descending(), o.descending);
     EXPECT_EQ(tag.keyLength(), o.keySize);
 
-    OrderCursor c(tag, tag.descending());
+    OrderCursor c(tag);
     EXPECT_EQ(walkOrder(c), o.recnos);
     std::vector<uint32_t> back = walkBackwards(c);
     std::reverse(back.begin(), back.end());
@@ -67,7 +67,7 @@ TEST_P(CdxFixtures, SeeksFindWhatTheRecordSays) {
     std::string key = seekBytes(s, enc);
     SCOPED_TRACE(s["tag"].text + " seek " + (s["key"].text.empty() ? s["key"].text : s["key"].text) +
                  (s["soft"].boolean ? " soft" : "") + (s["last"].boolean ? " last" : ""));
-    OrderCursor c(*tag, tag->descending());
+    OrderCursor c(*tag);
     ASSERT_TRUE(c.seek(key, {s["soft"].boolean, s["last"].boolean}));
     EXPECT_EQ(c.found(), s["found"].boolean);
     EXPECT_EQ(c.eof(), s["eof"].boolean);
