@@ -22,6 +22,7 @@ Status replaceFile(Platform& platform, const std::filesystem::path& target, cons
     if (!f) return f.status();
     ZEV_RETURN_IF_ERROR((*f)->write(0, bytes.data(), bytes.size()));
     ZEV_RETURN_IF_ERROR((*f)->sync());
+    if (platform.exists(target)) ZEV_RETURN_IF_ERROR(platform.copyPermissions(target, temp));
     return Status::ok();
   }();
   if (s) s = platform.rename(temp, target);

@@ -15,8 +15,8 @@ Result<std::string> readFileBytes(Platform& platform, const std::filesystem::pat
                                   uint64_t maxBytes = 64u << 20);
 
 // Replaces `target` by `bytes` without ever leaving a half-written target:
-// the bytes go to `temp` (same folder), are flushed to disk, and `temp` is
-// renamed over `target`. On failure `temp` is removed and `target` is as before.
+// the bytes go to `temp` (same folder), are flushed to disk, get the access
+// rights of `target`, and `temp` is renamed over `target`. On failure `temp` is removed and `target` is as before.
 // The caller keeps other writers away (LockFile) while this runs.
 Status replaceFile(Platform& platform, const std::filesystem::path& target, const std::filesystem::path& temp,
                    std::string_view bytes);

@@ -73,6 +73,12 @@ class Platform {
   virtual Status syncDirectory(const std::filesystem::path& dir) = 0;
   // Last modification time of a file (local time).
   virtual Result<DateTime> modificationTime(const std::filesystem::path& p) = 0;
+  // Gives `to` the access rights (and, where allowed, the group) of `from`, so
+  // that a file written anew and renamed over a shared file stays writable
+  // for the other users. Platforms without access rights do nothing.
+  virtual Status copyPermissions(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return Status::ok();
+  }
 
   // Finds a file whose name matches case-insensitively in its folder (data sets
   // come from Windows); returns the path as given when nothing matches.
@@ -108,6 +114,9 @@ class ForwardingPlatform : public Platform {
   Result<std::vector<std::string>> listDirectory(const std::filesystem::path& d) override { return base_.listDirectory(d); }
   Status syncDirectory(const std::filesystem::path& d) override { return base_.syncDirectory(d); }
   Result<DateTime> modificationTime(const std::filesystem::path& p) override { return base_.modificationTime(p); }
+  Status copyPermissions(const std::filesystem::path& a, const std::filesystem::path& b) override {
+    return base_.copyPermissions(a, b);
+  }
   DateTime now() override { return base_.now(); }
   int64_t monotonicMillis() override { return base_.monotonicMillis(); }
   void sleepMillis(int ms) override { base_.sleepMillis(ms); }

@@ -204,6 +204,16 @@ class PosixPlatform final : public Platform {
     return fromTimespec(st.st_mtim);
   }
 
+  Status copyPermissions(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) return errnoStatus(errno, "Datei nicht gefunden:", from);
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) return errnoStatus(errno, "Zugriffsrechte nicht übertragbar:", to);
+    if (::chown(to.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Only allowed for the user's own groups; the rights alone must do then.
+    }
+    return Status::ok();
+  }
+
   DateTime now() override {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);

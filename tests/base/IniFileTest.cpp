@@ -107,6 +107,17 @@ TEST(IniFile, DeletesKeysAndSections) {
   EXPECT_FALSE(ini.hasSection("Indexklasse"));
 }
 
+TEST(IniFile, AWrittenFileKeepsItsAccessRights) {
+  test::TempDir dir;
+  writeAll(dir / "ZEV4W.INI", kCentral);
+  // Shared by the users of one group; a rewrite with the default rights would lock the others out.
+  const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write;
+  fs::permissions(dir / "ZEV4W.INI", shared);
+  IniFile ini(Platform::system(), dir / "ZEV4W.INI");
+  ASSERT_TRUE(ini.writeString("System", "ProgrammStop", "1"));
+  EXPECT_EQ(fs::status(dir / "ZEV4W.INI").permissions(), shared);
+}
+
 TEST(IniFile, AFullDiskDuringAWriteLeavesTheOldFile) {
   test::TempDir dir;
   writeAll(dir / "ZEV4W.INI", kCentral);
