@@ -20,4 +20,13 @@ std::string NAMEMONAT(Date dDate) { return dDate.isEmpty() ? std::string() : ger
 
 Date BOM(Date dDate) { return dDate.isEmpty() ? dDate : Date::fromYmd(dDate.year(), dDate.month(), 1); }
 
+Decimal IFELD(Date dDate) {
+  if (dDate.isEmpty()) return Decimal(0, 10);
+  const int64_t n = static_cast<int64_t>(dDate.year()) * 10000 + dDate.month() * 100 + dDate.day();
+  const int64_t numerator = 100000000000000000LL;  // 10000000 with 10 decimals
+  return Decimal((numerator + n / 2) / n, 10);
+}
+
+std::string IFELDTEXT(Date dDate) { return formatStr(IFELD(dDate), 12, 10); }
+
 }  // namespace zev::common

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Date.h"
+#include "base/Decimal.h"
 
 namespace zev::common {
 
@@ -17,5 +18,13 @@ std::string ULTIMOC(std::string_view cMonth, std::string_view cYear);
 std::string NAMEMONAT(Date dDate);
 // First day of the date's month; the empty date stays empty.
 Date BOM(Date dDate);
+
+// The descending date key of journal, resubmission and attachment rows:
+// 10000000 divided by the date read as the number yyyymmdd, with 10 decimals
+// (rounded half up), so that ascending order lists later dates first. The
+// empty date gives 0 (the division by zero gives 0).
+Decimal IFELD(Date dDate);
+// The key as the field holds it: 12 places with 10 decimals ("0.4940637988").
+std::string IFELDTEXT(Date dDate);
 
 }  // namespace zev::common

@@ -31,6 +31,14 @@ TEST(DateFunctions, MonthNameAndFirstOfMonth) {
   EXPECT_TRUE(BOM(Date()).isEmpty());
 }
 
+TEST(DateFunctions, IfeldSortsLaterDatesFirst) {
+  EXPECT_EQ(IFELDTEXT(Date::fromYmd(2024, 3, 1)), "0.4940637988");
+  EXPECT_EQ(IFELDTEXT(Date::fromYmd(1999, 12, 31)), "0.5002193212");
+  EXPECT_EQ(IFELDTEXT(Date()), "0.0000000000");
+  EXPECT_LT(IFELD(Date::fromYmd(2024, 3, 2)), IFELD(Date::fromYmd(2024, 3, 1)));
+  EXPECT_LT(IFELD(Date::fromYmd(2025, 1, 1)), IFELD(Date::fromYmd(2024, 12, 31)));
+}
+
 TEST(AmountFunctions, BetragsformatWritesAmountsWithADecimalComma) {
   struct Case {
     int64_t cents;
