@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,5 +87,11 @@ class Node {
   mutable std::string scratch;
   mutable std::vector<Value> argValues;
 };
+
+// Visits n and every node below it, parents before their operands.
+inline void forEachNode(const Node& n, const std::function<void(const Node&)>& visit) {
+  visit(n);
+  for (const auto& a : n.args) forEachNode(*a, visit);
+}
 
 }  // namespace zev::xbase::expr
