@@ -118,6 +118,22 @@ bool CdxPage::decode(const uint8_t* page, uint16_t keyLen, uint8_t fill, TreeNod
   return true;
 }
 
+int CdxPage::leafFreeBytes(const uint8_t* page, uint16_t keyLen) {
+  size_t n = le16(page + 2);
+  int rb = page[20], db = page[21], tb = page[22], bpe = page[23];
+  if (bpe < 1 || bpe > 8 || rb + db + tb > 8 * bpe || n * bpe > kLeafSpace) return -1;
+  size_t used = n * bpe;
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t v = 0;
+    const uint8_t* e = page + 24 + i * bpe;
+    for (int b = bpe - 1; b >= 0; --b) v = (v << 8) | e[b];
+    size_t dup = (v >> rb) & mask(db), trl = (v >> (rb + db)) & mask(tb);
+    if (dup + trl > keyLen) return -1;
+    used += keyLen - dup - trl;
+  }
+  return used > kLeafSpace ? -1 : static_cast<int>(kLeafSpace - used);
+}
+
 void CdxPage::encodeInterior(const TreeNode& node, uint8_t* page) {
   std::memset(page, 0, kSize);
   put16(page, node.attr);

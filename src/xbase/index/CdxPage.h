@@ -34,6 +34,9 @@ class CdxPage {
   // Bytes a key takes after the previous one (without the entry bytes).
   static size_t storedLength(std::string_view prev, std::string_view key, uint8_t fill);
   // Bytes entries [begin, end) of a leaf need, as one page of their own.
+  // Free bytes of a raw leaf page recomputed from its entries (-1 when the
+  // page cannot be a leaf); must equal the free-bytes field.
+  static int leafFreeBytes(const uint8_t* page, uint16_t keyLen);
   static size_t leafBytes(const TreeNode& node, uint8_t fill, size_t begin, size_t end, int minBytesPerEntry = 0);
 };
 
