@@ -521,7 +521,7 @@ Status WorkArea::releaseLocksExcept(uint32_t keep) {
   return Status::ok();
 }
 
-Status WorkArea::lockRecord(bool keepOthers) {
+Status WorkArea::lockCurrent(bool keepOthers) {
   if (eof_) return Status::invalid("In der Tabelle " + table_->name() + " steht kein Satz zum Sperren (Dateiende).");
   return lockRecord(recNo_, keepOthers);
 }

@@ -8,7 +8,7 @@
 // reaches any record.
 //
 // Changing records (the conventions of dBASE programs):
-//   * shared tables need the record lock (lockRecord) or the file lock
+//   * shared tables need the record lock (lockCurrent / lockRecord) or the file lock
 //     before a field is put; exclusive tables need no lock;
 //   * the first change of a record tells the attached indexes
 //     (IndexBag::beforeChange); the record is written at the next flush point
@@ -127,7 +127,7 @@ class WorkArea final : public RecordSource {
   Status revert();
 
   // Locks
-  Status lockRecord(bool keepOthers = false);  // the current record
+  Status lockCurrent(bool keepOthers = false);  // the current record
   Status lockRecord(uint32_t recNo, bool keepOthers = false);
   Status unlockRecord(uint32_t recNo);
   Status unlockAll();

@@ -191,7 +191,7 @@ TEST(MemoRewrite, ShorterTextStaysInPlaceLongerTextGetsNewBlocks) {
   ZEV_ASSERT_OK(a->appendBlank());
   ZEV_ASSERT_OK(a->putText("TEXT", "zweiter Satz"));
   ZEV_ASSERT_OK(a->goTo(1));
-  ZEV_ASSERT_OK(a->lockRecord());
+  ZEV_ASSERT_OK(a->lockCurrent());
   uint32_t first = memoBlockOf(*a, "TEXT");
   ASSERT_GT(first, 0u);
 
@@ -230,7 +230,7 @@ TEST(MemoRewrite, NeverTakesBlocksFromAnotherEnginesFreeList) {
   noIndex.openStructuralIndex = false;  // only the memo file is under test here
   auto a = *env.open(table, noIndex);
   ZEV_ASSERT_OK(a->goTo(5));
-  ZEV_ASSERT_OK(a->lockRecord());
+  ZEV_ASSERT_OK(a->lockCurrent());
   ZEV_ASSERT_OK(a->putText("TEXT", std::string(300, 'n') + " - neu"));
   EXPECT_GE(memoBlockOf(*a, "TEXT"), nextFree);
   ZEV_ASSERT_OK(a->commit());
