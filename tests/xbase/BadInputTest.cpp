@@ -1,0 +1,146 @@
+// Damaged tables and memo files give a clear error that names the file; the
+// readers never crash (the fuzzers in fuzz/ go further).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "EngineTestUtil.h"
+#include "ToolRun.h"
+#include "support/TempDir.h"
+#include "xbase/Environment.h"
+#include "xbase/FieldListParser.h"
+
+namespace zev::xbase {
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A small table with a memo: KUNDE.DBF/.FPT, header 32 + 3*32 + 2 = 130.
+void makeTable(const test::TempDir& dir) {
+  Environment env;
+  ASSERT_TRUE(env.createTable(dir / "KUNDE.DBF", *FieldListParser::parse("NAME C 10, BETRAG N 7 2, NOTIZ M")).isOk());
+  auto a = *env.open(dir / "KUNDE.DBF");
+  ZEV_ASSERT_OK(a->appendBlank());
+  ZEV_ASSERT_OK(a->putText("NAME", "Köhler"));
+  ZEV_ASSERT_OK(a->putDecimal("BETRAG", Decimal(1999, 2)));
+  ZEV_ASSERT_OK(a->putText("NOTIZ", "erste Notiz"));
+  ZEV_ASSERT_OK(env.closeAll());
+}
+
+struct Damage {
+  const char* what;
+  const char* file;  // the file that is damaged and must be named
+  std::function<void(std::string& dbf, std::string& fpt)> apply;
+  bool failsOnOpen;  // otherwise reading record 1 fails
+};
+
+TEST(BadInput, DamagedFilesGiveAnErrorNamingTheFile) {
+  const size_t headerLength = 130, recordLength = 1 + 10 + 7 + 10;
+  const std::vector<Damage> cases = {
+      {"empty table file", "KUNDE.DBF", [](std::string& d, std::string&) { d.clear(); }, true},
+      {"header cut short", "KUNDE.DBF", [](std::string& d, std::string&) { d.resize(20); }, true},
+      {"header cut inside the field list", "KUNDE.DBF", [](std::string& d, std::string&) { d.resize(100); }, true},
+      {"wrong record length", "KUNDE.DBF", [&](std::string& d, std::string&) { d[10] = char(recordLength + 1); }, true},
+      {"field list without terminator", "KUNDE.DBF",
+       [&](std::string& d, std::string&) { d[headerLength - 2] = ' '; }, true},
+      {"field of length zero", "KUNDE.DBF", [](std::string& d, std::string&) { d[32 + 16] = 0; }, true},
+      {"header length beyond the file", "KUNDE.DBF",
+       [](std::string& d, std::string&) { d[8] = char(0xFF), d[9] = char(0x7F); }, true},
+      {"memo file missing its header", "KUNDE.FPT", [](std::string&, std::string& f) { f.resize(3); }, true},
+      {"memo block size zero", "KUNDE.FPT", [](std::string&, std::string& f) { std::fill(f.begin() + 4, f.begin() + 8, 0); }, true},
+      {"memo pointer beyond the memo file", "KUNDE.FPT",
+       [&](std::string& d, std::string&) { d.replace(headerLength + 1 + 17, 10, "    999999"); }, false},
+      {"memo pointer into the memo header", "KUNDE.FPT",
+       [&](std::string& d, std::string&) { d.replace(headerLength + 1 + 17, 10, "         3"); }, false},
+      {"memo longer than the memo file", "KUNDE.FPT",
+       [](std::string&, std::string& f) { f[1024 + 4] = char(0x7F); }, false},
+      {"memo pointer with letters", "KUNDE.DBF",
+       [&](std::string& d, std::string&) { d.replace(headerLength + 1 + 17, 10, "    12AB34"); }, false},
+      {"number field with letters", "KUNDE.DBF",
+       [&](std::string& d, std::string&) { d.replace(headerLength + 1 + 10, 7, "  1x.99"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    makeTable(dir);
+    std::string dbf = readFile(dir / "KUNDE.DBF"), fpt = readFile(dir / "KUNDE.FPT");
+    c.apply(dbf, fpt);
+    writeFile(dir / "KUNDE.DBF", dbf);
+    writeFile(dir / "KUNDE.FPT", fpt);
+
+    Environment env;
+    OpenOptions ro;
+    ro.readOnly = true;
+    auto a = env.open(dir / "KUNDE.DBF", ro);
+    Status s = a.status();
+    if (a) {
+      EXPECT_FALSE(c.failsOnOpen) << "opened without complaint";
+      auto name = (*a)->getText("NAME");
+      ASSERT_TRUE(name) << name.status().message();
+      auto note = (*a)->getText("NOTIZ");
+      auto amount = (*a)->getDecimal("BETRAG");
+      s = !note ? note.status() : amount.status();
+    }
+    ASSERT_FALSE(s.isOk());
+    EXPECT_EQ(s.code(), StatusCode::Corrupt) << s.message();
+    EXPECT_NE(s.message().find(c.file), std::string::npos) << s.message();
+
+    // The administrator's tool says the same and fails.
+    auto r = test::runZevdb({"dump", (dir / "KUNDE.DBF").string(), "--json"}, true);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find(c.file), std::string::npos) << r.out;
+  }
+}
+
+// Field types of other dBASE dialects are kept as raw bytes and shown, not
+// refused.
+TEST(BadInput, ForeignFieldTypesAreReadAsRawBytes) {
+  test::TempDir dir;
+  makeTable(dir);
+  std::string dbf = readFile(dir / "KUNDE.DBF");
+  dbf[32 + 32 + 11] = 'Y';  // BETRAG becomes a currency field of another dialect
+  writeFile(dir / "KUNDE.DBF", dbf);
+  Environment env;
+  auto a = env.open(dir / "KUNDE.DBF");
+  ASSERT_TRUE(a) << a.status().message();
+  auto v = (*a)->get("BETRAG");
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->isRaw());
+  EXPECT_EQ(v->raw(), "  19.99");
+  EXPECT_EQ((*a)->getDecimal("BETRAG").status().code(), StatusCode::InvalidArgument);
+  auto r = test::runZevdb({"dump", (dir / "KUNDE.DBF").string(), "--json"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("\"202031392e3939\""), std::string::npos) << r.out;
+}
+
+TEST(BadInput, MissingTablesAndMemoFilesAreNamed) {
+  test::TempDir dir;
+  makeTable(dir);
+  Environment env;
+  auto a = env.open(dir / "GIBTESNICHT.DBF");
+  EXPECT_EQ(a.status().code(), StatusCode::NotFound);
+  EXPECT_NE(a.status().message().find("GIBTESNICHT"), std::string::npos);
+  std::filesystem::remove(dir / "KUNDE.FPT");
+  a = env.open(dir / "KUNDE.DBF");
+  EXPECT_EQ(a.status().code(), StatusCode::NotFound);
+  EXPECT_NE(a.status().message().find("KUNDE.FPT"), std::string::npos) << a.status().message();
+  auto r = test::runZevdb({"info", (dir / "KUNDE.DBF").string()}, true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("KUNDE.FPT"), std::string::npos) << r.out;
+  r = test::runZevdb({"dump"}, true);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.out.find("Aufruf"), std::string::npos) << r.out;
+  r = test::runZevdb({"create", (dir / "NEU.DBF").string(), "--fields", "NAME X 3"}, true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("Feldtyp"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace zev::xbase
