@@ -1,11 +1,11 @@
-#include "framework/SafeLink.h"
+#include "base/SafeLink.h"
 
 #include <cctype>
 
 #include "base/StringUtil.h"
-#include "framework/Utf32.h"
+#include "base/CodePage.h"
 
-namespace zev::fw {
+namespace zev {
 namespace {
 
 bool isAsciiAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128; }
@@ -119,7 +119,9 @@ std::pair<size_t, size_t> SafeLink::wordBounds(std::u32string_view text, size_t 
 
 std::string SafeLink::wordAt(std::u32string_view text, size_t pos) {
   auto [begin, end] = wordBounds(text, pos);
-  return toUtf8(text.substr(begin, end - begin));
+  std::string out;
+  for (char32_t c : text.substr(begin, end - begin)) appendUtf8(out, c);
+  return out;
 }
 
-}  // namespace zev::fw
+}  // namespace zev

@@ -1,6 +1,6 @@
-#include "framework/Ui.h"
+#include "base/Ui.h"
 
-namespace zev::fw {
+namespace zev {
 
 void Ui::info(const std::string& title, const std::string& text) {
   messageBox({title, text, Buttons::Ok, MessageIcon::Information, 0});
@@ -22,4 +22,4 @@ void Ui::show(const UserMessage& message) {
   messageBox({message.title, message.text, Buttons::Ok, message.icon, 0});
 }
 
-}  // namespace zev::fw
+}  // namespace zev
