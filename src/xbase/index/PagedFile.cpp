@@ -140,6 +140,7 @@ Status PagedFile::beginWrite() {
 void PagedFile::discardTransaction() {
   staged_.clear();
   allocated_.clear();
+  freed_.clear();
   fileEnd_ = txnStartEnd_;
   freeHead_ = txnStartFree_;
   ++generation_;  // cached pages may hold changes that were not written
@@ -154,9 +155,25 @@ void PagedFile::abortWrite() {
 }
 
 Status PagedFile::writeStaged() {
+  // Freed pages are chained into the free list now.
+  std::set<uint32_t> freedSet(freed_.begin(), freed_.end());
+  for (size_t i = 0; i < freed_.size(); ++i) {
+    std::vector<uint8_t> page(layout_.pageSize);
+    putLe32(page.data(), i + 1 < freed_.size() ? freed_[i + 1] : freeHead_);
+    stage(freed_[i], page.data(), page.size());
+  }
+  if (!freed_.empty()) freeHead_ = freed_.front();
+  freed_.clear();
+
   // Pages that grow the file first: a full disk shows up before anything
-  // that readers can reach has changed.
-  auto writeRuns = [&](bool growing) -> Status {
+  // that readers can reach has changed. Freed pages come last: until then
+  // the old state stays readable.
+  enum class Kind { Growing, Changed, Freed };
+  auto kindOf = [&](uint32_t off) {
+    if (off >= txnStartEnd_) return Kind::Growing;
+    return freedSet.count(off) ? Kind::Freed : Kind::Changed;
+  };
+  auto writeRuns = [&](Kind kind) -> Status {
     std::vector<uint8_t> run;
     uint32_t runStart = 0;
     auto flush = [&]() -> Status {
@@ -166,7 +183,7 @@ Status PagedFile::writeStaged() {
       return s;
     };
     for (auto& [off, bytes] : staged_) {
-      if (off == 0 || (off >= txnStartEnd_) != growing) continue;
+      if (off == 0 || kindOf(off) != kind) continue;
       if (!run.empty() && runStart + run.size() != off) ZEV_RETURN_IF_ERROR(flush());
       if (run.empty()) runStart = off;
       run.insert(run.end(), bytes.begin(), bytes.end());
@@ -174,8 +191,9 @@ Status PagedFile::writeStaged() {
     }
     return flush();
   };
-  ZEV_RETURN_IF_ERROR(writeRuns(true));
-  ZEV_RETURN_IF_ERROR(writeRuns(false));
+  ZEV_RETURN_IF_ERROR(writeRuns(Kind::Growing));
+  ZEV_RETURN_IF_ERROR(writeRuns(Kind::Changed));
+  ZEV_RETURN_IF_ERROR(writeRuns(Kind::Freed));
 
   // The first page last, with the free-list head and the change counter.
   std::vector<uint8_t> head(layout_.pageSize);
@@ -210,7 +228,7 @@ Status PagedFile::commitWrite() {
     return Status::ioError("Die Änderung der Indexdatei " + fileName() + " wurde verworfen.");
   }
   Status s = Status::ok();
-  if (!staged_.empty() || freeHead_ != txnStartFree_) s = writeStaged();
+  if (!staged_.empty() || !freed_.empty() || freeHead_ != txnStartFree_) s = writeStaged();
   if (!s) {
     discardTransaction();
     file_->truncate(txnStartEnd_);
@@ -280,11 +298,15 @@ uint32_t PagedFile::allocateAtEnd(uint32_t pages) {
 }
 
 void PagedFile::freePage(uint32_t off) {
-  std::vector<uint8_t> page(layout_.pageSize);
-  putLe32(page.data(), freeHead_);
-  stage(off, page.data(), page.size());
-  allocated_.erase(off);
-  freeHead_ = off;
+  if (allocated_.erase(off)) {
+    // Allocated and freed in this transaction: nobody else knows it yet.
+    std::vector<uint8_t> page(layout_.pageSize);
+    putLe32(page.data(), freeHead_);
+    stage(off, page.data(), page.size());
+    freeHead_ = off;
+    return;
+  }
+  freed_.push_back(off);
 }
 
 Status PagedFile::sync() { return file_->sync(); }

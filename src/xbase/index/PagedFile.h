@@ -119,6 +119,9 @@ class PagedFile {
   uint32_t txnStartFree_ = 0;
   std::map<uint32_t, std::vector<uint8_t>> staged_;
   std::set<uint32_t> allocated_;
+  // Pages freed in this transaction join the free list only at commit, so a
+  // transaction never overwrites pages that readers of the old state reach.
+  std::vector<uint32_t> freed_;
 };
 
 // Holds the read lock of a file for one scope.
