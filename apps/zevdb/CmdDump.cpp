@@ -1,4 +1,4 @@
-// zevdb dump TABLE [--deleted] [--json]
+// zevdb dump TABLE [--deleted] [--json] [--where COND] [--columns EXPR,...]
 // One line per record in natural order. With --json the first line lists the
 // column names and every record is a JSON array [recno, deleted, fields...].
 #include <functional>
@@ -7,13 +7,14 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "DumpExpressions.h"
 #include "JsonText.h"
 #include "ToolSupport.h"
 
 namespace zev::tool {
 namespace {
 
-constexpr const char* kUsage = "dump TABELLE [--deleted] [--json]";
+constexpr const char* kUsage = "dump TABELLE [--deleted] [--json] [--where BEDINGUNG] [--columns AUSDRUCK,...]";
 
 // What a dump prints: which records (filter) and which values (columns).
 // By default every record and every field. Selection conditions and column
@@ -31,7 +32,11 @@ struct Selection {
 };
 
 Status buildSelection(const CommandLine& cl, const xbase::WorkArea& area, Selection& sel) {
-  (void)cl;
+  ExpressionSelection ex;
+  ZEV_RETURN_IF_ERROR(buildExpressionSelection(cl, area, ex));
+  sel.filter = std::move(ex.filter);
+  for (auto& c : ex.columns) sel.columns.push_back({c.title, c.json, c.text});
+  if (!sel.columns.empty()) return Status::ok();
   const auto& fields = area.fieldDefs();
   for (size_t i = 0; i < fields.size(); ++i) {
     int index = static_cast<int>(i);
@@ -46,7 +51,7 @@ Status buildSelection(const CommandLine& cl, const xbase::WorkArea& area, Select
 
 int runDump(CommandContext& ctx) {
   CommandLine cl;
-  std::string error = cl.parse(ctx.args, {}, {"deleted", "json"});
+  std::string error = cl.parse(ctx.args, {"where", "columns"}, {"deleted", "json"});
   if (!error.empty()) return usageError(ctx, error, kUsage);
   if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau eine Tabelle angeben.", kUsage);
   const bool json = cl.flag("json");

@@ -16,6 +16,8 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
+}  // namespace
+
 std::string escapeControls(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -27,8 +29,6 @@ std::string escapeControls(const std::string& s) {
   }
   return out;
 }
-
-}  // namespace
 
 void prepareEnvironment(xbase::Environment& env) {
   // The tool only looks; hard commits are left on for create.

@@ -23,6 +23,9 @@ int usageError(CommandContext& ctx, const std::string& message, const char* usag
 // trimmed), N numbers with the field's decimals, D "yyyymmdd" or "", L
 // true/false, other types as a string of hex digits.
 Result<std::string> fieldAsJson(const xbase::WorkArea& area, int index);
+// Text for the human-readable listing: line breaks, tabs and backslashes
+// written as \r \n \t \\.
+std::string escapeControls(const std::string& s);
 // The same value as plain text for the human-readable listing (line breaks
 // and tabs shown as \r \n \t).
 Result<std::string> fieldAsText(const xbase::WorkArea& area, int index);
