@@ -26,11 +26,12 @@
 #include "framework/KeyStroke.h"
 #include "framework/MaskPicture.h"
 #include "framework/SafeLink.h"
+#include "framework/Ui.h"
 #include "framework/Value.h"
 
 namespace zev::fw {
 
-class Ui;
+
 
 // What a masked edit needs from its surroundings.
 struct MaskedContext {

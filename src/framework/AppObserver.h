@@ -1,0 +1,21 @@
+// What the window layer follows of the application object: new dialogs (it
+// builds their windows), the status bar, the notice and wait windows, the
+// application lock and the end of the main window.
+#pragma once
+
+namespace zev::fw {
+
+class QD_WDIALOG;
+
+class AppObserver {
+ public:
+  virtual ~AppObserver() = default;
+  virtual void dialogCreated(QD_WDIALOG& dialog) {}
+  virtual void statusBarChanged() {}
+  virtual void noticeChanged() {}
+  virtual void waitWindowChanged() {}
+  virtual void applicationLockChanged(bool locked) {}
+  virtual void mainWindowDestroyed() {}
+};
+
+}  // namespace zev::fw

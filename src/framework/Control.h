@@ -1,0 +1,84 @@
+// One control of a dialog as the dialog model keeps it: id, kind, texts and
+// state. The Qt layer shows it; dialogs and tests read and change it through
+// the dialog (QD_WDIALOG), which tells the window about every change.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zev::fw {
+
+class QD_MASKED;
+class QD_MEMOEDIT;
+class QD_PROGRESS;
+class QD_OD_BUTTON;
+
+enum class ControlKind {
+  Edit,          // single-line edit (a masked edit when it has a QD_MASKED)
+  Memo,          // multi-line edit (QD_MEMOEDIT)
+  ComboBox,
+  CheckBox,
+  Radio,
+  Button,
+  BitmapButton,  // QD_OD_BUTTON: picker and colour buttons
+  Static,        // a text the program writes
+  GroupBox,
+  Page,          // a tab page; its id is a multiple of 1000
+  Browse,        // a browse grid (shown as a placeholder until grids exist)
+  Progress,      // QD_PROGRESS
+};
+
+// Colours are Windows colour values: red in the low byte.
+using Colour = int32_t;
+inline constexpr Colour kDefaultColour = -1;
+inline constexpr Colour kBlue = 0xFF0000;
+inline constexpr Colour kRed = 0x0000FF;
+inline constexpr Colour kGrey = 0x808080;
+
+class Control {
+ public:
+  Control(int id, ControlKind kind);
+  ~Control();
+  Control(Control&&) noexcept;
+  Control& operator=(Control&&) noexcept;
+
+  int id;
+  ControlKind kind;
+  // The caption beside an edit, combo box, memo or grid; the own text of a
+  // check box, radio button, button, group box or page.
+  std::string label;
+  // The text of an edit, memo or static control (a masked edit keeps its
+  // text in its QD_MASKED); the edit part of a combo box.
+  std::string text;
+  bool enabled = true;
+  bool visible = true;
+  bool readOnly = false;
+  bool tabStop = true;
+  bool checked = false;  // check boxes and radio buttons
+  int radioGroup = 0;    // radio buttons of one group exclude each other
+  std::vector<std::string> items;  // combo box entries
+  int curSel = -1;                 // selected entry, -1 none
+  bool editable = false;           // combo box with an edit part
+  int widthChars = 0;              // width in average characters (0: natural)
+  int lines = 1;                   // height in text lines (memos, grids)
+  int maxLength = 0;               // characters the person may type (0: no limit)
+  bool isDefault = false;          // the default push button (Enter)
+  Colour textColour = kDefaultColour;
+  Colour labelColour = kDefaultColour;
+  int page = 0;                    // page id the control lies on, 0 outside the pages
+  bool modified = false;           // changed by the person since the last Scatter
+  size_t caret = 0;                // caret of a memo (masked edits keep their own)
+  std::string tip;
+
+  std::unique_ptr<QD_MASKED> masked;
+  std::unique_ptr<QD_MEMOEDIT> memo;
+  std::unique_ptr<QD_PROGRESS> progress;
+  std::unique_ptr<QD_OD_BUTTON> bitmap;
+
+  bool isTextControl() const { return kind == ControlKind::Edit || kind == ControlKind::Memo; }
+};
+
+}  // namespace zev::fw

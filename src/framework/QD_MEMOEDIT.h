@@ -1,0 +1,69 @@
+// The memo editor: a multi-line edit with tab stops, a limit of 61126
+// characters, counters for the caret's line and column, text files dropped
+// onto it, and addresses that open on a double-click. The text itself is the
+// control's; this model holds the rules.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Platform.h"
+#include "base/Status.h"
+#include "framework/SafeLink.h"
+
+namespace zev::fw {
+
+class QD_MEMOEDIT {
+ public:
+  static constexpr size_t kMaxChars = 61126;
+  static constexpr size_t kReadBlock = 32000;
+
+  explicit QD_MEMOEDIT(std::vector<int> aTabs = {}) : tabs_(std::move(aTabs)) {}
+
+  // Tab stops in pixels as given (zero entries are ignored).
+  void _Set_aTabs(std::vector<int> aTabs) { tabs_ = std::move(aTabs); }
+  const std::vector<int>& Get_aTabs() const { return tabs_; }
+  // The stops the edit uses: the given ones, completed with stops at three
+  // times the edit's width up to 9 stops.
+  std::vector<int> TabStops(int editWidth) const;
+  // Whether the strip above the edit shows the tab stops.
+  void _Set_lTabs(bool show) { showTabs_ = show; }
+  bool lTabs() const { return showTabs_; }
+
+  // The static controls that show the caret's line and column (0: none).
+  void _Set_nLineCountHandle(int controlId) { lineCounter_ = controlId; }
+  void _Set_nColCountHandle(int controlId) { columnCounter_ = controlId; }
+  int LineCounter() const { return lineCounter_; }
+  int ColumnCounter() const { return columnCounter_; }
+
+  struct CaretPosition {
+    int line = 1;    // 1-based
+    int column = 1;  // 1-based
+  };
+  static CaretPosition Position(std::u32string_view text, size_t caret);
+
+  // The text cut to the memo's limit.
+  static std::string Limit(std::string_view text);
+
+  // Dropped files: each read in blocks, trailing blanks removed, converted
+  // from the table code page, as long as it fits into `room` characters.
+  // The collected text is what gets pasted at the caret.
+  static Result<std::string> ReadDroppedFiles(Platform& platform, const std::vector<std::filesystem::path>& files,
+                                              size_t room);
+
+  // A double-click at a character position: the checked web or mail
+  // address there, never anything else (a date, a file name, a command).
+  static std::optional<SafeLink> DoubleClick(std::u32string_view text, size_t pos);
+
+ private:
+  std::vector<int> tabs_;
+  bool showTabs_ = true;
+  int lineCounter_ = 0;
+  int columnCounter_ = 0;
+};
+
+}  // namespace zev::fw

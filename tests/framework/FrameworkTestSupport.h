@@ -1,0 +1,63 @@
+// What the framework's tests share: a platform whose monotonic clock the test
+// moves, an application object with a scripted person and settings in memory,
+// and a small dialog that records the commands it receives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/MemorySettingStore.h"
+#include "framework/QD_APP.h"
+#include "framework/QD_WDIALOG.h"
+#include "support/ScriptedUi.h"
+#include "support/TestPlatform.h"
+
+namespace zev::test {
+
+class ClockPlatform : public TestPlatform {
+ public:
+  ClockPlatform() { setToday(Date::fromYmd(2026, 3, 2)); }
+  int64_t monotonicMillis() override { return millis_; }
+  void advanceMillis(int64_t ms) { millis_ += ms; }
+
+ private:
+  int64_t millis_ = 1000000;
+};
+
+// An application with everything a clerk's session in a test needs.
+struct TestApp {
+  ClockPlatform platform;
+  ScriptedUi ui;
+  fw::MemorySettingStore settings;
+  fw::QD_APP app{platform, ui, settings};
+
+  // Lets time pass second by second, delivering what becomes due.
+  void waitSeconds(int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      platform.advanceMillis(1000);
+      app.LocalExec(0, true);
+    }
+  }
+};
+
+// A dialog that writes down every command and notification it receives.
+class RecordingDialog : public fw::QD_WDIALOG {
+ public:
+  RecordingDialog(fw::QD_APP& app, std::string name, std::vector<std::string>* log)
+      : QD_WDIALOG(app, std::move(name)), log_(log) {}
+  void Declare(fw::DialogLayout& d) override {
+    d.row().edit(101, "Suchbegriff", 20);
+    d.buttons().button(fw::IDOK, "OK", true).button(fw::IDCANCEL, "Abbrechen");
+  }
+  void OnCommand(int id, int notifyCode) override {
+    log_->push_back(cDlgName() + ":" + std::to_string(id) + "/" + std::to_string(notifyCode));
+    QD_WDIALOG::OnCommand(id, notifyCode);
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+}  // namespace zev::test
