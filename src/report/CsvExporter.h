@@ -1,0 +1,38 @@
+// Export of a report's detail rows as CSV: one line per record, one column
+// per field of the detail bands (in layout order; "csv=no" leaves a field
+// out, "name=" gives its caption), ";" between fields, amounts with a
+// decimal comma and no grouping, dates "dd.mm.yyyy", CR LF line ends, and
+// the code page the receiver asks for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Platform.h"
+#include "report/ReportFlow.h"
+
+namespace zev::report {
+
+enum class ExportEncoding { Cp1252, Cp850, Utf8 };
+
+struct CsvOptions {
+  char separator = ';';
+  bool header = true;
+  ExportEncoding encoding = ExportEncoding::Cp1252;
+  // Put every text in quotes (otherwise only texts with separators, quotes
+  // or line breaks).
+  bool quoteAllText = false;
+};
+
+class CsvExporter {
+ public:
+  // The exported columns' captions.
+  static std::vector<std::string> columns(const Layout& layout);
+  // The file's bytes in the chosen encoding (UTF-8 with a byte order mark).
+  static std::string render(const ReportFlow& flow, const CsvOptions& options = {});
+  static Status writeFile(const ReportFlow& flow, const CsvOptions& options, Platform& platform,
+                          const std::filesystem::path& path);
+};
+
+}  // namespace zev::report
