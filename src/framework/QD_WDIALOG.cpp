@@ -33,7 +33,11 @@ bool isPageId(int id) { return id > 0 && id % 1000 == 0; }
 QD_WDIALOG::QD_WDIALOG(QD_APP& app, std::string cDlgName, QD_WDIALOG* parent)
     : cIniEntry(cDlgName), app_(app), ui_(app.ui()), cDlgName_(std::move(cDlgName)), parent_(parent) {}
 
-QD_WDIALOG::~QD_WDIALOG() = default;
+QD_WDIALOG::~QD_WDIALOG() {
+  // Windows still showing a dialog that goes away without Destroy() (the
+  // application object ends) let go of it.
+  for (auto* o : std::vector<DialogObserver*>(observers_)) o->closing();
+}
 
 Ui& QD_WDIALOG::ui() { return ui_; }
 

@@ -1,0 +1,113 @@
+#include "gui/MemoEdit.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QUrl>
+
+#include "framework/QD_APP.h"
+#include "framework/QD_MEMOEDIT.h"
+#include "framework/QD_WDIALOG.h"
+
+namespace zev::gui {
+
+MemoEdit::MemoEdit(DialogRef dialog, int id, QWidget* parent)
+    : QPlainTextEdit(parent), dialog_(std::move(dialog)), id_(id) {
+  setTabChangesFocus(false);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  syncFromModel();
+  applyTabStops();
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (syncing_ || !dialog_->dialog) return;
+    dialog_->dialog->UserSetText(id_, toModel(toPlainText()));
+    // The memo's limit may have cut the text.
+    syncFromModel();
+  });
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (!syncing_ && dialog_->dialog) dialog_->dialog->UserCaret(id_, modelCaret());
+  });
+}
+
+QString MemoEdit::toView(const std::string& modelText) {
+  QString s = QString::fromStdString(modelText);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+std::string MemoEdit::toModel(const QString& viewText) {
+  QString s = viewText;
+  s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return s.toStdString();
+}
+
+void MemoEdit::syncFromModel() {
+  fw::QD_WDIALOG* d = dialog_->dialog;
+  if (!d) return;
+  const fw::Control* c = d->FindCtl(id_);
+  if (!c) return;
+  QString text = toView(c->text);
+  if (text != toPlainText()) {
+    syncing_ = true;
+    int pos = textCursor().position();
+    setPlainText(text);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::min(pos, static_cast<int>(text.size())));
+    setTextCursor(cursor);
+    syncing_ = false;
+  }
+  setReadOnly(c->readOnly);
+}
+
+size_t MemoEdit::modelCaret() const {
+  // Every LF before the caret is a CR LF in the model.
+  int pos = textCursor().position();
+  QString before = toPlainText().left(pos);
+  return static_cast<size_t>(before.toStdU32String().size() + before.count(QChar('\n')));
+}
+
+void MemoEdit::applyTabStops() {
+  fw::QD_WDIALOG* d = dialog_->dialog;
+  const fw::Control* c = d ? d->FindCtl(id_) : nullptr;
+  if (!c || !c->memo) return;
+  QTextOption option = document()->defaultTextOption();
+  QList<QTextOption::Tab> tabs;
+  for (int stop : c->memo->TabStops(width())) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+  option.setTabs(tabs);
+  document()->setDefaultTextOption(option);
+}
+
+void MemoEdit::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Backtab) return;  // Shift+Tab does nothing in the memo
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void MemoEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPlainTextEdit::mouseDoubleClickEvent(e);
+  if (dialog_->dialog) dialog_->dialog->UserDoubleClick(id_, modelCaret());
+}
+
+bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasUrls() || QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+  fw::QD_WDIALOG* d = dialog_->dialog;
+  if (!source->hasUrls() || !d) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  std::vector<std::filesystem::path> files;
+  for (const QUrl& url : source->urls())
+    if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+  size_t used = toPlainText().toStdU32String().size();
+  size_t room = used < fw::QD_MEMOEDIT::kMaxChars ? fw::QD_MEMOEDIT::kMaxChars - used : 0;
+  auto text = fw::QD_MEMOEDIT::ReadDroppedFiles(d->app().platform(), files, room);
+  if (!text) {
+    d->ui().error("Fehler", text.status().message());
+    return;
+  }
+  textCursor().insertText(toView(*text));
+}
+
+}  // namespace zev::gui

@@ -1,0 +1,50 @@
+#include "gui/NoticeWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/QD_APP.h"
+#include "gui/QtUi.h"
+
+namespace zev::gui {
+
+NoticeWindow::NoticeWindow(fw::QD_APP& app, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), app_(app) {
+  setWindowTitle(QStringLiteral("Hinweis"));
+  auto* layout = new QVBoxLayout(this);
+  text_ = new QLabel(this);
+  text_->setWordWrap(true);
+  text_->setMinimumWidth(260);
+  layout->addWidget(text_);
+  auto* row = new QHBoxLayout;
+  count_ = new QLabel(this);
+  count_->setEnabled(false);
+  row->addWidget(count_);
+  row->addStretch(1);
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, [this] { app_.oMSG().Ok(); });
+  row->addWidget(ok);
+  layout->addLayout(row);
+}
+
+QString NoticeWindow::text() const { return text_->text(); }
+
+void NoticeWindow::follow() {
+  const fw::QD_MSG& msg = app_.oMSG();
+  if (!msg.IsOpen()) {
+    hide();
+    return;
+  }
+  text_->setText(QtUi::messageText(msg.Text()));
+  count_->setText(QString::number(msg.SecondsLeft()) + QStringLiteral(" s"));
+  if (!isVisible()) {
+    adjustSize();
+    show();
+  }
+  raise();
+}
+
+}  // namespace zev::gui

@@ -1,0 +1,25 @@
+// A dialog's progress bar (QD_PROGRESS): the done part from the left in the
+// done colours, the rest in the remaining colours, the percentage centred and
+// clipped to each part so it changes colour where the bar ends.
+#pragma once
+
+#include <QWidget>
+
+#include "gui/DialogLink.h"
+
+namespace zev::gui {
+
+class ProgressBarWidget : public QWidget {
+ public:
+  ProgressBarWidget(DialogRef dialog, int id, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  DialogRef dialog_;
+  int id_;
+};
+
+}  // namespace zev::gui

@@ -1,0 +1,35 @@
+// The application object's message queue and timers on Qt's event loop:
+// posted messages are delivered as soon as Qt is idle, one QTimer wakes the
+// application object when its earliest timer is due.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include "framework/EventLoop.h"
+
+namespace zev::fw {
+class QD_APP;
+}
+
+namespace zev::gui {
+
+class QtEventLoop : public fw::EventLoop {
+ public:
+  explicit QtEventLoop(fw::QD_APP& app);
+  ~QtEventLoop() override;
+
+  void processPendingEvents() override;
+  void wake() override;
+  void scheduleTimers(std::optional<int64_t> dueMillis) override;
+  int run() override;
+  void quit(int code) override;
+
+ private:
+  fw::QD_APP& app_;
+  QObject context_;
+  QTimer timer_;
+  bool wakePending_ = false;
+};
+
+}  // namespace zev::gui

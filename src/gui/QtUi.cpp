@@ -1,0 +1,162 @@
+#include "gui/QtUi.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QUrl>
+
+#include "framework/QD_APP.h"
+
+namespace zev::gui {
+namespace {
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+struct ButtonSet {
+  std::vector<QMessageBox::StandardButton> buttons;
+  std::vector<fw::Answer> answers;
+  QMessageBox::StandardButton escape;
+};
+
+ButtonSet buttonsOf(fw::Buttons b) {
+  using SB = QMessageBox::StandardButton;
+  switch (b) {
+    case fw::Buttons::OkCancel: return {{SB::Ok, SB::Cancel}, {fw::Answer::Ok, fw::Answer::Cancel}, SB::Cancel};
+    case fw::Buttons::YesNo: return {{SB::Yes, SB::No}, {fw::Answer::Yes, fw::Answer::No}, SB::No};
+    case fw::Buttons::YesNoCancel:
+      return {{SB::Yes, SB::No, SB::Cancel}, {fw::Answer::Yes, fw::Answer::No, fw::Answer::Cancel}, SB::Cancel};
+    case fw::Buttons::RetryCancel:
+      return {{SB::Retry, SB::Cancel}, {fw::Answer::Retry, fw::Answer::Cancel}, SB::Cancel};
+    default: return {{SB::Ok}, {fw::Answer::Ok}, SB::Ok};
+  }
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+class QtProgress : public fw::ProgressSink {
+ public:
+  QtProgress(const std::string& title, bool cancellable) : dialog_(q(title), QString(), 0, 100, parent()) {
+    dialog_.setWindowTitle(q(title));
+    if (!cancellable) dialog_.setCancelButton(nullptr);
+    else dialog_.setCancelButtonText(QCoreApplication::translate("QPlatformTheme", "Cancel"));
+    dialog_.setMinimumDuration(0);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.show();
+    QCoreApplication::processEvents();
+  }
+  void setText(const std::string& text) override {
+    dialog_.setLabelText(QtUi::messageText(text));
+    QCoreApplication::processEvents();
+  }
+  void setBar(int bar, int64_t done, int64_t total) override {
+    if (bar != 0) return;  // one bar is drawn; further bars show in the text
+    int percent = total > 0 ? static_cast<int>(std::clamp<int64_t>(done * 100 / total, 0, 100)) : 0;
+    dialog_.setValue(percent);
+    QCoreApplication::processEvents();
+  }
+  bool cancelled() override {
+    QCoreApplication::processEvents();
+    return dialog_.wasCanceled();
+  }
+
+ private:
+  static QWidget* parent() { return QApplication::activeWindow(); }
+  QProgressDialog dialog_;
+};
+
+}  // namespace
+
+QWidget* QtUi::parentWindow() { return QApplication::activeWindow(); }
+
+QString QtUi::messageText(const std::string& text) {
+  QString s = q(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QChar('\r'), QChar('\n'));
+  return s;
+}
+
+QString QtUi::filterText(const std::vector<fw::FileFilter>& filters) {
+  QStringList parts;
+  for (const auto& f : filters) {
+    QStringList patterns;
+    for (const auto& p : f.patterns) patterns << q(p);
+    parts << q(f.description) + QStringLiteral(" (") + patterns.join(QChar(' ')) + QStringLiteral(")");
+  }
+  return parts.join(QStringLiteral(";;"));
+}
+
+fw::Answer QtUi::messageBox(const fw::MessageRequest& r) {
+  QMessageBox box(iconOf(r.icon), q(r.title), messageText(r.text), QMessageBox::NoButton, parentWindow());
+  ButtonSet set = buttonsOf(r.buttons);
+  for (auto b : set.buttons) box.addButton(b);
+  size_t def = static_cast<size_t>(std::max(0, r.defaultButton));
+  if (def < set.buttons.size()) box.setDefaultButton(set.buttons[def]);
+  box.setEscapeButton(set.escape);
+  box.exec();
+  auto clicked = box.standardButton(box.clickedButton());
+  for (size_t i = 0; i < set.buttons.size(); ++i)
+    if (set.buttons[i] == clicked) return set.answers[i];
+  return set.answers[std::find(set.buttons.begin(), set.buttons.end(), set.escape) - set.buttons.begin()];
+}
+
+void QtUi::notice(const std::string& text, int seconds) {
+  if (app_) {
+    app_->oMSG().Init(text, fw::kNoWindow, 0, seconds);
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Information, QString(), messageText(text), QMessageBox::Ok, parentWindow());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
+std::optional<std::string> QtUi::inputText(const std::string& title, const std::string& prompt,
+                                           const std::string& initial, bool password) {
+  bool ok = false;
+  QString text = QInputDialog::getText(parentWindow(), q(title), messageText(prompt),
+                                       password ? QLineEdit::Password : QLineEdit::Normal, q(initial), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
+}
+
+std::optional<std::filesystem::path> QtUi::chooseOpenFile(const fw::FileRequest& r) {
+  QString start = q((r.folder / r.fileName).string());
+  QString file = QFileDialog::getOpenFileName(parentWindow(), q(r.title), start, filterText(r.filters));
+  if (file.isEmpty()) return std::nullopt;
+  return std::filesystem::path(file.toStdString());
+}
+
+std::optional<std::filesystem::path> QtUi::chooseSaveFile(const fw::FileRequest& r) {
+  QString start = q((r.folder / r.fileName).string());
+  QString file = QFileDialog::getSaveFileName(parentWindow(), q(r.title), start, filterText(r.filters));
+  if (file.isEmpty()) return std::nullopt;
+  return std::filesystem::path(file.toStdString());
+}
+
+std::unique_ptr<fw::ProgressSink> QtUi::beginProgress(const std::string& title, int, bool cancellable) {
+  return std::make_unique<QtProgress>(title, cancellable);
+}
+
+void QtUi::setWaitCursor(bool on) {
+  if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+void QtUi::openLink(const fw::SafeLink& link) { QDesktopServices::openUrl(QUrl(q(link.url()), QUrl::StrictMode)); }
+
+void QtUi::beep() { QApplication::beep(); }
+
+}  // namespace zev::gui

@@ -1,0 +1,26 @@
+// The wait window: a borderless box with the action's text and the request
+// to wait, at the parent's corner, with the wait cursor.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace zev::fw {
+class QD_APP;
+}
+
+namespace zev::gui {
+
+class WaitWindowView : public QWidget {
+ public:
+  explicit WaitWindowView(fw::QD_APP& app, QWidget* parent = nullptr);
+  void follow();
+
+ private:
+  fw::QD_APP& app_;
+  QLabel* text_;
+  QLabel* wait_;
+};
+
+}  // namespace zev::gui

@@ -1,0 +1,62 @@
+// The Qt application the GUI tests share: created once, on the offscreen
+// platform unless another is chosen, with the German translation of Qt's
+// own texts.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+#include <functional>
+
+#include "gui/GermanTranslation.h"
+
+namespace zev::test {
+
+inline QApplication& guiApp() {
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char* argv[] = {name, nullptr};
+    auto* a = new QApplication(argc, argv);
+    gui::GermanTranslation::install(*a);
+    return a;
+  }();
+  return *app;
+}
+
+// As the first member of a fixture: the Qt application exists before any
+// widget the fixture's other members make.
+struct GuiAppReady {
+  GuiAppReady() { guiApp(); }
+};
+
+// Lets Qt work until the condition holds (or a few seconds passed).
+inline bool processUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// A key typed into a widget, as the keyboard delivers it.
+inline void typeKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+inline void typeText(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+    typeKey(w, key, QString(c));
+  }
+}
+
+}  // namespace zev::test

@@ -1,0 +1,142 @@
+// Message boxes in German, the notice window, the wait window and the
+// progress bar drawn by the Qt layer.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "GuiTestSupport.h"
+#include "framework/MemorySettingStore.h"
+#include "framework/QD_APP.h"
+#include "framework/QD_PROGRESS.h"
+#include "framework/QD_WDIALOG.h"
+#include "gui/DialogWindow.h"
+#include "gui/NoticeWindow.h"
+#include "gui/ProgressBarWidget.h"
+#include "gui/QtAppView.h"
+#include "gui/QtEventLoop.h"
+#include "gui/QtUi.h"
+#include "gui/WaitWindowView.h"
+#include "support/ScriptedUi.h"
+#include "support/TestPlatform.h"
+
+namespace zev::gui {
+namespace {
+
+// Answers the next message box with the button whose text is `button` and
+// notes every button's text.
+void clickWhenShown(const QString& button, QStringList* seen, QString* text) {
+  QTimer::singleShot(0, [=] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      clickWhenShown(button, seen, text);
+      return;
+    }
+    *text = box->text();
+    QAbstractButton* target = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      *seen << b->text();
+      if (b->text() == button) target = b;
+    }
+    if (target) target->click();
+    else box->reject();
+  });
+}
+
+TEST(QtUi, MessageBoxSpeaksGermanAndReportsTheAnswer) {
+  test::guiApp();
+  QtUi ui;
+  QStringList buttons;
+  QString text;
+  clickWhenShown(QStringLiteral("&Nein"), &buttons, &text);
+  fw::Answer a = ui.askYesNoCancel("Speichern", "Änderungen speichern?\r\nDer Datensatz ist geändert.");
+  EXPECT_EQ(a, fw::Answer::No);
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("Abbrechen")}));
+  EXPECT_EQ(text, QStringLiteral("Änderungen speichern?\nDer Datensatz ist geändert."));
+
+  buttons.clear();
+  clickWhenShown(QStringLiteral("Abbrechen"), &buttons, &text);
+  EXPECT_EQ(ui.messageBox({"Frage", "Fortfahren?", fw::Buttons::OkCancel, MessageIcon::Question, 0}),
+            fw::Answer::Cancel);
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
+}
+
+TEST(QtUi, FileFiltersAndLineBreaks) {
+  EXPECT_EQ(QtUi::filterText({{"Kontoauszüge", {"*.sta", "*.txt"}}, {"Alle Dateien", {"*"}}}),
+            QStringLiteral("Kontoauszüge (*.sta *.txt);;Alle Dateien (*)"));
+  EXPECT_EQ(QtUi::messageText("a\r\nb\rc"), QStringLiteral("a\nb\nc"));
+}
+
+struct GuiApp {
+  test::GuiAppReady qt;
+  test::TestPlatform platform;
+  test::ScriptedUi ui;
+  fw::MemorySettingStore settings;
+  fw::QD_APP app{platform, ui, settings};
+  QtEventLoop loop{app};
+  QtAppView view{app};
+};
+
+TEST(QtAppView, NoticeWindowFollowsTheNoticeAndClosesByItself) {
+  GuiApp g;
+  g.app.oMSG().Init("Datensatz bereits gesperrt", fw::kNoWindow, 0, 1);
+  EXPECT_TRUE(g.view.noticeWindow().isVisible());
+  EXPECT_EQ(g.view.noticeWindow().text(), QStringLiteral("Datensatz bereits gesperrt"));
+  g.app.oMSG().Init("Mitglied fehlt", fw::kNoWindow, 0, 1);
+  EXPECT_EQ(g.view.noticeWindow().text(), QStringLiteral("Mitglied fehlt"));
+  // The one-second timer runs on Qt's event loop.
+  EXPECT_TRUE(test::processUntil([&] { return !g.app.oMSG().IsOpen(); }, 4000));
+  EXPECT_FALSE(g.view.noticeWindow().isVisible());
+}
+
+TEST(QtAppView, PostedMessagesAreDeliveredByQtsEventLoop) {
+  GuiApp g;
+  class Counter : public fw::QD_WDIALOG {
+   public:
+    Counter(fw::QD_APP& app, int* n) : QD_WDIALOG(app, "ZAEHLER"), n_(n) {}
+    void Declare(fw::DialogLayout& d) override { d.row().progress(301, "Fortschritt", 30); }
+    void OnCommand(int id, int) override {
+      if (id == 77) ++*n_;
+    }
+
+   private:
+    int* n_;
+  };
+  int n = 0;
+  auto* dlg = g.app.Open<Counter>(&n);
+  ASSERT_NE(dlg, nullptr);
+  for (int i = 0; i < 3; ++i) g.app.PostMessage(dlg->hwnd(), fw::WM_COMMAND, 77, 0);
+  EXPECT_TRUE(test::processUntil([&] { return n == 3; }));
+
+  // The progress bar of total 3 after one step: 33 %, the left third blue.
+  fw::QD_PROGRESS& bar = *dlg->Ctl(301).progress;
+  bar.SetGesamt(3);
+  bar.Progress(1);
+  EXPECT_EQ(bar.Text(), "33 %");
+  DialogWindow* window = g.view.windowOf(dlg->hwnd());
+  ASSERT_NE(window, nullptr);
+  QWidget* barWidget = window->widgetFor(301);
+  QImage image = barWidget->grab().toImage();
+  ASSERT_GT(image.width(), 60);
+  EXPECT_EQ(image.pixelColor(image.width() / 6, 3), QColor(0, 0, 255));           // done: blue
+  EXPECT_EQ(image.pixelColor(image.width() * 5 / 6, 3), QColor(255, 255, 255));  // rest: white
+  bar.Progress(5);
+  EXPECT_EQ(bar.Text(), "100 %");
+  bar.Progress(-2);
+  EXPECT_EQ(bar.Text(), "0 %");
+}
+
+TEST(QtAppView, WaitWindowShowsTheTextAndTheRequestToWait) {
+  GuiApp g;
+  g.app.BEGINWAIT(fw::kMainWindow, "Indizes werden erstellt");
+  EXPECT_TRUE(g.view.waitWindow().isVisible());
+  g.app.ENDWAIT();
+  EXPECT_FALSE(g.view.waitWindow().isVisible());
+}
+
+}  // namespace
+}  // namespace zev::gui
