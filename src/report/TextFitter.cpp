@@ -7,13 +7,23 @@ namespace zev::report {
 namespace {
 
 constexpr double kSlack = 0.01;  // mm
+// No line holds more characters than this, whatever the font and width; a
+// long text without blanks is then measured piece by piece, never whole.
+constexpr size_t kMaxLineChars = 2000;
+
+// The first n characters (at most) of s.
+std::string_view headChars(std::string_view s, size_t n) {
+  size_t pos = 0;
+  for (size_t i = 0; i < n && pos < s.size(); ++i) nextUtf8(s, pos);
+  return s.substr(0, pos);
+}
 
 }  // namespace
 
 size_t TextFitter::fittingPrefix(std::string_view s, const FontSpec& font, double width) {
   // Character boundaries, then a binary search on them.
   std::vector<size_t> ends;
-  for (size_t pos = 0; pos < s.size();) {
+  for (size_t pos = 0; pos < s.size() && ends.size() < kMaxLineChars;) {
     nextUtf8(s, pos);
     ends.push_back(pos);
   }
@@ -28,7 +38,7 @@ size_t TextFitter::fittingPrefix(std::string_view s, const FontSpec& font, doubl
 }
 
 std::string TextFitter::fit(const std::string& text, const FontSpec& font, double width) {
-  if (m_.width(font, text) <= width + kSlack) return text;
+  if (text.size() < kMaxLineChars && m_.width(font, text) <= width + kSlack) return text;
   size_t n = fittingPrefix(text, font, width);
   // Nothing at all fits: show nothing rather than a character over the edge.
   if (n > 0 && m_.width(font, std::string_view(text).substr(0, n)) > width + kSlack) return {};
@@ -57,7 +67,7 @@ void TextFitter::wrapParagraph(std::string_view para, const FontSpec& font, doub
     std::string candidate = line;
     candidate += spaces;
     candidate += word;
-    if (m_.width(font, candidate) <= width + kSlack) {
+    if (candidate.size() < kMaxLineChars && m_.width(font, candidate) <= width + kSlack) {
       line = std::move(candidate);
       lineHasWord = true;
       continue;
@@ -71,12 +81,15 @@ void TextFitter::wrapParagraph(std::string_view para, const FontSpec& font, doub
     }
     // The word on a line of its own; too long for one line: cut between characters.
     std::string w = line + std::string(word);
-    while (m_.width(font, w) > width + kSlack) {
-      size_t n = fittingPrefix(w, font, width);
-      out.push_back(w.substr(0, n));
-      w = w.substr(n);
+    std::string_view piece = w;
+    for (;;) {
+      std::string_view head = headChars(piece, kMaxLineChars);
+      if (head.size() == piece.size() && m_.width(font, head) <= width + kSlack) break;
+      size_t n = fittingPrefix(piece, font, width);
+      out.emplace_back(piece.substr(0, n));
+      piece.remove_prefix(n);
     }
-    line = std::move(w);
+    line = std::string(piece);
     lineHasWord = !trim(line).empty();
   }
   if (!line.empty() || out.empty()) out.push_back(std::string(trimRight(line)));

@@ -231,6 +231,24 @@ TEST_F(Bands, RunErrorsNameTheLayoutLine) {
   }
 }
 
+TEST_F(Bands, AMemoWithoutBlanksIsBrokenIntoLinesWithoutLosingACharacter) {
+  Layout layout = parseOrFail("band detail height=5\n  field 0 0 180 5 grow : BEMERK\n");
+  std::string memo;
+  for (int i = 0; memo.size() < 60000; ++i) memo += "Ä" + std::to_string(i % 10);
+  MemoryDataSource src({"BEMERK"});
+  src.addRow({txt(memo)});
+  auto doc = print(layout, src);
+  ASSERT_TRUE(doc.isOk()) << doc.status().message();
+  std::string printed;
+  for (const auto& page : doc->pages)
+    for (const TextRun* t : textsOf(page)) {
+      EXPECT_LE(measurer.width(t->font, t->text), 180.01);
+      printed += t->text;
+    }
+  EXPECT_EQ(printed, memo);
+  EXPECT_GT(doc->pages.size(), 3u);
+}
+
 TEST_F(Bands, AmountsAreNeverCutTextsAre) {
   Layout layout = parseOrFail(
       "band detail height=5\n"
