@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ErrorLog.h"
+#include "base/StringUtil.h"
 #include "framework/FrameworkTexts.h"
 #include "framework/QD_WDIALOG.h"
 
@@ -54,6 +55,31 @@ MaskedContext QD_APP::MaskedContextFor() {
   ctx.currentYear = [this] { return CurrentYear(); };
   ctx.developerNote = [this](const std::string& note) { QD_ERRLOG(note); };
   return ctx;
+}
+
+void QD_APP::SetCutTextMode(bool on) {
+  cutTextMode_ = on;
+  for (const auto& e : registry_) PostMessage(e.hwnd, WM_CUTTEXTMODE, on ? 1 : 0, 0);
+}
+
+int QD_APP::RemoveStaleTempFiles(const std::filesystem::path& tempDir) {
+  auto names = platform_.listDirectory(tempDir);
+  if (!names) return 0;
+  int removed = 0;
+  for (const std::string& name : *names) {
+    std::string upper = toUpperAscii(name);
+    bool stale = upper == "_DUMMY.BBB" ||
+                 (upper.size() == 12 && upper[0] == '_' && (upper.ends_with(".DBF") || upper.ends_with(".NTX")));
+    if (!stale) continue;
+    std::filesystem::path path = tempDir / name;
+    {
+      // Only a file nobody has open can be had exclusively.
+      auto file = platform_.open(path, OpenMode::ReadWrite);
+      if (!file || !(*file)->shareLock(LockKind::Exclusive).isOk()) continue;
+    }
+    if (platform_.remove(path).isOk()) ++removed;
+  }
+  return removed;
 }
 
 // ---------------------------------------------------------------------------
@@ -310,6 +336,14 @@ std::optional<int64_t> QD_APP::HandleMessage(int msg, int64_t wParam, int64_t lP
       return 0;
     case WM_EDITMODEQUERY:
       return IsAnyDlgInEditModus();
+    case WM_SHIFTDLG: {
+      // The next dialog after the active one takes the focus.
+      if (registry_.empty()) return 0;
+      auto it = std::find_if(registry_.begin(), registry_.end(), [&](const DlgEntry& e) { return e.hwnd == hActive_; });
+      size_t next = it == registry_.end() ? 0 : (static_cast<size_t>(it - registry_.begin()) + 1) % registry_.size();
+      Activate(registry_[next].hwnd);
+      return 0;
+    }
     default:
       return std::nullopt;
   }

@@ -62,6 +62,17 @@ class QD_APP : public MessageTarget {
 
   std::string cClassName = "ZevWin";
   std::string cCaption = "ZEV4WIN";
+  bool lAppReady = false;       // start-up finished
+  bool lShowBubbles = true;     // tool-bar bubble help
+  bool lUseNoEditColor = true;  // read-only edits show the window background
+  bool lCutTextMode() const { return cutTextMode_; }
+  // Browse grids cut long texts; every dialog is told (WM_CUTTEXTMODE).
+  void SetCutTextMode(bool on);
+
+  // Removes the temporary tables and indexes earlier runs left in the
+  // work folder ("_" + seven characters + ".DBF" or ".NTX", and "_Dummy.bbb")
+  // that nobody has open; returns how many were removed.
+  int RemoveStaleTempFiles(const std::filesystem::path& tempDir);
 
   Platform& platform() { return platform_; }
   Ui& ui() { return ui_; }
@@ -224,6 +235,7 @@ class QD_APP : public MessageTarget {
   HWND hGlobal_ = kNoWindow;
 
   int lockDepth_ = 0;
+  bool cutTextMode_ = true;
   bool lClose_ = false;
   bool destroyed_ = false;
   std::optional<int> closeCode_;  // the close request in progress

@@ -702,13 +702,19 @@ void QD_WDIALOG::SetTimer(int id, int intervalMs) { app_.SetTimer(hwnd_, id, int
 void QD_WDIALOG::KillTimer(int id) { app_.KillTimer(hwnd_, id); }
 
 void QD_WDIALOG::SeekControl(int nId, SeekCallback bSeek, double waitSeconds) {
-  if (!FindCtl(nId)) {
-    ui_.messageBox({"Error", "Seek-Element " + std::to_string(nId) + " is not an Editelement! ()", Buttons::Ok,
-                    MessageIcon::Stop, 0});
-    return;
-  }
-  if (!bSeek) {
-    ui_.messageBox({"Error", "Seek-Block for Id" + std::to_string(nId) + " missing!", Buttons::Ok, MessageIcon::Stop, 0});
+  // Set-up errors are the developer's: shown in English, as the framework
+  // always has.
+  const Control* c = FindCtl(nId);
+  std::string problem;
+  if (!c) problem = "Listseek-Element " + std::to_string(nId) + " not found!";
+  else if (c->kind == ControlKind::ComboBox && !c->editable)
+    problem = "Seek-Combobox " + std::to_string(nId) + " has not an Edit-Child!";
+  else if (c->kind != ControlKind::Edit && c->kind != ControlKind::ComboBox)
+    problem = "Seek-Element " + std::to_string(nId) + " is not an Editelement! (" + c->label + ")";
+  else if (!bSeek)
+    problem = "Seek-Block for Id" + std::to_string(nId) + " missing!";
+  if (!problem.empty()) {
+    ui_.messageBox({"Error", problem, Buttons::Ok, MessageIcon::Stop, 0});
     return;
   }
   seeks_[nId] = Seek{std::move(bSeek), waitSeconds};

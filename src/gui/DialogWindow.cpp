@@ -20,6 +20,7 @@
 
 #include "framework/Control.h"
 #include "framework/QD_APP.h"
+#include "framework/QD_MASKED.h"
 #include "framework/QD_MEMOEDIT.h"
 #include "framework/QD_OD_BUTTON.h"
 #include "framework/QD_WDIALOG.h"
@@ -468,9 +469,11 @@ void DialogWindow::sync(int id) {
   if (c->isTextControl()) {
     // Read-only edits show the window's background (and cannot be typed into).
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(readOnlyLook ? QPalette::Window : QPalette::Base));
+    bool grey = readOnlyLook && d->app().lUseNoEditColor;
+    p.setColor(QPalette::Base, QApplication::palette().color(grey ? QPalette::Window : QPalette::Base));
     w->setPalette(p);
   }
+  w->setToolTip(q(c->masked && !c->masked->Tip().empty() ? c->masked->Tip() : c->tip));
   w->setHidden(!c->visible);
   if (QLabel* label = labelFor(id)) {
     label->setText(q(c->label));

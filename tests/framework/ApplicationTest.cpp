@@ -5,7 +5,11 @@
 #include "framework/FrameworkTexts.h"
 #include "framework/QD_EDITDLG.h"
 #include "framework/WindowPlacement.h"
+#include <algorithm>
+#include <fstream>
+
 #include "FrameworkTestSupport.h"
+#include "support/TempDir.h"
 
 namespace zev::fw {
 namespace {
@@ -256,6 +260,54 @@ TEST(WindowPlacement, MainWindowIsCentredFirstAndPulledBackFromBeyondTheScreen) 
   EXPECT_EQ(back.rect, (Rect{1180, 924, 900, 700}));
   // A suffix keeps a second placement apart.
   EXPECT_EQ(WindowPlacement::restoreMain(store, "ZevWin", "_2", screen).rect, first.rect);
+}
+
+}  // namespace
+}  // namespace zev::fw
+
+namespace zev::fw {
+namespace {
+
+TEST(Application, StaleTemporaryTablesAreRemovedUnlessInUse) {
+  test::TempDir dir;
+  for (const char* name : {"_A1B2C3D.DBF", "_X9Y8Z7W.ntx", "_Dummy.bbb", "_INUSE01.DBF", "_KURZ.DBF", "KUNDEN.DBF"})
+    std::ofstream(dir / name) << "x";
+  TestApp t;
+  auto inUse = t.platform.open(dir / "_INUSE01.DBF", OpenMode::ReadWrite);
+  ASSERT_TRUE(inUse.isOk());
+  ASSERT_TRUE((*inUse)->shareLock(LockKind::Shared).isOk());  // another run has it open
+  EXPECT_EQ(t.app.RemoveStaleTempFiles(dir.path()), 3);
+  auto left = t.platform.listDirectory(dir.path());
+  std::sort(left->begin(), left->end());
+  EXPECT_EQ(*left, (std::vector<std::string>{"KUNDEN.DBF", "_INUSE01.DBF", "_KURZ.DBF"}));
+}
+
+TEST(Application, EveryDialogHearsOfTheCutTextModeAndShiftMovesOn) {
+  TestApp t;
+  class Listening : public QD_WDIALOG {
+   public:
+    Listening(QD_APP& app, std::string name, int* heard) : QD_WDIALOG(app, std::move(name)), heard_(heard) {}
+    void Declare(DialogLayout& d) override { d.row().browse(2001, "Liste", 40, 5); }
+    std::optional<int64_t> HandleMessage(int msg, int64_t w, int64_t l) override {
+      if (msg == WM_CUTTEXTMODE && w == 0) ++*heard_;
+      return QD_WDIALOG::HandleMessage(msg, w, l);
+    }
+
+   private:
+    int* heard_;
+  };
+  int heard = 0;
+  auto* a = t.app.Open<Listening>("A", &heard);
+  auto* b = t.app.Open<Listening>("B", &heard);
+  t.app.SetCutTextMode(false);
+  t.app.LocalExec(0, true);
+  EXPECT_EQ(heard, 2);
+  EXPECT_FALSE(t.app.lCutTextMode());
+  EXPECT_EQ(t.app.hActive(), b->hwnd());
+  t.app.SendMessage(kMainWindow, WM_SHIFTDLG);
+  EXPECT_EQ(t.app.hActive(), a->hwnd());
+  t.app.SendMessage(kMainWindow, WM_SHIFTDLG);
+  EXPECT_EQ(t.app.hActive(), b->hwnd());
 }
 
 }  // namespace
