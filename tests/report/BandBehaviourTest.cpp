@@ -205,6 +205,40 @@ TEST_F(Bands, ConditionsHideItemsAndBands) {
                                              "mit Rechtsschutz", "Rechtsschutz seit 2019", "2"}));
 }
 
+TEST_F(Bands, TotalsAnnouncedBeforeTheirRecordsAndASummaryPage) {
+  Layout layout = parseOrFail(
+      "group ORT : ORT\n"
+      "band title height=6\n"
+      "  text 0 0 40 5 : Gesamt vorab\n"
+      "  sum 40 0 30 5 format=\"#.##0,00\" : BETRAG\n"
+      "band groupheader ORT height=6\n"
+      "  field 0 0 40 5 : ORT\n"
+      "  sum 40 0 30 5 format=\"#.##0,00\" : BETRAG\n"
+      "  count 80 0 20 5 format=\"0\" :\n"
+      "band detail height=5\n"
+      "  field 0 0 40 5 : NAME\n"
+      "  sum 40 0 30 5 over=ORT format=\"#.##0,00\" : BETRAG\n"
+      "band summary height=6 newpage\n"
+      "  text 0 0 40 5 : Gesamt\n"
+      "  sum 40 0 30 5 format=\"#.##0,00\" : BETRAG\n");
+  MemoryDataSource src({"ORT", "NAME", "BETRAG"});
+  src.addRow({txt("Köln"), txt("Müller"), ReportValue::ofNumber(Decimal(1010, 2))});
+  src.addRow({txt("Köln"), txt("Schäfer"), ReportValue::ofNumber(Decimal(2020, 2))});
+  src.addRow({txt("Lüneburg"), txt("Weiß"), ReportValue::ofNumber(Decimal(-505, 2))});
+  auto doc = print(layout, src);
+  ASSERT_TRUE(doc.isOk()) << doc.status().message();
+  ASSERT_EQ(doc->pages.size(), 2u);
+  std::vector<std::string> first;
+  for (const TextRun* t : textsOf(doc->pages[0])) first.push_back(t->text);
+  // Title and group headers show the totals of what follows them; the
+  // detail lines run up within their place.
+  EXPECT_EQ(first, (std::vector<std::string>{"Gesamt vorab", "25,25", "Köln", "30,30", "2", "Müller", "10,10",
+                                             "Schäfer", "30,30", "Lüneburg", "-5,05", "1", "Weiß", "-5,05"}));
+  std::vector<std::string> second;
+  for (const TextRun* t : textsOf(doc->pages[1])) second.push_back(t->text);
+  EXPECT_EQ(second, (std::vector<std::string>{"Gesamt", "25,25"}));
+}
+
 TEST_F(Bands, RunErrorsNameTheLayoutLine) {
   struct Case {
     const char* layout;
