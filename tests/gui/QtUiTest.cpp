@@ -12,6 +12,7 @@
 #include "framework/QD_APP.h"
 #include "framework/QD_PROGRESS.h"
 #include "framework/QD_WDIALOG.h"
+#include "gui/BitmapButton.h"
 #include "gui/DialogWindow.h"
 #include "gui/NoticeWindow.h"
 #include "gui/ProgressBarWidget.h"
@@ -136,6 +137,24 @@ TEST(QtAppView, WaitWindowShowsTheTextAndTheRequestToWait) {
   EXPECT_TRUE(g.view.waitWindow().isVisible());
   g.app.ENDWAIT();
   EXPECT_FALSE(g.view.waitWindow().isVisible());
+}
+
+TEST(BitmapButton, DisabledButtonShowsItsBitmapGreyed) {
+  test::guiApp();
+  BitmapButton button;
+  button.setBitmaps("BUTT_BR1_U", "BUTT_BR1_P");
+  button.resize(28, 28);
+  auto darkest = [](const QImage& image) {
+    int v = 255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) v = std::min(v, qGray(image.pixel(x, y)));
+    return v;
+  };
+  int enabled = darkest(button.grab().toImage());
+  button.setEnabled(false);
+  int disabled = darkest(button.grab().toImage());
+  EXPECT_LT(enabled, 60);         // the picker's black dots
+  EXPECT_GT(disabled, enabled + 40);  // drawn grey
 }
 
 }  // namespace
