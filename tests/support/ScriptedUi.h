@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/SafeLink.h"
 #include "framework/Ui.h"
 
 namespace zev::test {
@@ -92,7 +93,7 @@ class ScriptedUi : public fw::Ui {
     if (!step) return fallbackAnswer(r.buttons);
     return step->answer;
   }
-  void notice(const std::string& text, int) override { events_.push_back({Kind::Notice, "", text}); }
+  void notice(const std::string& text, int = 20) override { events_.push_back({Kind::Notice, "", text}); }
   std::optional<std::string> inputText(const std::string& title, const std::string& prompt, const std::string&,
                                        bool) override {
     events_.push_back({Kind::Input, title, prompt});
@@ -101,7 +102,7 @@ class ScriptedUi : public fw::Ui {
   }
   std::optional<std::filesystem::path> chooseOpenFile(const fw::FileRequest& r) override { return chooseFile(r); }
   std::optional<std::filesystem::path> chooseSaveFile(const fw::FileRequest& r) override { return chooseFile(r); }
-  std::unique_ptr<fw::ProgressSink> beginProgress(const std::string& title, int, bool) override {
+  std::unique_ptr<fw::ProgressSink> beginProgress(const std::string& title, int = 1, bool = true) override {
     events_.push_back({Kind::Progress, title, ""});
     return std::make_unique<Progress>(*this);
   }
