@@ -8,30 +8,12 @@
 // MemoryDataSource.
 #pragma once
 
-#include <memory>
-#include <string_view>
+#include <cstdint>
 
 #include "base/Status.h"
-#include "report/ReportValue.h"
+#include "report/ValueEvaluator.h"
 
 namespace zev::report {
-
-// An expression after compilation; only its evaluator knows what is inside.
-class CompiledValue {
- public:
-  virtual ~CompiledValue() = default;
-};
-
-class ValueEvaluator {
- public:
-  virtual ~ValueEvaluator() = default;
-  // Compiles an expression once. A failure carries the evaluator's German
-  // description of what is wrong; the engine adds the layout file and line.
-  virtual Result<std::unique_ptr<CompiledValue>> compile(std::string_view expression) = 0;
-  // Evaluates on the current record. After the last record (next() answered
-  // false) fields evaluate to blank values, as a work area at its end does.
-  virtual Result<ReportValue> evaluate(const CompiledValue& compiled) = 0;
-};
 
 class ReportDataSource {
  public:

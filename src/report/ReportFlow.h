@@ -7,36 +7,11 @@
 #include <vector>
 
 #include "base/Decimal.h"
+#include "report/BandValues.h"
+#include "report/FlowEntry.h"
 #include "report/Layout.h"
-#include "report/ReportValue.h"
 
 namespace zev::report {
-
-// One band's values on one occasion: one value and one visibility flag per
-// item of the band (literal items keep a Nil value).
-struct BandValues {
-  const LayoutBand* band = nullptr;
-  bool shown = true;
-  std::vector<ReportValue> values;
-  std::vector<uint8_t> visible;
-
-  friend bool operator==(const BandValues&, const BandValues&) = default;
-};
-
-struct FlowEntry {
-  enum class Type {
-    Band,        // a band instance to print
-    OpenGroup,   // a group begins (level)
-    CloseGroup,  // a group ends (level)
-    Record,      // the next record begins (record)
-  };
-  Type type = Type::Band;
-  BandValues band;
-  int level = 0;
-  int64_t record = -1;     // Record; Band: the record a detail belongs to
-  bool newPage = false;    // Band, OpenGroup: begin on a new page
-  bool newSection = false; // OpenGroup: page numbers start again
-};
 
 // Values of the page header and footer bands for one record.
 struct PageFrame {

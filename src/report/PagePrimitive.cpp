@@ -1,4 +1,4 @@
-#include "report/ReportDocument.h"
+#include "report/PagePrimitive.h"
 
 #include <algorithm>
 
