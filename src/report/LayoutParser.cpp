@@ -613,6 +613,11 @@ class Parser {
       for (const LayoutBand* b : layout_.bandsOf(k)) h += b->height;
       pageBands += h;
     }
+    if (!labels && pageBands > bandMax - 1) {
+      const LayoutBand* b = layout_.bandsOf(BandKind::PageFooter).empty() ? layout_.bandsOf(BandKind::PageHeader).back()
+                                                                          : layout_.bandsOf(BandKind::PageFooter).back();
+      return fail(b->line, "Seitenkopf und Seitenfuß lassen auf der Seite keinen Platz für den Inhalt");
+    }
     for (auto& band : layout_.bands) {
       if (labels && band.kind != BandKind::Detail)
         return fail(band.line, "Etikettenlayouts kennen nur Detailbänder");

@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Elemente nicht"},
         BadLayout{"labels columns=2 rows=2 width=50 height=30\nband pageheader height=5\n",
                   "Fehler im Layout >FEHLER.RRW<, Zeile 2: Etikettenlayouts kennen nur Detailbänder"},
+        BadLayout{"page size=A6 margins=10,10,10,10\nband pageheader height=60\nband pagefooter height=68\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 3: Seitenkopf und Seitenfuß lassen auf der Seite keinen Platz "
+                  "für den Inhalt"},
         BadLayout{"font f size=1\n",
                   "Fehler im Layout >FEHLER.RRW<, Zeile 1: Schriftgröße von 2 bis 200 Punkt erwartet statt >1<"},
         BadLayout{"# nur ein Kommentar\n", "Fehler im Layout >FEHLER.RRW<: Das Layout enthält kein Band"}),
