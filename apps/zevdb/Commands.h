@@ -8,5 +8,7 @@ namespace zev::tool {
 int runInfo(CommandContext& ctx);
 int runDump(CommandContext& ctx);
 int runCreate(CommandContext& ctx);
+int runInit(CommandContext& ctx);
+int runVerify(CommandContext& ctx);
 
 }  // namespace zev::tool

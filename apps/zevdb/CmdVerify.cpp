@@ -1,0 +1,45 @@
+// zevdb verify DIR [--template DIR]: every table and tag of a data set, one
+// line per table; exit code 0 when everything is sound, 1 otherwise.
+#include <iomanip>
+
+#include "CommandLine.h"
+#include "Commands.h"
+#include "ConsoleUi.h"
+#include "DataSetTemplate.h"
+#include "ToolSupport.h"
+#include "data/DataSetSchema.h"
+#include "data/DataSetVerifier.h"
+#include "data/DataSession.h"
+
+namespace zev::tool {
+namespace {
+constexpr const char* kUsage = "verify ORDNER [--template ORDNER]";
+}
+
+int runVerify(CommandContext& ctx) {
+  CommandLine cl;
+  std::string error = cl.parse(ctx.args, {"template"}, {});
+  if (!error.empty()) return usageError(ctx, error, kUsage);
+  if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau einen Ordner angeben.", kUsage);
+
+  auto schema = data::DataSetSchema::load(ctx.platform, templateFolder(ctx.platform, cl.option("template")));
+  if (!schema) return fail(ctx, schema.status());
+  ConsoleUi ui(ctx.err);
+  data::DataSession session(ctx.platform, ui);
+  prepareEnvironment(session.env());
+  data::DataSetVerifier verifier(session, &*schema);
+  auto check = verifier.Verify(cl.positional()[0]);
+  if (!check) return fail(ctx, check.status());
+
+  for (const auto& t : check->tables) {
+    ctx.out << (t.ok() ? "ok     " : "FEHLER ") << std::left << std::setw(9) << t.table << " " << t.records
+            << " Sätze, " << t.tags << " Indizes\n";
+    for (const auto& p : t.problems) ctx.out << "       " << p << "\n";
+  }
+  int n = check->problems();
+  if (n == 0) ctx.out << check->tables.size() << " Tabellen geprüft, keine Fehler.\n";
+  else ctx.out << check->tables.size() << " Tabellen geprüft, " << n << (n == 1 ? " Fehler.\n" : " Fehler.\n");
+  return n == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace zev::tool

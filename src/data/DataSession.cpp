@@ -1,0 +1,47 @@
+#include "data/DataSession.h"
+
+#include "data/QD_NETTABLE.h"
+
+namespace zev::data {
+
+DataSession::DataSession(Platform& platform, Ui& ui, ErrorLog* errorLog)
+    : platform_(platform), ui_(ui), errorLog_(errorLog), env_(platform) {}
+
+DataSession::~DataSession() { NETTABLECLOSEALLDBFS(); }
+
+void DataSession::log(const std::string& text, const std::string& detail) {
+  logged_.push_back(detail.empty() ? text : text + " , " + detail);
+  if (errorLog_) errorLog_->log(text, detail);
+}
+
+void DataSession::EndProgram() {
+  endRequested_ = true;
+  if (endProgram_) endProgram_();
+}
+
+void DataSession::PostMainWindow(int message, int64_t wParam, int64_t lParam) {
+  if (poster_) poster_(message, wParam, lParam);
+}
+
+Status DataSession::NETTABLECLOSEALLDBFS() {
+  for (auto& e : registry_.takeAll())
+    if (e.table) e.table->detach();
+  return env_.closeAll();
+}
+
+std::string DataSession::GETCSTANDARDDBFDIR(int area, int nIndex) {
+  if (lRepository) return "";
+  xbase::WorkArea* a = env_.area(area);
+  if (!a) return "";
+  if (nIndex <= 0) {
+    std::string dir = a->path().parent_path().string();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+  }
+  if (static_cast<size_t>(nIndex) > a->indexCount()) return "";
+  auto p = a->index(static_cast<size_t>(nIndex - 1))->path();
+  if (!p.has_extension()) p += ".NTX";
+  return p.string();
+}
+
+}  // namespace zev::data

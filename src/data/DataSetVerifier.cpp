@@ -1,0 +1,133 @@
+#include "data/DataSetVerifier.h"
+
+#include <algorithm>
+#include <map>
+
+#include "base/StringUtil.h"
+#include "data/DataSetLists.h"
+#include "data/IndexCatalogue.h"
+#include "data/TagBuilder.h"
+#include "xbase/index/CdxFile.h"
+#include "xbase/index/IndexVerifier.h"
+
+namespace zev::data {
+
+int DataSetCheck::problems() const {
+  int n = 0;
+  for (const auto& t : tables) n += static_cast<int>(t.problems.size());
+  return n;
+}
+
+TableCheck DataSetVerifier::checkTable(const std::filesystem::path& dir, const std::string& name,
+                                       const std::vector<std::string>& tags) {
+  Platform& p = session_.platform();
+  TableCheck c;
+  c.table = name;
+  auto dbf = p.resolveCase(dir / (name + ".DBF"));
+  if (!p.exists(dbf)) {
+    c.problems.push_back("Die Tabelle fehlt.");
+    return c;
+  }
+  xbase::OpenOptions o;
+  o.readOnly = true;
+  o.openStructuralIndex = false;
+  auto opened = session_.env().open(dbf, o);
+  if (!opened) {
+    c.problems.push_back(opened.status().message());
+    return c;
+  }
+  xbase::WorkArea& a = **opened;
+  // Every record, deleted ones too, with every field.
+  Status s = a.goTop(xbase::DeletedMode::Show);
+  while (s.isOk() && !a.eof()) {
+    for (int i = 0; s.isOk() && i < static_cast<int>(a.fieldDefs().size()); ++i) {
+      auto v = a.get(i);
+      if (!v) s = v.status();
+    }
+    if (s.isOk()) s = a.skip(1, xbase::DeletedMode::Show);
+  }
+  if (!s.isOk()) c.problems.push_back(s.message());
+  c.records = a.lastRec().valueOr(0);
+
+  if (schema_) {
+    if (const TableSpec* spec = schema_->findTable(name)) {
+      for (const auto& f : spec->fields) {
+        const xbase::FieldDef* d = a.field(f.name);
+        if (!d) c.problems.push_back("Feld " + f.name + " fehlt.");
+        else if (d->type != f.type || d->len != f.width || d->dec != f.decimals)
+          c.problems.push_back("Feld " + f.name + " ist " + std::string(1, d->type) + " " + std::to_string(d->len) +
+                               " " + std::to_string(d->dec) + " statt " + f.shapeText() + ".");
+      }
+    }
+  }
+  session_.env().close(&a);
+
+  if (tags.empty()) return c;
+  auto cdx = dbf;
+  cdx.replace_extension(".CDX");
+  cdx = p.resolveCase(cdx);
+  if (!p.exists(cdx)) {
+    c.problems.push_back("Die Indexdatei " + cdx.filename().string() + " fehlt.");
+    return c;
+  }
+  xbase::idx::CdxOpenOptions co;
+  co.shared = true;
+  co.readOnly = true;
+  auto file = xbase::idx::CdxFile::open(p, cdx, co);
+  if (!file) {
+    c.problems.push_back(file.status().message());
+    return c;
+  }
+  for (const auto& t : tags) {
+    if (!(*file)->tag(t)) c.problems.push_back("Der Index " + t + " fehlt in " + cdx.filename().string() + ".");
+    else ++c.tags;
+  }
+  auto verified = xbase::idx::IndexVerifier::verify(**file);
+  if (!verified) c.problems.push_back(verified.status().message());
+  return c;
+}
+
+Result<DataSetCheck> DataSetVerifier::Verify(const std::filesystem::path& dir) {
+  Platform& p = session_.platform();
+  if (!p.listDirectory(dir)) return Status::notFound("Der Ordner " + dir.string() + " ist nicht lesbar.");
+
+  // The tables: the data-set list, then the template's other shared tables.
+  std::vector<std::string> tables = DataSetLists::dataSetTables();
+  if (schema_)
+    for (const auto& t : schema_->tables())
+      if (t.kind != TableKind::Clerk && std::find(tables.begin(), tables.end(), t.name) == tables.end())
+        tables.push_back(t.name);
+
+  // The tags each table must have, from the data set's own catalogue.
+  std::map<std::string, std::vector<std::string>> tags;
+  DataSetCheck result;
+  auto catalogue = p.resolveCase(dir / "INDEX.DBF");
+  if (p.exists(catalogue)) {
+    xbase::OpenOptions o;
+    o.readOnly = true;
+    o.openStructuralIndex = false;
+    auto opened = session_.env().open(catalogue, o);
+    if (opened) {
+      auto read = IndexCatalogue::read(**opened);
+      session_.env().close(*opened);
+      if (read) {
+        for (const auto& e : read->entries())
+          if (!e.indexFile.empty() && e.rdd != "DBFNTX") tags[e.table].push_back(e.indexFile);
+      } else {
+        TableCheck c;
+        c.table = "INDEX";
+        c.problems.push_back(read.status().message());
+        result.tables.push_back(c);
+      }
+    }
+  }
+  for (const auto& t : tables) {
+    std::vector<std::string> want;
+    if (auto it = tags.find(t); it != tags.end()) want = it->second;
+    // A catalogue row naming a table the data set does not have is no fault.
+    result.tables.push_back(checkTable(dir, t, want));
+  }
+  return result;
+}
+
+}  // namespace zev::data

@@ -1,0 +1,47 @@
+// Checks a data set table by table: every table of the data-set list is
+// there, every record can be read, the fields are those of the template,
+// and every tag the index catalogue lists is in the table's index file,
+// which the engine's verification finds sound. Used by `zevdb verify`.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Status.h"
+#include "data/DataSession.h"
+#include "data/DataSetSchema.h"
+
+namespace zev::data {
+
+struct TableCheck {
+  std::string table;
+  uint32_t records = 0;
+  int tags = 0;
+  std::vector<std::string> problems;  // German, one per finding
+  bool ok() const { return problems.empty(); }
+};
+
+struct DataSetCheck {
+  std::vector<TableCheck> tables;
+  int problems() const;
+  bool ok() const { return problems() == 0; }
+};
+
+class DataSetVerifier {
+ public:
+  // Without a schema the fields are not compared.
+  DataSetVerifier(DataSession& session, const DataSetSchema* schema) : session_(session), schema_(schema) {}
+
+  // Errors only when the folder cannot be read at all; findings are in the result.
+  Result<DataSetCheck> Verify(const std::filesystem::path& dir);
+
+ private:
+  TableCheck checkTable(const std::filesystem::path& dir, const std::string& table,
+                        const std::vector<std::string>& tags);
+
+  DataSession& session_;
+  const DataSetSchema* schema_;
+};
+
+}  // namespace zev::data

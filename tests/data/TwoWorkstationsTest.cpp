@@ -1,0 +1,158 @@
+// Two workstations on one data set, as in an office with a branch: the
+// record one clerk is changing is locked for the other, who is told so and
+// loses nothing; the change notice written by one is seen by the other; the
+// journal append asks before it gives up.
+#include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+#include "data/JournalAppend.h"
+#include "data/QD_NETTABLE.h"
+#include "data/RecordChangeNotice.h"
+
+namespace zev::data {
+namespace {
+
+class TwoWorkstations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(program_);
+    test::createTable(dataDir() / "MITGLIED.DBF", "MITGNR C 12, NAME C 30, ORT C 20");
+    test::createTable(dataDir() / "JOURNAL.DBF", "MITGNR C 12, SOLL N 9 2");
+  }
+  std::filesystem::path dataDir() const { return dir_.path(); }
+
+  test::TempDir dir_;
+  std::filesystem::path program_ = dir_ / "programm";
+  test::TestPlatform platform_;
+  test::Workstation office_{platform_, program_, dataDir(), "mueller", "MU"};
+  test::Workstation branch_{platform_, program_, dataDir(), "schmidt", "SC"};
+};
+
+Status writeMember(xbase::WorkArea& a, const std::string& nr, const std::string& name) {
+  ZEV_RETURN_IF_ERROR(a.putText("MITGNR", nr));
+  return a.putText("NAME", name);
+}
+
+TEST_F(TwoWorkstations, ARecordBeingChangedInTheOfficeIsLockedForTheBranch) {
+  auto office = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
+  ASSERT_TRUE(office->lOK);
+  ASSERT_TRUE(office->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
+
+  auto branch = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  ASSERT_TRUE(branch->lOK);
+  ZEV_ASSERT_OK(branch->area()->goTop());
+  ASSERT_EQ(*branch->area()->getText("NAME"), "Meier");
+
+  // The office clerk opens the member for a change.
+  ASSERT_TRUE(office->LockCurrent("Mitglieds"));
+
+  // The branch tries the same member: one notice, no waiting, nothing written.
+  EXPECT_FALSE(branch->ChangeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("ORT", "Berlin"); }));
+  EXPECT_EQ(branch_.ui.notices(), std::vector<std::string>{"Mitglieds-Datensatz bereits gesperrt. "});
+  EXPECT_FALSE(branch->DeleteCurrent(branch->cName));
+  EXPECT_EQ(branch_.ui.notices().back(), branch->cName + "-Datensatz bereits gesperrt. ");
+
+  // The office saves and lets go; now the branch gets its turn.
+  ASSERT_TRUE(office->ChangeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("ORT", "Hamburg"); }));
+  EXPECT_TRUE(branch->ChangeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("NAME", "Meyer"); }));
+  ZEV_ASSERT_OK(office->area()->goTop());
+  EXPECT_EQ(*office->area()->getText("NAME"), "Meyer");
+  EXPECT_EQ(*office->area()->getText("ORT"), "Hamburg") << "the office's change is kept";
+  EXPECT_TRUE(office_.ui.notices().empty());
+}
+
+TEST_F(TwoWorkstations, ADeletedMemberDisappearsFromTheOtherWorkstationsReads) {
+  auto office = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
+  ASSERT_TRUE(office->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
+  ASSERT_TRUE(office->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100002", "Schulz"); }));
+  ZEV_ASSERT_OK(office->area()->goTop());
+  ASSERT_TRUE(office->DeleteCurrent("Mitglieds"));
+
+  auto branch = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  ZEV_ASSERT_OK(branch->area()->goTop());
+  EXPECT_EQ(*branch->area()->getText("NAME"), "Schulz");
+}
+
+TEST_F(TwoWorkstations, TheChangeNoticeOfOneWorkstationReachesTheOther) {
+  auto officeTable = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
+  auto branchTable = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  RecordChangeNotice office(platform_, office_.config.central());
+  RecordChangeNotice branch(platform_, branch_.config.central());
+  EXPECT_NE(office.instanceId(), branch.instanceId());
+
+  ZEV_ASSERT_OK(office.Announce("MITGLIED", 7, RecordAction::Changed));
+  auto seen = branch.Poll(branch_.session().env());
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->alias, "MITGLIED");
+  EXPECT_EQ(seen->recNo, 7u);
+  EXPECT_EQ(seen->area, branchTable->Area);
+  EXPECT_EQ(seen->message, RecordChangeNotice::kMsgChanged);
+  EXPECT_FALSE(branch.Poll(branch_.session().env())) << "a notice is passed on once";
+  EXPECT_FALSE(office.Poll(office_.session().env())) << "its own notice means nothing to the office";
+
+  struct Case {
+    uint32_t recNo;
+    RecordAction action;
+    bool showDeleted;
+    int message;
+  };
+  for (const Case& c : {Case{8, RecordAction::New, false, RecordChangeNotice::kMsgNew},
+                        Case{9, RecordAction::Deleted, false, RecordChangeNotice::kMsgChanged},
+                        Case{10, RecordAction::Deleted, true, RecordChangeNotice::kMsgDeleted}}) {
+    branchTable->area()->setHideDeleted(!c.showDeleted);
+    ZEV_ASSERT_OK(office.Announce("MITGLIED", c.recNo, c.action));
+    auto n = branch.Poll(branch_.session().env());
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(n->message, c.message) << static_cast<int>(c.action);
+  }
+
+  // A table the branch does not have open: nothing to refresh.
+  ZEV_ASSERT_OK(office.Announce("JOURNAL", 1, RecordAction::New));
+  EXPECT_FALSE(branch.Poll(branch_.session().env()));
+}
+
+TEST_F(TwoWorkstations, ChangesAroundMidnightAreNotLost) {
+  auto branchTable = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  RecordChangeNotice office(platform_, office_.config.central());
+  RecordChangeNotice branch(platform_, branch_.config.central());
+  platform_.setNow({Date::fromYmd(2026, 3, 2), 86399, 0});
+  ZEV_ASSERT_OK(office.Announce("MITGLIED", 1, RecordAction::Changed));
+  EXPECT_TRUE(branch.Poll(branch_.session().env()));
+  platform_.setNow({Date::fromYmd(2026, 3, 3), 5, 0});
+  ZEV_ASSERT_OK(office.Announce("MITGLIED", 2, RecordAction::Changed));
+  auto after = branch.Poll(branch_.session().env());
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->recNo, 2u);
+}
+
+TEST_F(TwoWorkstations, AJournalAppendOnAFullDiskAsksThreeTimesThenGivesUp) {
+  auto journal = QD_NETTABLE::New(office_.session(), office_.app.cJOURNAL);
+  ASSERT_TRUE(journal->lOK);
+  platform_.failWritesAfter(0);
+  office_.ui.answer(Answer::Retry, "Kann Datensatz nicht an JOURNAL.DBF anhängen.")
+      .answer(Answer::Retry, "Netzfehler")
+      .answer(Answer::Retry, "Netzfehler")
+      .expectMessage("Mehr als 3 Versuche !");
+  EXPECT_FALSE(JOURNALAPPEND(office_.ui, *journal->area()));
+
+  office_.ui.answer(Answer::Cancel, "Netzfehler");
+  EXPECT_FALSE(JOURNALAPPEND(office_.ui, *journal->area()));
+  platform_.clearFaults();
+  EXPECT_TRUE(JOURNALAPPEND(office_.ui, *journal->area()));
+  journal->Unlock();
+  EXPECT_EQ(*journal->area()->lastRec(), 1u) << "the failed attempts left no record behind";
+}
+
+TEST_F(TwoWorkstations, AnAppendThatCannotBeWrittenIsToldAndLeavesNoHalfRecord) {
+  auto members = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
+  platform_.failWritesAfter(0);
+  EXPECT_FALSE(members->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
+  platform_.clearFaults();
+  ASSERT_EQ(office_.ui.notices().size(), 1u);
+  EXPECT_EQ(office_.ui.notices()[0].rfind("Kann Datensatz nicht an MITGLIED.DBF anhängen.", 0), 0u);
+  ZEV_ASSERT_OK(members->area()->goTop());
+  EXPECT_TRUE(members->area()->eof());
+}
+
+}  // namespace
+}  // namespace zev::data
