@@ -62,9 +62,9 @@ class CdxTag final : public KeyTree {
 
   // Replaces the tree by one built from `batch` (sorted here): full leaves
   // left to right, every full page handing its last key up a level.
-  Status build(const KeyBatch& batch, const BuildOptions& options);
+  Status build(const KeyBatch& batch, const BuildOptions& options) override;
   // Empties the tree (one empty root leaf).
-  Status clear();
+  Status clear() override;
   // Frees every page of the tree (not the header); false in `ok` when the
   // tree could not be walked (its pages are then left alone).
   Status freeTree();

@@ -10,6 +10,7 @@
 
 #include "base/Status.h"
 #include "xbase/index/IndexTypes.h"
+#include "xbase/index/KeyBatch.h"
 #include "xbase/index/KeyOrdering.h"
 #include "xbase/index/PagedFile.h"
 
@@ -68,6 +69,10 @@ class KeyTree {
   virtual Result<bool> insert(std::string_view key, uint32_t recno) = 0;
   // Removes the entry (key, recno); false when there is none.
   virtual Result<bool> remove(std::string_view key, uint32_t recno) = 0;
+  // Replaces all keys by those of `batch` (INDEX ON, reindex, pack).
+  virtual Status build(const KeyBatch& batch, const BuildOptions& options) = 0;
+  // Removes all keys (zap).
+  virtual Status clear() = 0;
 };
 
 }  // namespace zev::xbase::idx

@@ -89,8 +89,8 @@ class NtxFile final : public KeyTree {
   Result<bool> remove(std::string_view key, uint32_t recno) override;
 
   // Replaces the tree by a balanced one built from `batch`.
-  Status build(const KeyBatch& batch, const BuildOptions& options);
-  Status clear();
+  Status build(const KeyBatch& batch, const BuildOptions& options) override;
+  Status clear() override;
   Status collectPages(std::vector<uint32_t>& out);
 
   uint32_t root() const { return root_; }

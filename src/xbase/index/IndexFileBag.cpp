@@ -1,0 +1,172 @@
+#include "xbase/index/IndexFileBag.h"
+
+namespace zev::xbase::idx {
+
+namespace {
+
+std::string upperStem(const std::filesystem::path& p) {
+  std::string s = p.stem().string();
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openCdx(const IndexOpenRequest& request,
+                                                            const KeySourceFactory& keys, Collation collation) {
+  Platform& platform = request.platform ? *request.platform : Platform::system();
+  CdxOpenOptions o;
+  o.shared = request.shared;
+  o.readOnly = request.readOnly;
+  o.collation = collation;
+  auto f = CdxFile::open(platform, request.file, o);
+  if (!f) return f.status();
+  std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
+  bag->cdx_ = std::move(f.value());
+  for (CdxTag* tag : bag->cdx_->tags()) {
+    OrderDescription d;
+    d.tagName = tag->name();
+    d.bagName = upperStem(request.file);
+    d.keyExpression = tag->keyExpression();
+    d.forExpression = tag->forExpression();
+    d.keyLength = tag->keyLength();
+    d.unique = tag->unique();
+    d.descending = tag->descending();
+    d.format = KeyEncoder::Format::Cdx;
+    auto source = keys(d);
+    if (!source) return source.status();
+    tag->setKeyType((*source)->type(), collation);
+    bag->orders_.push_back(std::make_unique<TagOrder>(*tag, std::move(source.value()), d));
+  }
+  return bag;
+}
+
+Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openNtx(const IndexOpenRequest& request,
+                                                            const KeySourceFactory& keys, Collation collation) {
+  Platform& platform = request.platform ? *request.platform : Platform::system();
+  NtxHeaderCheck check = NtxFile::checkFile(platform, request.file);
+  if (!check.ok()) {
+    if (check.outcome == NtxHeaderCheck::Outcome::CannotOpen) return Status::notFound(check.reason);
+    return Status::corrupt("Die Indexdatei " + request.file.filename().string() + " ist beschädigt: " + check.reason);
+  }
+  NtxOpenOptions o;
+  o.shared = request.shared;
+  o.readOnly = request.readOnly;
+  o.collation = collation;
+  auto f = NtxFile::open(platform, request.file, o);
+  if (!f) return f.status();
+  std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
+  bag->ntx_ = std::move(f.value());
+  NtxFile& n = *bag->ntx_;
+  OrderDescription d;
+  d.tagName = n.tagName();
+  d.bagName = upperStem(request.file);
+  d.keyExpression = n.keyExpression();
+  d.forExpression = n.forExpression();
+  d.keyLength = n.keyLength();
+  d.decimals = n.header().decimals;
+  d.unique = n.unique();
+  d.descending = n.descending();
+  d.format = KeyEncoder::Format::Ntx;
+  auto source = keys(d);
+  if (!source) return source.status();
+  bag->orders_.push_back(std::make_unique<TagOrder>(n, std::move(source.value()), d));
+  return bag;
+}
+
+Result<std::vector<std::optional<std::string>>> IndexFileBag::keysOf(const RecordSource& rec) {
+  std::vector<std::optional<std::string>> out;
+  out.reserve(orders_.size());
+  for (auto& o : orders_) {
+    auto in = o->keySource().accepts(rec);
+    if (!in) return in.status();
+    if (!*in) {
+      out.emplace_back();
+      continue;
+    }
+    auto k = o->keySource().key(rec);
+    if (!k) return k.status();
+    out.emplace_back(std::move(k.value()));
+  }
+  return out;
+}
+
+Status IndexFileBag::apply(uint32_t recno, const std::vector<std::optional<std::string>>* before,
+                           const std::vector<std::optional<std::string>>& after) {
+  WriteTxn txn(file());
+  ZEV_RETURN_IF_ERROR(txn.status());
+  for (size_t i = 0; i < orders_.size(); ++i) {
+    const std::optional<std::string>* old = before ? &(*before)[i] : nullptr;
+    if (old && *old == after[i]) continue;
+    KeyTree& tree = orders_[i]->tree();
+    if (old && *old) {
+      auto r = tree.remove(**old, recno);
+      if (!r) return r.status();
+    }
+    if (after[i]) {
+      auto r = tree.insert(*after[i], recno);
+      if (!r) return r.status();
+    }
+  }
+  return txn.commit();
+}
+
+Status IndexFileBag::beforeChange(const RecordSource& rec) {
+  auto keys = keysOf(rec);
+  if (!keys) return keys.status();
+  pendingRecno_ = rec.recNo();
+  pending_ = std::move(keys.value());
+  return Status::ok();
+}
+
+Status IndexFileBag::afterWrite(const RecordSource& rec) {
+  auto keys = keysOf(rec);
+  if (!keys) return keys.status();
+  std::optional<std::vector<std::optional<std::string>>> before;
+  if (pending_ && pendingRecno_ == rec.recNo()) before.swap(pending_);
+  pending_.reset();
+  // Without remembered old keys the record is treated as new.
+  return apply(rec.recNo(), before ? &*before : nullptr, *keys);
+}
+
+Status IndexFileBag::afterAppend(const RecordSource& rec) {
+  auto keys = keysOf(rec);
+  if (!keys) return keys.status();
+  return apply(rec.recNo(), nullptr, *keys);
+}
+
+Status IndexFileBag::rebuild(TableScan& table, const BuildOptions& options) {
+  std::vector<KeyBatch> batches;
+  for (auto& o : orders_)
+    batches.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
+  Status scanned = table.scan([&](const RecordSource& rec) -> Status {
+    auto keys = keysOf(rec);
+    if (!keys) return keys.status();
+    for (size_t i = 0; i < keys->size(); ++i)
+      if ((*keys)[i]) batches[i].add(*(*keys)[i], rec.recNo());
+    if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
+    return Status::ok();
+  });
+  ZEV_RETURN_IF_ERROR(scanned);
+  WriteTxn txn(file());
+  ZEV_RETURN_IF_ERROR(txn.status());
+  for (size_t i = 0; i < orders_.size(); ++i) ZEV_RETURN_IF_ERROR(orders_[i]->tree().build(batches[i], options));
+  return txn.commit();
+}
+
+Status IndexFileBag::afterPack(TableScan& table) { return rebuild(table, {}); }
+
+Status IndexFileBag::afterZap() {
+  WriteTxn txn(file());
+  ZEV_RETURN_IF_ERROR(txn.status());
+  for (auto& o : orders_) ZEV_RETURN_IF_ERROR(o->tree().clear());
+  return txn.commit();
+}
+
+Status IndexFileBag::flush() {
+  if (file().readOnly()) return Status::ok();
+  return file().sync();
+}
+
+}  // namespace zev::xbase::idx

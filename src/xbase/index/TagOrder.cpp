@@ -1,0 +1,91 @@
+#include "xbase/index/TagOrder.h"
+
+namespace zev::xbase::idx {
+
+TagOrder::TagOrder(KeyTree& tree, std::unique_ptr<KeySource> source, OrderDescription description)
+    : tree_(tree),
+      source_(std::move(source)),
+      desc_(std::move(description)),
+      enc_(desc_.format, source_->type(), desc_.keyLength, desc_.decimals),
+      cursor_(tree) {}
+
+Result<uint32_t> TagOrder::top() {
+  ZEV_RETURN_IF_ERROR(cursor_.goTop());
+  return current();
+}
+
+Result<uint32_t> TagOrder::bottom() {
+  ZEV_RETURN_IF_ERROR(cursor_.goBottom());
+  return current();
+}
+
+Status TagOrder::locate(const RecordSource& at) {
+  if (at.eof()) return cursor_.goToKeyNo(0);  // the end: a skip back lands on the last key
+  auto key = source_->key(at);
+  if (!key) return key.status();
+  return cursor_.goTo(*key, at.recNo());
+}
+
+Result<uint32_t> TagOrder::skip(const RecordSource& at, int64_t n) {
+  ReadLock lock(tree_.file());
+  ZEV_RETURN_IF_ERROR(lock.status());
+  ZEV_RETURN_IF_ERROR(locate(at));
+  ZEV_RETURN_IF_ERROR(cursor_.skip(n));
+  if (cursor_.bof()) return uint32_t{0};
+  return current();
+}
+
+Result<SeekResult> TagOrder::seek(const SeekKey& key, SeekOptions options) {
+  auto bytes = enc_.seekBytes(key);
+  if (!bytes) return bytes.status();
+  ZEV_RETURN_IF_ERROR(cursor_.seek(*bytes, options));
+  return SeekResult{current(), cursor_.found()};
+}
+
+Result<bool> TagOrder::matches(const RecordSource& at, const SeekKey& key) {
+  auto bytes = enc_.seekBytes(key);
+  if (!bytes) return bytes.status();
+  auto own = source_->key(at);
+  if (!own) return own.status();
+  return cursor_.matches(*own, *bytes);
+}
+
+Result<uint32_t> TagOrder::keyNo(const RecordSource& at) {
+  ReadLock lock(tree_.file());
+  ZEV_RETURN_IF_ERROR(lock.status());
+  if (at.eof()) return uint32_t{0};
+  ZEV_RETURN_IF_ERROR(locate(at));
+  if (!cursor_.found()) return uint32_t{0};
+  auto n = cursor_.keyNo();
+  if (!n) return n.status();
+  return static_cast<uint32_t>(*n);
+}
+
+Result<uint32_t> TagOrder::keyCount() {
+  auto n = cursor_.keyCount();
+  if (!n) return n.status();
+  return static_cast<uint32_t>(*n);
+}
+
+Result<uint32_t> TagOrder::recNoAtKeyNo(uint32_t keyNo) {
+  ZEV_RETURN_IF_ERROR(cursor_.goToKeyNo(keyNo));
+  return current();
+}
+
+Status TagOrder::setScope(const std::optional<SeekKey>& top, const std::optional<SeekKey>& bottom) {
+  std::optional<std::string> t, b;
+  if (top) {
+    auto bytes = enc_.seekBytes(*top);
+    if (!bytes) return bytes.status();
+    t = *bytes;
+  }
+  if (bottom) {
+    auto bytes = enc_.seekBytes(*bottom);
+    if (!bytes) return bytes.status();
+    b = *bytes;
+  }
+  cursor_.setScope(std::move(t), std::move(b));
+  return Status::ok();
+}
+
+}  // namespace zev::xbase::idx
