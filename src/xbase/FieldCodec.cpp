@@ -1,8 +1,22 @@
 #include "xbase/FieldCodec.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace zev::xbase {
+namespace {
+
+// Whether d can take `scale` places without leaving the 64-bit range.
+bool rescaleFits(const Decimal& d, int scale) {
+  if (scale <= d.scale()) return true;
+  int k = scale - d.scale();
+  if (k > 18) return d.units() == 0;
+  int64_t limit = INT64_MAX;
+  for (int i = 0; i < k; ++i) limit /= 10;
+  return d.units() <= limit && d.units() >= -limit;
+}
+
+}  // namespace
 
 Result<Decimal> FieldCodec::decodeNumber(std::string_view raw, const FieldDef& f, const std::string& where) {
   // Fast path for the usual form: blanks, optional minus, digits, point, digits.
@@ -42,7 +56,13 @@ Result<Decimal> FieldCodec::decodeNumber(std::string_view raw, const FieldDef& f
     }
     d = *parsed;
   }
-  if (d.scale() != f.dec) d = d.rescaled(f.dec);
+  if (d.scale() != f.dec) {
+    if (!rescaleFits(d, f.dec)) {
+      return Status::corrupt(where + ": Feld " + f.name + " hat ungültige Nachkommastellen (" + std::to_string(f.dec) +
+                             ")");
+    }
+    d = d.rescaled(f.dec);
+  }
   return d;
 }
 
@@ -68,6 +88,9 @@ Result<uint32_t> FieldCodec::decodeMemoBlock(std::string_view raw, const FieldDe
 }
 
 Status FieldCodec::encodeNumber(const Decimal& value, const FieldDef& f, uint8_t* record) {
+  if (!rescaleFits(value, f.dec)) {
+    return Status::invalid("Der Wert " + value.toString() + " passt nicht in das Feld " + f.name + ".");
+  }
   std::string text = value.rescaled(f.dec).toString();
   if (text.size() > f.len) {
     return Status::invalid("Der Wert " + value.toString() + " passt nicht in das Feld " + f.name + " (" +

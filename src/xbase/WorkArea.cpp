@@ -385,31 +385,33 @@ Status WorkArea::put(int index, const FieldValue& value) {
     ZEV_RETURN_IF_ERROR(beginChange());
     return writeMemo(*f, utf8ToCp850(value.text()));
   }
-  // Encode into a copy first, so that a refused value changes nothing.
-  std::vector<uint8_t> next(buffer_);
+  // Encode into the scratch record first, so that a refused value changes
+  // nothing; only the field's bytes are taken over.
+  if (scratch_.size() != buffer_.size()) scratch_.resize(buffer_.size());
+  uint8_t* next = scratch_.data();
   switch (f->type) {
     case 'C':
       if (!value.isText()) return mismatch();
-      FieldCodec::encodeText(utf8ToCp850(value.text()), *f, next.data());
+      FieldCodec::encodeText(utf8ToCp850(value.text()), *f, next);
       break;
     case 'N':
     case 'F':
       if (!value.isNumber()) return mismatch();
-      ZEV_RETURN_IF_ERROR(FieldCodec::encodeNumber(value.number(), *f, next.data()));
+      ZEV_RETURN_IF_ERROR(FieldCodec::encodeNumber(value.number(), *f, next));
       break;
     case 'D':
       if (!value.isDate()) return mismatch();
-      FieldCodec::encodeDate(value.date(), *f, next.data());
+      FieldCodec::encodeDate(value.date(), *f, next);
       break;
     case 'L':
       if (!value.isLogical()) return mismatch();
-      FieldCodec::encodeLogical(value.logical(), *f, next.data());
+      FieldCodec::encodeLogical(value.logical(), *f, next);
       break;
     default:
       return mismatch();
   }
   ZEV_RETURN_IF_ERROR(beginChange());
-  std::memcpy(buffer_.data() + f->offset, next.data() + f->offset, f->len);
+  std::memcpy(buffer_.data() + f->offset, next + f->offset, f->len);
   dirty_ = true;
   return Status::ok();
 }

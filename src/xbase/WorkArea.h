@@ -201,6 +201,7 @@ class WorkArea final : public RecordSource {
   std::unique_ptr<Table> table_;
   std::vector<uint8_t> buffer_;
   std::vector<uint8_t> blank_;
+  std::vector<uint8_t> scratch_;  // encoding space for put()
   uint32_t recNo_ = 1;
   bool bof_ = false, eof_ = true, found_ = false;
   bool hideDeleted_ = true;
