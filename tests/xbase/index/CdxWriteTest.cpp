@@ -136,5 +136,52 @@ TEST(CdxWrite, MemberTagsRebuiltFromTheirOwnKeysKeepTheirOrder) {
   }
 }
 
+// Dropping a tag frees its pages for the next tag; the other tags keep
+// their keys and move up in the order numbers. Deleting the file removes it.
+TEST(CdxWrite, DeletedTagsGiveTheirPagesToNewOnes) {
+  TempDir dir;
+  CdxOpenOptions opt;
+  auto f = CdxFile::create(Platform::system(), dir / "ADRESSEN.CDX", opt);
+  ASSERT_TRUE(f);
+  KeyBatch batch(10);
+  for (uint32_t r = 1; r <= 3000; ++r) batch.add("K" + std::to_string(r * 7919 % 3001), r);
+  for (const char* name : {"IEINS", "IZWEI", "IDREI"}) {
+    auto t = (*f)->addTag({name, "NAME", "", KeyType::Character, 10, 0, false, false});
+    ASSERT_TRUE(t);
+    ASSERT_TRUE((*t)->build(batch, {}));
+  }
+  std::vector<uint32_t> before;
+  {
+    OrderCursor c(*(*f)->tag("IDREI"));
+    before = walkOrder(c);
+  }
+  auto size = std::filesystem::file_size(dir / "ADRESSEN.CDX");
+  ASSERT_TRUE((*f)->deleteTag("izwei"));
+  EXPECT_EQ((*f)->tag("IZWEI"), nullptr);
+  EXPECT_EQ((*f)->orderNumber("IDREI"), 2u);
+  auto v = IndexVerifier::verify(**f);
+  ASSERT_TRUE(v) << v.status().message();
+  EXPECT_GT(v->freePages, 20u);
+  EXPECT_EQ(v->unusedPages, 0u);
+  EXPECT_FALSE((*f)->deleteTag("IZWEI"));
+  EXPECT_FALSE((*f)->addTag({"IDREI", "X", "", KeyType::Character, 10, 0, false, false}));
+
+  auto t = (*f)->addTag({"IVIER", "NAME", "", KeyType::Character, 10, 0, false, false});
+  ASSERT_TRUE(t);
+  ASSERT_TRUE((*t)->build(batch, {}));
+  EXPECT_LE(std::filesystem::file_size(dir / "ADRESSEN.CDX"), size + 1024);  // only the new header grew the file
+  ASSERT_TRUE(IndexVerifier::verify(**f));
+  f->reset();
+  auto again = CdxFile::open(Platform::system(), dir / "ADRESSEN.CDX", opt);
+  ASSERT_TRUE(again);
+  ASSERT_EQ((*again)->tags().size(), 3u);
+  EXPECT_EQ((*again)->tags()[2]->name(), "IVIER");
+  OrderCursor c(*(*again)->tag("IDREI"));
+  EXPECT_EQ(walkOrder(c), before);
+  again->reset();
+  ASSERT_TRUE(CdxFile::remove(Platform::system(), dir / "ADRESSEN.CDX"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ADRESSEN.CDX"));
+}
+
 }  // namespace
 }  // namespace zev::test
