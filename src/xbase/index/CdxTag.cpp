@@ -523,10 +523,24 @@ Status CdxTag::splitNode(uint32_t off, TreeNode& n, bool appending, Change& out)
   if (appending) {
     s = count - 1;
   } else if (n.leaf) {
-    // Split where both halves take about the same bytes.
+    // Split where both halves take about the same bytes: stored lengths
+    // after the previous key, or as the first key of a page, with prefix
+    // sums and the greatest record number on either side.
+    const uint8_t fill = fillByte();
+    std::vector<size_t> follow(count), first(count), sum(count + 1, 0);
+    std::vector<uint32_t> maxLeft(count + 1, 0), maxRight(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+      first[i] = CdxPage::storedLength(std::string_view(), n.key(i), fill);
+      follow[i] = i ? CdxPage::storedLength(n.key(i - 1), n.key(i), fill) : first[i];
+      sum[i + 1] = sum[i] + follow[i];
+      maxLeft[i + 1] = std::max(maxLeft[i], n.recnos[i]);
+    }
+    for (size_t i = count; i-- > 0;) maxRight[i] = std::max(maxRight[i + 1], n.recnos[i]);
     size_t best = SIZE_MAX;
     for (size_t cand = 1; cand < count; ++cand) {
-      size_t a = CdxPage::leafBytes(n, fillByte(), 0, cand), b = CdxPage::leafBytes(n, fillByte(), cand, count);
+      size_t a = sum[cand] + cand * static_cast<size_t>(CdxPage::bytesPerEntry(n.keyLen, maxLeft[cand]));
+      size_t b = first[cand] + sum[count] - sum[cand + 1] +
+                 (count - cand) * static_cast<size_t>(CdxPage::bytesPerEntry(n.keyLen, maxRight[cand]));
       if (a > CdxPage::kLeafSpace || b > CdxPage::kLeafSpace) continue;
       size_t diff = a > b ? a - b : b - a;
       if (diff < best) {

@@ -1,5 +1,7 @@
 #include "xbase/index/IndexFileBag.h"
 
+#include <algorithm>
+
 namespace zev::xbase::idx {
 
 namespace {
@@ -136,23 +138,77 @@ Status IndexFileBag::afterAppend(const RecordSource& rec) {
   return apply(rec.recNo(), nullptr, *keys);
 }
 
-Status IndexFileBag::rebuild(TableScan& table, const BuildOptions& options) {
-  std::vector<KeyBatch> batches;
-  for (auto& o : orders_)
-    batches.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
-  Status scanned = table.scan([&](const RecordSource& rec) -> Status {
-    auto keys = keysOf(rec);
-    if (!keys) return keys.status();
-    for (size_t i = 0; i < keys->size(); ++i)
-      if ((*keys)[i]) batches[i].add(*(*keys)[i], rec.recNo());
+Status IndexFileBag::fill(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches, TableScan& table,
+                          const BuildOptions& options) {
+  return table.scan([&](const RecordSource& rec) -> Status {
+    for (size_t i = 0; i < sources.size(); ++i) {
+      auto in = sources[i]->accepts(rec);
+      if (!in) return in.status();
+      if (!*in) continue;
+      auto k = sources[i]->key(rec);
+      if (!k) return k.status();
+      batches[i].add(*k, rec.recNo());
+    }
     if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
     return Status::ok();
   });
-  ZEV_RETURN_IF_ERROR(scanned);
+}
+
+Status IndexFileBag::rebuild(TableScan& table, const BuildOptions& options) {
+  std::vector<KeyBatch> batches;
+  std::vector<KeySource*> sources;
+  for (auto& o : orders_) {
+    batches.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
+    sources.push_back(&o->keySource());
+  }
+  ZEV_RETURN_IF_ERROR(fill(sources, batches, table, options));
   WriteTxn txn(file());
   ZEV_RETURN_IF_ERROR(txn.status());
   for (size_t i = 0; i < orders_.size(); ++i) ZEV_RETURN_IF_ERROR(orders_[i]->tree().build(batches[i], options));
   return txn.commit();
+}
+
+Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr<KeySource> keys, TableScan& table,
+                                            const BuildOptions& options) {
+  if (!cdx_) return Status::unsupported("Eine NTX-Datei hat nur eine Sortierung.");
+  std::vector<KeyBatch> batch;
+  batch.emplace_back(spec.keyLength, keys->type() == KeyType::Character ? ' ' : 0);
+  ZEV_RETURN_IF_ERROR(fill({keys.get()}, batch, table, options));
+  std::string name = spec.name;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (size_t i = 0; i < orders_.size(); ++i) {
+    if (orders_[i]->tagName() != name) continue;
+    ZEV_RETURN_IF_ERROR(cdx_->deleteTag(name));
+    orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  TagSpec s = spec;
+  s.keyType = keys->type();
+  auto tag = cdx_->addTag(s);
+  if (!tag) return tag.status();
+  Status built = (*tag)->build(batch[0], options);
+  if (!built) {
+    cdx_->deleteTag(name);
+    return built;
+  }
+  OrderDescription d;
+  d.tagName = (*tag)->name();
+  d.bagName = upperStem(path_);
+  d.keyExpression = s.keyExpression;
+  d.forExpression = s.forExpression;
+  d.keyLength = s.keyLength;
+  d.unique = s.unique;
+  d.descending = s.descending;
+  d.format = KeyEncoder::Format::Cdx;
+  orders_.push_back(std::make_unique<TagOrder>(**tag, std::move(keys), d));
+  // Orders keep the sequence of the tag headers in the file.
+  std::stable_sort(orders_.begin(), orders_.end(), [&](const auto& a, const auto& b) {
+    return cdx_->orderNumber(a->tagName()) < cdx_->orderNumber(b->tagName());
+  });
+  for (auto& o : orders_)
+    if (o->tagName() == d.tagName) return static_cast<OrderSource*>(o.get());
+  return Status::notFound("Der Tag " + d.tagName + " fehlt.");
 }
 
 Status IndexFileBag::afterPack(TableScan& table) { return rebuild(table, {}); }

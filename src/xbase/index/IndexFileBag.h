@@ -38,8 +38,13 @@ class IndexFileBag final : public IndexBag {
   Status afterZap() override;
   Status flush() override;
 
-  // Rebuilds every order from the table (INDEX ON, REINDEX).
+  // Rebuilds every order from the table (REINDEX).
   Status rebuild(TableScan& table, const BuildOptions& options);
+  // INDEX ON ... TAG into this CDX: adds the tag (replacing one of the same
+  // name) and builds it from the table. On failure or cancel the tag is
+  // removed again.
+  Result<OrderSource*> addOrder(const TagSpec& spec, std::unique_ptr<KeySource> keys, TableScan& table,
+                                const BuildOptions& options);
 
   CdxFile* cdx() { return cdx_.get(); }
   NtxFile* ntx() { return ntx_.get(); }
@@ -49,6 +54,8 @@ class IndexFileBag final : public IndexBag {
   PagedFile& file() { return cdx_ ? cdx_->file() : ntx_->file(); }
   // Key of each order for the record, nullopt where the record has none.
   Result<std::vector<std::optional<std::string>>> keysOf(const RecordSource& rec);
+  Status fill(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches, TableScan& table,
+              const BuildOptions& options);
   Status apply(uint32_t recno, const std::vector<std::optional<std::string>>* before,
                const std::vector<std::optional<std::string>>& after);
 

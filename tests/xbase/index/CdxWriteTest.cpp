@@ -88,7 +88,7 @@ TEST(CdxWrite, MemberTagsRebuiltFromTheirOwnKeysKeepTheirOrder) {
   auto src = CdxFile::open(Platform::system(), fixturePath("xbase/MEMBERS.CDX"), fixtureCdxOptions(t));
   ASSERT_TRUE(src);
   auto bulk = CdxFile::create(Platform::system(), dir / "BULK.CDX", fixtureCdxOptions(t, false, false));
-  auto single = CdxFile::create(Platform::system(), dir / "SINGLE.CDX", fixtureCdxOptions(t, true, false));
+  auto single = CdxFile::create(Platform::system(), dir / "SINGLE.CDX", fixtureCdxOptions(t, false, false));
   ASSERT_TRUE(bulk && single);
   std::mt19937 rng(7);
   for (const FixtureOrder& o : t.orders) {

@@ -275,5 +275,20 @@ TEST_F(OrdersOfATable, ChangesAppendsPackAndZapKeepEveryOrderCurrent) {
   EXPECT_TRUE(IndexVerifier::verify(*bag->cdx()));
 }
 
+TEST_F(OrdersOfATable, IndexOnAddsATagToTheOpenFile) {
+  OrderDescription d;
+  d.keyExpression = "EINTRITT";
+  d.keyLength = 8;
+  auto keys = fieldKeys()(d);
+  ASSERT_TRUE(keys);
+  auto o = bag->addOrder({"ieintr2", "EINTRITT", "", KeyType::Date, 8, 0, false, false}, std::move(keys.value()), t, {});
+  ASSERT_TRUE(o) << o.status().message();
+  EXPECT_EQ((*o)->tagName(), "IEINTR2");
+  EXPECT_EQ(bag->orderCount(), 5u);
+  EXPECT_EQ(bag->order(4), *o);
+  EXPECT_EQ(walk(**o, t), (std::vector<uint32_t>{3, 2, 1, 5, 4, 6}));  // the empty date first
+  EXPECT_TRUE(IndexVerifier::verify(*bag->cdx()));
+}
+
 }  // namespace
 }  // namespace zev::test
