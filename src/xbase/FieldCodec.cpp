@@ -18,7 +18,7 @@ bool rescaleFits(const Decimal& d, int scale) {
 
 }  // namespace
 
-Result<Decimal> FieldCodec::decodeNumber(std::string_view raw, const FieldDef& f, const std::string& where) {
+Result<Decimal> FieldCodec::decodeNumber(std::string_view raw, const FieldDef& f) {
   // Fast path for the usual form: blanks, optional minus, digits, point, digits.
   size_t i = 0, n = raw.size();
   while (i < n && raw[i] == ' ') ++i;
@@ -52,21 +52,20 @@ Result<Decimal> FieldCodec::decodeNumber(std::string_view raw, const FieldDef& f
   } else {
     auto parsed = Decimal::parse(raw);
     if (!parsed) {
-      return Status::corrupt(where + ": Feld " + f.name + " enthält keine Zahl (\"" + std::string(raw) + "\")");
+      return Status::corrupt("Feld " + f.name + " enthält keine Zahl (\"" + std::string(raw) + "\")");
     }
     d = *parsed;
   }
   if (d.scale() != f.dec) {
     if (!rescaleFits(d, f.dec)) {
-      return Status::corrupt(where + ": Feld " + f.name + " hat ungültige Nachkommastellen (" + std::to_string(f.dec) +
-                             ")");
+      return Status::corrupt("Feld " + f.name + " hat ungültige Nachkommastellen (" + std::to_string(f.dec) + ")");
     }
     d = d.rescaled(f.dec);
   }
   return d;
 }
 
-Result<uint32_t> FieldCodec::decodeMemoBlock(std::string_view raw, const FieldDef& f, const std::string& where) {
+Result<uint32_t> FieldCodec::decodeMemoBlock(std::string_view raw, const FieldDef& f) {
   if (f.len == 4) {
     const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -79,10 +78,10 @@ Result<uint32_t> FieldCodec::decodeMemoBlock(std::string_view raw, const FieldDe
       if (digits) break;  // trailing blanks after the number
       continue;
     }
-    if (c < '0' || c > '9') return Status::corrupt(where + ": Memoverweis im Feld " + f.name + " ist ungültig");
+    if (c < '0' || c > '9') return Status::corrupt("Memoverweis im Feld " + f.name + " ist ungültig");
     digits = true;
     block = block * 10 + static_cast<uint64_t>(c - '0');
-    if (block > 0xFFFFFFFFull) return Status::corrupt(where + ": Memoverweis im Feld " + f.name + " ist ungültig");
+    if (block > 0xFFFFFFFFull) return Status::corrupt("Memoverweis im Feld " + f.name + " ist ungültig");
   }
   return static_cast<uint32_t>(block);
 }

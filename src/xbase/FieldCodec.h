@@ -26,8 +26,8 @@ class FieldCodec {
   }
 
   // Numbers keep the field's decimals (a blank field is zero). Text that is
-  // no number gives Corrupt; `where` names the table, record and field.
-  static Result<Decimal> decodeNumber(std::string_view raw, const FieldDef& f, const std::string& where);
+  // no number gives Corrupt naming the field; callers add table and record.
+  static Result<Decimal> decodeNumber(std::string_view raw, const FieldDef& f);
   static zev::Date decodeDate(std::string_view raw) { return zev::Date::fromDtos(raw); }
   static bool decodeLogical(std::string_view raw) {
     char c = raw.empty() ? ' ' : raw[0];
@@ -35,7 +35,7 @@ class FieldCodec {
   }
   // The memo block of a memo field, 0 when there is none. Corrupt for digits
   // mixed with other characters.
-  static Result<uint32_t> decodeMemoBlock(std::string_view raw, const FieldDef& f, const std::string& where);
+  static Result<uint32_t> decodeMemoBlock(std::string_view raw, const FieldDef& f);
 
   // Writes into the record buffer. A number that does not fit into the
   // field's width is refused (InvalidArgument), never cut.

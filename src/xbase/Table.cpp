@@ -155,8 +155,8 @@ Result<std::string> Table::readMemo(const uint8_t* record, int fieldIndex, uint3
                            " ist kein Memofeld.");
   }
   const FieldDef& f = fields[static_cast<size_t>(fieldIndex)];
-  auto block = FieldCodec::decodeMemoBlock(FieldCodec::raw(record, f), f, where(recNo));
-  if (!block) return block.status();
+  auto block = FieldCodec::decodeMemoBlock(FieldCodec::raw(record, f), f);
+  if (!block) return block.status().withContext(where(recNo));
   if (*block == 0) return std::string();
   if (!memo_) return Status::corrupt(where(recNo) + ": keine Memodatei geöffnet");
   auto data = memo_->read(*block);

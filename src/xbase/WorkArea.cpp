@@ -219,7 +219,9 @@ Status WorkArea::fieldError(std::string_view name) const {
 }
 
 Result<uint32_t> WorkArea::memoBlock(const FieldDef& f) const {
-  return FieldCodec::decodeMemoBlock(FieldCodec::raw(buffer_.data(), f), f, where());
+  auto block = FieldCodec::decodeMemoBlock(FieldCodec::raw(buffer_.data(), f), f);
+  if (!block) return block.status().withContext(where());
+  return block;
 }
 
 Result<std::string> WorkArea::memoBytes(int index) const {
@@ -241,8 +243,8 @@ Result<FieldValue> WorkArea::get(int index) const {
     case 'C': return FieldValue(toUtf8(trimRight(raw)));
     case 'N':
     case 'F': {
-      auto d = FieldCodec::decodeNumber(raw, *f, where());
-      if (!d) return d.status();
+      auto d = FieldCodec::decodeNumber(raw, *f);
+      if (!d) return d.status().withContext(where());
       return FieldValue(*d);
     }
     case 'D': return FieldValue(FieldCodec::decodeDate(raw));
@@ -285,7 +287,9 @@ Result<Decimal> WorkArea::getDecimal(int index) const {
   const FieldDef* f = fieldAt(index);
   if (!f) return fieldError(std::to_string(index + 1));
   if (!FieldCodec::isNumeric(*f)) return Status::invalid("Das Feld " + f->name + " ist kein Zahlenfeld.");
-  return FieldCodec::decodeNumber(FieldCodec::raw(buffer_.data(), *f), *f, where());
+  auto d = FieldCodec::decodeNumber(FieldCodec::raw(buffer_.data(), *f), *f);
+  if (!d) return d.status().withContext(where());
+  return d;
 }
 
 Result<Money> WorkArea::getMoney(std::string_view name) const {

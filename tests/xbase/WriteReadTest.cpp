@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(MemoFormats, WrittenTable, ::testing::Values(MemoKind::
 
 uint32_t memoBlockOf(WorkArea& a, const char* field) {
   const FieldDef* f = a.field(field);
-  auto b = FieldCodec::decodeMemoBlock(FieldCodec::raw(a.recordBytes(), *f), *f, "");
+  auto b = FieldCodec::decodeMemoBlock(FieldCodec::raw(a.recordBytes(), *f), *f);
   return b ? *b : 0;
 }
 
