@@ -387,6 +387,7 @@ bool QD_NETTABLE::ReadIndex(const std::string& cIndexFile) {
     return false;
   }
   indexKey_ = check.keyExpression;
+  indexPath_ = p;
   return true;
 }
 
@@ -400,8 +401,7 @@ bool QD_NETTABLE::TestIndex(const std::string& cIndexFile) {
   o.resolver = &session_->env();
   auto key = xbase::expr::KeyExpression::compile(indexKey_, *a, o);
   if (!key || key->type() == 'L') {
-    std::string file = std::filesystem::path(cIndexFile).filename().string();
-    indexFailure(DataTexts::indexFaulty(file, cName, 2) +
+    indexFailure(DataTexts::indexFaulty(indexPath_.string(), cName, 2) +
                  (key ? std::string() : " (" + key.status().message() + ")"));
     return false;
   }

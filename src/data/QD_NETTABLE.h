@@ -132,6 +132,7 @@ class QD_NETTABLE {
   std::filesystem::path openPath_;
   std::source_location caller_;
   std::string indexKey_;
+  std::filesystem::path indexPath_;
 };
 
 }  // namespace zev::data
