@@ -1,0 +1,64 @@
+// The five context menus and the chooser that picks one when a record
+// dialog is right-clicked (message 4123): 21 rules tried in order, the
+// first that applies decides; "nothing" means no menu opens. Then the
+// item states: greyed items cannot be chosen. A chosen item comes back to
+// the main window as a command.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ShellFacts.h"
+
+namespace zev::app {
+
+enum class PopupKind {
+  None,
+  Menu,         // SetPopupMenu: "TRACKPOPUP1"
+  Tab,          // SetPopupTab: "TABPFLEGE"
+  DelTab,       // SetPopupDelTab: "TABPFLEGE", delete only
+  EditVerein,   // SetPopupEditVerein: "EDITVEREIN"
+  Anlage,       // SetPopupAnlage: "ANLAGE"
+  Bu,           // SetPopupBu: "TRACKBUCHEN"
+};
+
+// What the chooser decided.
+struct ContextChoice {
+  PopupKind popup = PopupKind::None;
+  char mode = 'A';             // the mode letter the item states use
+  bool noticeNoRight = false;  // "AnwenderIn ist nicht änderungsberechtigt ! " instead of a menu
+  bool endInlineEdit = false;  // the attachments list leaves its inline-edit state
+  bool memberToPage4000 = false;  // the member dialog goes to its page 4000 first
+  bool selectFirstViewRecord = false;  // the view's first selected record becomes current
+  int rule = 0;                // the rule that decided (for tests and the log)
+};
+
+struct ContextItem {
+  int id;
+  std::string caption;
+  bool enabled = true;
+};
+
+struct ContextMenu {
+  std::string resource;
+  std::vector<ContextItem> items;
+  bool IsEnabled(int id) const;
+  void Grey(int id);
+  void EnableItem(int id);
+};
+
+// The chooser: `mode` is the mode letter of the dialog that was clicked.
+ContextChoice ChooseContextMenu(const ShellFacts& f, char mode);
+
+// The menu resource of a kind with all items enabled.
+ContextMenu LoadContextMenu(PopupKind kind);
+// The menu with its item states for the choice.
+ContextMenu ContextMenuFor(const ContextChoice& choice, const ShellFacts& f);
+
+// The item-state functions.
+void MenuItemGray(bool lNone, char mode, ContextMenu& m);
+void Menu17ItemGray(bool lNone, char mode, ContextMenu& m);
+void MenuMailItemGray(bool lNone, ContextMenu& m);
+
+}  // namespace zev::app
