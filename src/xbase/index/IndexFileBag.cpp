@@ -89,7 +89,7 @@ Result<std::vector<std::optional<std::string>>> IndexFileBag::keysOf(const Recor
     }
     auto k = o->keySource().key(rec);
     if (!k) return k.status();
-    out.emplace_back(std::move(k.value()));
+    out.emplace_back(o->encoder().full(*k));
   }
   return out;
 }

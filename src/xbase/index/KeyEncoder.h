@@ -35,6 +35,11 @@ class KeyEncoder {
   std::string date(Date d) const;
   std::string logical(bool b) const;
 
+  // A key cut or filled to the key length with the fill byte of its type.
+  std::string full(std::string_view key) const {
+    return pad(key, format_ == Format::Cdx && type_ != KeyType::Character ? '\0' : ' ');
+  }
+
   // Bytes to search for: text keys are only cut to the key length (a shorter
   // text matches as a prefix), other values give full keys. A value whose
   // type does not fit the key gives InvalidArgument.

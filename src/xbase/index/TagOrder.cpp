@@ -23,7 +23,7 @@ Status TagOrder::locate(const RecordSource& at) {
   if (at.eof()) return cursor_.goToKeyNo(0);  // the end: a skip back lands on the last key
   auto key = source_->key(at);
   if (!key) return key.status();
-  return cursor_.goTo(*key, at.recNo());
+  return cursor_.goTo(enc_.full(*key), at.recNo());
 }
 
 Result<uint32_t> TagOrder::skip(const RecordSource& at, int64_t n) {
