@@ -97,6 +97,12 @@ Status CdxFile::loadTags() {
   std::string error;
   if (!CdxTag::parseHeader(head, h, &error)) return file_->corrupt(error);
   if (h.keyLength != kNameLength) return file_->corrupt("kein Tag-Verzeichnis im Dateikopf");
+  // Larger pages and the large-file form are variants this program does not read.
+  bool pageFields = std::memcmp(head + 20, "RCHB", 4) == 0;
+  if (head[15] == 0x21 || (pageFields && (head[16] | head[17] << 8) != CdxTag::kHeaderSize) ||
+      (pageFields && (head[18] | head[19] << 8) != CdxPage::kSize))
+    return Status::unsupported("Die Indexdatei " + file_->fileName() +
+                               " verwendet eine Seitengröße, die dieses Programm nicht liest.");
   bag_ = std::make_unique<CdxTag>(*file_, 0, "", h, KeyType::Character, Collation::Binary);
   std::vector<std::unique_ptr<CdxTag>> loaded;
   auto it = bag_->iterator();

@@ -179,5 +179,16 @@ TEST(IndexDamage, FullDiskAndCancelLeaveTheOldIndex) {
   EXPECT_TRUE(IndexVerifier::verify(**f));
 }
 
+TEST(IndexDamage, CdxWithLargerPagesIsRefusedNotMisread) {
+  TempDir dir;
+  auto p = dir.copyFixture("xbase/TEXTE.CDX");
+  patch(p, 18, {0x00, 0x04});  // 1024-byte pages
+  FixtureTable t = loadFixtureTable("TEXTE");
+  auto f = CdxFile::open(Platform::system(), p, fixtureCdxOptions(t));
+  ASSERT_FALSE(f);
+  EXPECT_EQ(f.status().code(), StatusCode::Unsupported);
+  EXPECT_NE(f.status().message().find("TEXTE.CDX"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zev::test
