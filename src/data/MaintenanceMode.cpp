@@ -126,6 +126,12 @@ void MaintenanceMode::OnExit() {
   if (app_.lAdminMode && !app_.lZevUpdate) app_.config().data().writeString(kSystem, "ProgrammStop", "0");
 }
 
+bool MaintenanceMode::CanClose() {
+  if (!app_.lAdminMode || app_.lZevUpdate) return true;
+  app_.ui().info("Hinweis", "System ist noch im Wartungsmodus, bitte erst beenden !!!");
+  return false;
+}
+
 void MaintenanceMode::End() {
   if (!app_.lAdminMode) return;
   call(hooks_.closeDialogs);

@@ -49,6 +49,9 @@ class MaintenanceMode {
   // When the program ends during maintenance mode (no update pending), the
   // stop flag is lifted.
   void OnExit();
+  // Whether the program may close now: not while this workstation is in
+  // maintenance mode (the person is told so), unless an update waits.
+  bool CanClose();
 
   // The text the main window shows: "" in normal work.
   std::string Banner() const;

@@ -151,7 +151,10 @@ TEST_F(Maintenance, AClerkWhoseLockFileIsHeldIsNotPolled) {
 }
 
 TEST_F(Maintenance, LeavingTheProgramInMaintenanceModeLiftsTheFlag) {
+  EXPECT_TRUE(adminMode_.CanClose());
   adminMode_.Start();
+  admin_.ui.expectMessage("System ist noch im Wartungsmodus, bitte erst beenden !!!");
+  EXPECT_FALSE(adminMode_.CanClose());
   adminMode_.OnExit();
   EXPECT_EQ(flag(), 0);
 }
