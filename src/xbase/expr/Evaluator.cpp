@@ -18,14 +18,31 @@ const char* const kDayNames[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "D
 const char* const kMonthNames[] = {"Januar", "Februar", "M\x84rz",     "April",   "Mai",      "Juni",
                                    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
-zev::Date readDate(const uint8_t* p, size_t len) {
-  if (len < 8) return {};
+// Year, month and day of stored date bytes "yyyymmdd"; false when they are
+// not all digits.
+bool dateDigits(const uint8_t* p, size_t len, int& y, int& m, int& d) {
+  if (len < 8) return false;
   int v[8];
   for (int i = 0; i < 8; ++i) {
-    if (p[i] < '0' || p[i] > '9') return {};
+    if (p[i] < '0' || p[i] > '9') return false;
     v[i] = p[i] - '0';
   }
-  return zev::Date::fromYmd(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+  y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+  m = v[4] * 10 + v[5];
+  d = v[6] * 10 + v[7];
+  return true;
+}
+
+zev::Date readDate(const uint8_t* p, size_t len) {
+  int y, m, d;
+  return dateDigits(p, len, y, m, d) ? zev::Date::fromYmd(y, m, d) : zev::Date();
+}
+
+bool dateBytesValid(const uint8_t* p, size_t len) {
+  int y, m, d;
+  if (!dateDigits(p, len, y, m, d)) return false;
+  if (y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= 28) return true;  // every month has 28 days
+  return zev::Date::isValidYmd(y, m, d);
 }
 
 // Date arithmetic stays within the years 1 to 9999; outside it gives the
@@ -45,6 +62,18 @@ Value numberResult(double v, int dec, bool approx) {
   Value r = Value::ofNumber(v, 0, dec);
   r.approx = approx;
   return r;
+}
+
+// Whether a comparison holds for an ordering result c (<0, 0, >0).
+bool comparisonHolds(Op op, int c) {
+  switch (op) {
+    case Op::Ne: return c != 0;
+    case Op::Lt: return c < 0;
+    case Op::Le: return c <= 0;
+    case Op::Gt: return c > 0;
+    case Op::Ge: return c >= 0;
+    default: return c == 0;
+  }
 }
 
 int maxDec(const Value& a, const Value& b) { return a.dec > b.dec ? a.dec : b.dec; }
@@ -119,7 +148,45 @@ bool Evaluator::resolveSlot(AreaSlot& s) {
   return true;
 }
 
+uint8_t choosePlan(const Node& n) {
+  const bool field0 = !n.args.empty() && n.args[0]->kind == NodeKind::Field;
+  switch (n.kind) {
+    case NodeKind::Binary:
+      if (n.op == Op::And || n.op == Op::Or) return kPlanLogic;
+      if (n.op == Op::Contains) {
+        const Node& r = *n.args[1];
+        if (r.kind == NodeKind::Call && r.builtin == Builtin::Upper && r.args[0]->kind == NodeKind::Field &&
+            r.args[0]->type == ValueType::Text)
+          return kPlanUpperSearch;
+      }
+      if (n.op >= Op::Eq && n.op <= Op::Ge && field0 && n.args[0]->type == ValueType::Number &&
+          n.args[1]->kind == NodeKind::Literal && n.args[1]->type == ValueType::Number)
+        return kPlanFieldCompare;
+      return kPlanGeneral;
+    case NodeKind::Call:
+      return n.builtin == Builtin::Empty && field0 ? kPlanEmptyField : kPlanGeneral;
+    default: return kPlanGeneral;
+  }
+}
+
 bool Evaluator::eval(const Node& n, Value& out) {
+  switch (n.plan) {
+    case kPlanLogic: return logical(n, out);
+    case kPlanEmptyField:
+      if (!blank_) return emptyField(*n.args[0], out);
+      break;
+    case kPlanUpperSearch:
+      if (!blank_ && !copyFieldText_) {
+        bool handled = true;
+        if (!containsInUpperField(n, out, &handled)) return false;
+        if (handled) return true;
+      }
+      break;
+    case kPlanFieldCompare:
+      if (!blank_) return compareFieldWithLiteral(n, out);
+      break;
+    default: break;
+  }
   switch (n.kind) {
     case NodeKind::Literal: out = n.literal; return true;
     case NodeKind::Field: return readField(n, out);
@@ -140,9 +207,7 @@ bool Evaluator::blankField(const Node& n, Value& out) {
   }
 }
 
-bool Evaluator::readField(const Node& n, Value& out) {
-  if (blank_) return blankField(n, out);
-  const RecordSource* area;
+bool Evaluator::fieldBytes(const Node& n, const RecordSource*& area, const uint8_t*& p) {
   const uint8_t* rec;
   size_t len;
   if (n.slot < 0) {
@@ -159,7 +224,36 @@ bool Evaluator::readField(const Node& n, Value& out) {
   }
   const FieldDef& f = n.field;
   if (!rec || static_cast<size_t>(f.offset) + f.len > len) return fail("Datensatz passt nicht zum Feld " + n.name);
-  const uint8_t* p = rec + f.offset;
+  p = rec + f.offset;
+  return true;
+}
+
+// EMPTY() of a field, read from its bytes without making the value.
+bool Evaluator::emptyField(const Node& n, Value& out) {
+  const RecordSource* area;
+  const uint8_t* p;
+  if (n.type == ValueType::Memo || !fieldBytes(n, area, p)) {
+    Value v;
+    if (!readField(n, v)) return false;
+    out = Value::ofLogical(isEmptyValue(v));
+    return true;
+  }
+  const FieldDef& f = n.field;
+  switch (n.type) {
+    case ValueType::Date: out = Value::ofLogical(!dateBytesValid(p, f.len)); break;
+    case ValueType::Number: out = Value::ofLogical(parseFieldNumber(p, f.len) == 0); break;
+    case ValueType::Logical: out = Value::ofLogical(!(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y')); break;
+    default: out = Value::ofLogical(isBlankText(std::string_view(reinterpret_cast<const char*>(p), f.len))); break;
+  }
+  return true;
+}
+
+bool Evaluator::readField(const Node& n, Value& out) {
+  if (blank_) return blankField(n, out);
+  const RecordSource* area;
+  const uint8_t* p;
+  if (!fieldBytes(n, area, p)) return false;
+  const FieldDef& f = n.field;
   switch (n.type) {
     case ValueType::Number: out = Value::ofNumber(parseFieldNumber(p, f.len), f.len, f.dec); return true;
     case ValueType::Date: out = Value::ofDate(readDate(p, f.len)); return true;
@@ -186,7 +280,7 @@ bool Evaluator::readField(const Node& n, Value& out) {
 }
 
 bool Evaluator::unary(const Node& n, Value& out) {
-  Value a;
+  Value a{Value::Unset{}};
   if (!eval(*n.args[0], a)) return false;
   switch (n.op) {
     case Op::Not: out = Value::ofLogical(!a.logical); return true;
@@ -199,22 +293,71 @@ bool Evaluator::logical(const Node& n, Value& out) {
   Op op = n.op;
   if (mode_ == LogicMode::AllOr) op = Op::Or;
   if (mode_ == LogicMode::AllAnd) op = Op::And;
-  Value a, b;
-  if (!eval(*n.args[0], a)) return false;
-  bool decided = op == Op::And ? !a.logical : a.logical;
-  if (decided && mode_ != LogicMode::EveryPart) {
-    out = Value::ofLogical(a.logical);
+  if (!eval(*n.args[0], out)) return false;
+  const bool a = out.logical;
+  bool decided = op == Op::And ? !a : a;
+  if (decided && mode_ != LogicMode::EveryPart) return true;
+  if (!eval(*n.args[1], out)) return false;
+  const bool b = out.logical;
+  out = Value::ofLogical(op == Op::And ? (a && b) : (a || b));
+  return true;
+}
+
+const Value* Evaluator::operand(const Node& n, Value& tmp) {
+  if (n.kind == NodeKind::Literal) return &n.literal;
+  return eval(n, tmp) ? &tmp : nullptr;
+}
+
+// needle $ UPPER(field), the usual search by name: the field's bytes are
+// compared in upper case where they stand, without making the upper-case
+// copy. false in *handled when the texts are too long for a plain search.
+bool Evaluator::containsInUpperField(const Node& n, Value& out, bool* handled) {
+  const Node& fieldNode = *n.args[1]->args[0];
+  Value tmp{Value::Unset{}};
+  const Value* needle = operand(*n.args[0], tmp);
+  const RecordSource* area;
+  const uint8_t* p;
+  if (!needle || !fieldBytes(fieldNode, area, p)) return false;
+  std::string_view nd = needle->text;
+  const size_t len = fieldNode.field.len;
+  if (nd.size() * len > (1u << 16)) {
+    *handled = false;
     return true;
   }
-  if (!eval(*n.args[1], b)) return false;
-  out = Value::ofLogical(op == Op::And ? (a.logical && b.logical) : (a.logical || b.logical));
+  bool found = nd.empty();
+  if (!found && nd.size() <= len) {
+    const uint8_t first = static_cast<uint8_t>(nd[0]);
+    for (size_t i = 0; i + nd.size() <= len && !found; ++i) {
+      if (Cp850Collation::upper(p[i]) != first) continue;
+      size_t j = 1;
+      while (j < nd.size() && Cp850Collation::upper(p[i + j]) == static_cast<uint8_t>(nd[j])) ++j;
+      found = j == nd.size();
+    }
+  }
+  out = Value::ofLogical(found);
+  return true;
+}
+
+bool Evaluator::compareFieldWithLiteral(const Node& n, Value& out) {
+  const Node& f = *n.args[0];
+  const RecordSource* area;
+  const uint8_t* p;
+  if (!fieldBytes(f, area, p)) return false;
+  const double a = parseFieldNumber(p, f.field.len);
+  const double b = n.args[1]->literal.number;
+  out = Value::ofLogical(comparisonHolds(n.op, a < b ? -1 : a > b ? 1 : 0));
   return true;
 }
 
 bool Evaluator::binary(const Node& n, Value& out) {
   if (n.op == Op::And || n.op == Op::Or) return logical(n, out);
-  Value a, b;
-  if (!eval(*n.args[0], a) || !eval(*n.args[1], b)) return false;
+  Value ta{Value::Unset{}}, tb{Value::Unset{}};
+  const Value* pa = operand(*n.args[0], ta);
+  if (!pa) return false;
+  const Value* pb = operand(*n.args[1], tb);
+  if (!pb) return false;
+  const Value& a = *pa;
+  const Value& b = *pb;
   std::string& s = n.scratch;
   switch (n.op) {
     case Op::Add:
@@ -279,16 +422,7 @@ bool Evaluator::binary(const Node& n, Value& out) {
   } else if (a.type == ValueType::Logical) {
     c = static_cast<int>(a.logical) - static_cast<int>(b.logical);
   }
-  bool r;
-  switch (n.op) {
-    case Op::Ne: r = c != 0; break;
-    case Op::Lt: r = c < 0; break;
-    case Op::Le: r = c <= 0; break;
-    case Op::Gt: r = c > 0; break;
-    case Op::Ge: r = c >= 0; break;
-    default: r = c == 0; break;
-  }
-  out = Value::ofLogical(r);
+  out = Value::ofLogical(comparisonHolds(n.op, c));
   return true;
 }
 
@@ -355,14 +489,14 @@ bool Evaluator::builtin(const Node& n, Value& out) {
       return areaState(n, out);
     default: break;
   }
-  Value av[5];
+  Value* av = n.argValues.data();
   const size_t argc = n.args.size();
   for (size_t i = 0; i < argc; ++i)
     if (!eval(*n.args[i], av[i])) return false;
   std::string& s = n.scratch;
   auto text = [&](std::string_view t) { out = Value::ofText(t); return true; };
   auto intArg = [&](size_t i, int64_t fallback) { return i < argc ? clampToInt(av[i].number) : fallback; };
-  const std::string_view t0 = av[0].text;
+  const std::string_view t0 = argc > 0 ? av[0].text : std::string_view();
 
   switch (id) {
     case Builtin::Dtos: s = av[0].date.toDtos(); return text(s);

@@ -21,6 +21,20 @@ struct AreaSlot {
   bool resolved = false;
 };
 
+// Shorter ways the evaluator takes for the shapes conditions use most; the
+// parser marks the nodes (Node::plan). Each falls back to the general way
+// where it does not apply (blank records, copied field texts).
+enum Plan : uint8_t {
+  kPlanGeneral = 0,
+  kPlanLogic,         // .AND. / .OR.
+  kPlanEmptyField,    // EMPTY(field): judged on the field's bytes
+  kPlanUpperSearch,   // text $ UPPER(field): searched in the field's bytes
+  kPlanFieldCompare,  // numeric field <comparison> number literal
+};
+
+// The plan for a node whose operands are final.
+uint8_t choosePlan(const Node& n);
+
 class Evaluator {
  public:
   // ctx.platform must be set. blank: fields read as on an empty record (used
@@ -33,12 +47,17 @@ class Evaluator {
 
  private:
   bool fail(std::string message);
+  bool fieldBytes(const Node& n, const RecordSource*& area, const uint8_t*& p);
   bool readField(const Node& n, Value& out);
+  bool emptyField(const Node& n, Value& out);
   bool blankField(const Node& n, Value& out);
   bool resolveSlot(AreaSlot& slot);
   void refreshRecords();
   bool unary(const Node& n, Value& out);
   bool binary(const Node& n, Value& out);
+  const Value* operand(const Node& n, Value& tmp);
+  bool containsInUpperField(const Node& n, Value& out, bool* handled);
+  bool compareFieldWithLiteral(const Node& n, Value& out);
   bool logical(const Node& n, Value& out);
   bool userCall(const Node& n, Value& out);
   bool builtin(const Node& n, Value& out);

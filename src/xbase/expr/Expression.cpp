@@ -96,9 +96,10 @@ Result<Value> Expression::evaluate() const { return evaluate(EvalContext{}); }
 
 Result<bool> Expression::test(const EvalContext& ctx) const {
   if (type() != ValueType::Logical) return Status::invalid("Ausdruck ist nicht logisch");
-  auto v = evaluate(ctx);
-  if (!v) return v.status();
-  return v->logical;
+  Evaluator ev(complete(ctx), &impl_->slots, LogicMode::Normal, false, impl_->hasUserCalls);
+  Value v{Value::Unset{}};
+  if (!ev.eval(*impl_->root, v)) return ev.error();
+  return v.logical;
 }
 
 Result<bool> Expression::test(const RecordSource& area) const {

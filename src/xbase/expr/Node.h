@@ -81,6 +81,7 @@ class Node {
   uint32_t position = 0;    // byte offset of the node in the source text
 
   // Evaluator state.
+  uint8_t plan = 0;                               // a shorter way for common shapes (Evaluator.h)
   uint16_t height = 1;                            // nodes on the longest path down from here
   int slot = -1;                                  // Field of another area: its alias slot
   std::shared_ptr<const UserFunction> function;   // Call of a registered function

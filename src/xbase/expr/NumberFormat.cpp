@@ -37,7 +37,9 @@ double parseLeadingNumber(const char* s, size_t n, int* decimals) {
     if (c == '.' && !point) {
       point = true;
     } else if (c >= '0' && c <= '9') {
-      if (digits < 18) {
+      // At most 18 digits count; later decimals are cut off, and an integer
+      // part longer than that is read as a double.
+      if (digits < 18 && (!point || scale < 18)) {
         units = units * 10 + (c - '0');
         if (units != 0) ++digits;
         if (point) ++scale;
@@ -158,6 +160,23 @@ void formatStrZero(double v, int width, int dec, std::string& out) {
 }
 
 double parseFieldNumber(const uint8_t* bytes, size_t len) {
+  // The usual form first: blanks, an optional minus, digits, an optional
+  // point with digits, nothing after.
+  const uint8_t* p = bytes;
+  const uint8_t* end = bytes + len;
+  while (p < end && *p == ' ') ++p;
+  bool neg = p < end && *p == '-';
+  if (neg) ++p;
+  int64_t units = 0;
+  int digits = 0, scale = 0;
+  for (; p < end && *p >= '0' && *p <= '9' && digits < 18; ++p, ++digits) units = units * 10 + (*p - '0');
+  if (p < end && *p == '.') {
+    for (++p; p < end && *p >= '0' && *p <= '9' && digits < 18; ++p, ++digits, ++scale) units = units * 10 + (*p - '0');
+  }
+  if (p == end) {
+    double v = scale == 0 ? static_cast<double>(units) : static_cast<double>(units) / kPow10[scale];
+    return neg ? -v : v;
+  }
   return parseLeadingNumber(reinterpret_cast<const char*>(bytes), len, nullptr);
 }
 

@@ -115,7 +115,10 @@ Parser::NodePtr Parser::finish(NodePtr n, bool pure) {
   }
   if (height + 1 > kMaxTreeHeight) return fail("Ausdruck zu tief verschachtelt");
   n->height = static_cast<uint16_t>(height + 1);
-  if (!constant) return n;
+  if (!constant) {
+    n->plan = choosePlan(*n);
+    return n;
+  }
   EvalContext ctx;
   ctx.platform = platform_;
   Evaluator ev(ctx, nullptr, LogicMode::Normal, false, false);
@@ -324,6 +327,7 @@ Parser::NodePtr Parser::parseCall(std::string name, uint32_t pos) {
     std::string message;
     if (!checkBuiltinCall(*spec, n->args, &n->type, &message)) return fail(message);
     n->builtin = spec->id;
+    n->argValues.resize(n->args.size());
     return finish(std::move(n), spec->pure);
   }
   auto fn = options_.functions ? options_.functions->function(name) : nullptr;

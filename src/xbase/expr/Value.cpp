@@ -30,15 +30,6 @@ const char* typeName(ValueType t) {
   return "NIL";
 }
 
-Value Value::ofNumber(double n, int width, int dec) {
-  Value v;
-  v.type = ValueType::Number;
-  v.number = n;
-  v.width = static_cast<uint16_t>(width < 0 ? 0 : width > 65535 ? 65535 : width);
-  v.dec = static_cast<uint8_t>(dec < 0 ? 0 : dec > 15 ? 15 : dec);
-  return v;
-}
-
 std::string displayText(const Value& v) {
   switch (v.type) {
     case ValueType::Text:

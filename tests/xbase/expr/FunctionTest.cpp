@@ -59,6 +59,10 @@ TEST_F(FunctionTest, NumbersAsText) {
       {R"(VAL("1,5"))", "N:1"},
       {R"(VAL("abc"))", "N:0"},
       {R"(VAL(PLZ) > 10000)", "L:.T."},
+      {R"(VAL(".000000000000000000000012") = 0)", "L:.T."},   // decimals beyond 18 digits are cut off
+      {".0000000000000010351056521774304368 > 0", "L:.T."},
+      {R"(VAL("123456789012345678901234") > 1.2E23)", "Fehler: Syntaxfehler bei Position 38"},
+      {R"(VAL("123456789012345678901234") > 10 ** 23)", "L:.T."},
   };
   for (const auto& c : cases) EXPECT_EQ(show(c.expr), c.expected) << c.expr;
 }

@@ -197,5 +197,42 @@ TEST(KeyExpressionOrders, KeysOrderTheMembersAsTheWritingEngineDid) {
   }
 }
 
+// Common condition shapes take shorter ways through the evaluator; written
+// so that they cannot, the same conditions must select the same records.
+TEST(KeyExpressionOrders, ShortWaysForCommonShapesAgreeWithTheGeneralWay) {
+  FixtureMembers members;
+  MemoryArea& t = *members.area;
+  const std::pair<const char*, const char*> pairs[] = {
+      {"EMPTY(EINTRITT)", "EMPTY(EINTRITT + 0)"},
+      {"EMPTY(NAME)", "EMPTY(NAME + '')"},
+      {"EMPTY(BEITRAG)", "EMPTY(BEITRAG + 0)"},
+      {"EMPTY(AKTIV)", "EMPTY(AKTIV .AND. .T.)"},
+      {"EMPTY(NOTIZ)", "EMPTY(NOTIZ + '')"},
+      {"'M\x9a' $ UPPER(NAME)", "'M\x9a' $ UPPER(NAME + '')"},
+      {"'' $ UPPER(ORT)", "'' $ UPPER(ORT + '')"},
+      {"'STRA' $ UPPER(STRASSE)", "'STRA' $ UPPER(STRASSE + '')"},
+      {"BEITRAG > 100", "BEITRAG + 0 > 100"},
+      {"BEITRAG = 48", "BEITRAG + 0 = 48"},
+      {"ANZAHL <= -1", "ANZAHL + 0 <= -1"},
+      {"ANZAHL <> 0", "ANZAHL + 0 <> 0"},
+  };
+  for (const auto& [shortWay, generalWay] : pairs) {
+    CompileOptions o;
+    o.area = &t;
+    o.sourceIsCp850 = true;
+    auto a = Expression::compile(shortWay, o);
+    auto b = Expression::compile(generalWay, o);
+    ASSERT_TRUE(a.isOk() && b.isOk()) << shortWay;
+    size_t hits = 0;
+    for (uint32_t r = 1; r <= t.recCount(); ++r) {
+      t.goTo(r);
+      bool x = a->test(t).value(), y = b->test(t).value();
+      ASSERT_EQ(x, y) << shortWay << " on record " << r;
+      hits += x;
+    }
+    EXPECT_GT(hits, 0u) << shortWay;
+  }
+}
+
 }  // namespace
 }  // namespace zev::xbase::expr::test
