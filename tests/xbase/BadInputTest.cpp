@@ -2,6 +2,7 @@
 // readers never crash (the fuzzers in fuzz/ go further).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -140,6 +141,77 @@ TEST(BadInput, MissingTablesAndMemoFilesAreNamed) {
   r = test::runZevdb({"create", (dir / "NEU.DBF").string(), "--fields", "NAME X 3"}, true);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("Feldtyp"), std::string::npos) << r.out;
+}
+
+// Other writers keep the header's record count loosely; the file size
+// decides, and a trailing partial record does not count.
+TEST(OtherWriters, RecordCountComesFromTheFileSize) {
+  test::TempDir dir;
+  makeTable(dir);
+  {
+    Environment env;
+    auto a = *env.open(dir / "KUNDE.DBF");
+    for (int i = 0; i < 2; ++i) ZEV_ASSERT_OK(a->appendBlank());
+  }
+  std::string dbf = readFile(dir / "KUNDE.DBF");
+  ASSERT_EQ(dbf.size(), 130u + 3 * 28 + 1);
+  for (uint8_t header : {uint8_t(1), uint8_t(10)}) {
+    SCOPED_TRACE("header count " + std::to_string(header));
+    std::string patched = dbf;
+    patched[4] = char(header);
+    patched.pop_back();                      // no end-of-file byte
+    patched += std::string(13, 'x');         // half a record of garbage
+    writeFile(dir / "KUNDE.DBF", patched);
+    Environment env;
+    auto a = env.open(dir / "KUNDE.DBF");
+    ASSERT_TRUE(a) << a.status().message();
+    EXPECT_EQ(*(*a)->lastRec(), 3u);
+    ZEV_ASSERT_OK((*a)->goBottom());
+    EXPECT_EQ((*a)->recNo(), 3u);
+  }
+}
+
+// A Visual FoxPro table: version 0x30, the 263-byte back link behind the
+// field list, an integer field, and a memo field holding a binary block
+// number into an FPT with a 512-byte header.
+TEST(OtherWriters, VisualFoxProTablesAreRead) {
+  test::TempDir dir;
+  std::string h(32, '\0');
+  h[0] = 0x30;
+  h[1] = 126, h[2] = 1, h[3] = 2;
+  h[4] = 1;                       // one record
+  const int headerLength = 32 + 3 * 32 + 1 + 263, recordLength = 1 + 10 + 4 + 4;
+  h[8] = char(headerLength & 0xFF), h[9] = char(headerLength >> 8);
+  h[10] = char(recordLength);
+  h[28] = 0x02;  // has a memo file
+  auto field = [](const char* name, char type, int len) {
+    std::string d(32, '\0');
+    std::memcpy(d.data(), name, std::strlen(name));
+    d[11] = type;
+    d[16] = char(len);
+    return d;
+  };
+  std::string dbf = h + field("NAME", 'C', 10) + field("ANZ", 'I', 4) + field("TEXT", 'M', 4) + "\x0D" +
+                    std::string(263, '\0');
+  dbf += std::string(" Vfp       ") + std::string("\x2A\0\0\0", 4) + std::string("\x08\0\0\0", 4) + "\x1A";
+  writeFile(dir / "VFP.DBF", dbf);
+  std::string fpt(512, '\0');
+  fpt[3] = 9;     // next free block
+  fpt[7] = 64;    // block size (u16 at 6)
+  fpt += std::string("\0\0\0\x01\0\0\0\x05Hallo", 13) + std::string(64 - 13, '\0');
+  writeFile(dir / "VFP.FPT", fpt);
+
+  Environment env;
+  OpenOptions ro;
+  ro.readOnly = true;
+  auto a = env.open(dir / "VFP.DBF", ro);
+  ASSERT_TRUE(a) << a.status().message();
+  EXPECT_TRUE((*a)->table().header().isVisualFoxPro());
+  EXPECT_EQ(*(*a)->getText("NAME"), "Vfp");
+  EXPECT_EQ(*(*a)->getText("TEXT"), "Hallo");
+  auto anz = (*a)->get("ANZ");
+  ASSERT_TRUE(anz && anz->isRaw());
+  EXPECT_EQ(anz->raw(), std::string("\x2A\0\0\0", 4));
 }
 
 }  // namespace
