@@ -16,6 +16,9 @@
 //      keys and FOR results. When it fails, the modification is refused and
 //      the record stays as it is.
 //   3. Further modifications of the same record make no more calls.
+//      afterWrite follows every beforeChange, also when in the end nothing
+//      was changed (a refused memo write, WorkArea::revert()); the bag then
+//      finds the keys unchanged.
 //   4. afterWrite(rec) — once the changed record has been written to the
 //      table file, at the next flush point: commit, unlock, any movement of
 //      the record pointer, a lock or append of another record, close. Still
