@@ -191,10 +191,20 @@ bool Evaluator::eval(const Node& n, Value& out) {
     case NodeKind::Literal: out = n.literal; return true;
     case NodeKind::Field: return readField(n, out);
     case NodeKind::Unary: return unary(n, out);
-    case NodeKind::Binary: return binary(n, out);
-    case NodeKind::Call: return n.builtin == Builtin::User ? userCall(n, out) : builtin(n, out);
+    case NodeKind::Binary:
+      if (!binary(n, out)) return false;
+      break;
+    case NodeKind::Call:
+      if (!(n.builtin == Builtin::User ? userCall(n, out) : builtin(n, out))) return false;
+      break;
   }
-  return fail("Syntaxfehler");
+  // Texts made in the nodes' buffers count against one budget per
+  // evaluation, so that many large intermediate texts cannot exhaust memory.
+  if (out.text.size() > 4096 && out.text.data() == n.scratch.data()) {
+    produced_ += out.text.size();
+    if (produced_ > kMaxTextPerEvaluation) return fail("Ausdruck zu aufwendig");
+  }
+  return true;
 }
 
 bool Evaluator::blankField(const Node& n, Value& out) {

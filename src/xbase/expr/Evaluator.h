@@ -73,6 +73,7 @@ class Evaluator {
   bool blank_;
   bool copyFieldText_;
   int year_ = 0;
+  size_t produced_ = 0;
   Status error_;
 };
 

@@ -98,6 +98,8 @@ Parser::NodePtr Parser::literal(Value v, uint32_t pos) {
   n->literal = v;
   n->literal.type = n->type;
   if (v.isText()) {
+    literalBytes_ += v.text.size();
+    if (literalBytes_ > kMaxLiteralBytes) return fail("Ausdruck zu lang");
     n->literalText.assign(v.text);
     n->literal.text = n->literalText;
   }

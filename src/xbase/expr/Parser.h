@@ -63,6 +63,7 @@ class Parser {
   Status error_;
   int nesting_ = 0;
   size_t nodes_ = 0;
+  size_t literalBytes_ = 0;
   bool hasUserCalls_ = false;
 };
 

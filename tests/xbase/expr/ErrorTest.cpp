@@ -66,6 +66,18 @@ TEST_F(ErrorTest, DeepOrHugeExpressionsAreRefusedNotCrashed) {
   EXPECT_EQ(e->evaluate()->number, 401 * 3);
 }
 
+TEST_F(ErrorTest, ManyLargeTextsInOneExpressionAreRefused) {
+  std::string constants = "LEN(REPLICATE('x', 1000000))";
+  for (int i = 0; i < 12; ++i) constants += " + LEN(REPLICATE('x', 1000000))";
+  EXPECT_EQ(compile(constants).status().message(), "Ausdruck zu lang");
+
+  std::string perRecord = "LEN(REPLICATE(LEFT(NAME, 1), ANZAHL * 300000))";  // 900,000 bytes each
+  for (int i = 0; i < 80; ++i) perRecord += " + LEN(REPLICATE(LEFT(NAME, 1), ANZAHL * 300000))";
+  auto e = compile(perRecord);
+  ASSERT_TRUE(e.isOk()) << e.status().message();
+  EXPECT_EQ(e->evaluate().status().message(), "Ausdruck zu aufwendig");
+}
+
 TEST_F(ErrorTest, RecordDependentTextLimitsAreCheckedWhenEvaluating) {
   auto e = compile("REPLICATE(NAME, ANZAHL * 100000)");
   ASSERT_TRUE(e.isOk());
