@@ -83,6 +83,7 @@ Status Environment::attachIndexes(WorkArea& area, const OpenOptions& options) {
     request.shared = !options.exclusive;
     request.readOnly = options.readOnly;
     request.structural = structural;
+    request.records = &area.records();
     auto bag = indexOpener_(request);
     if (!bag) return bag.status();
     ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(bag).value()));

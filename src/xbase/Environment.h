@@ -67,6 +67,7 @@ class Environment final : public AreaResolver {
   // Settings
   void setIndexOpener(IndexOpener opener) { indexOpener_ = std::move(opener); }
   bool hasIndexOpener() const { return static_cast<bool>(indexOpener_); }
+  const IndexOpener& indexOpener() const { return indexOpener_; }
   // Deleted records are hidden in areas opened from now on (default true).
   void setHideDeletedByDefault(bool hide) { hideDeleted_ = hide; }
   bool hideDeletedByDefault() const { return hideDeleted_; }

@@ -15,6 +15,7 @@
 #include "base/Status.h"
 #include "xbase/IndexBag.h"
 #include "xbase/RecordSource.h"
+#include "xbase/TableScan.h"
 
 namespace zev::xbase {
 
@@ -26,6 +27,10 @@ struct IndexOpenRequest {
   bool shared = true;            // open mode of the table
   bool readOnly = false;
   bool structural = false;       // the CDX with the table's base name
+  // Every record of the table, apart from the area's record pointer: a
+  // unique order looks here for the next record with a key value whose
+  // holder changed. May be nullptr (the value then leaves the order).
+  TableScan* records = nullptr;
 };
 
 using IndexOpener = std::function<Result<std::unique_ptr<IndexBag>>(const IndexOpenRequest& request)>;

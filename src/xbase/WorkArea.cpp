@@ -587,6 +587,7 @@ Status WorkArea::setOrder(int number) {
     return Status::notFound("Die Sortierung " + std::to_string(number) + " gibt es für " + alias_ + " nicht.");
   }
   orderNumber_ = number;
+  orderTag_ = number > 0 ? orders_[static_cast<size_t>(number - 1)]->tagName() : std::string();
   return Status::ok();
 }
 
@@ -652,6 +653,51 @@ Status WorkArea::setScope(const std::optional<SeekKey>& top, const std::optional
 Status WorkArea::clearScope() {
   if (OrderSource* order = currentOrder()) order->clearScope();
   return Status::ok();
+}
+
+Status WorkArea::goToKeyNo(uint32_t keyNo) {
+  OrderSource* order = currentOrder();
+  if (!order) return goTo(keyNo);
+  ZEV_RETURN_IF_ERROR(flush());
+  found_ = bof_ = false;
+  auto r = keyNo == 0 ? Result<uint32_t>(0u) : order->recNoAtKeyNo(keyNo);
+  if (!r) return r.status();
+  if (*r == 0) {
+    setEof();
+    return Status::ok();
+  }
+  return settle(*r, +1, false);
+}
+
+Result<std::unique_ptr<IndexBag>> WorkArea::detachIndex(size_t i) {
+  if (i >= bags_.size()) return Status::notFound("Die Indexdatei " + std::to_string(i + 1) + " ist nicht geöffnet.");
+  ZEV_RETURN_IF_ERROR(flush());
+  ZEV_RETURN_IF_ERROR(bags_[i]->flush());
+  std::unique_ptr<IndexBag> bag = std::move(bags_[i]);
+  bags_.erase(bags_.begin() + static_cast<std::ptrdiff_t>(i));
+  refreshOrders();
+  return bag;
+}
+
+void WorkArea::refreshOrders() {
+  // The previous order object may be gone (a replaced tag): it is compared,
+  // never used; its name was kept when it was set.
+  OrderSource* previous = orderNumber_ > 0 ? orders_[static_cast<size_t>(orderNumber_ - 1)] : nullptr;
+  orders_.clear();
+  for (auto& bag : bags_)
+    for (size_t i = 0; i < bag->orderCount(); ++i) orders_.push_back(bag->order(i));
+  orderNumber_ = 0;
+  if (!previous) return;
+  for (size_t i = 0; i < orders_.size(); ++i)
+    if (orders_[i] == previous) orderNumber_ = static_cast<int>(i + 1);
+  for (size_t i = 0; orderNumber_ == 0 && i < orders_.size(); ++i)
+    if (orders_[i]->tagName() == orderTag_) orderNumber_ = static_cast<int>(i + 1);
+  if (orderNumber_ == 0) orderTag_.clear();
+}
+
+TableScan& WorkArea::records() {
+  if (!records_) records_ = std::make_unique<TableScanner>(*table_, alias_);
+  return *records_;
 }
 
 // ------------------------------------------------------------ pack and zap

@@ -43,6 +43,7 @@
 #include "xbase/RecordSource.h"
 #include "xbase/SeekKey.h"
 #include "xbase/Table.h"
+#include "xbase/TableScan.h"
 
 namespace zev::xbase {
 
@@ -63,6 +64,7 @@ class WorkArea final : public RecordSource {
   const Table& table() const { return *table_; }
   bool isExclusive() const { return table_->isExclusive(); }
   bool isReadOnly() const { return table_->isReadOnly(); }
+  Environment& environment() const { return env_; }
 
   // Navigation
   Status goTop(DeletedMode deleted = DeletedMode::AreaSetting);
@@ -152,6 +154,20 @@ class WorkArea final : public RecordSource {
   Result<uint32_t> keyCount();
   Status setScope(const std::optional<SeekKey>& top, const std::optional<SeekKey>& bottom);
   Status clearScope();
+  // Goes to the record at a key position of the current order within its
+  // scope (1-based; natural order: the record number); Eof when out of
+  // range. Browse grids use it for the scroll-bar thumb.
+  Status goToKeyNo(uint32_t keyNo);
+  // Takes an index file off the area (pending changes are written first);
+  // the current order stays when it belongs to another file.
+  Result<std::unique_ptr<IndexBag>> detachIndex(size_t i);
+  // Collects the orders of the attached files anew after one of them gained
+  // or lost orders (INDEX ON into an open CDX, a deleted tag); the current
+  // order is kept by tag name, or natural order when it is gone.
+  void refreshOrders();
+  // Every record in natural order, apart from the record pointer (index
+  // builds and the maintenance of unique orders).
+  TableScan& records();
   // The structural CDX exists but no index support could open it: reading
   // works, writing is refused.
   void markIndexUnmaintained(std::filesystem::path indexFile) { unmaintainedIndex_ = std::move(indexFile); }
@@ -211,6 +227,8 @@ class WorkArea final : public RecordSource {
   std::vector<std::unique_ptr<IndexBag>> bags_;
   std::vector<OrderSource*> orders_;
   int orderNumber_ = 0;
+  std::string orderTag_;  // tag name of the current order
+  std::unique_ptr<TableScan> records_;
   std::filesystem::path unmaintainedIndex_;
 };
 

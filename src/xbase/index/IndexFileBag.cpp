@@ -13,6 +13,35 @@ std::string upperStem(const std::filesystem::path& p) {
   return s;
 }
 
+// A record as appendBlank writes it (every field empty), standing where
+// `rec` stands.
+class BlankRecord final : public RecordSource {
+ public:
+  explicit BlankRecord(const RecordSource& rec) : rec_(rec), bytes_(rec.recordLength(), ' ') {
+    for (const auto& f : rec.fieldDefs()) {
+      bool text = f.type == 'C' || f.type == 'N' || f.type == 'F' || f.type == 'D' || f.type == 'L' ||
+                  ((f.type == 'M' || f.type == 'G') && f.len != 4);
+      if (!text && f.offset + f.len <= bytes_.size()) std::fill_n(bytes_.begin() + f.offset, f.len, uint8_t{0});
+    }
+  }
+  const std::string& alias() const override { return rec_.alias(); }
+  const std::vector<FieldDef>& fieldDefs() const override { return rec_.fieldDefs(); }
+  int fieldIndex(std::string_view name) const override { return rec_.fieldIndex(name); }
+  const uint8_t* recordBytes() const override { return bytes_.data(); }
+  size_t recordLength() const override { return bytes_.size(); }
+  Result<std::string> memoBytes(int) const override { return std::string(); }
+  uint32_t recNo() const override { return rec_.recNo(); }
+  uint32_t recCount() const override { return rec_.recCount(); }
+  bool isDeleted() const override { return false; }
+  bool eof() const override { return false; }
+  bool bof() const override { return false; }
+  bool found() const override { return false; }
+
+ private:
+  const RecordSource& rec_;
+  std::vector<uint8_t> bytes_;
+};
+
 }  // namespace
 
 Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openCdx(const IndexOpenRequest& request,
@@ -26,6 +55,7 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openCdx(const IndexOpenReque
   if (!f) return f.status();
   std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
   bag->cdx_ = std::move(f.value());
+  bag->records_ = request.records;
   for (CdxTag* tag : bag->cdx_->tags()) {
     OrderDescription d;
     d.tagName = tag->name();
@@ -60,6 +90,7 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openNtx(const IndexOpenReque
   if (!f) return f.status();
   std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
   bag->ntx_ = std::move(f.value());
+  bag->records_ = request.records;
   NtxFile& n = *bag->ntx_;
   OrderDescription d;
   d.tagName = n.tagName();
@@ -95,9 +126,11 @@ Result<std::vector<std::optional<std::string>>> IndexFileBag::keysOf(const Recor
 }
 
 Status IndexFileBag::apply(uint32_t recno, const std::vector<std::optional<std::string>>* before,
-                           const std::vector<std::optional<std::string>>& after) {
+                           const std::vector<std::optional<std::string>>& after,
+                           const std::vector<std::optional<std::string>>* blank) {
   WriteTxn txn(file());
   ZEV_RETURN_IF_ERROR(txn.status());
+  std::vector<std::pair<size_t, std::string>> vacated;
   for (size_t i = 0; i < orders_.size(); ++i) {
     const std::optional<std::string>* old = before ? &(*before)[i] : nullptr;
     if (old && *old == after[i]) continue;
@@ -105,13 +138,62 @@ Status IndexFileBag::apply(uint32_t recno, const std::vector<std::optional<std::
     if (old && *old) {
       auto r = tree.remove(**old, recno);
       if (!r) return r.status();
+      if (*r && tree.unique()) vacated.emplace_back(i, **old);
+    }
+    if (blank && tree.unique() && (*blank)[i]) {
+      auto r = tree.remove(*(*blank)[i], recno);
+      if (!r) return r.status();
+      if (*r && (*blank)[i] != after[i]) vacated.emplace_back(i, *(*blank)[i]);
     }
     if (after[i]) {
       auto r = tree.insert(*after[i], recno);
       if (!r) return r.status();
+      if (!*r && tree.unique()) ZEV_RETURN_IF_ERROR(takeOver(tree, *after[i], recno));
     }
   }
+  if (!vacated.empty()) ZEV_RETURN_IF_ERROR(refill(vacated, recno));
   return txn.commit();
+}
+
+Status IndexFileBag::takeOver(KeyTree& tree, const std::string& key, uint32_t recno) {
+  auto it = tree.iterator();
+  ZEV_RETURN_IF_ERROR(it->seek(KeyProbe::before(key)));
+  if (!it->valid() || tree.ordering().compare(it->key(), key) != 0 || it->recno() <= recno) return Status::ok();
+  const uint32_t holder = it->recno();
+  auto removed = tree.remove(key, holder);
+  if (!removed) return removed.status();
+  auto inserted = tree.insert(key, recno);
+  return inserted.status();
+}
+
+Status IndexFileBag::refill(const std::vector<std::pair<size_t, std::string>>& vacated, uint32_t changed) {
+  if (!records_) return Status::ok();
+  std::vector<uint32_t> next(vacated.size(), 0);
+  size_t open = vacated.size();
+  Status s = records_->scan([&](const RecordSource& rec) -> Status {
+    if (rec.recNo() == changed) return Status::ok();  // its own keys were just put in place
+    for (size_t v = 0; v < vacated.size(); ++v) {
+      if (next[v] != 0) continue;
+      TagOrder& o = *orders_[vacated[v].first];
+      auto in = o.keySource().accepts(rec);
+      if (!in) return in.status();
+      if (!*in) continue;
+      auto k = o.keySource().key(rec);
+      if (!k) return k.status();
+      if (o.tree().ordering().compare(o.encoder().full(*k), vacated[v].second) != 0) continue;
+      next[v] = rec.recNo();
+      --open;
+    }
+    // Scans stop at the first failing visit; this one only says "done".
+    return open == 0 ? Status::exists("") : Status::ok();
+  });
+  if (!s && !(open == 0 && s.code() == StatusCode::Exists)) return s;
+  for (size_t v = 0; v < vacated.size(); ++v) {
+    if (next[v] == 0) continue;
+    auto r = orders_[vacated[v].first]->tree().insert(vacated[v].second, next[v]);
+    if (!r) return r.status();
+  }
+  return Status::ok();
 }
 
 Status IndexFileBag::beforeChange(const RecordSource& rec) {
@@ -135,7 +217,15 @@ Status IndexFileBag::afterWrite(const RecordSource& rec) {
 Status IndexFileBag::afterAppend(const RecordSource& rec) {
   auto keys = keysOf(rec);
   if (!keys) return keys.status();
-  return apply(rec.recNo(), nullptr, *keys);
+  bool unique = false;
+  for (auto& o : orders_) unique = unique || o->tree().unique();
+  if (!unique || !records_) return apply(rec.recNo(), nullptr, *keys);
+  // While the new record stood blank in the table, another writer looking
+  // for the next holder of a unique value may have given it a key.
+  BlankRecord blankRecord(rec);
+  auto blank = keysOf(blankRecord);
+  if (!blank) return blank.status();
+  return apply(rec.recNo(), nullptr, *keys, &*blank);
 }
 
 Status IndexFileBag::fill(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches, TableScan& table,
@@ -209,6 +299,20 @@ Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr
   for (auto& o : orders_)
     if (o->tagName() == d.tagName) return static_cast<OrderSource*>(o.get());
   return Status::notFound("Der Tag " + d.tagName + " fehlt.");
+}
+
+Status IndexFileBag::deleteOrder(std::string_view tagName) {
+  std::string name(tagName);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (!cdx_) return Status::unsupported("Die Sortierung einer NTX-Datei geht nur mit der Datei selbst.");
+  for (size_t i = 0; i < orders_.size(); ++i) {
+    if (orders_[i]->tagName() != name) continue;
+    ZEV_RETURN_IF_ERROR(cdx_->deleteTag(name));
+    orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
+    return Status::ok();
+  }
+  return Status::notFound("Den Tag " + name + " gibt es in " + path_.filename().string() + " nicht.");
 }
 
 Status IndexFileBag::afterPack(TableScan& table) { return rebuild(table, {}); }

@@ -45,6 +45,8 @@ class IndexFileBag final : public IndexBag {
   // removed again.
   Result<OrderSource*> addOrder(const TagSpec& spec, std::unique_ptr<KeySource> keys, TableScan& table,
                                 const BuildOptions& options);
+  // DELETE TAG: removes a tag of this CDX with its pages.
+  Status deleteOrder(std::string_view tagName);
 
   CdxFile* cdx() { return cdx_.get(); }
   NtxFile* ntx() { return ntx_.get(); }
@@ -56,14 +58,23 @@ class IndexFileBag final : public IndexBag {
   Result<std::vector<std::optional<std::string>>> keysOf(const RecordSource& rec);
   Status fill(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches, TableScan& table,
               const BuildOptions& options);
+  // `blank`: keys of the blank record, which a unique order may have taken
+  // for an appended record before its fields were filled (afterAppend).
   Status apply(uint32_t recno, const std::vector<std::optional<std::string>>* before,
-               const std::vector<std::optional<std::string>>& after);
+               const std::vector<std::optional<std::string>>& after,
+               const std::vector<std::optional<std::string>>* blank = nullptr);
+  // Unique orders hold every key value with the lowest record that has it,
+  // as a build does: a record below the holder takes the value over, and a
+  // value whose holder left goes to the next record that has it.
+  Status takeOver(KeyTree& tree, const std::string& key, uint32_t recno);
+  Status refill(const std::vector<std::pair<size_t, std::string>>& vacated, uint32_t changed);
 
   std::filesystem::path path_;
   bool structural_;
   std::unique_ptr<CdxFile> cdx_;
   std::unique_ptr<NtxFile> ntx_;
   std::vector<std::unique_ptr<TagOrder>> orders_;
+  TableScan* records_ = nullptr;
   uint32_t pendingRecno_ = 0;
   std::optional<std::vector<std::optional<std::string>>> pending_;
 };

@@ -1,0 +1,176 @@
+#include "xbase/OrderVerifier.h"
+
+#include <algorithm>
+#include <map>
+
+#include "xbase/TemporaryIndexBag.h"
+#include "xbase/index/IndexFileBag.h"
+#include "xbase/index/IndexVerifier.h"
+#include "xbase/index/OrderCursor.h"
+
+namespace zev::xbase {
+namespace {
+
+using Entries = std::vector<idx::IndexEntry>;
+
+idx::IndexFileBag* fileBagOf(IndexBag* bag) {
+  if (auto* t = dynamic_cast<TemporaryIndexBag*>(bag)) bag = &t->inner();
+  return dynamic_cast<idx::IndexFileBag*>(bag);
+}
+
+// (key, record) order as the tree stores its entries.
+void sortEntries(Entries& e, const idx::KeyOrdering& ordering) {
+  std::stable_sort(e.begin(), e.end(), [&](const idx::IndexEntry& a, const idx::IndexEntry& b) {
+    int c = ordering.compare(a.key, b.key);
+    return c != 0 ? c < 0 : a.recno < b.recno;
+  });
+}
+
+// Unique orders keep the lowest record of each key value.
+void keepFirstOfEachKey(Entries& e, const idx::KeyOrdering& ordering) {
+  Entries kept;
+  for (auto& x : e)
+    if (kept.empty() || ordering.compare(kept.back().key, x.key) != 0) kept.push_back(std::move(x));
+  e = std::move(kept);
+}
+
+class Findings {
+ public:
+  explicit Findings(OrderCheck& check) : check_(check) {}
+  ~Findings() {
+    if (dropped_)
+      check_.problems.push_back("… und " + std::to_string(dropped_) + " weitere Abweichungen.");
+  }
+  void add(std::string text) {
+    if (check_.problems.size() < OrderVerifier::kMaxFindings) check_.problems.push_back(std::move(text));
+    else ++dropped_;
+  }
+
+ private:
+  OrderCheck& check_;
+  uint64_t dropped_ = 0;
+};
+
+Result<Entries> storedEntries(idx::KeyTree& tree) {
+  idx::ReadLock lock(tree.file());
+  ZEV_RETURN_IF_ERROR(lock.status());
+  Entries out;
+  auto it = tree.iterator();
+  ZEV_RETURN_IF_ERROR(it->first());
+  while (it->valid()) {
+    out.push_back({it->key(), it->recno()});
+    ZEV_RETURN_IF_ERROR(it->next());
+  }
+  return out;
+}
+
+void compareOrder(idx::TagOrder& order, Entries expected, OrderCheck& check) {
+  idx::KeyTree& tree = order.tree();
+  const idx::KeyOrdering& ordering = tree.ordering();
+  Findings findings(check);
+  sortEntries(expected, ordering);
+  if (tree.unique()) keepFirstOfEachKey(expected, ordering);
+  check.expected = expected.size();
+
+  auto stored = storedEntries(tree);
+  if (!stored) {
+    findings.add(stored.status().message());
+    return;
+  }
+  check.keys = stored->size();
+  auto counted = tree.count();
+  if (!counted) findings.add(counted.status().message());
+  else if (*counted != stored->size())
+    findings.add("Die Seiten zählen " + std::to_string(*counted) + " Schlüssel, gelesen wurden " +
+                 std::to_string(stored->size()) + ".");
+  for (size_t i = 1; i < stored->size(); ++i) {
+    const auto& a = (*stored)[i - 1];
+    const auto& b = (*stored)[i];
+    int c = ordering.compare(a.key, b.key);
+    if (c > 0 || (c == 0 && a.recno >= b.recno))
+      findings.add("Schlüssel nicht in Reihenfolge: Satz " + std::to_string(b.recno) + " nach Satz " +
+                   std::to_string(a.recno) + ".");
+  }
+  if (check.keys != check.expected)
+    findings.add(std::to_string(check.keys) + " Schlüssel im Index, " + std::to_string(check.expected) +
+                 " nach den Sätzen.");
+
+  std::map<uint32_t, const std::string*> want, have;
+  for (const auto& e : expected) want[e.recno] = &e.key;
+  for (const auto& e : *stored) {
+    if (have.count(e.recno)) findings.add("Satz " + std::to_string(e.recno) + " steht mehrfach im Index.");
+    have[e.recno] = &e.key;
+  }
+  for (const auto& [recno, key] : want) {
+    auto h = have.find(recno);
+    if (h == have.end()) findings.add("Satz " + std::to_string(recno) + " fehlt im Index.");
+    else if (*h->second != *key) findings.add("Satz " + std::to_string(recno) + " steht mit falschem Schlüssel im Index.");
+  }
+  for (const auto& [recno, key] : have)
+    if (!want.count(recno)) findings.add("Satz " + std::to_string(recno) + " gehört nicht in den Index.");
+
+  idx::OrderCursor cursor(tree);
+  for (const auto& e : expected) {
+    Status s = cursor.seek(e.key, SeekOptions{});
+    if (!s) {
+      findings.add(s.message());
+      break;
+    }
+    if (!cursor.found()) findings.add("Der Schlüssel von Satz " + std::to_string(e.recno) + " wird nicht gefunden.");
+  }
+}
+
+Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report) {
+  const std::string fileName = bag.path().filename().string();
+  idx::IndexFileBag* file = fileBagOf(&bag);
+  if (!file) {
+    report.fileProblems.push_back(fileName + ": keine Indexdatei dieses Programms.");
+    return Status::ok();
+  }
+  auto pages = file->cdx() ? idx::IndexVerifier::verify(*file->cdx()) : idx::IndexVerifier::verify(*file->ntx());
+  if (!pages) report.fileProblems.push_back(pages.status().message());
+
+  std::vector<idx::TagOrder*> orders;
+  for (size_t i = 0; i < bag.orderCount(); ++i) orders.push_back(dynamic_cast<idx::TagOrder*>(bag.order(i)));
+  std::vector<Entries> expected(orders.size());
+  ZEV_RETURN_IF_ERROR(area.records().scan([&](const RecordSource& rec) -> Status {
+    for (size_t i = 0; i < orders.size(); ++i) {
+      if (!orders[i]) continue;
+      auto in = orders[i]->keySource().accepts(rec);
+      if (!in) return in.status();
+      if (!*in) continue;
+      auto k = orders[i]->keySource().key(rec);
+      if (!k) return k.status();
+      expected[i].push_back({orders[i]->encoder().full(*k), rec.recNo()});
+    }
+    return Status::ok();
+  }));
+  for (size_t i = 0; i < orders.size(); ++i) {
+    OrderCheck check;
+    check.file = fileName;
+    check.tag = bag.order(i)->tagName();
+    if (!orders[i]) check.problems.push_back("Diese Sortierung kann nicht geprüft werden.");
+    else compareOrder(*orders[i], std::move(expected[i]), check);
+    report.orders.push_back(std::move(check));
+  }
+  return Status::ok();
+}
+
+}  // namespace
+
+bool IndexCheck::ok() const { return problemCount() == 0; }
+
+size_t IndexCheck::problemCount() const {
+  size_t n = fileProblems.size();
+  for (const auto& o : orders) n += o.problems.size();
+  return n;
+}
+
+Result<IndexCheck> OrderVerifier::verify(WorkArea& area) {
+  ZEV_RETURN_IF_ERROR(area.flush());
+  IndexCheck report;
+  for (size_t i = 0; i < area.indexCount(); ++i) ZEV_RETURN_IF_ERROR(checkBag(area, *area.index(i), report));
+  return report;
+}
+
+}  // namespace zev::xbase

@@ -1,0 +1,42 @@
+// Checks the index files of a work area against its records: each file is
+// sound page by page (IndexVerifier), and each order holds exactly the keys
+// its records should give — one per record whose FOR condition holds, for
+// unique orders only the lowest record of each key value — in key order,
+// and the key of every such record is found by a seek.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Status.h"
+#include "xbase/WorkArea.h"
+
+namespace zev::xbase {
+
+struct OrderCheck {
+  std::string file;  // index file name
+  std::string tag;
+  uint64_t keys = 0;      // keys the order holds
+  uint64_t expected = 0;  // keys the records give
+  std::vector<std::string> problems;  // German, one per finding
+  bool ok() const { return problems.empty(); }
+};
+
+struct IndexCheck {
+  std::vector<std::string> fileProblems;  // damaged pages, one per file
+  std::vector<OrderCheck> orders;
+  bool ok() const;
+  size_t problemCount() const;
+};
+
+class OrderVerifier {
+ public:
+  // At most this many findings are listed per order (then a count).
+  static constexpr size_t kMaxFindings = 10;
+
+  // Errors only when the records cannot be read; findings are in the result.
+  static Result<IndexCheck> verify(WorkArea& area);
+};
+
+}  // namespace zev::xbase
