@@ -219,6 +219,36 @@ TEST(Pack, AFullDiskOrAFailedRenameLosesNothing) {
   }
 }
 
+// The dBASE memo format of the older tables packs the same way.
+TEST(Pack, TablesWithDbtMemosKeepTheirMemos) {
+  test::TempDir dir;
+  auto table = dir.copyFixture("xbase/KLASSEN.DBF");
+  dir.copyFixture("xbase/KLASSEN.DBT");
+  Environment env;
+  OpenOptions ex;
+  ex.exclusive = true;
+  auto a = *env.open(table, ex);
+  std::vector<std::pair<std::string, std::string>> kept;
+  ZEV_ASSERT_OK(a->goTop());
+  while (!a->eof()) {
+    kept.emplace_back(*a->getText("KLASSE"), *a->getText("BEMERK"));
+    ZEV_ASSERT_OK(a->skip());
+  }
+  ASSERT_EQ(kept.size(), 11u);
+  ZEV_ASSERT_OK(a->pack());
+  EXPECT_EQ(*a->lastRec(), 11u);
+  EXPECT_EQ(a->table().memo()->path().filename(), "KLASSEN.DBT");
+  ZEV_ASSERT_OK(env.close(a));
+  a = *env.open(table, ex);
+  for (const auto& [klasse, bemerk] : kept) {
+    ASSERT_FALSE(a->eof());
+    EXPECT_EQ(*a->getText("KLASSE"), klasse);
+    EXPECT_EQ(*a->getText("BEMERK"), bemerk);
+    ZEV_ASSERT_OK(a->skip(1, DeletedMode::Show));
+  }
+  EXPECT_TRUE(a->eof());
+}
+
 constexpr const char* kPackChild = "ZEV_XBASE_PACK_CHILD";
 constexpr int kCrashRecords = 40000;
 
