@@ -1,5 +1,7 @@
-// zevdb dump TABLE [--deleted] [--json] [--where COND] [--columns EXPR,...]
-// One line per record in natural order. With --json the first line lists the
+// zevdb dump TABLE [--tag NAME] [--deleted] [--json] [--where COND]
+// [--columns EXPR,...] [--index FILE,...]
+// One line per record in natural order, or in the order of the tag (--index
+// attaches NTX files). With --json the first line lists the
 // column names and every record is a JSON array [recno, deleted, fields...].
 #include <functional>
 #include <string>
@@ -8,13 +10,15 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "DumpExpressions.h"
+#include "IndexOptions.h"
 #include "JsonText.h"
 #include "ToolSupport.h"
 
 namespace zev::tool {
 namespace {
 
-constexpr const char* kUsage = "dump TABELLE [--deleted] [--json] [--where BEDINGUNG] [--columns AUSDRUCK,...]";
+constexpr const char* kUsage =
+    "dump TABELLE [--tag NAME] [--deleted] [--json] [--where BEDINGUNG] [--columns AUSDRUCK,...] [--index DATEI,...]";
 
 // What a dump prints: which records (filter) and which values (columns).
 // By default every record and every field. Selection conditions and column
@@ -51,7 +55,7 @@ Status buildSelection(const CommandLine& cl, const xbase::WorkArea& area, Select
 
 int runDump(CommandContext& ctx) {
   CommandLine cl;
-  std::string error = cl.parse(ctx.args, {"where", "columns"}, {"deleted", "json"});
+  std::string error = cl.parse(ctx.args, {"where", "columns", "tag", "index"}, {"deleted", "json"});
   if (!error.empty()) return usageError(ctx, error, kUsage);
   if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau eine Tabelle angeben.", kUsage);
   const bool json = cl.flag("json");
@@ -61,10 +65,15 @@ int runDump(CommandContext& ctx) {
   prepareEnvironment(env);
   xbase::OpenOptions options;
   options.readOnly = true;
+  options.indexFiles = indexFilesOption(cl);
   auto area = env.open(cl.positional()[0], options);
   if (!area) return fail(ctx, area.status());
   xbase::WorkArea& a = **area;
   a.setHideDeleted(!withDeleted);
+  if (auto tag = cl.option("tag")) {
+    Status order = a.setOrder(*tag);
+    if (!order) return fail(ctx, order);
+  }
 
   Selection sel;
   Status s = buildSelection(cl, a, sel);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "IndexOptions.h"
 #include "Commands.h"
 #include "ToolSupport.h"
 #include "xbase/FptMemoFile.h"
@@ -10,7 +11,7 @@
 namespace zev::tool {
 namespace {
 
-constexpr const char* kUsage = "info TABELLE";
+constexpr const char* kUsage = "info TABELLE [--index DATEI,...]";
 
 std::string versionText(uint8_t v) {
   char buf[8];
@@ -39,7 +40,7 @@ std::string padLeft(std::string s, size_t n) { return s.size() < n ? std::string
 
 int runInfo(CommandContext& ctx) {
   CommandLine cl;
-  std::string error = cl.parse(ctx.args, {}, {});
+  std::string error = cl.parse(ctx.args, {"index"}, {});
   if (!error.empty()) return usageError(ctx, error, kUsage);
   if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau eine Tabelle angeben.", kUsage);
 
@@ -47,6 +48,7 @@ int runInfo(CommandContext& ctx) {
   prepareEnvironment(env);
   xbase::OpenOptions options;
   options.readOnly = true;
+  options.indexFiles = indexFilesOption(cl);
   auto opened = env.open(cl.positional()[0], options);
   if (!opened) return fail(ctx, opened.status());
   xbase::WorkArea& area = **opened;
@@ -92,12 +94,11 @@ int runInfo(CommandContext& ctx) {
   if (area.orderCount() > 0) {
     o << "Sortierungen:\n";
     for (int n = 1; n <= static_cast<int>(area.orderCount()); ++n) {
-      const auto* ord = area.orderAt(n);
-      o << "  " << padLeft(std::to_string(n), 2) << "  " << pad(ord->tagName(), 10) << "  " << ord->keyExpression();
-      if (!ord->forExpression().empty()) o << "  FOR " << ord->forExpression();
-      if (ord->isUnique()) o << "  UNIQUE";
-      if (ord->isDescending()) o << "  DESCENDING";
-      o << "\n";
+      auto* ord = area.orderAt(n);
+      auto keys = ord->keyCount();
+      if (!keys) return fail(ctx, keys.status());
+      o << "  " << padLeft(std::to_string(n), 2) << "  " << describeOrder(*ord) << "  (Typ " << ord->keyType() << ", "
+        << *keys << " Schlüssel)\n";
     }
   }
   return kExitOk;

@@ -1,5 +1,6 @@
 // zevdb verify DIR [--template DIR]: every table and tag of a data set, one
-// line per table; exit code 0 when everything is sound, 1 otherwise.
+// line per table; exit code 0 when everything is sound, 1 otherwise. With a
+// table instead of a folder: its orders (CmdVerifyTable.cpp).
 #include <iomanip>
 
 #include "CommandLine.h"
@@ -13,14 +14,17 @@
 
 namespace zev::tool {
 namespace {
-constexpr const char* kUsage = "verify ORDNER [--template ORDNER]";
+constexpr const char* kUsage = "verify ORDNER [--template ORDNER] | verify TABELLE [--index DATEI,...]";
 }
 
 int runVerify(CommandContext& ctx) {
   CommandLine cl;
-  std::string error = cl.parse(ctx.args, {"template"}, {});
+  std::string error = cl.parse(ctx.args, {"template", "index"}, {});
   if (!error.empty()) return usageError(ctx, error, kUsage);
-  if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau einen Ordner angeben.", kUsage);
+  if (cl.positional().size() != 1)
+    return usageError(ctx, "Bitte genau einen Ordner oder eine Tabelle angeben.", kUsage);
+  // A table instead of a folder: its orders against its records.
+  if (!ctx.platform.listDirectory(cl.positional()[0])) return runVerifyTable(ctx, cl);
 
   auto schema = data::DataSetSchema::load(ctx.platform, templateFolder(ctx.platform, cl.option("template")));
   if (!schema) return fail(ctx, schema.status());

@@ -4,12 +4,17 @@ namespace zev::tool {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
-      {"info", runInfo, "info TABELLE"},
-      {"dump", runDump, "dump TABELLE [--deleted] [--json] [--where BEDINGUNG] [--columns AUSDRUCK,...]"},
+      {"info", runInfo, "info TABELLE [--index DATEI,...]"},
+      {"dump", runDump,
+       "dump TABELLE [--tag NAME] [--deleted] [--json] [--where BEDINGUNG] [--columns AUSDRUCK,...] "
+       "[--index DATEI,...]"},
       {"append", runAppend, "append TABELLE FELD=WERT ..."},
       {"create", runCreate, "create TABELLE --fields \"NAME C 30, BETRAG N 9 2, GEBDAT D, AKTIV L, NOTIZ M\" [--dbt]"},
       {"init", runInit, "init ORDNER [--verein NN] [--name TEXT] [--template ORDNER] [--ohne-index]"},
-      {"verify", runVerify, "verify ORDNER [--template ORDNER]"},
+      {"verify", runVerify, "verify ORDNER [--template ORDNER] | verify TABELLE [--index DATEI,...]"},
+      {"index", runIndex,
+       "index TABELLE --tag NAME --key AUSDRUCK [--for BEDINGUNG] [--unique] [--descending] [--file DATEI]"},
+      {"reindex", runReindex, "reindex TABELLE [--index DATEI,...]"},
   };
   return list;
 }

@@ -11,5 +11,10 @@ int runCreate(CommandContext& ctx);
 int runAppend(CommandContext& ctx);
 int runInit(CommandContext& ctx);
 int runVerify(CommandContext& ctx);
+int runIndex(CommandContext& ctx);
+int runReindex(CommandContext& ctx);
+// verify with a table instead of a folder (called by runVerify).
+class CommandLine;
+int runVerifyTable(CommandContext& ctx, const CommandLine& cl);
 
 }  // namespace zev::tool

@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "xbase/FieldCodec.h"
+#include "xbase/StandardIndexes.h"
 
 namespace zev::tool {
 namespace {
@@ -33,6 +34,7 @@ std::string escapeControls(const std::string& s) {
 void prepareEnvironment(xbase::Environment& env) {
   // The tool only looks; hard commits are left on for create.
   env.setHardCommit(true);
+  xbase::StandardIndexes::install(env);
 }
 
 int fail(CommandContext& ctx, const Status& status) {

@@ -1,0 +1,80 @@
+// The administrator's index work with zevdb, run as a program: INDEX ON for
+// a table, records appended later land in the tag, the tag orders a dump,
+// info lists it, verify finds it sound; a record changed behind the index's
+// back is reported, and reindex mends it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ToolRun.h"
+#include "support/TempDir.h"
+
+namespace zev::xbase {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Overwrites the first bytes of a record in the DBF file, as another program
+// without the indexes would.
+void scribble(const std::filesystem::path& dbf, uint32_t recno, const std::string& bytes) {
+  std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+  unsigned char h[12];
+  f.read(reinterpret_cast<char*>(h), sizeof h);
+  const uint32_t headerLength = h[8] | h[9] << 8, recordLength = h[10] | h[11] << 8;
+  f.seekp(headerLength + (recno - 1) * recordLength + 1);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ZevdbIndex, IndexDumpInfoVerifyAndReindexATable) {
+  test::TempDir dir;
+  const std::string table = (dir / "KUNDEN.DBF").string();
+  ASSERT_EQ(test::runZevdb({"create", table, "--fields", "NAME C 20, BEITRAG N 9 2, AKTIV L"}).exitCode, 0);
+  for (const char* name : {"NAME=Müller", "NAME=abel", "NAME=Özdemir"})
+    ASSERT_EQ(test::runZevdb({"append", table, name, "AKTIV=J", "BEITRAG=10"}).exitCode, 0);
+
+  auto r = test::runZevdb({"index", table, "--tag", "INAME", "--key", "UPPER(NAME)"}, true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "INAME       UPPER(NAME)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "3 Schlüssel aus 3 Sätzen in KUNDEN.CDX")) << r.out;
+  r = test::runZevdb({"index", table, "--tag", "IBEITR", "--key", "BEITRAG", "--for", "AKTIV", "--descending"}, true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  r = test::runZevdb({"index", table, "--tag", "IX", "--key", "UPPER(NAMEX)"}, true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.out, "Unbekanntes Feld")) << r.out;
+  r = test::runZevdb({"index", table, "--key", "NAME"}, true);
+  EXPECT_EQ(r.exitCode, 2) << "a tag needs a name";
+
+  ASSERT_EQ(test::runZevdb({"append", table, "NAME=Bauer", "AKTIV=N"}).exitCode, 0);
+  r = test::runZevdb({"dump", table, "--tag", "INAME", "--columns", "NAME"});
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\n2\t\tabel\n4\t\tBauer\n1\t\tMüller\n3\t\tÖzdemir\n");
+  r = test::runZevdb({"dump", table, "--tag", "IBEITR", "--json", "--columns", "NAME"});
+  EXPECT_EQ(r.out, "[\"_recno\",\"_deleted\",\"NAME\"]\n[3,false,\"Özdemir\"]\n[2,false,\"abel\"]\n[1,false,\"Müller\"]\n");
+  r = test::runZevdb({"dump", table, "--tag", "NOPE"}, true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.out, "Die Sortierung NOPE gibt es")) << r.out;
+
+  r = test::runZevdb({"info", table});
+  EXPECT_TRUE(contains(r.out, " 1  INAME       UPPER(NAME)  (Typ C, 4 Schlüssel)")) << r.out;
+  EXPECT_TRUE(contains(r.out, " 2  IBEITR      BEITRAG  FOR AKTIV  DESCENDING  (Typ N, 3 Schlüssel)")) << r.out;
+
+  r = test::runZevdb({"verify", table});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "2 Sortierungen geprüft, keine Fehler.")) << r.out;
+
+  scribble(table, 2, "Zander");
+  r = test::runZevdb({"verify", table});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "FEHLER KUNDEN.CDX   INAME")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Satz 2 steht mit falschem Schlüssel im Index.")) << r.out;
+
+  r = test::runZevdb({"reindex", table});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "2 Sortierungen in 1 Datei neu aufgebaut.")) << r.out;
+  EXPECT_EQ(test::runZevdb({"verify", table}).exitCode, 0);
+  r = test::runZevdb({"dump", table, "--tag", "INAME", "--columns", "NAME"});
+  EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\n4\t\tBauer\n1\t\tMüller\n3\t\tÖzdemir\n2\t\tZander\n");
+}
+
+}  // namespace
+}  // namespace zev::xbase
