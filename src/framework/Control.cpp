@@ -1,5 +1,6 @@
 #include "framework/Control.h"
 
+#include "framework/QD_BROWSE.h"
 #include "framework/QD_MASKED.h"
 #include "framework/QD_MEMOEDIT.h"
 #include "framework/QD_OD_BUTTON.h"

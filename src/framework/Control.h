@@ -11,6 +11,7 @@
 
 namespace zev::fw {
 
+class QD_BROWSE;
 class QD_MASKED;
 class QD_MEMOEDIT;
 class QD_PROGRESS;
@@ -27,7 +28,7 @@ enum class ControlKind {
   Static,        // a text the program writes
   GroupBox,
   Page,          // a tab page; its id is a multiple of 1000
-  Browse,        // a browse grid (shown as a placeholder until grids exist)
+  Browse,        // a browse grid (QD_BROWSE; a placeholder until the dialog makes one)
   Progress,      // QD_PROGRESS
 };
 
@@ -77,6 +78,7 @@ class Control {
   std::unique_ptr<QD_MEMOEDIT> memo;
   std::unique_ptr<QD_PROGRESS> progress;
   std::unique_ptr<QD_OD_BUTTON> bitmap;
+  std::unique_ptr<QD_BROWSE> browse;
 
   bool isTextControl() const { return kind == ControlKind::Edit || kind == ControlKind::Memo; }
 };

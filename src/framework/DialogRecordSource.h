@@ -10,6 +10,7 @@
 
 #include "base/Status.h"
 #include "framework/RecordFields.h"
+#include "framework/RecordNavigation.h"
 
 namespace zev::fw {
 
@@ -44,6 +45,20 @@ class DialogRecordSource : public RecordFields {
   // Tells other workstations that a record changed (action USR_EDIT after a
   // change, USR_NEW after an append, USR_DEL after a delete).
   virtual void notifyChange(int action, int64_t record) {}
+
+  // --- Navigation (sources that cannot move answer with their defaults) ---
+  // The work area whose change notices concern this source (0: none).
+  virtual int areaNumber() { return 0; }
+  // Whether a record is marked deleted while deleted records are hidden:
+  // a dialog that is to show it moves on instead.
+  virtual bool recordDeleted(int64_t record) { return false; }
+  // The record a step from `from` arrives at in the order and range of
+  // `nav`; 0 when the step would leave the range (or nothing is there).
+  virtual Result<int64_t> navigate(NavStep step, int64_t from, const Navigation& nav) { return int64_t{0}; }
+  // Switches the table to an order for good (USR_ORDER).
+  virtual Status setOrder(int order) { return Status::ok(); }
+  // Whether this source still holds the lock of a record it locked.
+  virtual bool holdsLock(int64_t record) { return false; }
 };
 
 }  // namespace zev::fw

@@ -35,6 +35,9 @@
 namespace zev {
 class ErrorLog;
 }
+namespace zev::data {
+class RecordChangeNotice;
+}
 
 namespace zev::fw {
 
@@ -81,6 +84,10 @@ class QD_APP : public MessageTarget {
   void AddObserver(AppObserver* o);
   void RemoveObserver(AppObserver* o);
   void SetWorkAreaKeeper(WorkAreaKeeper* keeper) { keeper_ = keeper; }
+  // The change notice between workstations: dialogs and grids that save,
+  // append or delete a record announce it here (none: nothing is told).
+  void SetRecordChangeNotice(data::RecordChangeNotice* notice) { changeNotice_ = notice; }
+  data::RecordChangeNotice* ChangeNotice() const { return changeNotice_; }
 
   // Faults the clerk cannot repair go to the error log; without one they are
   // kept in memory (LoggedErrors()).
@@ -218,6 +225,7 @@ class QD_APP : public MessageTarget {
   SettingStore& settings_;
   EventLoop* loop_ = nullptr;
   WorkAreaKeeper* keeper_ = nullptr;
+  data::RecordChangeNotice* changeNotice_ = nullptr;
   ErrorLog* errorLog_ = nullptr;
   std::vector<std::string> logged_;
   std::vector<AppObserver*> observers_;

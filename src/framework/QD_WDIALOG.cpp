@@ -5,9 +5,11 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
+#include "framework/BrowseColumn.h"
 #include "framework/FieldText.h"
 #include "framework/FrameworkTexts.h"
 #include "framework/QD_APP.h"
+#include "framework/QD_BROWSE.h"
 #include "framework/QD_MASKED.h"
 #include "framework/QD_MEMOEDIT.h"
 #include "framework/QD_PROGRESS.h"
@@ -50,6 +52,7 @@ Status QD_WDIALOG::Create() {
     app_.QD_ERRLOG(text);
     return Status::invalid(text);
   }
+  ZEV_RETURN_IF_ERROR(BeforeCreate());
   layout_ = std::make_unique<DialogLayout>(*this);
   Declare(*layout_);
   if (controls_.empty()) {
@@ -252,6 +255,32 @@ QD_MASKED* QD_WDIALOG::Masked(int id) {
   return c ? c->masked.get() : nullptr;
 }
 
+QD_BROWSE* QD_WDIALOG::NewBrowse(int id, xbase::WorkArea* area, std::vector<BrowseColumn> columns, std::string name,
+                                 int64_t startRecord, int flags, int options, int linesPerRow) {
+  Control* c = FindCtl(id);
+  if (!c || c->kind != ControlKind::Browse) {
+    ui_.messageBox({"Fataler Fehler", "Browser Id " + std::to_string(id) + " gibt es nicht!", Buttons::Ok,
+                    MessageIcon::Stop, 0});
+    return nullptr;
+  }
+  c->browse = std::make_unique<QD_BROWSE>(*this, id, area, std::move(columns), std::move(name), startRecord, flags,
+                                          options, linesPerRow);
+  NotifyControl(id);
+  return c->browse.get();
+}
+
+QD_BROWSE* QD_WDIALOG::Browse(int id) {
+  Control* c = FindCtl(id);
+  return c ? c->browse.get() : nullptr;
+}
+
+std::vector<QD_BROWSE*> QD_WDIALOG::aBrowseObj() {
+  std::vector<QD_BROWSE*> out;
+  for (int id : order_)
+    if (QD_BROWSE* b = controls_.at(id).browse.get()) out.push_back(b);
+  return out;
+}
+
 std::string QD_WDIALOG::GetText(int id) const {
   const Control* c = FindCtl(id);
   if (!c) return {};
@@ -414,6 +443,7 @@ void QD_WDIALOG::focusMoved(int to) {
 void QD_WDIALOG::SetActivePage(int pageId) {
   if (pageId == activePage_) return;
   activePage_ = pageId;
+  PageActivated(pageId);
   for (auto* o : std::vector<DialogObserver*>(observers_)) o->pageChanged(pageId);
   EnableEdit();
 }
@@ -465,8 +495,8 @@ void QD_WDIALOG::Bind(int nId, std::string field, int nFlag) {
     return;
   }
   int width = 0;
-  if (fields_) {
-    if (auto spec = fields_->fieldSpec(field)) {
+  if (RecordFields* f = FieldsOf(nId)) {
+    if (auto spec = f->fieldSpec(field)) {
       if (spec->type == 'C') width = spec->width;
       if (c->masked && spec->type == 'C' && c->masked->GetType() == 'C' && c->masked->MaxLength() == 0)
         c->masked->SetMaxLength(spec->width);
@@ -474,10 +504,19 @@ void QD_WDIALOG::Bind(int nId, std::string field, int nFlag) {
       app_.QD_ERRLOG("Bind(..), Feld gibts nicht " + cDlgName_, field + ", Id: " + std::to_string(nId));
     }
   }
-  Getter get = [this, field](int64_t record) { return fields_ ? fields_->readField(record, field) : Value(); };
+  Getter get = [this, field, nId](int64_t record) {
+    RecordFields* f = FieldsOf(nId);
+    return f ? f->readField(record, field) : Value();
+  };
   Setter set = [this, field](int64_t record, const Value& v) { return SaveField(record, v, field).status(); };
   AddControl(nId, c->masked.get(), std::move(get), std::move(set), nFlag, width);
   bound(nId)->field = std::move(field);
+}
+
+int QD_WDIALOG::BoundFlag(int id) const {
+  for (const auto& b : bound_)
+    if (b.id == id) return b.flag;
+  return 0;
 }
 
 bool QD_WDIALOG::IsBound(int nId) const {
@@ -518,6 +557,16 @@ void QD_WDIALOG::EnableEdit(const std::vector<int>& ids) {
         c.readOnly = !editable;
         c.tabStop = editable;
         if (c.masked) c.masked->lReadOnly = !editable;
+        break;
+      case ControlKind::Browse:
+        // Grids bound for the edit modes are told the edit state; a grid
+        // for viewing (search lists) is usable only while viewing.
+        if (b.flag == kEditWhileViewing) {
+          c.enabled = editable;
+          if (c.browse) c.browse->SetEnabled(editable);
+        } else if (b.flag != kNeverEditable && c.browse) {
+          c.browse->SetEdit(editable);
+        }
         break;
       default:
         c.enabled = editable;
@@ -592,16 +641,17 @@ void QD_WDIALOG::applyValue(Control& c, const Bound& b, const Value& v) {
 }
 
 void QD_WDIALOG::Scatter(const std::vector<int>& ids) {
+  if (ids.empty()) BeforeScatter();
   scattering_ = true;
   for (const Bound& b : bound_) {
     Control& c = controls_.at(b.id);
     if (!ids.empty()) {
       bool listed = std::any_of(ids.begin(), ids.end(), [&](int e) {
-        return e == b.id || e == 0 || (isPageId(e) && c.page == e);
+        return e == b.id || (e == 0 && c.page == 0) || (isPageId(e) && c.page == e);
       });
       if (!listed) continue;
     }
-    if (b.get) applyValue(c, b, b.get(nRecord));
+    if (b.get) applyValue(c, b, b.get(RecordOf(b.id)));
     c.modified = false;
     if (c.masked) c.masked->ClearModified();
     NotifyControl(b.id);
@@ -640,8 +690,9 @@ Status QD_WDIALOG::CheckGather(const std::vector<int>& only) {
   int year = app_.CurrentYear();
   for (const Bound& b : bound_) {
     if (!only.empty() && std::find(only.begin(), only.end(), b.id) == only.end()) continue;
-    if (!b.set || b.field.empty() || !fields_) continue;
-    auto spec = fields_->fieldSpec(b.field);
+    RecordFields* fields = FieldsOf(b.id);
+    if (!b.set || b.field.empty() || !fields) continue;
+    auto spec = fields->fieldSpec(b.field);
     Status problem;
     if (!spec) problem = Status::notFound("Feld " + b.field + " gibt es nicht.");
     else if (auto v = toFieldValue(ControlValue(controls_.at(b.id)), *spec, year, toUpperAscii(b.field)); !v)

@@ -41,10 +41,16 @@
 #include "framework/Value.h"
 #include "framework/WindowPlacement.h"
 
+namespace zev::xbase {
+class WorkArea;
+}
+
 namespace zev::fw {
 
 class QD_APP;
+class QD_BROWSE;
 class QD_MASKED;
+struct BrowseColumn;
 
 
 using Getter = std::function<Value(int64_t nRecord)>;
@@ -106,6 +112,9 @@ class QD_WDIALOG : public MessageTarget {
   void EnableDialog(bool enabled);
 
   // --- Handlers (override) ------------------------------------------------
+  // Runs before the controls are declared; a failure stops the creation
+  // (the dialog tells the person itself).
+  virtual Status BeforeCreate() { return Status::ok(); }
   // The controls and their arrangement.
   virtual void Declare(DialogLayout& layout) = 0;
   // Binds controls (AddControl, Bind) and sets the dialog up; the framework's
@@ -141,6 +150,14 @@ class QD_WDIALOG : public MessageTarget {
   // Turns an edit into a masked edit (QD_MASKED():New on the edit).
   QD_MASKED& NewMasked(int id, const Value& xValue, std::string_view cPicture);
   QD_MASKED* Masked(int id);
+  // Makes the browse grid of list control `id` over a work area (see
+  // QD_BROWSE); nullptr when the dialog has no such list ("Browser Id ...
+  // gibt es nicht!").
+  QD_BROWSE* NewBrowse(int id, xbase::WorkArea* area, std::vector<BrowseColumn> columns, std::string name,
+                       int64_t startRecord = 0, int flags = 0, int options = 0, int linesPerRow = 1);
+  QD_BROWSE* Browse(int id);
+  // The grids of the dialog, in declaration order (aBrowseObj).
+  std::vector<QD_BROWSE*> aBrowseObj();
 
   std::string GetText(int id) const;
   void SetText(int id, std::string_view text);
@@ -191,6 +208,10 @@ class QD_WDIALOG : public MessageTarget {
   // The record storage SaveField and Bind use.
   void SetRecordFields(RecordFields* fields) { fields_ = fields; }
   RecordFields* Fields() const { return fields_; }
+  // Where the field of a bound control lives and which record it shows
+  // (tabbed dialogs whose pages show other tables answer per page).
+  virtual RecordFields* FieldsOf(int id) const { return fields_; }
+  virtual int64_t RecordOf(int id) const { return nRecord; }
   int64_t nRecord = 0;
 
   // Shows the record nRecord in all bound controls (or those listed; an
@@ -245,6 +266,8 @@ class QD_WDIALOG : public MessageTarget {
   void UserFocus(int id);
   void UserPage(int pageId);
   void UserClose();
+  // The right mouse button at a screen position (x, y).
+  virtual void UserContextMenu(int x, int y) {}
   // Caret of a text control (masked and memo edits), for the window.
   size_t Caret(int id) const;
   std::optional<size_t> Anchor(int id) const;
@@ -270,6 +293,12 @@ class QD_WDIALOG : public MessageTarget {
   void CloseForClosing(int param);
   // Called before OnDestroy: what the framework releases (record locks).
   virtual void ReleaseOnDestroy() {}
+  // Called before all controls are shown (a full Scatter).
+  virtual void BeforeScatter() {}
+  // A page became the active one (before the enabling is applied).
+  virtual void PageActivated(int pageId) {}
+  // The flag a control was bound with, or 0.
+  int BoundFlag(int id) const;
   // Runs a masked edit's completion before its value is read.
   void FinishFocusedEntry();
   // The value of a control as its setter receives it.

@@ -1,0 +1,168 @@
+#include "framework/StandardDbViews.h"
+
+#include "base/StringUtil.h"
+#include "data/AppData.h"
+#include "data/DataTexts.h"
+#include "framework/LookupTypes.h"
+#include "xbase/WorkArea.h"
+
+namespace zev::fw {
+namespace {
+
+using C = BrowseColumn;
+
+// A stored selection list of one kind.
+Result<DbViewSpec> queries(const DbViewRequest& r, const std::string& kind, std::string title) {
+  auto t = StandardDbViews::OpenTable(r, r.data.cQUERIES);
+  if (!t) return t.status();
+  DbViewSpec s;
+  s.title = std::move(title);
+  s.table = *t;
+  s.order = StandardDbViews::OrderOf(s.table, "IQUNAMQ");
+  s.columns = {C::field("QNAME", "Name Selektion", 220), C::field("SACHB", "Benutzer", 110)};
+  s.colSort = {{1, s.order}};
+  s.scope = {Value(kind), Value(kind)};
+  s.seekPrefix = kind;
+  s.maintainable = true;
+  return s;
+}
+
+// Dues, fees or premiums: BEITRAG rows of one kind.
+Result<DbViewSpec> contributions(const DbViewRequest& r, const std::string& kind, std::string title,
+                                 std::string code) {
+  auto t = StandardDbViews::OpenTable(r, r.data.cBEITRAG);
+  if (!t) return t.status();
+  DbViewSpec s;
+  s.title = std::move(title);
+  s.table = *t;
+  s.order = StandardDbViews::OrderOf(s.table, "IAKBEITR");
+  s.columns = {C::field("ART", "Typ", 40), C::field("KLASSE", "Klasse", 55),
+               C::field("BETRAG", "Betrag", 80, 'N').withPicture("@E 99999.99"), C::field("BTEXT", "Info", 180),
+               C::field("GUELTIGVON", "Gültig ab", 85, 'D')};
+  s.colSort = {{2, s.order}};
+  s.scope = {Value(kind), Value(kind)};
+  s.seekPrefix = kind;
+  s.code = std::move(code);
+  s.maintainable = true;
+  return s;
+}
+
+// A small table shown whole in one order.
+Result<DbViewSpec> plain(const DbViewRequest& r, const std::string& name, std::string title, const std::string& tag,
+                         std::vector<BrowseColumn> columns, std::string code = {}) {
+  auto t = StandardDbViews::OpenTable(r, name);
+  if (!t) return t.status();
+  DbViewSpec s;
+  s.title = std::move(title);
+  s.table = *t;
+  s.order = StandardDbViews::OrderOf(s.table, tag);
+  s.columns = std::move(columns);
+  if (s.order > 0) s.colSort = {{1, s.order}};
+  s.initialKey = r.openerValue;
+  s.code = std::move(code);
+  s.maintainable = true;
+  return s;
+}
+
+C key(std::string title = "Kürzel") { return C::field("TABNR", std::move(title), 60); }
+C text(std::string title = "Tabellentext") { return C::field("TABTEXT", std::move(title), 300); }
+
+}  // namespace
+
+Result<data::QD_NETTABLE::Ptr> StandardDbViews::OpenTable(const DbViewRequest& r, const std::string& name) {
+  auto t = data::QD_NETTABLE::New(r.data.session(), false, name);
+  if (!t || !t->lOK || !t->area()) {
+    if (t && t->lOK) t->Axit();
+    return Status::notFound(data::DataTexts::nachricht(7) + name);
+  }
+  return t;
+}
+
+int StandardDbViews::OrderOf(const data::QD_NETTABLE::Ptr& table, const std::string& tag) {
+  xbase::WorkArea* a = table ? table->area() : nullptr;
+  if (!a) return 0;
+  for (size_t i = 1; i <= a->orderCount(); ++i)
+    if (equalsIgnoreCase(a->orderAt(static_cast<int>(i))->tagName(), tag)) return static_cast<int>(i);
+  return 0;
+}
+
+Result<DbViewSpec> StandardDbViews::Lookup(const DbViewRequest& r, const std::string& code, std::string title,
+                                          std::vector<BrowseColumn> columns) {
+  auto t = OpenTable(r, r.data.cTABELLE);
+  if (!t) return t.status();
+  std::string typ = toUpperAscii(trim(code));
+  typ.resize(4, ' ');  // TYP is four characters wide
+  DbViewSpec s;
+  s.title = title.empty() ? LookupTypes::title(code) : std::move(title);
+  if (s.title.empty()) s.title = std::string(trim(code));
+  s.table = *t;
+  s.order = OrderOf(s.table, "ITYP");
+  int byText = OrderOf(s.table, "ITABTAB");
+  s.columns = std::move(columns);
+  s.colSort = {{1, s.order}};
+  if (byText > 0 && s.columns.size() > 1) s.colSort.push_back({2, byText});
+  s.scope = {Value(std::string(trim(typ))), Value(std::string(trim(typ)))};
+  s.seekPrefix = typ;
+  if (r.openerValue.isText() && !trim(r.openerValue.text()).empty())
+    s.initialKey = Value(typ + std::string(trim(r.openerValue.text())));
+  s.code = std::string(trim(typ));
+  s.maintainable = true;
+  return s;
+}
+
+void StandardDbViews::AddTo(DbViewRegistry& reg) {
+  auto lookup = [](std::string code, std::vector<BrowseColumn> cols, std::string title = {}) {
+    return [code, cols, title](const DbViewRequest& r) { return Lookup(r, code, title, cols); };
+  };
+  auto byFilter = [](const DbViewRequest& r) { return Lookup(r, r.cFilter, {}, {key(), text()}); };
+  reg.Register(3, lookup("ZWEG", {key("Kontoart"), text("Kontobezeichnung"), C::field("TABZUSATZ", "Ext. Konto", 150)}));
+  reg.Register(4, lookup("BTXT", {key("Zeile"), text("Buchungstext")}));
+  reg.Register(5, byFilter);
+  reg.Register(6, byFilter);
+  reg.Register(7, byFilter);
+  reg.Register(11, lookup("ANRD", {key(), text("Anredeform"), C::field("TABZUSATZ", "Anrede", 200)}));
+  reg.Register(19, lookup("NFRG", {key(), text("Gebührentext")}));
+  reg.Register(46, lookup("ZRBR", {key(), text("Rechtsberater")}));
+  reg.Register(48, lookup("UZGR", {key(), text("Unzustellbarkeitsgrund")}));
+  reg.Register(50, lookup("EMAG", {key(), text("Ergebnis")}));
+
+  reg.Register(8, [](const DbViewRequest& r) { return contributions(r, "B", LookupTypes::title("BEIT"), "BEIT"); });
+  reg.Register(9, [](const DbViewRequest& r) { return contributions(r, "R", LookupTypes::title("RSPR"), "RSPR"); });
+  reg.Register(14, [](const DbViewRequest& r) { return contributions(r, "G", "Gebühren", "BEIT"); });
+
+  reg.Register(10, [](const DbViewRequest& r) {
+    return plain(r, r.data.cZEVPLZ, "Postleitzahlen (September/2002)", "IPLZ",
+                 {C::field("PLZ", "PLZ", 55), C::field("ONAME", "Ort", 200), C::field("OZUSATZ", "Ortszusatz", 160),
+                  C::field("ALORT", "Zustellung/Postf.", 110)});
+  });
+  reg.Register(13, [](const DbViewRequest& r) { return queries(r, "0", "Standard Selektionen"); });
+  reg.Register(22, [](const DbViewRequest& r) { return queries(r, "1", "Name für Muster Datenexport"); });
+  reg.Register(36, [](const DbViewRequest& r) { return queries(r, "2", "Selektionen Mietspiegel"); });
+  reg.Register(42, [](const DbViewRequest& r) { return queries(r, "3", "Selektionen Rechnungen"); });
+  reg.Register(45, [](const DbViewRequest& r) { return queries(r, "4", "Selektionen für Historie"); });
+  reg.Register(65, [](const DbViewRequest& r) { return queries(r, "5", "Selektionen Beihilfe"); });
+  reg.Register(15, [](const DbViewRequest& r) {
+    return plain(r, r.data.cTEXTSTND, LookupTypes::title("TEXT"), "ITXTEXTS",
+                 {C::field("TXTNR", "Kennung", 70), C::field("TITEL", "Name Textbaustein", 260),
+                  C::field("FORWORD", "WORD", 50, 'L')},
+                 "TEXT");
+  });
+  reg.Register(16, [](const DbViewRequest& r) {
+    return plain(r, r.data.cBLZTAB, LookupTypes::title("BLZT"), "IKZBLZTA",
+                 {C::field("KZBLZ", "Kürzel", 60), C::field("BLZ", "BLZ", 80), C::field("BANK", "Bankname", 240)},
+                 "BLZT");
+  });
+  reg.Register(30, [](const DbViewRequest& r) {
+    return plain(r, r.data.cPOSTEN, "Rechnungsposten", "IPNRPOST",
+                 {C::field("POSTENNR", "Posten", 70), C::field("BEZEICHNG", "Bezeichnung", 240),
+                  C::field("BWERT", "Netto", 75, 'N').withPicture("@E 99999.99"),
+                  C::field("BWERTBRUTO", "Brutto", 75, 'N').withPicture("@E 99999.99")});
+  });
+  reg.Register(54, [](const DbViewRequest& r) {
+    return plain(r, r.data.cBEZIRK, "Bezirke", "IPLZBEZK",
+                 {C::field("PLZ", "PLZ", 55), C::field("STRNAME", "Straße", 240),
+                  C::field("BEZIRKNAME", "Bezirk", 180)});
+  });
+}
+
+}  // namespace zev::fw
