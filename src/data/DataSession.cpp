@@ -1,11 +1,14 @@
 #include "data/DataSession.h"
 
 #include "data/QD_NETTABLE.h"
+#include "xbase/StandardIndexes.h"
 
 namespace zev::data {
 
 DataSession::DataSession(Platform& platform, Ui& ui, ErrorLog* errorLog)
-    : platform_(platform), ui_(ui), errorLog_(errorLog), env_(platform) {}
+    : platform_(platform), ui_(ui), errorLog_(errorLog), env_(platform) {
+  xbase::StandardIndexes::install(env_);
+}
 
 DataSession::~DataSession() { NETTABLECLOSEALLDBFS(); }
 

@@ -5,6 +5,9 @@
 // end or tells its main window something. Tests make two sessions on one
 // folder to play two workstations.
 //
+// The engine's index support is installed: every table opens with its
+// structural CDX, and every write keeps its tags current.
+//
 // The session outlives the table objects it opened: when it goes, it closes
 // every table and the objects still held elsewhere report Area 0.
 #pragma once

@@ -6,9 +6,7 @@
 #include "base/StringUtil.h"
 #include "data/DataSetLists.h"
 #include "data/IndexCatalogue.h"
-#include "data/TagBuilder.h"
-#include "xbase/index/CdxFile.h"
-#include "xbase/index/IndexVerifier.h"
+#include "xbase/OrderVerifier.h"
 
 namespace zev::data {
 
@@ -62,28 +60,38 @@ TableCheck DataSetVerifier::checkTable(const std::filesystem::path& dir, const s
   }
   session_.env().close(&a);
 
-  if (tags.empty()) return c;
   auto cdx = dbf;
   cdx.replace_extension(".CDX");
   cdx = p.resolveCase(cdx);
   if (!p.exists(cdx)) {
-    c.problems.push_back("Die Indexdatei " + cdx.filename().string() + " fehlt.");
+    if (!tags.empty()) c.problems.push_back("Die Indexdatei " + cdx.filename().string() + " fehlt.");
     return c;
   }
-  xbase::idx::CdxOpenOptions co;
-  co.shared = true;
-  co.readOnly = true;
-  auto file = xbase::idx::CdxFile::open(p, cdx, co);
-  if (!file) {
-    c.problems.push_back(file.status().message());
+  // The index file against the records, tag by tag.
+  xbase::OpenOptions io;
+  io.readOnly = true;
+  auto indexed = session_.env().open(dbf, io);
+  if (!indexed) {
+    c.problems.push_back(indexed.status().message());
     return c;
   }
+  xbase::WorkArea& ia = **indexed;
   for (const auto& t : tags) {
-    if (!(*file)->tag(t)) c.problems.push_back("Der Index " + t + " fehlt in " + cdx.filename().string() + ".");
-    else ++c.tags;
+    bool present = false;
+    for (size_t i = 1; i <= ia.orderCount(); ++i)
+      if (equalsIgnoreCase(ia.orderAt(static_cast<int>(i))->tagName(), t)) present = true;
+    if (present) ++c.tags;
+    else c.problems.push_back("Der Index " + t + " fehlt in " + cdx.filename().string() + ".");
   }
-  auto verified = xbase::idx::IndexVerifier::verify(**file);
-  if (!verified) c.problems.push_back(verified.status().message());
+  auto check = xbase::OrderVerifier::verify(ia);
+  if (!check) {
+    c.problems.push_back(check.status().message());
+  } else {
+    for (const auto& f : check->fileProblems) c.problems.push_back(f);
+    for (const auto& o : check->orders)
+      for (const auto& p : o.problems) c.problems.push_back(o.tag + ": " + p);
+  }
+  session_.env().close(&ia);
   return c;
 }
 

@@ -1,7 +1,8 @@
 // Checks a data set table by table: every table of the data-set list is
 // there, every record can be read, the fields are those of the template,
-// and every tag the index catalogue lists is in the table's index file,
-// which the engine's verification finds sound. Used by `zevdb verify`.
+// every tag the index catalogue lists is in the table's index file, and the
+// engine's verification finds every index file sound and every order
+// holding exactly the keys of the records. Used by `zevdb verify`.
 #pragma once
 
 #include <filesystem>

@@ -46,7 +46,6 @@ Status QD_INDEX::EnsureCatalogueIndex(const std::filesystem::path& catalogue, In
 
   xbase::OpenOptions o;
   o.exclusive = true;
-  o.openStructuralIndex = false;
   auto opened = session_.env().open(table, o);
   if (!opened) return opened.status();
   TagRequest r;
@@ -224,7 +223,7 @@ Status QD_INDEX::buildTable(Work& w, const std::filesystem::path& folder, Progre
   Platform& p = session_.platform();
   xbase::OpenOptions o;
   o.exclusive = true;
-  o.openStructuralIndex = false;
+  o.openStructuralIndex = isCompound(w.driver);
   auto opened = session_.env().open(w.tableFile, o);
   if (!opened) {
     // Someone else has the table open; its indexes wait for the next run.

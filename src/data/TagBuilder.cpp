@@ -1,6 +1,9 @@
 #include "data/TagBuilder.h"
 
+#include <atomic>
+
 #include "base/StringUtil.h"
+#include "xbase/IndexCommands.h"
 #include "xbase/expr/KeyExpression.h"
 #include "xbase/index/CdxFile.h"
 
@@ -8,7 +11,6 @@ namespace zev::data {
 
 Status TagBuilder::proveKey(xbase::WorkArea& table, const std::string& key) {
   xbase::expr::CompileOptions o;
-  o.sourceIsCp850 = true;
   o.platform = &session_.platform();
   o.resolver = &session_.env();
   auto compiled = xbase::expr::KeyExpression::compile(key, table, o);
@@ -31,8 +33,19 @@ Result<std::vector<std::string>> TagBuilder::tagsOf(const std::filesystem::path&
 }
 
 Status TagBuilder::build(xbase::WorkArea& table, const TagRequest& request, const Progress& progress) {
-  return Status::unsupported("Der Aufbau von Indizes ist in dieser Fassung noch nicht möglich (" +
-                             request.indexFile.filename().string() + ", " + request.tag + ").");
+  std::atomic<bool> cancel{false};
+  xbase::IndexOnOptions o;
+  o.tag = request.tag;
+  o.key = request.key;
+  o.unique = request.unique;
+  o.descending = request.descending;
+  if (!request.compound) o.file = request.indexFile;
+  o.progress = [&](uint64_t done, uint64_t total) {
+    if (progress && !progress(done, total)) cancel = true;
+  };
+  o.cancel = &cancel;
+  auto order = xbase::IndexCommands::indexOn(table, o);
+  return order.isOk() ? Status::ok() : order.status();
 }
 
 }  // namespace zev::data

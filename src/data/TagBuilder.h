@@ -32,13 +32,15 @@ class TagBuilder {
 
   explicit TagBuilder(DataSession& session) : session_(session) {}
 
-  // Evaluates the key on the first record (a table without records only
-  // compiles it). The error names the reason.
+  // Evaluates the key (UTF-8, as the catalogue gives it) on the first record
+  // (a table without records only compiles it). The error names the reason.
   Status proveKey(xbase::WorkArea& table, const std::string& key);
   // Names of the tags of a compound index file (upper case).
   Result<std::vector<std::string>> tagsOf(const std::filesystem::path& cdx);
-  // Creates the tag over every record of `table` (opened exclusively). On
-  // cancel: Cancelled, and nothing of the tag is left.
+  // Creates the tag over every record of `table` (opened exclusively, its
+  // structural CDX attached): a tag of the structural CDX, which is made
+  // when missing, or a single-index file. On cancel: Cancelled, and nothing
+  // of the tag is left.
   Status build(xbase::WorkArea& table, const TagRequest& request, const Progress& progress);
 
  private:

@@ -76,7 +76,9 @@ TEST_F(AppDataTest, ThePermanentTablesOpenOnANewDataSetAndCloseAgain) {
   test::Workstation ws(platform_, dir_ / "programm", dir_ / "daten");
   ASSERT_TRUE(ws.app.OpenDatabases());
   for (auto* t : ws.app.permanentTables())
-    if (t != &ws.app.oRechte) EXPECT_TRUE(*t && (*t)->lOK);
+    if (t != &ws.app.oRechte) {
+      EXPECT_TRUE(*t && (*t)->lOK);
+    }
   EXPECT_NE(std::find(ws.app.AFELDERSELECT.begin(), ws.app.AFELDERSELECT.end(), "MITGNR"), ws.app.AFELDERSELECT.end());
   EXPECT_TRUE(ws.ui.events().empty());
 

@@ -24,7 +24,6 @@ void copyNewDataSet(const std::filesystem::path& dir) {
     o.verein = "12";
     o.name = "Mieterverein Musterstadt e.V.";
     o.today = Date::fromYmd(2026, 3, 2);
-    o.buildIndexes = false;  // until the engine builds tags
     auto r = creator.Create(d->path(), o);
     EXPECT_TRUE(r.isOk()) << r.status().message();
     return d;

@@ -7,6 +7,9 @@
 
 #include "DataTestSupport.h"
 #include "data/QD_NETTABLE.h"
+#include "xbase/Environment.h"
+#include "xbase/IndexCommands.h"
+#include "xbase/StandardIndexes.h"
 
 namespace zev::data {
 namespace {
@@ -188,6 +191,33 @@ TEST_F(TableAccess, TheLooseArgumentListOfNew) {
   EXPECT_TRUE(opened->lOK);
   EXPECT_FALSE(opened->lShared);
   EXPECT_TRUE(opened->area()->isExclusive());
+}
+
+TEST_F(TableAccess, MoreThanFifteenIndexFilesAttachTheFirstFifteen) {
+  std::vector<std::string> files;
+  {
+    xbase::Environment env;
+    xbase::StandardIndexes::install(env);
+    auto a = env.open(dir_ / "MITGLIED.DBF", {.exclusive = true});
+    ASSERT_TRUE(a.isOk());
+    for (int i = 1; i <= 17; ++i) {
+      xbase::IndexOnOptions o;
+      o.key = i % 2 ? "NAME" : "MITGNR";
+      o.file = dir_ / ("IND" + std::to_string(i) + ".NTX");
+      ASSERT_TRUE(xbase::IndexCommands::indexOn(**a, o).isOk());
+      files.push_back("IND" + std::to_string(i));
+    }
+  }
+  ui_.expectMessage("Hinweis für den Entwickler");
+  auto t = QD_NETTABLE::New(session_, table("MITGLIED"), true, true, false, files);
+  ASSERT_TRUE(t->lOK) << t->cError;
+  EXPECT_EQ(t->aIndex.size(), 15u);
+  EXPECT_EQ(t->area()->indexCount(), 15u);
+  EXPECT_EQ(ui_.messageTexts()[0], "Tabelle " + t->cName +
+                                       ": Die Höchstzahl der Indexdateien wurde überschritten.\r\nAnzahl Soll: 17\r\n"
+                                       "geöffnet: 15");
+  EXPECT_TRUE(logged(session_, "Anzahl Soll: 17"));
+  ZEV_EXPECT_OK(t->area()->setOrder(1));
 }
 
 TEST_F(TableAccess, ClosingEverythingEmptiesTheRegistry) {
