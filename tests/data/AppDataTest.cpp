@@ -81,6 +81,18 @@ TEST_F(AppDataTest, ThePermanentTablesOpenOnANewDataSetAndCloseAgain) {
     }
   EXPECT_NE(std::find(ws.app.AFELDERSELECT.begin(), ws.app.AFELDERSELECT.end(), "MITGNR"), ws.app.AFELDERSELECT.end());
   EXPECT_TRUE(ws.ui.events().empty());
+  EXPECT_TRUE(ws.session().loggedEntries().empty()) << ws.session().loggedEntries()[0];
+  // Each in its first order.
+  struct Order {
+    QD_NETTABLE::Ptr* table;
+    const char* tag;
+  };
+  for (const Order& o : {Order{&ws.app.oMitglieder, "IMITGNR"}, Order{&ws.app.oZevstam2, "IZEVNR"},
+                         Order{&ws.app.oTabelle, "ITYP"}, Order{&ws.app.oBeitrag, "IAKBEITR"},
+                         Order{&ws.app.oRbrakte, "IMIRBRAK"}, Order{&ws.app.oWvorlage, "IMIWVRLG"}}) {
+    ASSERT_NE((*o.table)->area()->currentOrder(), nullptr) << o.tag;
+    EXPECT_EQ((*o.table)->area()->currentOrder()->tagName(), o.tag);
+  }
 
   // Opening again keeps what is open.
   int areas = static_cast<int>(ws.session().env().areas().size());
