@@ -1,0 +1,37 @@
+// A table a routine opens for itself through the table object: the shared
+// area of a table the program keeps open is used as it is and left at the
+// order and record the dialogs had; the opening is released at the end of
+// the scope.
+#pragma once
+
+#include <string>
+
+#include "app/AreaPosition.h"
+#include "data/QD_NETTABLE.h"
+
+namespace zev::app {
+
+class HeldTable {
+ public:
+  HeldTable(data::DataSession& session, const std::string& name, bool shared = true)
+      : table_(data::QD_NETTABLE::New(session, name, shared)) {
+    if (!table_->lOK) table_.reset();
+    else keep_ = std::make_unique<AreaPosition>(table_->area());
+  }
+  ~HeldTable() {
+    keep_.reset();  // before the area may close
+    if (table_) table_->Axit();
+  }
+  HeldTable(const HeldTable&) = delete;
+  HeldTable& operator=(const HeldTable&) = delete;
+
+  bool ok() const { return table_ != nullptr; }
+  data::QD_NETTABLE* operator->() const { return table_.get(); }
+  xbase::WorkArea* area() const { return table_ ? table_->area() : nullptr; }
+
+ private:
+  data::QD_NETTABLE::Ptr table_;
+  std::unique_ptr<AreaPosition> keep_;
+};
+
+}  // namespace zev::app

@@ -1,0 +1,37 @@
+// What a dialog in one of the main window's slots may tell the shell about
+// itself, beyond what every dialog model has (mode, page, focused control):
+// the type of a table view, the state of its list, whether a record stands
+// under its list, the order of its main table, and the member dialog's
+// sub-windows. A dialog inherits it and overrides what applies; the hot keys
+// and the context menus read it.
+#pragma once
+
+#include <string_view>
+
+namespace zev::fw {
+class QD_WDIALOG;
+}
+
+namespace zev::app {
+
+class ShellWindowInfo {
+ public:
+  virtual ~ShellWindowInfo() = default;
+  // Table views: the view type number (0: not a table view).
+  virtual int ViewType() const { return 0; }
+  // Its list is in inline-edit state.
+  virtual bool ListInlineEdit() const { return false; }
+  virtual void EndListInlineEdit() {}
+  // No current record for the commands of the context menu.
+  virtual bool NoCurrentRecord() const { return false; }
+  // A record stands under the list of the current page.
+  virtual bool RecordUnderList() const { return false; }
+  // Order number of the dialog's main table (1-based, 0 natural).
+  virtual int TableOrder() const { return 0; }
+  // The member dialog: its sub-window of a template ("ANLAGEN_M11"), if open.
+  virtual fw::QD_WDIALOG* SubWindow(std::string_view templateName) const { return nullptr; }
+  // The table view: its first selected record becomes the current one.
+  virtual void SelectFirstMarked() {}
+};
+
+}  // namespace zev::app

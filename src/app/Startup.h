@@ -1,0 +1,108 @@
+// The program's start, step by step, without any window: directories and
+// configuration, the user and clerk code, the association's settings, the
+// index catalogue and missing indexes, the per-user work folder, the batch
+// parameters and the program stop, the main window's menu and tool bar, the
+// permanently open tables, the report check, the rights, the accounting
+// years and fee captions, and the login. Everything reaches the system
+// through the Platform and the person through the Ui given to it, so tests
+// start the program against a data set in a temporary folder.
+//
+//   Startup start(platform, ui, options);
+//   if (start.Run() == Startup::Outcome::Run) start.App().Exec();
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ZEVWAPP.h"
+#include "base/ConfigStores.h"
+#include "base/ErrorLog.h"
+#include "base/Platform.h"
+#include "base/Ui.h"
+#include "data/AppData.h"
+#include "framework/SettingStore.h"
+
+namespace zev::app {
+
+struct StartOptions {
+  std::filesystem::path programDir;         // CSYSDIR: the program's folder
+  std::filesystem::path executable;         // named in the error log
+  std::optional<std::filesystem::path> dataDir;  // --data DIR: overrides [Directory] SysDir
+  std::filesystem::path userIni;            // the per-user store ("": the XDG default)
+  std::string param;                        // the one start parameter, if any
+  bool otherInstanceRunning = false;        // a window of this user's program is open
+  int passwordIterations = PasswordCodec::kDefaultIterations;
+  // Types into password prompts (tests; the desktop program leaves it empty).
+  std::function<void(PASSWDDLG&)> promptDriver;
+  // Called once the application object exists, before anything is shown:
+  // the desktop program builds its main window and event loop here.
+  std::function<void(ZEVWAPP&)> onApplication;
+};
+
+class Startup {
+ public:
+  enum class Outcome {
+    Run,    // the main window is ready: run the message loop
+    End,    // the start ended early (the person was told why)
+    Batch,  // a batch parameter did its job
+    Raise,  // another instance runs: bring its window to the front and end
+  };
+
+  Startup(Platform& platform, Ui& ui, StartOptions options);
+  ~Startup();
+
+  // The whole sequence up to the ready main window (login included).
+  Outcome Run();
+  // The first steps only: configuration, user, catalogue, the open tables,
+  // the rights (used by the benchmark and by tests that skip the login).
+  ZEVWAPP& App() { return *app_; }
+  ConfigStores& Config() { return *config_; }
+  ErrorLog& Log() { return *log_; }
+  data::AppData& Data() { return *data_; }
+  const std::vector<std::string>& Trace() const { return trace_; }
+  bool ReportCheckPassed() const { return reportsOk_; }
+
+  // The instance rule before the start: a second start ends unless the
+  // user's [Instanz] Multi is "1" and no second instance runs already.
+  static bool InstanceAllowed(IniFile& user, bool otherRunning);
+
+ private:
+  void trace(const std::string& checkpoint, const std::string& value = {});
+  bool directories();
+  bool associationMaster();
+  void userAndClerk();
+  void backupBeforeMigration();
+  bool indexCatalogue();
+  void rightsRowAndStore();
+  void commandLineParameter();
+  bool workFolders();
+  void settings();
+  std::optional<Outcome> batchOrStop();
+  bool reportCheck();
+  void associationRow();
+  void clientsAndPasswords();
+  void yearsAndCaptions();
+  void appointmentPath();
+  bool login();
+  void fail(const std::string& title, const std::string& text);
+
+  Platform& platform_;
+  Ui& ui_;
+  StartOptions options_;
+  std::unique_ptr<ConfigStores> config_;
+  std::unique_ptr<ErrorLog> log_;
+  std::unique_ptr<data::AppData> data_;
+  std::unique_ptr<fw::SettingStore> userStore_;
+  std::unique_ptr<ZEVWAPP> app_;
+  std::vector<std::string> trace_;
+  std::string version_;
+  bool userRowFound_ = false;
+  bool reportsOk_ = false;
+  bool updateRun_ = false;  // [System] Update = 1: the association master was not read
+};
+
+}  // namespace zev::app

@@ -1,0 +1,171 @@
+#include "support/ShellWorkplace.h"
+
+#include <set>
+
+#include "base/StringUtil.h"
+#include "data/DataSession.h"
+#include "data/DataSetCreator.h"
+#include "data/DataSetSchema.h"
+#include "xbase/Environment.h"
+
+namespace zev::test {
+namespace {
+
+const data::DataSetSchema& schema() {
+  static const data::DataSetSchema* s = [] {
+    auto r = data::DataSetSchema::load(Platform::system(), std::filesystem::path(ZEV_FIXTURES).parent_path().parent_path() / "datasets");
+    EXPECT_TRUE(r.isOk()) << r.status().message();
+    return r.isOk() ? new data::DataSetSchema(std::move(*r)) : new data::DataSetSchema();
+  }();
+  return *s;
+}
+
+// Visits the records of a table whose keyField holds keyValue (all without a key).
+void forRecords(const std::filesystem::path& table, const std::string& keyField, const std::string& keyValue,
+                bool firstOnly, const std::function<void(xbase::WorkArea&)>& f) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);  // its engine keeps the indexes current
+  xbase::Environment& env = session.env();
+  auto a = env.open(table);  // shared: the program may be running
+  ASSERT_TRUE(a.isOk()) << table << ": " << a.status().message();
+  xbase::WorkArea* w = *a;
+  ASSERT_TRUE(w->goTop().isOk());
+  while (!w->eof()) {
+    if (keyField.empty() || std::string(trim(w->getText(keyField).valueOr(""))) == keyValue) {
+      Status locked = w->lockCurrent();
+      ASSERT_TRUE(locked.isOk()) << locked.message();
+      f(*w);
+      if (firstOnly) break;
+    }
+    ASSERT_TRUE(w->skip().isOk());
+  }
+  ASSERT_TRUE(w->commit().isOk());
+}
+
+}  // namespace
+
+void copyNewDataSet(const std::filesystem::path& dir) {
+  static TempDir* master = [] {
+    auto* d = new TempDir("zevshellset");
+    ScriptedUi ui;
+    data::DataSession session(Platform::system(), ui);
+    data::DataSetCreator creator(session, schema());
+    data::NewDataSetOptions o;
+    o.verein = "12";
+    o.name = "Mieterverein Musterstadt e.V.";
+    o.today = Date::fromYmd(2026, 3, 2);
+    auto r = creator.Create(d->path(), o);
+    EXPECT_TRUE(r.isOk()) << r.status().message();
+    return d;
+  }();
+  std::filesystem::create_directories(dir);
+  for (const auto& e : std::filesystem::directory_iterator(master->path()))
+    if (e.is_regular_file())
+      std::filesystem::copy_file(e.path(), dir / e.path().filename(), std::filesystem::copy_options::overwrite_existing);
+}
+
+void setField(const std::filesystem::path& table, const std::string& field, const std::string& value,
+              const std::string& keyField, const std::string& keyValue) {
+  forRecords(table, keyField, keyValue, !keyField.empty(), [&](xbase::WorkArea& w) {
+    ASSERT_TRUE(w.putText(field, value).isOk()) << field;
+  });
+}
+
+void setLogical(const std::filesystem::path& table, const std::string& field, bool value,
+                const std::string& keyField, const std::string& keyValue) {
+  forRecords(table, keyField, keyValue, !keyField.empty(), [&](xbase::WorkArea& w) {
+    ASSERT_TRUE(w.putLogical(field, value).isOk()) << field;
+  });
+}
+
+void appendRow(const std::filesystem::path& table, const std::vector<std::pair<std::string, std::string>>& fields) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  auto a = session.env().open(table);
+  ASSERT_TRUE(a.isOk()) << a.status().message();
+  Status appended = (*a)->appendBlank();
+  ASSERT_TRUE(appended.isOk()) << table << ": " << appended.message();
+  for (const auto& [name, value] : fields) {
+    const xbase::FieldDef* f = (*a)->field(name);
+    ASSERT_NE(f, nullptr) << name;
+    if (f->type == 'L') ASSERT_TRUE((*a)->putLogical(name, value == "T").isOk());
+    else ASSERT_TRUE((*a)->putText(name, value).isOk()) << name;
+  }
+  ASSERT_TRUE((*a)->commit().isOk());
+}
+
+std::string fieldOf(const std::filesystem::path& table, const std::string& field, const std::string& keyField,
+                    const std::string& keyValue) {
+  std::string out;
+  forRecords(table, keyField, keyValue, true, [&](xbase::WorkArea& w) {
+    out = std::string(trim(w.getText(field).valueOr("")));
+  });
+  return out;
+}
+
+void createReportLayouts(const std::filesystem::path& dataDir) {
+  xbase::Environment env;
+  auto a = env.open(dataDir / "RRWRUNIN.DBF");
+  ASSERT_TRUE(a.isOk());
+  ASSERT_TRUE((*a)->goTop().isOk());
+  while (!(*a)->eof()) {
+    std::string name(trim((*a)->getText("RI_REPORT").valueOr("")));
+    if (!name.empty()) {
+      FILE* f = std::fopen((dataDir / name).c_str(), "w");
+      if (f) std::fclose(f);
+    }
+    ASSERT_TRUE((*a)->skip().isOk());
+  }
+}
+
+Workplace::Workplace(std::string u) : user(std::move(u)) {
+  copyNewDataSet(data());
+  createReportLayouts(data());
+  std::filesystem::create_directories(program());
+  platform.setUserName(user);
+  platform.setComputerName("PC1");
+}
+
+Workplace::~Workplace() { start_.reset(); }
+
+Startup::Outcome Workplace::Start(const std::string& param) {
+  app::StartOptions o;
+  o.programDir = program();
+  o.executable = program() / "zev4win";
+  o.dataDir = data();
+  o.userIni = dir.path() / "benutzer" / "ZEV4W.INI";
+  o.param = param;
+  o.passwordIterations = 1000;
+  // The clerk types the password once; a prompt still open afterwards (a
+  // wrong password) is cancelled.
+  o.promptDriver = [this, tried = std::make_shared<std::set<int>>()](app::PASSWDDLG& prompt) {
+    prompts.push_back(prompt.Caption());
+    bool first = tried->insert(prompt.hwnd()).second;
+    if (first && promptHook) promptHook(prompt);
+    if (password && first) {
+      prompt.UserSetText(app::PASSWDDLG::kPassword, *password);
+      prompt.UserClick(fw::IDOK);
+    } else {
+      prompt.UserClick(fw::IDCANCEL);
+    }
+  };
+  o.onApplication = onApplication;
+  start_ = std::make_unique<Startup>(platform, ui, o);
+  return start_->Run();
+}
+
+void Workplace::waitSeconds(int seconds) {
+  for (int i = 0; i < seconds; ++i) {
+    platform.advanceMillis(1000);
+    app().LocalExec(0, true);
+  }
+}
+
+bool Workplace::key(int vkey, bool alt, bool ctrl, bool shift) {
+  platform.advanceMillis(1000);
+  bool swallowed = app().KeyDown(vkey, alt, ctrl, shift);
+  app().ProcessPosted();
+  return swallowed;
+}
+
+}  // namespace zev::test
