@@ -1,0 +1,62 @@
+// IBANs (ISO 13616): the German IBAN formed from bank code and account
+// number, its splitting back into the two, the MOD 97-10 check digits of
+// ISO 7064, the check of an IBAN of any registered country, and the grouped
+// form in blocks of four. Every IBAN rule of the program lives here; the
+// account-number check methods of the German banks will join them.
+//
+//   auto iban = CREATEIBAN("37040044", "532013000");   // "DE89370400440532013000"
+//   auto shown = BILDEIBANNR("532013000", "37040044"); // "DE89 3704 0044 0532 0130 00"
+//   Status s = CheckIban("DE89 3704 0044 0532 0130 00");
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/Status.h"
+
+namespace zev::payments {
+
+// The German texts of the bank dialog for a bank code or account number
+// that cannot become an IBAN.
+inline constexpr const char* kBlzFehlerhaft = "Bankleitzahl fehlt oder ist fehlerhaft.";
+inline constexpr const char* kKontoFehlerhaft = "Kontonummer fehlt oder ist fehlerhaft (max. 10-stellig).";
+
+// The German IBAN without blanks from the bank code (8 digits, above 0) and
+// the account number (digits only, above 0, at most 10 significant digits;
+// leading zeros and surrounding blanks are allowed: "000012345678").
+Result<std::string> CREATEIBAN(std::string_view cBlz, std::string_view cKonto);
+// The same IBAN in groups of four separated by one blank (27 characters).
+Result<std::string> BILDEIBANNR(std::string_view cKonto, std::string_view cBlz);
+
+// Bank code and account number of a German IBAN (blanks allowed).
+struct GermanAccount {
+  std::string blz;    // 8 digits
+  std::string konto;  // 10 digits with leading zeros
+};
+Result<GermanAccount> SplitGermanIban(std::string_view iban);
+
+// The two check digits for a country code and a BBAN (letters count as
+// 10..35): 98 minus the remainder of BBAN + country + "00" modulo 97.
+// Refuses characters other than digits and letters A to Z.
+Result<std::string> IbanCheckDigits(std::string_view country, std::string_view bban);
+
+// The remainder modulo 97 of a long decimal number given as digits, taken
+// in pieces of eight digits behind the two-digit remainder carried so far.
+int Mod97(std::string_view digits);
+
+// The IBAN in upper case without blanks.
+std::string CompactIban(std::string_view iban);
+// The IBAN in groups of four characters separated by one blank.
+std::string GroupIban(std::string_view iban);
+
+// Checks an IBAN as typed (blanks allowed, letters in either case): known
+// country, its length, only digits and letters, the check digits; German
+// IBANs have digits only after the country code. The message is German and
+// names the IBAN.
+Status CheckIban(std::string_view iban);
+
+// The length of an IBAN of the country (ISO 13616 registry); 0 when the
+// country is not known.
+int IbanLength(std::string_view country);
+
+}  // namespace zev::payments

@@ -1,0 +1,85 @@
+#include "payments/SepaText.h"
+
+#include <iterator>
+#include <vector>
+
+#include "base/CodePage.h"
+#include "base/StringUtil.h"
+
+namespace zev::payments {
+namespace {
+
+struct Replacement {
+  char32_t from;
+  const char* to;
+};
+
+// Replaces every character of the table; `sharp` receives the output
+// positions (in characters) where an "ss" from "ß" begins.
+std::u32string replaceAll(std::string_view text, const Replacement* table, size_t n,
+                          std::vector<size_t>* sharp = nullptr) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = nextUtf8(text, i);
+    const Replacement* r = nullptr;
+    for (size_t k = 0; k < n && !r; ++k)
+      if (table[k].from == c) r = &table[k];
+    if (!r) {
+      out += c;
+      continue;
+    }
+    if (sharp && c == U'ß') sharp->push_back(out.size());
+    for (const char* p = r->to; *p; ++p) out += static_cast<char32_t>(static_cast<unsigned char>(*p));
+  }
+  return out;
+}
+
+std::string toUtf8(const std::u32string& s) {
+  std::string out;
+  for (char32_t c : s) appendUtf8(out, c);
+  return out;
+}
+
+bool isUpper(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || c == U'Ä' || c == U'Ö' || c == U'Ü' || (c >= U'À' && c <= U'Þ' && c != U'×');
+}
+
+}  // namespace
+
+std::string SEPAZEICHEN(std::string_view cText) {
+  std::string_view text = trimRight(cText);
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    char32_t c = nextUtf8(text, i);
+    if (c >= 0x80 || kSepaZeichen.find(static_cast<char>(c)) == std::string_view::npos)
+      return std::string(text.substr(start, i - start));
+  }
+  return " ";
+}
+
+std::string ERSETZEUMLAUT(std::string_view cText) {
+  static const Replacement kTable[] = {
+      {U'ä', "ae"}, {U'ö', "oe"}, {U'ü', "ue"}, {U'Ä', "AE"}, {U'Ö', "OE"}, {U'Ü', "UE"},
+      {U'ß', "ss"}, {U'á', "a"},  {U'à', "a"},  {U'&', "u"},  {U'É', "E"},  {U'\'', ""},
+      {U'È', "E"},  {U'Ó', "O"},  {U'é', "e"},  {U'è', "e"},
+  };
+  std::vector<size_t> sharp;
+  std::u32string out = replaceAll(cText, kTable, std::size(kTable), &sharp);
+  for (size_t pos : sharp) {
+    // pos is the zero-based place of the first "s"; place 2 is pos 1.
+    bool afterUpper = pos + 2 < out.size() && isUpper(out[pos + 2]);
+    bool beforeUpper = pos >= 1 && isUpper(out[pos - 1]);
+    if ((pos == 1 && afterUpper) || beforeUpper) out[pos] = out[pos + 1] = U'S';
+  }
+  return toUtf8(out);
+}
+
+std::string ERSETZEUMLAUTPRUEFUNG(std::string_view cText) {
+  static const Replacement kTable[] = {
+      {U'ä', "AE"}, {U'ö', "OE"}, {U'ü', "UE"}, {U'Ä', "AE"}, {U'Ö', "OE"}, {U'Ü', "UE"},
+      {U'ß', "SS"}, {U'é', "E"},  {U'á', "A"},  {U'è', "E"},  {U'à', "A"},  {U'&', "u"},
+  };
+  return toUtf8(replaceAll(cText, kTable, std::size(kTable)));
+}
+
+}  // namespace zev::payments

@@ -1,0 +1,62 @@
+// A workstation on a new data set for the tests of the shared table-bound
+// functions: the scripted person, a data session, the application's facts,
+// and tables opened through the table object.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/AppFacts.h"
+#include "data/DataSession.h"
+#include "data/QD_NETTABLE.h"
+#include "support/NewDataSet.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+#include "support/TestPlatform.h"
+
+#define ZEV_ASSERT_OK(expr)                                                                   \
+  do {                                                                                        \
+    auto&& zev_s_ = (expr);                                                                   \
+    ASSERT_TRUE(zev_s_.isOk()) << #expr << ": " << ::zev::detail::statusOf(zev_s_).message(); \
+  } while (0)
+
+namespace zev::test {
+
+// Waiting (the retries of the work-table creation) takes no time here.
+class QuickPlatform : public TestPlatform {
+ public:
+  void sleepMillis(int ms) override { sleptMillis += ms; }
+  int sleptMillis = 0;
+};
+
+class SharedTablesTest : public ::testing::Test {
+ protected:
+  SharedTablesTest() {
+    platform.setToday(Date::fromYmd(2026, 3, 2));
+    platform.setUserName("mueller");
+    copyTemplateDataSet(dir.path());
+    facts.cVnr = "12";
+    facts.cSb = "MU";
+    facts.cUserid = "mueller";
+    facts.cMDT = {""};
+    facts.sMitpic = "9999999";
+  }
+
+  // Opens a table of the data set shared (the same object for a second call).
+  xbase::WorkArea& table(const std::string& name) {
+    auto t = data::QD_NETTABLE::New(session, (dir.path() / (name + ".DBF")).string());
+    EXPECT_TRUE(t->lOK) << name;
+    opened.push_back(t);
+    return *t->area();
+  }
+
+  TempDir dir{"zevcommon"};
+  QuickPlatform platform;
+  ScriptedUi ui;
+  data::DataSession session{platform, ui};
+  common::AppFacts facts;
+  std::vector<data::QD_NETTABLE::Ptr> opened;
+};
+
+}  // namespace zev::test
