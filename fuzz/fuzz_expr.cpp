@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       world.mitglied.goTo(rec);
       for (LogicMode mode : {LogicMode::Normal, LogicMode::AllOr, LogicMode::AllAnd, LogicMode::EveryPart}) {
         auto v = e.evaluateWith({}, mode);
-        if (v) (void)displayText(*v);
+        if (v && v->text.size() <= 65536) (void)displayText(*v);  // the UTF-8 conversion is not under test
       }
     }
     world.mitglied.goTo(1);

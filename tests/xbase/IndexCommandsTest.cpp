@@ -262,6 +262,31 @@ TEST_F(IndexCommandsTest, DeleteTagAndDeleteIndexFile) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "MITGL.CDX")) << "the CDX goes with its last tag";
 }
 
+TEST_F(IndexCommandsTest, ZapEmptiesEveryOrderAndNewRecordsComeBackIn) {
+  Environment env;
+  WorkArea* a = open(env, true);
+  ASSERT_TRUE(IndexCommands::indexOn(*a, tag("INAME", "UPPER(NAME)")));
+  ASSERT_TRUE(IndexCommands::indexOn(*a, tag("", "BEITRAG", "BEITRAG > 0", "BEITR.NTX")));
+  ZEV_ASSERT_OK(a->zap());
+  for (int n = 1; n <= 2; ++n) {
+    ZEV_ASSERT_OK(a->setOrder(n));
+    EXPECT_EQ(*a->keyCount(), 0u);
+    EXPECT_TRUE(walk(*a).empty());
+  }
+  ZEV_ASSERT_OK(a->appendBlank());
+  ZEV_ASSERT_OK(a->putText("NAME", "Weiß"));
+  ZEV_ASSERT_OK(a->putDecimal("BEITRAG", Decimal(100, 0)));
+  ZEV_ASSERT_OK(a->commit());
+  EXPECT_EQ(walk(*a), (std::vector<uint32_t>{1}));
+  ZEV_ASSERT_OK(a->setOrder("INAME"));
+  auto found = a->seek(KeyText().upper("weiss").key(), {true, false});
+  ASSERT_TRUE(found);
+  EXPECT_FALSE(*found) << "ß is not ss";
+  EXPECT_EQ(a->recNo(), 1u) << "a soft seek lands on the next key, WEIß";
+  EXPECT_TRUE(*a->seek(KeyText().upper("weiß").key()));
+  EXPECT_TRUE(OrderVerifier::verify(*a)->ok());
+}
+
 TEST_F(IndexCommandsTest, TemporaryIndexesServeASharedReaderAndGoWithTheArea) {
   Environment env;
   StandardIndexes::install(env);

@@ -1,5 +1,6 @@
 #include "xbase/expr/Evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Cp850Collation.h"
@@ -602,8 +603,12 @@ bool Evaluator::builtin(const Node& n, Value& out) {
       int64_t k = intArg(1, 0);
       if (k <= 0 || t0.empty()) return text({});
       if (static_cast<uint64_t>(k) > kMaxTextLength / t0.size()) return checkLength(kMaxTextLength + 1, n);
+      // Doubling copies: linear in the length of the result.
+      const size_t total = t0.size() * static_cast<size_t>(k);
       s.clear();
-      for (int64_t i = 0; i < k; ++i) s.append(t0);
+      s.reserve(total);
+      s.append(t0);
+      while (s.size() < total) s.append(s.data(), std::min(s.size(), total - s.size()));
       return text(s);
     }
     case Builtin::Padr:
