@@ -82,6 +82,9 @@ int64_t NetTableSource::currentRecord() {
 bool NetTableSource::goTo(int64_t record) {
   xbase::WorkArea* a = area();
   if (!a || record < 1 || record > 0xFFFFFFFF) return false;
+  // The blank record of a new entry is left behind once another is shown
+  // (its number may become a real record of another workstation).
+  if (record != phantom_) phantom_ = 0;
   // Always read afresh: another workstation may have changed the record.
   return a->goTo(static_cast<uint32_t>(record)).isOk() && !a->eof();
 }

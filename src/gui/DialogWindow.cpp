@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include "framework/QD_OD_BUTTON.h"
 #include "framework/QD_WDIALOG.h"
 #include "gui/BitmapButton.h"
+#include "gui/BrowseView.h"
 #include "gui/GuiColours.h"
 #include "gui/MaskedLineEdit.h"
 #include "gui/MemoEdit.h"
@@ -334,8 +336,12 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
       break;
     }
     case ControlKind::Browse: {
-      // Grids come with the table layer; until then a framed placeholder
-      // holds their place in the layout.
+      if (c.browse) {
+        w = new BrowseView(link_, id, charsToPixels(std::max(c.widthChars, 10)), std::max(c.lines, 3), parent);
+        break;
+      }
+      // A list the dialog made no grid for: a framed placeholder holds its
+      // place in the layout.
       auto* f = new QFrame(parent);
       f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
       f->setMinimumSize(charsToPixels(std::max(c.widthChars, 10)),
@@ -460,6 +466,9 @@ void DialogWindow::sync(int id) {
     case ControlKind::Progress:
       w->update();
       break;
+    case ControlKind::Browse:
+      if (auto* b = dynamic_cast<BrowseView*>(w)) b->syncFromModel();
+      break;
     default:
       break;
   }
@@ -536,6 +545,12 @@ void DialogWindow::closing() {
   link_->dialog = nullptr;
   closing_ = true;
   close();
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The dialog asks the main window for its context menu.
+  if (fw::QD_WDIALOG* d = link_->dialog) d->UserContextMenu(event->globalPos().x(), event->globalPos().y());
+  event->accept();
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

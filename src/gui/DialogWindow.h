@@ -49,6 +49,7 @@ class DialogWindow : public QWidget, public fw::DialogObserver {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void buildBox(const fw::LayoutNode& node, QVBoxLayout* into, bool root);

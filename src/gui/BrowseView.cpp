@@ -1,0 +1,249 @@
+#include "gui/BrowseView.h"
+
+#include <QAbstractSlider>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "framework/QD_BROWSE.h"
+#include "framework/QD_WDIALOG.h"
+#include "gui/BrowseTableModel.h"
+
+namespace zev::gui {
+namespace {
+
+constexpr int kDefaultRowHeight = 20;
+
+}  // namespace
+
+BrowseView::BrowseView(DialogRef dialog, int listId, int widthPixels, int lines, QWidget* parent)
+    : QWidget(parent), dialog_(std::move(dialog)), listId_(listId) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  table_ = new QTableView(this);
+  scroll_ = new QScrollBar(Qt::Vertical, this);
+  layout->addWidget(table_, 1);
+  layout->addWidget(scroll_);
+  model_ = new BrowseTableModel(dialog_, listId_, this);
+  table_->setModel(model_);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
+  table_->setTextElideMode(Qt::ElideRight);  // cut-text mode: "..." at the cell's edge
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setStretchLastSection(true);  // the filler takes the rest
+  table_->horizontalHeader()->setHighlightSections(false);
+  table_->horizontalHeader()->setSectionsMovable(true);
+  int rowHeight = std::max(kDefaultRowHeight, table_->fontMetrics().height() + 4);
+  fw::QD_BROWSE* g = grid();
+  if (g) rowHeight = g->LinesPerRow() > 1 ? (table_->fontMetrics().height() + 1) * g->LinesPerRow() : rowHeight;
+  table_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  if (g && !g->ShowsHeader()) table_->horizontalHeader()->hide();
+  int header = table_->horizontalHeader()->isHidden() ? 0 : table_->horizontalHeader()->sizeHint().height();
+  setMinimumSize(std::max(widthPixels, 120), header + rowHeight * std::max(lines, 3) + 4);
+  table_->viewport()->installEventFilter(this);
+  table_->installEventFilter(this);
+  setFocusProxy(table_);
+
+  connect(scroll_, &QAbstractSlider::actionTriggered, this, [this](int action) { scrollAction(action); });
+  connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (fw::QD_BROWSE* g = grid()) g->UserSortByColumn(section);
+  });
+  connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    fw::QD_BROWSE* g = grid();
+    if (syncing_ || !g || section >= static_cast<int>(g->DisplayColumns().size())) return;
+    g->UserResizeColumn(section, size);
+  });
+  connect(table_->horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    fw::QD_BROWSE* g = grid();
+    if (syncing_ || !g) return;
+    // The model reorders its columns; the header goes back to plain order.
+    syncing_ = true;
+    table_->horizontalHeader()->moveSection(to, from);
+    syncing_ = false;
+    g->UserMoveColumn(from, to);
+  });
+  model_->onRows = [this] { showRows(); };
+  model_->onLayout = [this] { showColumns(); };
+  model_->onState = [this] { syncFromModel(); };
+  showColumns();
+  syncFromModel();
+}
+
+BrowseView::~BrowseView() { model_->detach(); }
+
+fw::QD_BROWSE* BrowseView::grid() const { return dialog_->dialog ? dialog_->dialog->Browse(listId_) : nullptr; }
+
+int BrowseView::fittingRows() const {
+  int h = table_->viewport()->height();
+  int row = table_->verticalHeader()->defaultSectionSize();
+  return std::max(1, h / std::max(row, 1));
+}
+
+void BrowseView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fw::QD_BROWSE* g = grid()) g->SetVisibleRows(fittingRows());
+}
+
+void BrowseView::syncFromModel() {
+  fw::QD_BROWSE* g = grid();
+  if (!g) return;
+  table_->setEnabled(g->Enabled());
+  table_->setEditTriggers(g->lEdit() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->setSectionsMovable(g->Col_Change);
+  showRows();
+}
+
+void BrowseView::showColumns() {
+  fw::QD_BROWSE* g = grid();
+  if (!g) return;
+  syncing_ = true;
+  const auto& cols = g->DisplayColumns();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    table_->horizontalHeader()->setSectionResizeMode(static_cast<int>(i),
+                                                      g->Col_Resize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    if (i + 1 < cols.size()) table_->setColumnWidth(static_cast<int>(i), cols[i].width);
+  }
+  syncing_ = false;
+  showRows();
+}
+
+void BrowseView::showRows() {
+  fw::QD_BROWSE* g = grid();
+  if (!g) return;
+  syncing_ = true;
+  if (!g->Rows().empty()) {
+    QModelIndex current = model_->index(g->CurrentRow(), 0);
+    table_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  syncScrollBar();
+  syncing_ = false;
+}
+
+void BrowseView::syncScrollBar() {
+  fw::QD_BROWSE* g = grid();
+  if (!g) return;
+  int range = g->ScrollRange();
+  int page = std::max(1, g->VisibleRows() / g->ScrollDivisor());
+  scroll_->setEnabled(range > 0 && g->Enabled());
+  scroll_->setRange(0, std::max(0, range - page));
+  scroll_->setPageStep(page);
+  scroll_->setSingleStep(1);
+  scroll_->setValue(g->ScrollPos());
+}
+
+void BrowseView::scrollAction(int action) {
+  fw::QD_BROWSE* g = grid();
+  if (!g || syncing_) return;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: g->UserKey(fw::BrowseKey::Down); break;
+    case QAbstractSlider::SliderSingleStepSub: g->UserKey(fw::BrowseKey::Up); break;
+    case QAbstractSlider::SliderPageStepAdd: g->UserKey(fw::BrowseKey::PageDown); break;
+    case QAbstractSlider::SliderPageStepSub: g->UserKey(fw::BrowseKey::PageUp); break;
+    case QAbstractSlider::SliderToMinimum: g->UserKey(fw::BrowseKey::Home); break;
+    case QAbstractSlider::SliderToMaximum: g->UserKey(fw::BrowseKey::End); break;
+    case QAbstractSlider::SliderMove:
+      if (scroll_->sliderPosition() >= scroll_->maximum()) g->UserKey(fw::BrowseKey::End);
+      else g->UserScrollTo(scroll_->sliderPosition());
+      break;
+    default:
+      return;
+  }
+  // The bar shows where the grid really stands.
+  QMetaObject::invokeMethod(this, [this] { syncScrollBar(); }, Qt::QueuedConnection);
+}
+
+bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
+  fw::QD_BROWSE* g = grid();
+  if (!g) return QWidget::eventFilter(watched, event);
+  if (watched == table_ && event->type() == QEvent::FocusIn) {
+    // The dialog knows which control has the focus (new and delete in mode E
+    // go to a focused grid).
+    QTimer::singleShot(0, this, [link = dialog_, id = listId_] {
+      if (link->dialog) link->dialog->UserFocus(id);
+    });
+  }
+  if (watched == table_ && event->type() == QEvent::KeyPress && table_->state() != QAbstractItemView::EditingState) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    bool ctrl = k->modifiers() & Qt::ControlModifier;
+    switch (k->key()) {
+      case Qt::Key_Up: g->UserKey(fw::BrowseKey::Up); return true;
+      case Qt::Key_Down: g->UserKey(fw::BrowseKey::Down); return true;
+      case Qt::Key_PageUp: g->UserKey(fw::BrowseKey::PageUp); return true;
+      case Qt::Key_PageDown: g->UserKey(fw::BrowseKey::PageDown); return true;
+      case Qt::Key_Home:
+        if (ctrl) table_->horizontalScrollBar()->setValue(0);
+        else g->UserKey(fw::BrowseKey::Home);
+        return true;
+      case Qt::Key_End:
+        if (ctrl) table_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->maximum());
+        else g->UserKey(fw::BrowseKey::End);
+        return true;
+      case Qt::Key_Insert: g->UserKey(fw::BrowseKey::Insert); return true;
+      case Qt::Key_Delete: g->UserKey(fw::BrowseKey::Delete); return true;
+      case Qt::Key_Backspace: g->UserKey(fw::BrowseKey::Backspace); return true;
+      case Qt::Key_Space:
+        if (g->MultipleSelection()) {
+          g->UserKey(fw::BrowseKey::Space);
+          return true;
+        }
+        break;
+      case Qt::Key_Shift:
+        return true;
+      default:
+        break;
+    }
+    QString text = k->text();
+    if (!g->lEdit() && g->lSeekChar && text.size() == 1 && text.at(0).isLetterOrNumber()) {
+      g->UserKey(fw::BrowseKey::Char, text.at(0).unicode());
+      return true;
+    }
+    if (!g->lEdit() && text.size() == 1 && text.at(0).isPrint()) return true;
+  }
+  if (watched == table_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::LeftButton) break;
+        table_->setFocus(Qt::MouseFocusReason);
+        QModelIndex at = table_->indexAt(m->position().toPoint());
+        if (!at.isValid()) {
+          if (g->lEdit()) g->UserAppendRow();  // a click below the last row
+          return true;
+        }
+        g->UserClick(at.row(), m->modifiers() & Qt::ControlModifier);
+        return !g->lEdit();
+      }
+      case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        QModelIndex at = table_->indexAt(m->position().toPoint());
+        if (!at.isValid()) return true;
+        if (g->lEdit() && (model_->flags(at) & Qt::ItemIsEditable)) break;
+        g->UserDoubleClick(at.row(), at.column());
+        return true;
+      }
+      case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(event);
+        int steps = w->angleDelta().y() / 40;
+        for (int i = 0; i < std::abs(steps); ++i) g->UserKey(steps > 0 ? fw::BrowseKey::Up : fw::BrowseKey::Down);
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace zev::gui

@@ -1,0 +1,128 @@
+// The main window of zev4win as the clerk sees it: menu, tool bar, status
+// bar, hot keys, the login prompt, the maintenance banner and the
+// reorganisation dialog. Writes the screenshots docs/screenshots/main-*.png.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "GuiTestSupport.h"
+#include "app/INDEX_REORG.h"
+#include "gui/DialogWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/QtAppView.h"
+#include "gui/QtEventLoop.h"
+#include "support/ShellWorkplace.h"
+
+namespace zev::gui {
+namespace {
+
+std::filesystem::path screenshot(const std::string& name) {
+  return std::filesystem::path(ZEV_SOURCE_DIR) / "docs" / "screenshots" / name;
+}
+
+class MainWindowGui : public ::testing::Test {
+ protected:
+  MainWindowGui() {
+    work.onApplication = [this](app::ZEVWAPP& a) {
+      loop = std::make_unique<QtEventLoop>(a);
+      window = std::make_unique<MainWindow>(a);
+      window->resize(1100, 700);
+    };
+  }
+  ~MainWindowGui() override {
+    window.reset();
+    loop.reset();
+  }
+  void settle() {
+    test::processUntil([this] { return work.app().PendingMessages() == 0; }, 500);
+    QCoreApplication::processEvents();
+  }
+
+  test::GuiAppReady qt;
+  test::Workplace work;
+  std::unique_ptr<QtEventLoop> loop;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
+  // The login prompt appears before the main window is used; its password
+  // field hides what is typed.
+  work.promptHook = [this](app::PASSWDDLG& prompt) {
+    DialogWindow* w = window->appView().windowOf(prompt.hwnd());
+    ASSERT_NE(w, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(w->widgetFor(app::PASSWDDLG::kPassword));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Anmeldung ZevWin"));
+    edit->setText(QStringLiteral("geheim"));
+    w->grab().save(QString::fromStdString(screenshot("main-login.png").string()));
+    edit->clear();
+  };
+  ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
+  window->show();
+  settle();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("ZEV4WIN"));
+  EXPECT_EQ(window->menuBar()->actions().size(), 5);
+  ASSERT_NE(window->menuAction(503), nullptr);
+  EXPECT_TRUE(window->menuAction(503)->isEnabled());
+  EXPECT_FALSE(window->menuAction(301)->isEnabled());
+  EXPECT_EQ(window->menuAction(301)->toolTip(),
+            QStringLiteral("Die Funktion „Lastschriften“ ist in dieser Version noch nicht verfügbar."));
+  EXPECT_EQ(window->menuAction(703)->text(), QStringLiteral("&SystemInfo... \tALT-F1"));
+  EXPECT_FALSE(window->toolAction(2)->isEnabled());
+  EXPECT_TRUE(window->toolAction(23)->isEnabled()) << "the end button";
+  window->menuAction(503)->hover();
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("Neue Indexdateien erstellen, gelöschte Datensätze entfernen."));
+  window->grab().save(QString::fromStdString(screenshot("main-window.png").string()));
+}
+
+TEST_F(MainWindowGui, AltF1OpensTheSystemInformation) {
+  test::setField(work.table("ZEVSTAM1"), "UPD12", "N");
+  ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
+  window->show();
+  settle();
+  work.platform.advanceMillis(1000);
+  test::typeKey(window.get(), Qt::Key_F1, {}, Qt::AltModifier);
+  settle();
+  EXPECT_NE(work.app().aDlg(13), fw::kNoWindow);
+}
+
+TEST_F(MainWindowGui, MaintenanceBannerAndReorganisation) {
+  test::setField(work.table("ZEVSTAM1"), "UPD12", "N");
+  ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
+  window->show();
+  settle();
+  app::ZEVWAPP& a = work.app();
+  a.Command(501);
+  settle();
+  EXPECT_EQ(a.Banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");
+  a.Maintenance().CheckClose();  // alone on the data: maintenance mode is reached at once
+  settle();
+  EXPECT_EQ(a.Banner(), "!   W A R T U N G S M O D U S    !");
+  window->grab().save(QString::fromStdString(screenshot("main-maintenance.png").string()));
+  a.Command(503);
+  settle();
+  auto* reorg = dynamic_cast<app::INDEX_REORG*>(a.SlotDialog(23));
+  ASSERT_NE(reorg, nullptr);
+  EXPECT_GT(reorg->Ctl(app::INDEX_REORG::kGroups).items.size(), 5u);
+  DialogWindow* w = window->appView().windowOf(reorg->hwnd());
+  ASSERT_NE(w, nullptr);
+  w->grab().save(QString::fromStdString(screenshot("main-reorg.png").string()));
+  work.ui.expectMessage("Indexaufbau fertig.");
+  reorg->UserClick(app::INDEX_REORG::kStart);
+  settle();
+  EXPECT_FALSE(reorg->Model().rebuiltTables().empty());
+  reorg->UserClick(fw::IDCANCEL);
+  settle();
+  a.Command(502);
+  settle();
+  EXPECT_EQ(a.Banner(), "");
+}
+
+}  // namespace
+}  // namespace zev::gui
