@@ -1,0 +1,108 @@
+#include "ScriptRunner.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTextStream>
+#include <iostream>
+
+#include "app/ZEVWAPP.h"
+#include "framework/QD_WDIALOG.h"
+#include "gui/DialogWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/QtAppView.h"
+
+ScriptRunner::ScriptRunner(zev::app::ZEVWAPP& app, zev::gui::MainWindow& window, QStringList steps)
+    : app_(app), window_(window), steps_(std::move(steps)) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] { next(); });
+}
+
+QStringList ScriptRunner::load(const QString& file, QString* error) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    *error = QStringLiteral("Ablaufdatei ") + file + QStringLiteral(" kann nicht gelesen werden.");
+    return {};
+  }
+  QStringList steps;
+  QTextStream in(&f);
+  while (!in.atEnd()) {
+    QString line = in.readLine().trimmed();
+    if (!line.isEmpty() && !line.startsWith('#')) steps << line;
+  }
+  return steps;
+}
+
+void ScriptRunner::start() { timer_.start(200); }
+
+void ScriptRunner::next() {
+  if (pos_ >= steps_.size() || app_.Destroyed()) return;
+  QStringList step = steps_[pos_].split(' ', Qt::SkipEmptyParts);
+  if (run(step)) {
+    std::cerr << "zev4win --script: " << steps_[pos_].toStdString() << "\n";
+    ++pos_;
+    untilDeadline_ = 0;
+  }
+  if (pos_ < steps_.size() && !timer_.isActive()) timer_.start(100);
+}
+
+bool ScriptRunner::run(const QStringList& s) {
+  const QString verb = s.value(0);
+  if (verb == "wait") {
+    if (untilDeadline_ == 0) {
+      untilDeadline_ = QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(s.value(1).toDouble() * 1000);
+      return false;
+    }
+    return QDateTime::currentMSecsSinceEpoch() >= untilDeadline_;
+  }
+  if (verb == "command") {
+    app_.Command(s.value(1).toInt());
+    return true;
+  }
+  if (verb == "until") {
+    if (untilDeadline_ == 0)
+      untilDeadline_ = QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(s.value(2, "60").toDouble() * 1000);
+    bool reached = s.value(1) == "maintenance" && app_.Data().lAdminMode && app_.Data().lAppReady;
+    if (!reached && QDateTime::currentMSecsSinceEpoch() < untilDeadline_) return false;
+    if (!reached) std::cerr << "zev4win --script: Zeit abgelaufen bei " << s.join(' ').toStdString() << "\n";
+    return true;
+  }
+  if (verb == "click" || verb == "check") {
+    zev::fw::QD_WDIALOG* d = app_.SlotDialog(s.value(1).toInt());
+    if (!d) return true;
+    if (verb == "click") d->UserClick(s.value(2).toInt());
+    else d->UserSetCheck(s.value(2).toInt(), s.value(3) == "1");
+    return true;
+  }
+  if (verb == "screenshot") {
+    window_.grab().save(s.value(1));
+    return true;
+  }
+  if (verb == "screenshot-slot") {
+    zev::fw::QD_WDIALOG* d = app_.SlotDialog(s.value(1).toInt());
+    if (d)
+      if (auto* w = window_.appView().windowOf(d->hwnd())) w->grab().save(s.value(2));
+    return true;
+  }
+  if (verb == "status") {
+    writeStatus(s.value(1));
+    return true;
+  }
+  if (verb == "quit") {
+    app_.PostMessage(zev::fw::kMainWindow, zev::app::ZEVWAPP::kWmSysCommand, zev::app::ZEVWAPP::kScClose, 0);
+    return true;
+  }
+  std::cerr << "zev4win --script: unbekannter Schritt " << s.join(' ').toStdString() << "\n";
+  return true;
+}
+
+void ScriptRunner::writeStatus(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+  QTextStream out(&f);
+  out << "banner=" << QString::fromStdString(app_.Banner()) << "\n";
+  out << "notice=" << QString::fromStdString(app_.oMSG().Text()).replace("\r\n", " ") << "\n";
+  out << "adminMode=" << (app_.Data().lAdminMode ? 1 : 0) << "\n";
+  out << "appReady=" << (app_.Data().lAppReady ? 1 : 0) << "\n";
+  out << "status=" << QString::fromStdString(app_.oStatusBar().GetText(1)) << "\n";
+  for (const auto& e : app_.aDlgWnd()) out << "dialog=" << QString::fromStdString(e.name) << "\n";
+}

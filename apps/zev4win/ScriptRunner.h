@@ -1,0 +1,49 @@
+// A small sequence of steps the program runs on its own, for automated
+// tests of whole sessions (two workstations and maintenance mode) and for
+// screenshots: `zev4win --script FILE`. One step per line:
+//
+//   wait 2                    seconds pass
+//   command 501               a menu command
+//   until maintenance 60      until maintenance mode is reached (at most 60 s)
+//   click 23 106              a button of the dialog in a slot
+//   check 23 110 1            a check box of the dialog in a slot
+//   screenshot FILE           the main window as a picture
+//   screenshot-slot 23 FILE   the window of the dialog in a slot
+//   status FILE               the banner, the notice and the state as text
+//   quit                      the close request
+//
+// Lines starting with "#" are comments. Every step is written to standard
+// error as it runs.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+namespace zev::app {
+class ZEVWAPP;
+}
+
+namespace zev::gui {
+class MainWindow;
+}
+
+class ScriptRunner : public QObject {
+ public:
+  ScriptRunner(zev::app::ZEVWAPP& app, zev::gui::MainWindow& window, QStringList steps);
+  static QStringList load(const QString& file, QString* error);
+  void start();
+
+ private:
+  void next();
+  bool run(const QStringList& step);
+  void writeStatus(const QString& file);
+
+  zev::app::ZEVWAPP& app_;
+  zev::gui::MainWindow& window_;
+  QStringList steps_;
+  int pos_ = 0;
+  QTimer timer_;
+  qint64 untilDeadline_ = 0;
+};

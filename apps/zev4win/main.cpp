@@ -1,0 +1,149 @@
+// zev4win: the clerk's desktop program.
+//
+//   zev4win [--data DIR] [--script FILE] [PARAMETER]
+//
+// --data DIR    the data directory (instead of [Directory] SysDir of the
+//               ZEV4W.INI in the program folder)
+// --script FILE steps run after the start (automated tests, screenshots)
+// PARAMETER     one start parameter: UpdateOK, UpdateNoOK<n>, ReportDll...,
+//               4Archiv=<folder>, 4HUGEXPORT=<file>, 4TELEFON=<file>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStorageInfo>
+#include <iostream>
+#include <memory>
+
+#include "ScriptRunner.h"
+#include "ScriptUi.h"
+#include "app/Startup.h"
+#include "app/ZEVWAPP.h"
+#include "base/Platform.h"
+#include "gui/GermanTranslation.h"
+#include "gui/MainWindow.h"
+#include "gui/QtEventLoop.h"
+#include "gui/QtUi.h"
+
+namespace {
+
+void usage() {
+  std::cerr << "Aufruf: zev4win [--data VERZEICHNIS] [--script DATEI] [PARAMETER]\n";
+}
+
+// Another instance of this user answers on its local socket.
+bool otherInstanceAnswers(const QString& name) {
+  QLocalSocket probe;
+  probe.connectToServer(name);
+  if (!probe.waitForConnected(300)) return false;
+  probe.write("raise\n");
+  probe.waitForBytesWritten(300);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("zev4win"));
+  zev::gui::GermanTranslation::install(qt);
+
+  zev::app::StartOptions options;
+  QString script;
+  QStringList args = QApplication::arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == "--data" && i + 1 < args.size()) {
+      options.dataDir = args[++i].toStdString();
+    } else if (a == "--script" && i + 1 < args.size()) {
+      script = args[++i];
+    } else if (a.startsWith("--data=")) {
+      options.dataDir = a.mid(7).toStdString();
+    } else if (a.startsWith("--script=")) {
+      script = a.mid(9);
+    } else if (a == "--help" || a == "-h") {
+      usage();
+      return 0;
+    } else if (a.startsWith("--")) {
+      usage();
+      return 2;
+    } else if (options.param.empty()) {
+      options.param = a.toStdString();
+    } else {
+      usage();
+      return 2;
+    }
+  }
+
+  zev::Platform& platform = zev::Platform::system();
+  options.programDir = QCoreApplication::applicationDirPath().toStdString();
+  options.executable = QCoreApplication::applicationFilePath().toStdString();
+  const QString instanceName = QStringLiteral("zev4win-") + QString::fromStdString(platform.userName());
+  options.otherInstanceRunning = otherInstanceAnswers(instanceName);
+
+  // A scripted session answers message boxes by itself.
+  std::unique_ptr<zev::gui::QtUi> ownUi = script.isEmpty() ? std::make_unique<zev::gui::QtUi>()
+                                                            : std::make_unique<ScriptUi>();
+  zev::gui::QtUi& ui = *ownUi;
+  std::unique_ptr<zev::gui::QtEventLoop> loop;
+  std::unique_ptr<zev::gui::MainWindow> window;
+  options.onApplication = [&](zev::app::ZEVWAPP& app) {
+    loop = std::make_unique<zev::gui::QtEventLoop>(app);
+    window = std::make_unique<zev::gui::MainWindow>(app);
+    ui.setApplication(&app);
+    app.lInteractive = true;
+    app.systemFacts = [&app, exe = options.executable] {
+      zev::app::SystemFacts f;
+      QStorageInfo storage(QString::fromStdString(app.Data().DPFAD));
+      f.freeMegabytes = std::to_string(storage.bytesAvailable() / (1024 * 1024));
+      f.userName = app.Data().cUserid;
+      f.driveLine = app.Data().DPFAD + " (" + storage.rootPath().toStdString() + ", " +
+                    QString::fromUtf8(storage.fileSystemType()).toStdString() + ")";
+      f.programDate =
+          QFileInfo(QString::fromStdString(exe.string())).lastModified().toString("dd.MM.yyyy hh:mm").toStdString();
+      return f;
+    };
+  };
+
+  zev::app::Startup start(platform, ui, options);
+  switch (start.Run()) {
+    case zev::app::Startup::Outcome::Run:
+      break;
+    case zev::app::Startup::Outcome::Raise:
+      return 0;
+    default:
+      return 0;
+  }
+  zev::app::ZEVWAPP& app = start.App();
+  if (!window->isVisible()) window->showMainWindow(app.lMaximised);
+
+  // A later start of the same user brings this window to the front.
+  QLocalServer server;
+  QLocalServer::removeServer(instanceName);
+  if (server.listen(instanceName)) {
+    QObject::connect(&server, &QLocalServer::newConnection, &server, [&] {
+      while (QLocalSocket* s = server.nextPendingConnection()) {
+        s->deleteLater();
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+      }
+    });
+  }
+
+  std::unique_ptr<ScriptRunner> runner;
+  if (!script.isEmpty()) {
+    QString error;
+    QStringList steps = ScriptRunner::load(script, &error);
+    if (!error.isEmpty()) {
+      std::cerr << error.toStdString() << "\n";
+      return 2;
+    }
+    runner = std::make_unique<ScriptRunner>(app, *window, steps);
+    runner->start();
+  }
+  int code = app.Exec();
+  runner.reset();
+  return code;
+}
