@@ -9,6 +9,7 @@
 #include "data/DataSetCreator.h"
 #include "data/DataSetSchema.h"
 #include "data/DataSession.h"
+#include "data/ReportLayoutCopy.h"
 
 namespace zev::tool {
 namespace {
@@ -21,7 +22,8 @@ int runInit(CommandContext& ctx) {
   if (!error.empty()) return usageError(ctx, error, kUsage);
   if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau einen Ordner angeben.", kUsage);
 
-  auto schema = data::DataSetSchema::load(ctx.platform, templateFolder(ctx.platform, cl.option("template")));
+  std::filesystem::path templateDir = templateFolder(ctx.platform, cl.option("template"));
+  auto schema = data::DataSetSchema::load(ctx.platform, templateDir);
   if (!schema) return fail(ctx, schema.status());
 
   ConsoleUi ui(ctx.err);
@@ -34,6 +36,8 @@ int runInit(CommandContext& ctx) {
   data::DataSetCreator creator(session, *schema);
   auto report = creator.Create(cl.positional()[0], o);
   if (!report) return fail(ctx, report.status());
+  auto layouts = data::copyReportLayouts(ctx.platform, templateDir, cl.positional()[0]);
+  if (!layouts) return fail(ctx, layouts.status());
   ctx.out << "Datenbestand in " << cl.positional()[0] << " angelegt: " << report->tables << " Tabellen, "
           << report->rows << " Startsätze, " << report->tags << " Indizes.\n";
   return ui.messages() == 0 ? kExitOk : kExitFailed;

@@ -12,6 +12,7 @@
 #include "report/LabelSheet.h"
 #include "report/LayoutBand.h"
 #include "report/LayoutGroup.h"
+#include "report/LayoutRelation.h"
 #include "report/PageSetup.h"
 
 namespace zev::report {
@@ -26,6 +27,7 @@ struct Layout {
   std::map<std::string, FontSpec> fonts;
   std::vector<LayoutGroup> groups;  // outermost first
   std::vector<LayoutBand> bands;    // in file order
+  std::vector<LayoutRelation> relations;  // related tables (the table-backed source positions them)
 
   // Bands of one kind, in file order; for group bands only those of the group.
   std::vector<const LayoutBand*> bandsOf(BandKind kind, int level = 0) const;

@@ -150,6 +150,7 @@ class Parser {
     if (word == "font") return parseFont(*parts);
     if (word == "group") return parseGroup(*parts);
     if (word == "band") return parseBand(*parts);
+    if (word == "relation") return parseRelation(*parts);
     static const std::pair<const char*, ItemKind> kItems[] = {
         {"text", ItemKind::Text},   {"field", ItemKind::Field}, {"sum", ItemKind::Sum},
         {"count", ItemKind::Count}, {"line", ItemKind::Line},   {"box", ItemKind::Box},
@@ -407,6 +408,30 @@ class Parser {
     if (!p.hasTail || p.tail.empty()) return Status::invalid("Gruppenausdruck nach >:< fehlt");
     g.expression = p.tail;
     layout_.groups.push_back(std::move(g));
+    return Status::ok();
+  }
+
+  Status parseRelation(const LineParts& p) {
+    if (p.tokens.size() < 2 || p.tokens[1].hasValue)
+      return Status::invalid("Alias der Verknüpfung fehlt (relation <Alias> table=... order=... : Schlüssel)");
+    LayoutRelation r;
+    r.alias = toUpperAscii(p.tokens[1].key);
+    r.line = line_;
+    for (const auto& other : layout_.relations)
+      if (other.alias == r.alias) return Status::invalid("Verknüpfung " + marked(r.alias) + " ist doppelt definiert");
+    for (size_t i = 2; i < p.tokens.size(); ++i) {
+      const Token& t = p.tokens[i];
+      std::string k = toLowerAscii(t.key);
+      ZEV_RETURN_IF_ERROR(needValue(t));
+      if (k == "table") r.table = std::string(trim(t.value));
+      else if (k == "order") r.order = toUpperAscii(trim(t.value));
+      else return unknown(t, "relation");
+    }
+    if (r.table.empty()) return Status::invalid("Tabelle der Verknüpfung fehlt (table=...)");
+    if (r.order.empty()) return Status::invalid("Index der Verknüpfung fehlt (order=...)");
+    if (!p.hasTail || p.tail.empty()) return Status::invalid("Schlüsselausdruck nach >:< fehlt");
+    r.keyExpression = p.tail;
+    layout_.relations.push_back(std::move(r));
     return Status::ok();
   }
 

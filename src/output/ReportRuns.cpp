@@ -1,0 +1,258 @@
+#include "output/ReportRuns.h"
+
+#include "base/StringUtil.h"
+#include "data/QD_NETTABLE.h"
+#include "output/ReportWindowRegistry.h"
+#include "output/RunAnswer.h"
+#include "xbase/Environment.h"
+
+#include "output/OpenModes.h"
+
+namespace zev::output {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRunIn = "RRWRUNIN";
+
+std::string dirArgument(const fs::path& dir) {
+  std::string d = dir.string();
+  if (!d.empty() && d.back() != '/') d += '/';
+  return "/R" + d;
+}
+
+Result<int> startRuntime(ReportRunContext& ctx, std::vector<std::string> args) {
+  ProcessOptions po;
+  po.args = std::move(args);
+  po.workingDirectory = ctx.dataDir;
+  po.environment = ctx.runtimeEnvironment;
+  Result<int> pid = ctx.runtime.empty() ? Result<int>(Status::notFound("kein Reportprogramm"))
+                                        : ctx.platform().startProcess(ctx.runtime, po);
+  if (!pid) {
+    ctx.session.log("RRWRUN.EXE kann nicht gestartet werden !", ctx.runtime.string() + ": " + pid.status().message());
+    ctx.ui().error("Fehler", "RRWRUN.EXE kann nicht gestartet werden !");
+    return Status(pid.status().code(), "RRWRUN.EXE kann nicht gestartet werden !");
+  }
+  return pid;
+}
+
+// Waits about `ms` milliseconds in small steps, running the idle routine.
+void idleWait(ReportRunContext& ctx, int ms) {
+  int64_t end = ctx.platform().monotonicMillis() + ms;
+  while (ctx.platform().monotonicMillis() < end) {
+    if (ctx.idle) ctx.idle();
+    ctx.platform().sleepMillis(50);
+  }
+}
+
+// Positions the table on the row of a report; false when there is none.
+Result<bool> seekReport(xbase::WorkArea& a, const std::string& report) {
+  std::string want(trim(report));
+  ZEV_RETURN_IF_ERROR(a.setOrder(0));
+  for (Status s = a.goTop(); !a.eof(); s = a.skip(1)) {
+    if (!s.isOk()) return s;
+    auto name = a.getText("RI_REPORT");
+    if (!name) return name.status();
+    if (!want.empty() && equalsIgnoreCase(trim(*name), want)) return true;
+  }
+  return false;
+}
+
+Result<RunInRecord> withReportRow(ReportRunContext& ctx, const std::string& cReport,
+                                  const std::function<bool(data::QD_NETTABLE&)>& change) {
+  auto t = data::QD_NETTABLE::New(ctx.session, runInTable(ctx).string());
+  if (!t->lOK) return Status::notFound(t->cError.empty() ? "RRWRUNIN.DBF kann nicht geöffnet werden." : t->cError);
+  xbase::WorkArea& a = *t->area();
+  auto found = seekReport(a, cReport);
+  if (!found || !*found) {
+    std::string text = "Der Report " + std::string(trim(cReport)) + " ist in der Datenbank " + kRunIn +
+                       ".DBF nicht vorhanden!";
+    if (!found) text += "\r\n" + found.status().message();
+    t->Axit();
+    ctx.ui().error("Fehler", text);
+    return Status::notFound(text);
+  }
+  if (change && !change(*t)) {
+    t->Axit();
+    return Status::locked(std::string(kRunIn) + "-Datensatz bereits gesperrt. ");
+  }
+  RunInRecord r;
+  r.nRecord = a.recNo();
+  auto title = a.getText("RI_WTITLE");
+  r.cTitle = title ? std::string(trim(*title)) : std::string();
+  t->Axit();
+  return r;
+}
+
+}  // namespace
+
+fs::path runInTable(const ReportRunContext& ctx) { return ctx.dataDir / "RRWRUNIN.DBF"; }
+fs::path batchTable(const ReportRunContext& ctx) { return ctx.jobDir() / "RRWRALL.DBF"; }
+
+fs::path findReportRuntime(Platform& platform, const std::vector<fs::path>& candidates) {
+  std::string env = platform.environmentVariable("ZEV_REPORT_PROGRAM");
+  if (!env.empty()) return env;
+  for (const auto& c : candidates)
+    if (!c.empty() && platform.exists(c)) return c;
+  return candidates.empty() ? fs::path("zevreport") : candidates.front();
+}
+
+Result<RunInRecord> FINDRRWRUNIN(ReportRunContext& ctx, const std::string& cReport) {
+  return withReportRow(ctx, cReport, {});
+}
+
+Result<RunInRecord> SETRRWRUNIN(ReportRunContext& ctx, const std::string& cReport, const FieldValues& values) {
+  return withReportRow(ctx, cReport, [&](data::QD_NETTABLE& t) {
+    return t.ChangeCurrent(kRunIn, [&](xbase::WorkArea& a) {
+      for (const auto& [name, value] : values) {
+        if (!a.field(name)) continue;  // a missing or mistyped field is passed over
+        Status s = a.put(name, value);
+        if (!s.isOk() && value.isText()) {
+          // A number or logical given as text.
+          const xbase::FieldDef* f = a.field(name);
+          if (f->type == 'N') {
+            if (auto d = Decimal::parse(value.text())) s = a.put(name, *d);
+          } else if (f->type == 'L') {
+            std::string v = toUpperAscii(trim(value.text()));
+            s = a.put(name, v == "T" || v == "J" || v == "Y" || v == ".T.");
+          }
+        }
+        if (!s.isOk()) ctx.session.log("SETRRWRUNIN: Feld " + name + " nicht geschrieben", s.message());
+      }
+      return Status::ok();
+    });
+  });
+}
+
+Result<int> RUNRRW(ReportRunContext& ctx, uint32_t nRecord) { return RUNRRW(ctx, runInTable(ctx), nRecord); }
+
+Result<int> RUNRRW(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord) {
+  return startRuntime(ctx, {controlTable.string(), std::to_string(nRecord), dirArgument(ctx.dataDir)});
+}
+
+Status CREATERRWRALL(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs) {
+  Platform& p = ctx.platform();
+  fs::path table = batchTable(ctx);
+  ZEV_RETURN_IF_ERROR(p.createDirectories(table.parent_path()));
+  if (p.exists(table)) ZEV_RETURN_IF_ERROR(p.remove(table));
+  ZEV_RETURN_IF_ERROR(xbase::Table::create(p, table, ControlRecord::batchFields()));
+  xbase::Environment env(p);
+  auto area = env.open(table, exclusiveTable());
+  if (!area) return area.status();
+  for (const auto& job : jobs) {
+    ZEV_RETURN_IF_ERROR((*area)->appendBlank());
+    ZEV_RETURN_IF_ERROR(job.write(**area));
+  }
+  return env.closeAll();
+}
+
+Result<int> RUNMORERRW(ReportRunContext& ctx) {
+  return startRuntime(ctx, {batchTable(ctx).string(), dirArgument(ctx.dataDir)});
+}
+
+bool CHECKREPORTWINDOW(ReportRunContext& ctx, const std::string& cTitle) {
+  ReportWindowRegistry reg(ctx.platform(), ctx.windowFolder.empty()
+                                               ? ReportWindowRegistry::defaultFolder(ctx.platform())
+                                               : ctx.windowFolder);
+  auto open = reg.openWindows(cTitle);
+  if (open.empty()) return true;
+  for (const auto& w : open) (void)reg.requestClose(w.id);
+  int64_t end = ctx.platform().monotonicMillis() + 10000;
+  while (ctx.platform().monotonicMillis() < end) {
+    idleWait(ctx, 100);
+    if (reg.openWindows(cTitle).empty()) return true;
+  }
+  return false;
+}
+
+Result<int> ARCHIVECOPY(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
+                        const std::string& cBelegart, const std::string& cDruckdatum) {
+  Platform& p = ctx.platform();
+  xbase::Environment env(p);
+  auto src = env.open(runInTable(ctx), readOnlyTable());
+  if (!src) return src.status();
+  ZEV_RETURN_IF_ERROR((*src)->goTo(nRecord));
+  if ((*src)->eof()) return Status::notFound("Satz " + std::to_string(nRecord) + " fehlt in RRWRUNIN.DBF");
+  auto rec = ControlRecord::read(**src);
+  if (!rec) return rec.status();
+  std::vector<xbase::FieldDef> fields = (*src)->fieldDefs();
+  char num[8];
+  std::snprintf(num, sizeof num, "%03u", nRecord % 1000);
+  fs::path copy = ctx.jobDir() / ("RUNIN" + std::string(num) + ".DBF");
+  ZEV_RETURN_IF_ERROR(p.createDirectories(copy.parent_path()));
+  for (fs::path old : {copy, xbase::Table::memoPathFor(copy, xbase::MemoKind::Fpt)})
+    if (p.exists(old)) ZEV_RETURN_IF_ERROR(p.remove(old));
+  ZEV_RETURN_IF_ERROR(xbase::Table::create(p, copy, fields));
+  rec->RI_PRINTER = "P";
+  rec->RI_WPTR = cArchivePrinter;
+  rec->RI_OUTFILE.clear();
+  rec->BELEGART = "@BELEGART " + cBelegart + " @E";
+  if (!cDruckdatum.empty()) rec->DRUCKDATUM = cDruckdatum;
+  {
+    auto dst = env.open(copy, exclusiveTable());
+    if (!dst) return dst.status();
+    ZEV_RETURN_IF_ERROR((*dst)->appendBlank());
+    ZEV_RETURN_IF_ERROR(rec->write(**dst));
+    ZEV_RETURN_IF_ERROR(env.close(*dst));
+  }
+  (void)env.closeAll();
+  return RUNRRW(ctx, copy, 1);
+}
+
+bool WAITRUNANSWER(ReportRunContext& ctx, int pid, const std::function<Result<int>()>& restart) {
+  fs::path dir = ctx.dataDir;
+  for (int round = 0; round < 3; ++round) {
+    idleWait(ctx, 1000);
+    auto answer = RunAnswer::read(ctx.platform(), dir, pid);
+    if (!answer) continue;
+    std::string text;
+    for (const auto& m : *answer) {
+      if (m.empty()) continue;
+      if (!text.empty()) text += "\r\n";
+      text += m;
+    }
+    if (text.empty()) return true;
+    if (!ctx.ui().question("Fehler", "Der Reportgenerator meldet:\r\n" + text + "\r\n" + "Wiederholen?")) return false;
+    auto again = restart();
+    if (!again) return false;
+    pid = *again;
+    round = -1;
+  }
+  return true;
+}
+
+Result<ReportRun> RUNREPORT(ReportRunContext& ctx, const ReportRequest& request) {
+  auto row = FINDRRWRUNIN(ctx, request.report);
+  if (!row) return row.status();
+  std::string title = row->cTitle;
+  for (const auto& [name, value] : request.values)
+    if (equalsIgnoreCase(name, "RI_WTITLE") && value.isText()) title = std::string(trim(value.text()));
+  if (!CHECKREPORTWINDOW(ctx, title)) {
+    std::string text = "Alter Ausdruck " + title + " noch nicht beendet.";
+    ctx.ui().info("Hinweis", text);
+    return Status::cancelled(text);
+  }
+  FieldValues values = request.values;
+  values.emplace_back("RI_DISPERR", !ctx.serverMode);
+  auto set = SETRRWRUNIN(ctx, request.report, values);
+  if (!set) return set.status();
+  ReportRun run;
+  run.title = set->cTitle;
+  auto pid = RUNRRW(ctx, set->nRecord);
+  if (!pid) return pid.status();
+  run.pid = *pid;
+  if (ctx.serverMode) {
+    uint32_t n = set->nRecord;
+    if (!WAITRUNANSWER(ctx, run.pid, [&] { return RUNRRW(ctx, n); }))
+      return Status::cancelled("Der Reportgenerator meldet einen Fehler.");
+  }
+  run.started = true;
+  if (request.archive && trim(ctx.flags.UPD16) == "J") {
+    std::string type = request.belegart.empty() ? run.title : request.belegart;
+    auto a = ARCHIVECOPY(ctx, set->nRecord, request.archivePrinter, type, request.druckdatum);
+    if (a) run.archivePid = *a;
+  }
+  return run;
+}
+
+}  // namespace zev::output
