@@ -1,5 +1,8 @@
 #include "report/CsvExporter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
@@ -47,6 +50,53 @@ void appendCell(std::string& line, const std::string& text, bool isText, const C
     else if (c != '\r') line += c;
   }
   line += '"';
+}
+
+std::string encode(const std::string& out, const CsvOptions& o) {
+  switch (o.encoding) {
+    case ExportEncoding::Utf8: return "\xEF\xBB\xBF" + out;
+    case ExportEncoding::Cp1252: return utf8ToCodePage(out, CodePage::Cp1252);
+    case ExportEncoding::Cp850: return utf8ToCodePage(out, CodePage::Cp850);
+  }
+  return out;
+}
+
+Status writeBytes(Platform& platform, const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  Status s = replaceFile(platform, path, temp, bytes);
+  if (!s.isOk()) return Status(s.code(), "Kann auf " + path.string() + " nicht schreiben: " + s.message());
+  return Status::ok();
+}
+
+// A literal text of a statistic row: page numbers have no place in a file,
+// the print date is filled in.
+std::string statisticText(const LayoutItem& item, const CsvOptions& o) {
+  if (item.value.find("{page") != std::string::npos) return {};
+  std::string t = ValueFormatter::cleanText(item.value);
+  for (size_t p = t.find("{date}"); p != std::string::npos; p = t.find("{date}", p))
+    t.replace(p, 6, o.printDate.isEmpty() ? std::string() : o.printDate.toGerman());
+  return t;
+}
+
+// The rows of a band: its exported items grouped by their height in the
+// band (a tenth of a millimetre apart counts as the same row), each row
+// from left to right.
+std::vector<std::vector<size_t>> bandRows(const LayoutBand& band) {
+  std::vector<size_t> items;
+  for (size_t i = 0; i < band.items.size(); ++i)
+    if (band.items[i].csv && band.items[i].isTextLike()) items.push_back(i);
+  auto rowOf = [&](size_t i) { return std::lround(band.items[i].y * 10); };
+  std::stable_sort(items.begin(), items.end(), [&](size_t a, size_t b) {
+    if (rowOf(a) != rowOf(b)) return rowOf(a) < rowOf(b);
+    return band.items[a].x < band.items[b].x;
+  });
+  std::vector<std::vector<size_t>> rows;
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (k == 0 || rowOf(items[k]) != rowOf(items[k - 1])) rows.emplace_back();
+    rows.back().push_back(items[k]);
+  }
+  return rows;
 }
 
 }  // namespace
@@ -107,21 +157,44 @@ std::string CsvExporter::render(const ReportFlow& flow, const CsvOptions& o) {
     current.push_back(&e.band);
   }
   flush();
-  switch (o.encoding) {
-    case ExportEncoding::Utf8: return "\xEF\xBB\xBF" + out;
-    case ExportEncoding::Cp1252: return utf8ToCodePage(out, CodePage::Cp1252);
-    case ExportEncoding::Cp850: return utf8ToCodePage(out, CodePage::Cp850);
-  }
-  return out;
+  return encode(out, o);
 }
 
 Status CsvExporter::writeFile(const ReportFlow& flow, const CsvOptions& o, Platform& platform,
                               const std::filesystem::path& path) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  Status s = replaceFile(platform, path, temp, render(flow, o));
-  if (!s.isOk()) return Status(s.code(), "Kann auf " + path.string() + " nicht schreiben: " + s.message());
-  return Status::ok();
+  return writeBytes(platform, path, render(flow, o));
+}
+
+std::string CsvExporter::renderAllBands(const ReportFlow& flow, const CsvOptions& o) {
+  std::string out;
+  std::string line;
+  for (const FlowEntry& e : flow.entries) {
+    if (e.type != FlowEntry::Type::Band || !e.band.shown) continue;
+    const LayoutBand& band = *e.band.band;
+    if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter) continue;
+    for (const auto& row : bandRows(band)) {
+      bool any = false;
+      for (size_t k = 0; k < row.size(); ++k) {
+        size_t i = row[k];
+        const LayoutItem& item = band.items[i];
+        bool visible = e.band.visible.empty() || e.band.visible[i];
+        const ReportValue& v = e.band.values[i];
+        std::string text;
+        if (visible) text = item.kind == ItemKind::Text ? statisticText(item, o) : cellText(item, v);
+        any = any || !text.empty();
+        if (k) line += o.separator;
+        appendCell(line, text, item.kind == ItemKind::Text || v.kind == ValueKind::Text, o);
+      }
+      if (any) out += line + "\r\n";
+      line.clear();
+    }
+  }
+  return encode(out, o);
+}
+
+Status CsvExporter::writeAllBandsFile(const ReportFlow& flow, const CsvOptions& o, Platform& platform,
+                                      const std::filesystem::path& path) {
+  return writeBytes(platform, path, renderAllBands(flow, o));
 }
 
 }  // namespace zev::report

@@ -3,12 +3,19 @@
 // out, "name=" gives its caption), ";" between fields, amounts with a
 // decimal comma and no grouping, dates "dd.mm.yyyy", CR LF line ends, and
 // the code page the receiver asks for.
+//
+// The statistic export ("W") takes every printed band instead: title, group
+// headers and footers with their sums, detail and summary, each printed row
+// of a band (items at the same height) as one line with its texts, fields,
+// sums and counts from left to right, as a spreadsheet of the printed
+// table. Page headers and footers and page numbers are left out.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/Date.h"
 #include "base/Platform.h"
 #include "report/ReportFlow.h"
 
@@ -23,6 +30,8 @@ struct CsvOptions {
   // Put every text in quotes (otherwise only texts with separators, quotes
   // or line breaks).
   bool quoteAllText = false;
+  // {date} in the literal texts of the statistic export.
+  zev::Date printDate;
 };
 
 class CsvExporter {
@@ -33,6 +42,10 @@ class CsvExporter {
   static std::string render(const ReportFlow& flow, const CsvOptions& options = {});
   static Status writeFile(const ReportFlow& flow, const CsvOptions& options, Platform& platform,
                           const std::filesystem::path& path);
+  // The statistic export: every printed row of the bands (no header line).
+  static std::string renderAllBands(const ReportFlow& flow, const CsvOptions& options = {});
+  static Status writeAllBandsFile(const ReportFlow& flow, const CsvOptions& options, Platform& platform,
+                                  const std::filesystem::path& path);
 };
 
 }  // namespace zev::report

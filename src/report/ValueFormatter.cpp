@@ -24,6 +24,9 @@ std::string ValueFormatter::cleanText(std::string_view text) {
     replaceAll(s, "\\E_RR\\", "€");
     replaceAll(s, "\\E\\", "€");
   }
+  // The letters' marker for paper with a printed head is read by conditions
+  // of the layout, never printed.
+  for (size_t p = s.find("!noheader!"); p != std::string::npos; p = s.find("!noheader!", p)) s.erase(p, 10);
   // Memo texts end lines with CR LF; the report breaks at LF only.
   s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.pop_back();

@@ -8,7 +8,8 @@
 //   "d. MMMM yyyy"); without a format "dd.mm.yyyy", nothing for an empty date;
 // - logicals: "true text;false text" ("Ja;Nein"); without a format "J"/"N";
 // - texts: "@!" upper case; texts are right-trimmed, and the euro escapes of
-//   the program's work tables ("\E_RR\", "\E\") become the euro sign.
+//   the program's work tables ("\E_RR\", "\E\") become the euro sign; the
+//   letters' marker "!noheader!" is never printed (layouts test it in "if").
 #pragma once
 
 #include <string>
