@@ -1,0 +1,201 @@
+#include "members/MemberDeletion.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/CodePage.h"
+#include "base/StringUtil.h"
+#include "data/DataTexts.h"
+#include "members/MemberNumberFormat.h"
+
+namespace zev::members {
+namespace {
+
+// One table of the cascade with the records of the member found in it.
+struct Step {
+  std::string table;
+  std::string tag;
+  data::QD_NETTABLE::Ptr handle;
+  xbase::WorkArea* area = nullptr;
+  int keptOrder = 0;
+  uint32_t keptRecNo = 0;
+  std::vector<uint32_t> records;
+  std::vector<uint32_t> lockedHere;  // locks this run took (and gives back)
+};
+
+bool sameMember(const xbase::WorkArea& a, const std::string& key) {
+  auto raw = a.getRaw("MITGNR");
+  if (!raw) return false;
+  return padRight(raw->substr(0, std::min(raw->size(), key.size())), key.size()) == key;
+}
+
+void releaseLocks(std::vector<Step>& steps) {
+  for (auto& s : steps) {
+    if (!s.area) continue;
+    for (uint32_t r : s.lockedHere) (void)s.area->unlockRecord(r);
+    s.lockedHere.clear();
+  }
+}
+
+// Puts every table back in its order and on its record; a record that was
+// deleted gives way to the next one (the last one at the end).
+void restoreAndClose(std::vector<Step>& steps, bool deleted) {
+  for (auto& s : steps) {
+    if (s.area) {
+      (void)s.area->setOrder(s.keptOrder);
+      (void)s.area->goTo(s.keptRecNo);
+      bool gone = deleted && std::find(s.records.begin(), s.records.end(), s.keptRecNo) != s.records.end();
+      if (gone) {
+        (void)s.area->skip(1);
+        if (s.area->eof()) (void)s.area->goBottom();
+      }
+    }
+    if (s.handle) s.handle->Axit();
+  }
+}
+
+// Removes an attached file; then its folder and that folder's parent when
+// they are empty. False when the file stays.
+bool removeAttachedFile(Platform& platform, const std::filesystem::path& file) {
+  if (platform.exists(file) && !platform.remove(file).isOk()) return false;
+  std::filesystem::path dir = file.parent_path();
+  for (int i = 0; i < 2 && !dir.empty(); ++i) {
+    auto entries = platform.listDirectory(dir);
+    if (!entries || !entries->empty() || !platform.remove(dir).isOk()) break;
+    dir = dir.parent_path();
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string MemberDeletion::LockedText(std::string_view table, std::string_view cMitgnr) {
+  return std::string(table) + data::DataTexts::nachricht(3) + "\r\nMitglied " + std::string(trim(cMitgnr)) +
+         " wurde nicht gelöscht.";
+}
+
+Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMitgnr, const DeletionOptions& options) {
+  const std::string number(trim(cMitgnr));
+  if (number.empty()) return Status::invalid("Keine Mitglieds-Nr. zum Löschen angegeben.");
+  const std::string key = utf8ToCp850(MemberNumberFormat::Key(number));
+  data::DataSession& session = tables_.session();
+  DeletionOutcome out;
+
+  std::vector<MemberKeyedTable> plan;
+  for (const auto& t : keyed_) {
+    if (options.lKeep && t.table == "RECHTSCH") continue;
+    plan.push_back(t);
+  }
+  // The member record goes last, after everything that hangs on it.
+  if (options.includeMember) plan.push_back({"MITGLIED", "IMITGNR"});
+
+  std::vector<Step> steps;
+  auto cleanup = [&] {
+    releaseLocks(steps);
+    restoreAndClose(steps, false);
+  };
+  auto fail = [&](Status s) -> Result<DeletionOutcome> {
+    cleanup();
+    return s;
+  };
+
+  // 1. Find every record of the member.
+  for (const auto& t : plan) {
+    const std::string* name = tables_.names().TableName(t.table);
+    if (!name || name->empty()) continue;  // no such table in this installation
+    Step step;
+    step.table = t.table;
+    step.tag = t.tag;
+    step.handle = data::QD_NETTABLE::New(session, false, *name);
+    if (!step.handle || !step.handle->lOK || !step.handle->area()) {
+      std::string text = data::DataTexts::nachricht(7) + t.table + "\r\nMitglied " + number + " wurde nicht gelöscht.";
+      session.ui().messageBox({"Hinweis", text, Buttons::Ok, MessageIcon::Exclamation});
+      out.message = text;
+      cleanup();
+      return out;
+    }
+    step.area = step.handle->area();
+    bool sameArea = false;
+    for (const auto& other : steps)
+      if (other.area == step.area) sameArea = true;  // one file under two names (the legal-aid register)
+    if (sameArea) {
+      step.handle->Axit();
+      continue;
+    }
+    step.keptOrder = step.area->orderNumber();
+    step.keptRecNo = step.area->eof() ? 0 : step.area->recNo();
+    steps.push_back(std::move(step));
+    Step& s = steps.back();
+    Status st = s.area->setOrder(s.tag);
+    if (!st.isOk()) return fail(st);
+    auto found = s.area->seek(xbase::SeekKey::ofText(key));
+    if (!found) return fail(found.status());
+    while (*found && !s.area->eof() && sameMember(*s.area, key)) {
+      s.records.push_back(s.area->recNo());
+      st = s.area->skip(1);
+      if (!st.isOk()) return fail(st);
+    }
+  }
+  for (const auto& s : steps)
+    if (s.table == "MITGLIED") out.memberFound = !s.records.empty();
+
+  // 2. Lock all of them; one held elsewhere stops the whole deletion.
+  for (auto& s : steps) {
+    for (uint32_t r : s.records) {
+      if (s.area->isLocked(r)) continue;  // held by this workstation already (the open dialog)
+      Status st = s.area->lockRecord(r, true);
+      if (st.isOk()) {
+        s.lockedHere.push_back(r);
+        continue;
+      }
+      if (st.code() != StatusCode::Locked) return fail(st);
+      out.lockedTable = s.table;
+      out.message = LockedText(s.table, number);
+      session.ui().messageBox({"Hinweis", out.message, Buttons::Ok, MessageIcon::Exclamation});
+      cleanup();
+      return out;
+    }
+  }
+
+  // 3. Delete, table by table in the cascade's sequence.
+  for (auto& s : steps) {
+    for (uint32_t r : s.records) {
+      Status st = s.area->goTo(r);
+      // The advice register (not the legal-aid register of association
+      // "24", which has no such fields) hands its file values back.
+      if (st.isOk() && s.table == "RBRAKTE" && options.lKeep && s.area->fieldIndex("ADRSTRW") >= 0) {
+        AdviceFileValues v;
+        auto adr = s.area->getText("ADRSTRW");
+        auto akt = s.area->getText("AKTENZ");
+        auto abl = s.area->getText("MVABLAGE");
+        auto dat = s.area->getDate("ABLAGEDAT");
+        if (adr && akt && abl && dat) {
+          v = {std::string(trimRight(*adr)), std::string(trimRight(*akt)), std::string(trimRight(*abl)), *dat};
+          out.adviceFiles.push_back(v);
+        }
+      }
+      if (st.isOk() && s.table == "ANLAGE" && options.lDeleteFiles) {
+        auto dir = s.area->getText("BASISDIR");
+        auto file = s.area->getText("NAMEANLAGE");
+        if (dir && file && !trim(*file).empty()) {
+          std::string base(trim(*dir));
+          if (base.empty()) base = options.cAnlagePfad;
+          std::filesystem::path path = std::filesystem::path(base) / std::string(trim(*file));
+          if (!removeAttachedFile(session.platform(), path)) out.filesNotDeleted.push_back(path.string());
+        }
+      }
+      if (st.isOk()) st = s.area->deleteRecord();
+      if (!st.isOk()) return fail(st);
+    }
+    Status st = s.area->commit();
+    if (!st.isOk()) return fail(st);
+    for (uint32_t r : s.lockedHere) (void)s.area->unlockRecord(r);
+    s.lockedHere.clear();
+    if (!s.records.empty()) out.perTable[s.table] = static_cast<int>(s.records.size());
+  }
+  out.deleted = true;
+  restoreAndClose(steps, true);
+  return out;
+}
+
+}  // namespace zev::members

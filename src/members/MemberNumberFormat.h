@@ -1,0 +1,53 @@
+// The member-number format: a range prefix ("Nummernkreis") followed by a
+// zero-padded running number; the used length is that of the picture MITPIC
+// (at most 12 of the 12 places of MITGNR). The prefix is 1 character long,
+// 4 for association "09" and 2 for association "58". Numbers are compared
+// as text, left-aligned.
+//
+//   MemberNumberFormat f("12", "999999");   // prefix 1, running part 5 digits
+//   f.Compose("3", 17)   -> "300017"
+//   f.MaxRunning()       -> 99999
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zev::members {
+
+class MemberNumberFormat {
+ public:
+  static constexpr size_t kFieldWidth = 12;  // width of MITGNR
+
+  MemberNumberFormat() = default;
+  // cVnr: association number; sMitpic: the member-number picture (its
+  // trimmed length is the used length; capped at 12).
+  MemberNumberFormat(std::string_view cVnr, std::string_view sMitpic);
+
+  // Prefix length of an association: 4 for "09", 2 for "58", else 1.
+  static size_t PrefixLengthOf(std::string_view cVnr);
+
+  size_t Length() const { return length_; }              // LEN(MITPIC)
+  size_t PrefixLength() const { return prefixLength_; }  // p
+  size_t RunningDigits() const { return length_ > prefixLength_ ? length_ - prefixLength_ : 0; }
+  // The largest running number: RunningDigits() nines (0 when there are none).
+  uint64_t MaxRunning() const;
+
+  // The prefix of a number: its first p characters.
+  std::string Prefix(std::string_view number) const;
+  // The running part of a number read as a number: the digits after the
+  // prefix up to the used length (a non-digit ends it; none gives 0).
+  uint64_t Running(std::string_view number) const;
+  // prefix + running number zero-padded to RunningDigits(); nullopt when
+  // the running number has more digits than the format allows.
+  std::optional<std::string> Compose(std::string_view prefix, uint64_t running) const;
+  // The number as the member table's key: trimmed and padded to 12 places.
+  static std::string Key(std::string_view number);
+
+ private:
+  size_t length_ = 7;
+  size_t prefixLength_ = 1;
+};
+
+}  // namespace zev::members

@@ -1,0 +1,66 @@
+// The proposal of a new member number from what the clerk typed in the
+// number field of a new member (only in new mode and while UPD02 is not "N";
+// the caller checks that):
+//
+//   - more characters than the prefix: the number is taken as typed; when it
+//     exists: "Mitglieds-Nr. <number> bereits gespeichert.";
+//   - else the highest number of the typed range (or, when the range has
+//     none, of the next existing range above it; nothing typed: the highest
+//     number of the table) plus one, zero-padded;
+//   - a range whose running numbers are used up: "Für Nummernkreis
+//     ><proposal>< ist keine " CR LF "höhere Mitglieds-Nr. mehr möglich." and
+//     the field keeps the number found.
+//
+//   MemberNumberProposal p(format);
+//   auto r = p.Propose(*mitglied, "3");
+//   if (r->kind == MemberNumberProposal::Kind::Proposed) field = r->number;
+//   else if (!r->message.empty()) ui.messageBox(... r->message ...);
+//
+// The member table's order and record are restored afterwards.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Status.h"
+#include "members/MemberNumberFormat.h"
+#include "xbase/WorkArea.h"
+
+namespace zev::members {
+
+class MemberNumberProposal {
+ public:
+  enum class Kind {
+    AsTyped,    // longer than the prefix, free: keep the typed number
+    Exists,     // longer than the prefix and stored already (message)
+    Proposed,   // number = the proposal
+    RangeFull,  // no higher number possible (message); number = the number found
+    Empty,      // nothing to propose from (empty table and empty typed text)
+  };
+
+  struct Outcome {
+    Kind kind = Kind::Empty;
+    std::string number;   // the number for the field (trimmed)
+    std::string message;  // the text for the person, "" when none
+    size_t caret = 0;     // caret position: behind the typed characters
+  };
+
+  explicit MemberNumberProposal(MemberNumberFormat format) : format_(format) {}
+
+  // The area is the member table (any current order; order IMITGNR is used).
+  Result<Outcome> Propose(xbase::WorkArea& mitglied, std::string_view typed) const;
+
+  // The highest stored number that starts with the prefix, nullopt when the
+  // range has none. With prefix "3" and the picture "999999" the highest
+  // possible running number of the range is 99999.
+  Result<std::optional<std::string>> HighestInRange(xbase::WorkArea& mitglied, std::string_view prefix) const;
+
+  // Whether the number is stored (order IMITGNR, exact over 12 places).
+  static Result<bool> Exists(xbase::WorkArea& mitglied, std::string_view number);
+
+ private:
+  MemberNumberFormat format_;
+};
+
+}  // namespace zev::members

@@ -1,0 +1,158 @@
+#include "members/MemberRecordRules.h"
+
+#include "base/CodePage.h"
+#include "base/StringUtil.h"
+#include "common/MemberTableFunctions.h"
+#include "members/KeptPosition.h"
+#include "members/LookupTable.h"
+
+namespace zev::members {
+namespace {
+
+// Seeks the member in the first order of a member-keyed table; the table's
+// order and record are restored when `keep` goes.
+Result<bool> seekMember(xbase::WorkArea& area, std::string_view cMitgnr) {
+  ZEV_RETURN_IF_ERROR(area.setOrder(1));
+  return common::SeekMitgnr(area, cMitgnr);
+}
+
+Result<bool> hasRecord(xbase::WorkArea& area, std::string_view cMitgnr) {
+  KeptPosition keep(area);
+  return seekMember(area, cMitgnr);
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string firstChars(std::string_view s, size_t n) {
+  size_t pos = 0;
+  for (size_t count = 0; pos < s.size() && count < n; ++count) {
+    ++pos;
+    while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
+  }
+  return std::string(s.substr(0, pos));
+}
+
+}  // namespace
+
+std::string MemberRecordRules::Keyname(std::string_view name, std::string_view vname) {
+  // NAME is a fixed-width field: its trailing blanks fall out with the other
+  // non-letters.
+  return common::FSORT(std::string(name) + std::string(vname));
+}
+
+std::string MemberRecordRules::Zeitschr(int anzetk) { return anzetk > 0 ? "J" : "N"; }
+
+Result<std::string> MemberRecordRules::Anrede(xbase::WorkArea& tabelle, std::string_view anredkz) {
+  auto text = LookupTable::Text(tabelle, "ANRD", anredkz);
+  if (!text) return text.status();
+  return firstChars(*text, kAnredeWidth);
+}
+
+Result<MirrorFlags> MemberRecordRules::Mirror(MemberTables& tables, std::string_view cMitgnr) const {
+  MirrorFlags f;
+  {
+    xbase::WorkArea& bank = tables.MitgBank();
+    KeptPosition keep(bank);
+    auto found = seekMember(bank, cMitgnr);
+    if (!found) return found.status();
+    if (*found) {
+      auto rhythm = bank.getText("ZAHLRYMS");
+      if (!rhythm) return rhythm.status();
+      f.lasts = trim(*rhythm) != "0";
+    }
+  }
+  {
+    xbase::WorkArea& rs = tables.Rechtsch();
+    KeptPosition keep(rs);
+    auto found = seekMember(rs, cMitgnr);
+    if (!found) return found.status();
+    if (*found) {
+      auto ender = rs.getDate("ENDER");
+      if (!ender) return ender.status();
+      f.rechts = ender->isEmpty() || !(*ender < today_);
+    }
+  }
+  auto pers2 = hasRecord(tables.MiPerson(), cMitgnr);
+  if (!pers2) return pers2.status();
+  f.pers2 = *pers2;
+  auto mb = hasRecord(tables.MahnB(), cMitgnr);
+  if (!mb) return mb.status();
+  f.mb = *mb;
+  return f;
+}
+
+Result<bool> MemberRecordRules::HasAdviceFile(MemberTables& tables, std::string_view cMitgnr) {
+  return hasRecord(tables.RbrAkte(), cMitgnr);
+}
+
+Result<bool> MemberRecordRules::NoteExists(xbase::WorkArea& mitgverw, std::string_view cVerweis) {
+  std::string_view v = trim(cVerweis);
+  if (v.empty()) return false;
+  KeptPosition keep(mitgverw);
+  ZEV_RETURN_IF_ERROR(mitgverw.setOrder("IVEMITGV"));
+  return mitgverw.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(v, 10))));
+}
+
+Status MemberRecordRules::Stamp(xbase::WorkArea& area) const {
+  ZEV_RETURN_IF_ERROR(area.putText("SACHB", common::MAKESACHB(facts_)));
+  return area.putDate("GUELTIG", today_);
+}
+
+Status MemberRecordRules::ApplyDerived(MemberTables& tables) const {
+  xbase::WorkArea& m = tables.Mitglied();
+  if (m.eof()) return Status::notFound("Kein Mitglied ausgewählt.");
+  auto mitgnr = m.getText("MITGNR");
+  if (!mitgnr) return mitgnr.status();
+  const std::string number(trim(*mitgnr));
+
+  auto anredkz = m.getText("ANREDKZ");
+  if (!anredkz) return anredkz.status();
+  auto anrede = Anrede(tables.Tabelle(), *anredkz);
+  if (!anrede) return anrede.status();
+
+  auto name = m.getText("NAME");
+  if (!name) return name.status();
+  auto vname = m.getText("VNAME");
+  if (!vname) return vname.status();
+
+  auto anzetk = m.getDecimal("ANZETK");
+  if (!anzetk) return anzetk.status();
+
+  auto flags = Mirror(tables, number);
+  if (!flags) return flags.status();
+
+  auto advice = HasAdviceFile(tables, number);
+  if (!advice) return advice.status();
+
+  auto verweis = m.getText("VERWEIS");
+  if (!verweis) return verweis.status();
+  auto note = NoteExists(tables.MitgVerw(), *verweis);
+  if (!note) return note.status();
+
+  ZEV_RETURN_IF_ERROR(m.putText("ANREDE", *anrede));
+  ZEV_RETURN_IF_ERROR(m.putText("KEYNAME", Keyname(*name, *vname)));
+  ZEV_RETURN_IF_ERROR(m.putText("ZEITSCHR", Zeitschr(static_cast<int>(anzetk->rescaled(0).units()))));
+  ZEV_RETURN_IF_ERROR(m.putLogical("LASTS", flags->lasts));
+  ZEV_RETURN_IF_ERROR(m.putLogical("RECHTS", flags->rechts));
+  ZEV_RETURN_IF_ERROR(m.putLogical("PERS2", flags->pers2));
+  ZEV_RETURN_IF_ERROR(m.putLogical("MB", flags->mb));
+  if (!*advice) ZEV_RETURN_IF_ERROR(m.putText("AKTENZ", ""));
+  if (!*note) ZEV_RETURN_IF_ERROR(m.putText("VERWEIS", ""));
+  return Stamp(m);
+}
+
+Result<bool> MemberRecordRules::SaveDerived(MemberTables& tables) const {
+  data::QD_NETTABLE& table = tables.MitgliedTable();
+  xbase::WorkArea& m = tables.Mitglied();
+  if (m.eof()) return Status::notFound("Kein Mitglied ausgewählt.");
+  const uint32_t recNo = m.recNo();
+  const bool heldAlready = m.isLocked(recNo);
+  if (!heldAlready && !table.LockCurrent("Mitglieds")) return false;
+  Status s = ApplyDerived(tables);
+  if (s.isOk()) s = m.commit();
+  if (!s.isOk()) (void)m.revert();
+  if (!heldAlready) (void)m.unlockRecord(recNo);
+  if (!s.isOk()) return s;
+  return true;
+}
+
+}  // namespace zev::members

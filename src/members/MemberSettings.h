@@ -1,0 +1,43 @@
+// The association settings that govern the member record, read once from
+// the association master ZEVSTAM1 and the association rows of ZEVSTAM2.
+//
+//   auto s = MemberSettings::Read(*zevstam1, *zevstam2, "12");
+//   MemberNumberFormat f = s->NumberFormat();
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Status.h"
+#include "members/MemberNumberFormat.h"
+#include "xbase/WorkArea.h"
+
+namespace zev::members {
+
+struct MemberSettings {
+  std::string cVnr;          // association number (ZEVSTAM1.ZEVNR, else the one given)
+  std::string cZevKz;        // ZEVKZ, the association short code
+  bool lMieter = true;       // tenants' variant (INFO is not "H&G")
+  std::string sMitpic = "9999999";  // MITPIC of the association's first ZEVSTAM2 row
+  std::vector<std::string> cMDT;    // mandant codes (MDT of the association's ZEVSTAM2 rows)
+  bool lOrtAusPlz = false;   // PLZ: fill the town from the postcode directory
+  bool lOrtMitZusatz = false;  // UPD22 "J": the town includes OZUSATZ
+  bool lNummerVorschlagen = true;  // UPD02 not "N": propose new member numbers
+  bool lPasswortVorLoeschen = false;  // UPD03 "J": password before deleting a member
+  bool lRbrAusPlz = false;   // UPD19 "J": adviser code from the postcode
+  bool lPinErzeugen = false; // UPD25 "J": PIN for new members
+  int nPinVon = 0, nPinBis = 0;
+  int nPosBtgAb = 0;         // POSBTGAB
+  std::string cBklKurzm;     // BKLKURZM
+  std::string cBklSchuldn, cTxtSchuldn;  // BKLSCHULDN, TXTSCHULDN
+  std::string cJH0, cJH1, cJH2, cJH3, cJH4;  // year texts
+
+  // Reads the first ZEVSTAM1 record and the ZEVSTAM2 rows of the
+  // association (order IZEVNR). Positions of both areas are restored.
+  static Result<MemberSettings> Read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
+                                     const std::string& cVnrFallback = {});
+
+  MemberNumberFormat NumberFormat() const { return MemberNumberFormat(cVnr, sMitpic); }
+};
+
+}  // namespace zev::members
