@@ -1,0 +1,168 @@
+#include "selection/MemberSelection.h"
+
+#include "base/StringUtil.h"
+#include "data/AppData.h"
+#include "selection/SelectionSums.h"
+#include "xbase/SeekKey.h"
+#include "xbase/expr/Selektion.h"
+
+namespace zev::selection {
+namespace {
+
+// The order number of a tag of the area ("" = the first order).
+int orderOf(xbase::WorkArea& area, const std::string& tag) {
+  if (tag.empty()) return area.orderCount() > 0 ? 1 : 0;
+  const int before = area.orderNumber();
+  if (!area.setOrder(tag).isOk()) return area.orderCount() > 0 ? 1 : 0;
+  const int n = area.orderNumber();
+  (void)area.setOrder(before);
+  return n;
+}
+
+}  // namespace
+
+UserMessage SelectionRejection(const std::string& fault) {
+  return UserMessage{fault, xbase::expr::kFehlerhafteSelektion, MessageIcon::Stop};
+}
+
+UserMessage SelectionAccepted(std::string_view condition) {
+  std::string text(condition);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return UserMessage{"Hinweis", "Aktive Bedingung: \r\n" + std::string(trim(text)), MessageIcon::Information};
+}
+
+MemberSelectionSetup MemberSelectionSetup::FromAppData(data::AppData& data) {
+  MemberSelectionSetup s;
+  s.mitglied = data.oMitglieder ? data.oMitglieder->area() : nullptr;
+  s.resolver = &data.session().env();
+  s.rechtsch = data.oMiRecht ? data.oMiRecht->area() : nullptr;
+  s.platform = &data.platform();
+  if (s.rechtsch) s.related.push_back({s.rechtsch, "IMIRECHT"});
+  if (data.oMitgBank && data.oMitgBank->area()) s.related.push_back({data.oMitgBank->area(), data.aIndMitgbank[0]});
+  if (data.oMiPers2 && data.oMiPers2->area()) s.related.push_back({data.oMiPers2->area(), data.aIndMiPerson[0]});
+  return s;
+}
+
+MemberSelectionSetup& MemberSelectionSetup::Also(xbase::WorkArea* area, std::string tag) {
+  if (area) related.push_back({area, std::move(tag)});
+  return *this;
+}
+
+MemberSelection::MemberSelection(MemberSelectionSetup setup) : setup_(std::move(setup)) {}
+
+MemberSelection::~MemberSelection() { (void)Restore(); }
+
+Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_view condition,
+                                                                  MemberSelectionSetup setup, Ui* ui) {
+  if (!setup.mitglied) return Status::invalid("Die Mitgliedertabelle ist nicht geöffnet.");
+  std::unique_ptr<MemberSelection> sel(new MemberSelection(std::move(setup)));
+  MemberSelectionSetup& s = sel->setup_;
+  sel->condition_ = std::string(condition);
+  sel->sums_ = std::make_unique<SelectionSums>(*s.mitglied, s.rechtsch);
+  ZEV_RETURN_IF_ERROR(sel->sums_->Register(sel->registry_));
+  if (s.extraFunctions) ZEV_RETURN_IF_ERROR(s.extraFunctions(sel->registry_));
+
+  // Remember where the related tables stand, for Restore().
+  for (auto& r : s.related) {
+    Saved saved;
+    if (r.area) {
+      saved.order = r.area->orderNumber();
+      saved.recNo = r.area->eof() ? 0 : r.area->recNo();
+      saved.wanted = orderOf(*r.area, r.tag);
+    }
+    sel->saved_.push_back(saved);
+  }
+  sel->restored_ = false;
+
+  // The check runs on the member MITGLIED stands on, with its rows.
+  ZEV_RETURN_IF_ERROR(sel->PositionRelated());
+  xbase::expr::CompileOptions opt;
+  opt.area = s.mitglied;
+  opt.resolver = s.resolver;
+  opt.functions = &sel->registry_;
+  opt.platform = s.platform;
+  auto check = xbase::expr::checkSelektion(condition, opt, false, s.requireLogical);
+  if (!check.valid) {
+    const std::string fault = check.message ? check.message->title : std::string("Fehler");
+    if (ui) ui->show(SelectionRejection(fault));
+    return Status::invalid(fault);
+  }
+  sel->expression_ = std::move(check.expression);
+  return sel;
+}
+
+Status MemberSelection::PositionRelated() {
+  xbase::WorkArea& member = *setup_.mitglied;
+  std::string key;
+  if (!member.eof()) {
+    auto raw = member.getRaw("MITGNR");
+    if (!raw) return raw.status();
+    key = std::move(*raw);
+  }
+  for (size_t i = 0; i < setup_.related.size(); ++i) {
+    xbase::WorkArea* area = setup_.related[i].area;
+    if (!area || area == &member) continue;
+    if (member.eof()) {
+      ZEV_RETURN_IF_ERROR(area->goTo(0));  // no member: blank rows
+      continue;
+    }
+    const int wanted = saved_[i].wanted;
+    if (wanted > 0 && area->orderNumber() != wanted) ZEV_RETURN_IF_ERROR(area->setOrder(wanted));
+    auto found = area->seek(xbase::SeekKey::ofText(key));
+    if (!found) return found.status();
+    if (!*found && !area->eof()) ZEV_RETURN_IF_ERROR(area->goTo(0));
+  }
+  return Status::ok();
+}
+
+Result<bool> MemberSelection::Selects() {
+  ZEV_RETURN_IF_ERROR(PositionRelated());
+  if (!expression_) return true;
+  return expression_->test(*setup_.mitglied);
+}
+
+Result<bool> MemberSelection::SelectsRecord(uint32_t recNo) {
+  ZEV_RETURN_IF_ERROR(setup_.mitglied->goTo(recNo));
+  return Selects();
+}
+
+Status MemberSelection::ForEachSelected(const std::function<Result<bool>(xbase::WorkArea& member)>& each,
+                                        const std::function<bool()>& cancelled) {
+  xbase::WorkArea& member = *setup_.mitglied;
+  tested_ = selected_ = 0;
+  ZEV_RETURN_IF_ERROR(member.goTop());
+  while (!member.eof()) {
+    if (cancelled && cancelled()) return Status::cancelled("Abbruch");
+    ++tested_;
+    auto keep = Selects();
+    if (!keep) return keep.status();
+    if (*keep) {
+      ++selected_;
+      const uint32_t at = member.recNo();
+      auto more = each(member);
+      if (!more) return more.status();
+      if (!*more) return Status::ok();
+      // The walk goes on from the member it handed out.
+      if (member.eof() || member.recNo() != at) ZEV_RETURN_IF_ERROR(member.goTo(at));
+    }
+    ZEV_RETURN_IF_ERROR(member.skip(1));
+  }
+  return Status::ok();
+}
+
+Status MemberSelection::Restore() {
+  if (restored_) return Status::ok();
+  restored_ = true;
+  Status first = Status::ok();
+  for (size_t i = 0; i < setup_.related.size() && i < saved_.size(); ++i) {
+    xbase::WorkArea* area = setup_.related[i].area;
+    if (!area || area == setup_.mitglied) continue;
+    Status s = area->setOrder(saved_[i].order);
+    if (s.isOk()) s = area->goTo(saved_[i].recNo);
+    if (!s.isOk() && first.isOk()) first = s;
+  }
+  return first;
+}
+
+}  // namespace zev::selection
