@@ -75,7 +75,7 @@ struct SelectionPageOptions {
   // The tables a check and a run work on (default: the application's
   // MITGLIED with RECHTSCH, MITGBANK and MIPERSON; requireLogical is taken
   // from above).
-  std::function<MemberSelectionSetup()> setup;
+  std::function<MemberSelectionSetup()> setup = {};
 };
 
 class SelectionPage {

@@ -1,0 +1,227 @@
+// A clerk at the "Selektion" page of an evaluation dialog on a new data set:
+// typing a condition, "Prüfen", storing and storing again under the same
+// name, picking a stored condition from "Standard Selektionen", composing a
+// condition by double clicks on the field list, and a run that takes only
+// the selected members or does not start at all.
+#include <gtest/gtest.h>
+
+#include "SelectionTestSupport.h"
+#include "framework/DBVIEW.h"
+#include "framework/QD_BROWSE.h"
+#include "xbase/Environment.h"
+
+namespace zev::selection {
+namespace {
+
+using test::AUSWERTUNG;
+using test::SelectionWorkplace;
+
+constexpr int kCondition = 2003, kFields = 2001, kStored = 2004, kName = 2161, kCheck = 2150, kSave = 2151,
+              kSql = 2105, kActive = 1112;
+
+xbase::OpenOptions withoutIndex() {
+  xbase::OpenOptions o;
+  o.openStructuralIndex = false;
+  return o;
+}
+
+struct Session {
+  explicit Session(bool serverMode = false, int offset = 0) : w(test::standardMembers(), serverMode) {
+    dlg = w.app.Open<AUSWERTUNG>(w.data, w.views, offset);
+  }
+  void type(int id, const std::string& text) {
+    dlg->UserSetText(id, text);
+    w.app.ProcessPosted();
+  }
+  void click(int id) {
+    dlg->UserClick(id);
+    w.app.ProcessPosted();
+  }
+  // The stored rows of QUERIES as "TYP|QNAME|SACHB|ANGELEGT|CONDITION".
+  std::vector<std::string> storedRows() {
+    xbase::Environment env(w.platform);
+    auto a = env.open(w.dataDir() / "QUERIES.DBF", withoutIndex());
+    EXPECT_TRUE(a.isOk());
+    std::vector<std::string> rows;
+    if (!a) return rows;
+    for (Status st = (*a)->goTop(); st.isOk() && !(*a)->eof(); st = (*a)->skip(1)) {
+      if ((*a)->isDeleted()) continue;
+      rows.push_back(*(*a)->getText("TYP") + "|" + std::string(trimRight(*(*a)->getText("QNAME"))) + "|" +
+                     std::string(trimRight(*(*a)->getText("SACHB"))) + "|" + (*a)->getDate("ANGELEGT")->toGerman() +
+                     "|" + *(*a)->getText("CONDITION"));
+    }
+    return rows;
+  }
+  // The MITGLDF record of a field.
+  int64_t fieldRecord(const std::string& table, const std::string& field) {
+    xbase::WorkArea& a = *w.data.oMITGLDF->area();
+    for (Status st = a.goTop(); st.isOk() && !a.eof(); st = a.skip(1))
+      if (trimRight(*a.getText("DBFNAME")) == table && trimRight(*a.getText("FIELD_NAME")) == field)
+        return a.recNo();
+    ADD_FAILURE() << table << "->" << field << " fehlt in MITGLDF";
+    return 0;
+  }
+  void doubleClickField(const std::string& table, const std::string& field) {
+    fw::QD_BROWSE* grid = dlg->Browse(kFields);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->VLGoTo(fieldRecord(table, field)));
+    grid->UserDoubleClick(grid->CurrentRow(), 0);
+    w.app.ProcessPosted();
+  }
+
+  SelectionWorkplace w;
+  AUSWERTUNG* dlg = nullptr;
+};
+
+TEST(SelectionPage, AConditionIsTypedCheckedStoredReplacedAndPickedAgain) {
+  Session s;
+  ASSERT_NE(s.dlg, nullptr);
+  EXPECT_FALSE(s.dlg->IsChecked(kActive));
+  EXPECT_FALSE(s.dlg->FindCtl(kSql)->visible) << "file-share mode has no SQL";
+
+  s.type(kCondition, "EMPTY(ENDEM) .AND.\r\nSUMOBG > 0");
+  EXPECT_TRUE(s.dlg->IsChecked(kActive));
+  s.w.ui.expectMessage("Aktive Bedingung:");
+  s.click(kCheck);
+  ASSERT_EQ(s.w.ui.events().size(), 1u);
+  EXPECT_EQ(s.w.ui.events()[0].title, "Hinweis");
+  EXPECT_EQ(s.w.ui.events()[0].text, "Aktive Bedingung: \r\nEMPTY(ENDEM) .AND.  SUMOBG > 0");
+
+  // Stored under a name with an umlaut, then changed and stored again.
+  s.type(kName, "Säumige");
+  s.click(kSave);
+  EXPECT_EQ(s.storedRows(),
+            std::vector<std::string>{"0|Säumige|mueller|02.03.2026|EMPTY(ENDEM) .AND.\r\nSUMOBG > 0"});
+  s.type(kCondition, "EMPTY(ENDEM) .AND. SUMOBG > 25");
+  s.click(kSave);
+  EXPECT_EQ(s.storedRows(), std::vector<std::string>{"0|Säumige|mueller|02.03.2026|EMPTY(ENDEM) .AND. SUMOBG > 25"});
+
+  // A second condition, then the first is picked from the list.
+  s.type(kName, "Ausgetretene");
+  s.type(kCondition, ".NOT. EMPTY(ENDEM)");
+  s.click(kSave);
+  EXPECT_EQ(s.storedRows().size(), 2u);
+  s.type(kCondition, "");
+  s.type(kName, "");
+  EXPECT_FALSE(s.dlg->IsChecked(kActive));
+  s.click(kStored);
+  fw::DBVIEW* view = s.dlg->selection.StoredListView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Caption(), "Standard Selektionen");
+  std::vector<std::string> listed;
+  for (const auto& r : view->oVLdb()->Rows()) listed.push_back(r.cells[0] + "/" + r.cells[1]);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Ausgetretene/mueller", "Säumige/mueller"}));
+  view->oVLdb()->UserDoubleClick(1, 0);
+  s.w.app.ProcessPosted();
+  EXPECT_EQ(s.dlg->GetText(kName), "Säumige");
+  EXPECT_EQ(s.dlg->selection.Condition(), "EMPTY(ENDEM) .AND. SUMOBG > 25");
+  EXPECT_TRUE(s.dlg->IsChecked(kActive));
+  EXPECT_EQ(s.dlg->selection.StoredListView(), nullptr) << "a double click chooses and closes";
+
+  // The run takes the members the condition selects.
+  s.click(AUSWERTUNG::kStart);
+  EXPECT_TRUE(s.dlg->started);
+  EXPECT_EQ(s.dlg->selected, std::vector<std::string>{"100002"});
+}
+
+TEST(SelectionPage, NothingIsStoredWithoutNameOrCondition) {
+  Session s;
+  s.type(kCondition, "SUMOBG > 0");
+  s.click(kSave);
+  s.type(kCondition, "  ");
+  s.type(kName, "Leer");
+  s.click(kSave);
+  EXPECT_TRUE(s.storedRows().empty());
+  EXPECT_TRUE(s.w.ui.events().empty());
+}
+
+TEST(SelectionPage, AFaultyConditionIsToldAndTheRunDoesNotStart) {
+  struct Case {
+    std::string condition, title;
+  } cases[] = {
+      {"NAME", "Ergebnis ist kein logischer Wert"},
+      {"BTRG < 0 .AND. ENDEMX = CTOD(\"\")", "Unbekanntes Feld: ENDEMX"},
+      {"EMPTY(ENDEM) .AND.", ""},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.type(kCondition, c.condition);
+    s.w.ui.expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
+    s.click(kCheck);
+    s.w.ui.expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
+    s.click(AUSWERTUNG::kStart);
+    EXPECT_FALSE(s.dlg->started) << c.condition;
+    ASSERT_EQ(s.w.ui.events().size(), 2u) << c.condition;
+    for (const auto& e : s.w.ui.events()) {
+      EXPECT_EQ(e.text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
+      EXPECT_EQ(e.title.substr(0, c.title.size()), c.title) << c.condition;
+      EXPECT_FALSE(e.title.empty());
+    }
+  }
+}
+
+TEST(SelectionPage, DoubleClicksOnTheFieldListComposeACondition) {
+  Session s;
+  s.doubleClickField("MITGLIED", "ENDEM");
+  EXPECT_EQ(s.dlg->selection.Condition(), "ENDEM <= CTOD(\"02.03.2026\")");
+  EXPECT_TRUE(s.dlg->IsChecked(kActive));
+  EXPECT_EQ(s.dlg->FocusedId(), kCondition);
+  EXPECT_EQ(s.dlg->Caret(kCondition), s.dlg->selection.Condition().size());
+  s.doubleClickField("MITGLIED", "PLZ");
+  s.doubleClickField("RECHTSCH", "OPRM1");
+  s.doubleClickField("MIPERSON", "NAMEFORADR");
+  EXPECT_EQ(s.dlg->selection.Condition(),
+            "ENDEM <= CTOD(\"02.03.2026\") .and. PLZ = \".....\" .and. RECHTSCH->OPRM1 = 0 .and. "
+            "MIPERSON->NAMEFORADR");
+  // Every insertion was tested silently: a valid condition shows nothing.
+  EXPECT_TRUE(s.w.ui.events().empty());
+}
+
+TEST(SelectionPage, ServerModeOffersSqlAndCutsCharacterFields) {
+  Session s(true);
+  EXPECT_TRUE(s.dlg->FindCtl(kSql)->visible);
+  EXPECT_TRUE(s.dlg->IsChecked(kSql));
+  EXPECT_TRUE(s.dlg->selection.RunAsSql());
+  s.doubleClickField("MITGLIED", "PLZ");
+  EXPECT_EQ(s.dlg->selection.Condition(), "LEFT(PLZ,5) = \".....\"");
+  s.dlg->UserSetCheck(kSql, false);
+  EXPECT_FALSE(s.dlg->selection.RunAsSql());
+}
+
+TEST(SelectionPage, ALockedStoredConditionIsNotOverwritten) {
+  Session s;
+  s.type(kName, "Säumige");
+  s.type(kCondition, "SUMOBG > 0");
+  s.click(kSave);
+
+  // Another workstation holds the row.
+  xbase::Environment other(s.w.platform);
+  auto a = other.open(s.w.dataDir() / "QUERIES.DBF", withoutIndex());
+  ASSERT_TRUE(a.isOk());
+  ZEV_ASSERT_OK((*a)->goTop());
+  ZEV_ASSERT_OK((*a)->lockCurrent());
+
+  s.type(kCondition, "SUMOBG > 100");
+  s.click(kSave);
+  EXPECT_EQ(s.w.ui.notices(), std::vector<std::string>{"Queries-Datensatz bereits gesperrt. "});
+  ZEV_ASSERT_OK((*a)->unlockAll());
+  EXPECT_EQ(s.storedRows(), std::vector<std::string>{"0|Säumige|mueller|02.03.2026|SUMOBG > 0"});
+
+  // Once the row is free the clerk's second try goes through.
+  s.click(kSave);
+  EXPECT_EQ(s.storedRows(), std::vector<std::string>{"0|Säumige|mueller|02.03.2026|SUMOBG > 100"});
+}
+
+TEST(SelectionPage, APageWithAnotherNumberUsesTheOffsetIds) {
+  Session s(false, 1000);
+  for (int id : {3000, 3003, 3001, 3004, 3161, 3150, 3151, 3105, kActive})
+    EXPECT_NE(s.dlg->FindCtl(id), nullptr) << id;
+  EXPECT_EQ(s.dlg->FindCtl(kCondition), nullptr);
+  s.type(3003, "SUMOBG > 0");
+  EXPECT_TRUE(s.dlg->IsChecked(kActive));
+  s.click(AUSWERTUNG::kStart);
+  EXPECT_EQ(s.dlg->selected, (std::vector<std::string>{"100001", "100002", "100004"}));
+}
+
+}  // namespace
+}  // namespace zev::selection
