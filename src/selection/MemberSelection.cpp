@@ -1,5 +1,7 @@
 #include "selection/MemberSelection.h"
 
+#include <algorithm>
+
 #include "base/StringUtil.h"
 #include "data/AppData.h"
 #include "selection/SelectionSums.h"
@@ -89,10 +91,18 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_vi
     return Status::invalid(fault);
   }
   sel->expression_ = std::move(check.expression);
+  if (sel->expression_) {
+    const std::vector<std::string> read = sel->expression_->aliases();
+    for (size_t i = 0; i < s.related.size(); ++i)
+      if (s.related[i].area)
+        sel->saved_[i].read = std::find(read.begin(), read.end(), toUpperAscii(s.related[i].area->alias())) != read.end();
+  }
   return sel;
 }
 
-Status MemberSelection::PositionRelated() {
+Status MemberSelection::PositionRelated() { return position(Which::All); }
+
+Status MemberSelection::position(Which which) {
   xbase::WorkArea& member = *setup_.mitglied;
   std::string key;
   if (!member.eof()) {
@@ -103,6 +113,8 @@ Status MemberSelection::PositionRelated() {
   for (size_t i = 0; i < setup_.related.size(); ++i) {
     xbase::WorkArea* area = setup_.related[i].area;
     if (!area || area == &member) continue;
+    if (which == Which::Read && !saved_[i].read) continue;
+    if (which == Which::Unread && saved_[i].read) continue;
     if (member.eof()) {
       ZEV_RETURN_IF_ERROR(area->goTo(0));  // no member: blank rows
       continue;
@@ -117,9 +129,17 @@ Status MemberSelection::PositionRelated() {
 }
 
 Result<bool> MemberSelection::Selects() {
-  ZEV_RETURN_IF_ERROR(PositionRelated());
-  if (!expression_) return true;
-  return expression_->test(*setup_.mitglied);
+  if (!expression_) {
+    ZEV_RETURN_IF_ERROR(position(Which::All));
+    return true;
+  }
+  // Only the tables the condition reads are needed for the test; the others
+  // follow when the member is selected.
+  ZEV_RETURN_IF_ERROR(position(Which::Read));
+  auto keep = expression_->test(*setup_.mitglied);
+  if (!keep) return keep.status();
+  if (*keep) ZEV_RETURN_IF_ERROR(position(Which::Unread));
+  return *keep;
 }
 
 Result<bool> MemberSelection::SelectsRecord(uint32_t recNo) {

@@ -102,7 +102,10 @@ class MemberSelection {
 
   // Puts the related tables on the member MITGLIED stands on.
   Status PositionRelated();
-  // PositionRelated, then the condition on that member (true when empty).
+  // The condition on the member MITGLIED stands on (true when empty); the
+  // related tables the condition reads are put on the member first, the
+  // others when it is selected, so a selected member has all its rows at
+  // hand and a passed-over one costs only what its test needs.
   Result<bool> Selects();
   // Goes to the member record first.
   Result<bool> SelectsRecord(uint32_t recNo);
@@ -126,8 +129,11 @@ class MemberSelection {
   struct Saved {
     int order = 0;
     uint32_t recNo = 0;
-    int wanted = 0;  // the order number keyed by MITGNR
+    int wanted = 0;     // the order number keyed by MITGNR
+    bool read = false;  // the condition reads the table
   };
+  enum class Which { All, Read, Unread };
+  Status position(Which which);
 
   MemberSelectionSetup setup_;
   std::unique_ptr<SelectionSums> sums_;
