@@ -57,7 +57,11 @@ MemberSelection::~MemberSelection() { (void)Restore(); }
 
 Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_view condition,
                                                                   MemberSelectionSetup setup, Ui* ui) {
-  if (!setup.mitglied) return Status::invalid("Die Mitgliedertabelle ist nicht geöffnet.");
+  if (!setup.mitglied) {
+    const std::string text = "Die Mitgliedertabelle ist nicht geöffnet.";
+    if (ui) ui->show(UserMessage{"Fehler", text, MessageIcon::Stop});
+    return Status::invalid(text);
+  }
   std::unique_ptr<MemberSelection> sel(new MemberSelection(std::move(setup)));
   MemberSelectionSetup& s = sel->setup_;
   sel->condition_ = std::string(condition);

@@ -93,7 +93,7 @@ class MemberSelection {
   // blanks) on the member record MITGLIED stands on. A faulty condition is
   // shown through `ui` when given (title: the fault, text: "Fehlerhafte
   // Selektion, bitte Schreibweise überprüfen!") and returned as an error
-  // whose message is the fault.
+  // whose message is the fault; so is a member table that is not open.
   static Result<std::unique_ptr<MemberSelection>> Prepare(std::string_view condition, MemberSelectionSetup setup,
                                                           Ui* ui = nullptr);
 

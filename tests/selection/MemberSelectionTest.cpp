@@ -131,5 +131,13 @@ TEST(MemberSelection, OtherKindsOfConditionsMayGiveOtherTypes) {
   EXPECT_TRUE(MemberSelection::Prepare("NAME", s, &w.ui).isOk());
 }
 
+TEST(MemberSelection, WithoutTheMemberTableNothingRuns) {
+  SelectionWorkplace w(std::vector<test::TestMember>{});
+  MemberSelectionSetup s = MemberSelectionSetup::FromAppData(w.data);
+  s.mitglied = nullptr;
+  w.ui.expectMessage("Die Mitgliedertabelle ist nicht geöffnet.");
+  EXPECT_FALSE(MemberSelection::Prepare("SUMOBG > 0", s, &w.ui).isOk());
+}
+
 }  // namespace
 }  // namespace zev::selection
