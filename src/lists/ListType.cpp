@@ -1,0 +1,39 @@
+#include "lists/ListType.h"
+
+namespace zev::lists {
+
+const std::vector<ListType>& ListTypes() {
+  // The e-mail list gets its own work-table letters: "EM" (the first two
+  // letters of its type code) would be the EMA list's table, which an open
+  // EMA preview may still hold.
+  static const std::vector<ListType> types = {
+      {ListKind::Members, 1011, "Mitgliederliste", "MI", "MITGLIST.RRW", 15, "Mitgliederliste", "MI"},
+      {ListKind::Ema, 1012, "EMA-Liste", "EMA", "EMALISTE.RRW", 16, "EMA-Liste", "EM"},
+      {ListKind::Rsv, 1013, "Rechtsschutzliste", "RSV", "RSLISTE.RRW", 17, "Rechtsschutzliste", "RS"},
+      {ListKind::Email, 1014, "Liste Email-Adressen", "EMAIL", "EMAIL.RRW", 53, "Mailing-Liste", "ML"},
+      {ListKind::Notes, 1015, "Hinweisliste", "HINWEIS", "HWLISTE.RRW", 76, "Hinweisliste", "HI"},
+      {ListKind::Places, 1016, "Mitgliedshäufigkeit nach Orten", "PLZ", "MIJEORT.RRW", 93, "Mitglieder nach PLZ", ""},
+      {ListKind::SecondPersons, 1017, "Liste 2. Person", "2P", "MITGLIST.RRW", 15, "Mitgliederliste", "2P"},
+      {ListKind::Komfort, 1018, "Liste Komfortschutzbrief", "KS", "RSLISTE.RRW", 17, "Rechtsschutzliste", "KS"},
+  };
+  return types;
+}
+
+const ListType& ListTypeOf(ListKind kind) {
+  for (const auto& t : ListTypes())
+    if (t.kind == kind) return t;
+  return ListTypes().front();
+}
+
+const ListType* ListTypeByRadio(int radio) {
+  for (const auto& t : ListTypes())
+    if (t.radio == radio) return &t;
+  return nullptr;
+}
+
+bool WalksMembers(ListKind kind) {
+  return kind == ListKind::Members || kind == ListKind::Ema || kind == ListKind::Rsv || kind == ListKind::Email ||
+         kind == ListKind::Komfort;
+}
+
+}  // namespace zev::lists
