@@ -61,7 +61,9 @@ bool removeAttachedFile(Platform& platform, const std::filesystem::path& file) {
   std::filesystem::path dir = file.parent_path();
   for (int i = 0; i < 2 && !dir.empty(); ++i) {
     auto entries = platform.listDirectory(dir);
-    if (!entries || !entries->empty() || !platform.remove(dir).isOk()) break;
+    if (!entries || !entries->empty()) break;
+    std::error_code ec;  // the platform removes files only; an empty folder goes here
+    if (!std::filesystem::remove(dir, ec) || ec) break;
     dir = dir.parent_path();
   }
   return true;
@@ -101,8 +103,16 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
 
   // 1. Find every record of the member.
   for (const auto& t : plan) {
+    // A catalogued table without a name member of its own lies beside the
+    // member table.
+    std::string fallback;
     const std::string* name = tables_.names().TableName(t.table);
-    if (!name || name->empty()) continue;  // no such table in this installation
+    if (!name || name->empty()) {
+      const std::string* member = tables_.names().TableName("MITGLIED");
+      if (!member || member->size() < 8) continue;
+      fallback = member->substr(0, member->size() - 8) + t.table;
+      name = &fallback;
+    }
     Step step;
     step.table = t.table;
     step.tag = t.tag;

@@ -1,0 +1,147 @@
+// The member-number format with its prefix lengths, the proposal of a new
+// number from what the clerk types, the eight orders of the member table,
+// and the association settings that govern the record.
+#include <gtest/gtest.h>
+
+#include "MembersFixture.h"
+#include "members/MemberNumberFormat.h"
+#include "members/MemberNumberProposal.h"
+#include "members/MemberOrders.h"
+#include "members/MemberSettings.h"
+
+namespace zev::members {
+namespace {
+
+using test::MembersTest;
+
+TEST(MemberNumberFormatTest, PrefixLengthsRunningDigitsAndTheirLimit) {
+  struct Case {
+    const char* vnr;
+    const char* picture;
+    size_t prefix;
+    uint64_t maxRunning;
+  };
+  const Case cases[] = {
+      {"12", "999999", 1, 99999},           // range "3" ends at 399999
+      {"09", "99999999", 4, 9999},
+      {"58", "9999999", 2, 99999},
+      {"12", "999999999999999", 1, 99999999999},  // capped at the field's 12 places
+  };
+  for (const auto& c : cases) {
+    MemberNumberFormat f(c.vnr, c.picture);
+    EXPECT_EQ(f.PrefixLength(), c.prefix) << c.vnr;
+    EXPECT_EQ(f.MaxRunning(), c.maxRunning) << c.vnr << " " << c.picture;
+  }
+  MemberNumberFormat f("12", "999999");
+  EXPECT_EQ(f.Compose("3", 17), "300017");
+  EXPECT_EQ(f.Compose("3", 99999), "399999");
+  EXPECT_EQ(f.Compose("3", 100000), std::nullopt);
+  EXPECT_EQ(f.Running("300017"), 17u);
+  EXPECT_EQ(f.Prefix("300017"), "3");
+  EXPECT_EQ(MemberNumberFormat("48", "999999").Compose("K", 5), "K00005");
+}
+
+class Proposal : public MembersTest {
+ protected:
+  Proposal() {
+    for (const char* n : {"100001", "100002", "300005", "399998", "500001", "500007"}) addMember(n);
+  }
+  MemberNumberProposal::Outcome propose(const std::string& typed, const char* vnr = "12",
+                                        const char* picture = "999999") {
+    auto r = MemberNumberProposal(MemberNumberFormat(vnr, picture)).Propose(ws.table("MITGLIED"), typed);
+    EXPECT_TRUE(r.isOk()) << r.status().message();
+    return r.isOk() ? *r : MemberNumberProposal::Outcome{};
+  }
+};
+
+TEST_F(Proposal, TheNextNumberOfTheTypedRange) {
+  using K = MemberNumberProposal::Kind;
+  struct Case {
+    const char* typed;
+    K kind;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"1", K::Proposed, "100003"},
+      {"3", K::Proposed, "399999"},
+      {"", K::Proposed, "500008"},        // nothing typed: after the last number of the table
+      {"4", K::Proposed, "500008"},       // no range "4": the next existing range above it
+      {"2", K::Proposed, "399999"},
+      {"7", K::Proposed, "700001"},       // nothing above: the first number of the typed range
+      {"300009", K::AsTyped, "300009"},
+      {"300005", K::Exists, "300005"},
+  };
+  for (const auto& c : cases) {
+    auto o = propose(c.typed);
+    EXPECT_EQ(o.kind, c.kind) << c.typed;
+    EXPECT_EQ(o.number, c.number) << c.typed;
+    EXPECT_EQ(o.caret, std::string(c.typed).size());
+  }
+  EXPECT_EQ(propose("300005").message, "Mitglieds-Nr. 300005 bereits gespeichert.");
+}
+
+TEST_F(Proposal, AFullRangeGivesNoNumberAndSaysSo) {
+  addMember("399999");
+  MemberNumberProposal p(MemberNumberFormat("12", "999999"));
+  auto highest = p.HighestInRange(ws.table("MITGLIED"), "3");
+  ASSERT_TRUE(highest.isOk());
+  EXPECT_EQ(*highest, std::optional<std::string>("399999"));
+
+  auto o = propose("3");
+  EXPECT_EQ(o.kind, MemberNumberProposal::Kind::RangeFull);
+  EXPECT_EQ(o.number, "399999");
+  EXPECT_EQ(o.message, "Für Nummernkreis >3< ist keine \r\nhöhere Mitglieds-Nr. mehr möglich.");
+}
+
+TEST_F(Proposal, TheMemberTableKeepsItsOrderAndRecord) {
+  xbase::WorkArea& m = ws.table("MITGLIED");
+  ZEV_ASSERT_OK(m.setOrder("IORTMITG"));
+  ZEV_ASSERT_OK(m.goTo(3));
+  propose("1");
+  propose("4");
+  EXPECT_EQ(m.orderNumber(), 6);
+  EXPECT_EQ(m.recNo(), 3u);
+}
+
+TEST_F(Proposal, FourCharacterRangesOfAssociation09) {
+  addMember("00071234");
+  addMember("00080001");
+  auto o = propose("0007", "09", "99999999");
+  EXPECT_EQ(o.number, "00071235");
+  o = propose("00", "09", "99999999");
+  EXPECT_EQ(o.number, "00080002");
+}
+
+TEST_F(MembersTest, TheEightOrdersAreTheMemberTablesTagsInSequence) {
+  const data::TableSpec* spec = test::deliveredSchema().findTable("MITGLIED");
+  ASSERT_NE(spec, nullptr);
+  ASSERT_EQ(spec->tags.size(), 8u);
+  for (int n = 1; n <= MemberOrders::kCount; ++n) {
+    EXPECT_EQ(*MemberOrders::Tag(n), spec->tags[static_cast<size_t>(n - 1)].name);
+    EXPECT_EQ(MemberOrders::NumberOf(spec->tags[static_cast<size_t>(n - 1)].name), n);
+  }
+  EXPECT_STREQ(MemberOrders::All()[4].caption, "Name, Kurzform");
+
+  xbase::WorkArea& m = ws.table("MITGLIED");
+  ZEV_ASSERT_OK(MemberOrders::Select(ws.ui, m, 8));
+  EXPECT_EQ(m.orderNumber(), 8);
+  ws.ui.answer(Answer::Ok, "Indexorder (9) MITGLIED.DBF nicht zwischen 1-8");
+  EXPECT_FALSE(MemberOrders::Select(ws.ui, m, 9).isOk());
+  EXPECT_EQ(ws.ui.events().back().title, "Fehler");
+  EXPECT_EQ(m.orderNumber(), 8);
+}
+
+TEST_F(MembersTest, SettingsOfTheNewDataSet) {
+  auto s = MemberSettings::Read(ws.table("ZEVSTAM1"), ws.table("ZEVSTAM2"), "12");
+  ASSERT_TRUE(s.isOk()) << s.status().message();
+  EXPECT_EQ(s->cVnr, "12");
+  EXPECT_EQ(s->sMitpic, "9999999");
+  EXPECT_EQ(s->cMDT.size(), 1u);
+  EXPECT_TRUE(s->lNummerVorschlagen);
+  EXPECT_TRUE(s->lMieter);
+  EXPECT_EQ(s->cJH1, "2026");
+  EXPECT_EQ(s->NumberFormat().RunningDigits(), 6u);
+}
+
+}  // namespace
+}  // namespace zev::members

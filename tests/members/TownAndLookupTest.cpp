@@ -1,0 +1,118 @@
+// The town taken from the postcode directory (and what an unknown postcode
+// leaves behind), and the general lookup table's texts, titles and keys.
+#include <gtest/gtest.h>
+
+#include "MembersFixture.h"
+#include "members/LookupTable.h"
+#include "members/TownLookup.h"
+
+namespace zev::members {
+namespace {
+
+using test::MembersTest;
+
+class Towns : public MembersTest {
+ protected:
+  Towns() {
+    settings.lOrtAusPlz = true;
+    auto plz = [&](const char* p, const char* ort, const char* zusatz, const char* alort) {
+      ws.append("ZEVPLZ", [&](xbase::WorkArea& a) {
+        EXPECT_TRUE(a.putText("PLZ", p).isOk());
+        EXPECT_TRUE(a.putText("ONAME", ort).isOk());
+        EXPECT_TRUE(a.putText("OZUSATZ", zusatz).isOk());
+        EXPECT_TRUE(a.putText("ALORT", alort).isOk());
+      });
+    };
+    plz("10115", "Berlin", "", "11000000");
+    plz("10117", "Berlin", "Mitte", "11000001");
+    plz("63067", "Offenbach", ", Main", "06413000");
+    auto zrbr = [&](const char* key, const char* text) {
+      ws.append("TABELLE", [&](xbase::WorkArea& a) {
+        EXPECT_TRUE(a.putText("TYP", "ZRBR").isOk());
+        EXPECT_TRUE(a.putText("TABNR", key).isOk());
+        EXPECT_TRUE(a.putText("TABTEXT", text).isOk());
+      });
+    };
+    zrbr("10115", "B12 Beratung Nord");
+    zrbr("00000", "ALL Zentrale");
+  }
+  TownLookup::Outcome find(const MemberSettings& s, const char* plz, const char* land = "", const char* ort = "",
+                           bool changed = true) {
+    auto r = TownLookup(s).Find(ws.table("ZEVPLZ"), &ws.table("TABELLE"), plz, land, ort, changed);
+    EXPECT_TRUE(r.isOk()) << r.status().message();
+    return r.isOk() ? *r : TownLookup::Outcome{};
+  }
+  MemberSettings settings;
+};
+
+TEST_F(Towns, AKnownPostcodeGivesTownAndPlaceCode) {
+  auto o = find(settings, "10115");
+  EXPECT_TRUE(o.found);
+  EXPECT_TRUE(o.replaceOrt);
+  EXPECT_EQ(o.ort, "Berlin");
+  EXPECT_EQ(o.alort, "11000000");
+  EXPECT_EQ(o.rbr, std::nullopt);
+  EXPECT_EQ(o.message, "");
+
+  // The town typed by the clerk stays while neither postcode nor town changed.
+  o = find(settings, "10115", "", "Berlin-Wedding", false);
+  EXPECT_FALSE(o.replaceOrt);
+  EXPECT_EQ(o.alort, "11000000");
+
+  MemberSettings withSupplement = settings;
+  withSupplement.lOrtMitZusatz = true;
+  EXPECT_EQ(find(withSupplement, "10117").ort, "Berlin Mitte");
+  EXPECT_EQ(find(withSupplement, "63067").ort, "Offenbach, Main");
+}
+
+TEST_F(Towns, AnUnknownPostcodeLeavesThePlaceCodeEmpty) {
+  // 10116 would sort before 10117; its place code is not 10117's.
+  auto o = find(settings, "10116");
+  EXPECT_TRUE(o.consulted);
+  EXPECT_FALSE(o.found);
+  EXPECT_FALSE(o.replaceOrt);
+  EXPECT_EQ(o.alort, "");
+  EXPECT_EQ(o.message, "PLZ >10116< unbekannt.");
+}
+
+TEST_F(Towns, AbroadWithoutPostcodeOrSwitchedOffTheDirectoryIsNotAsked) {
+  MemberSettings off = settings;
+  off.lOrtAusPlz = false;
+  EXPECT_FALSE(find(settings, "10115", "A").consulted);
+  EXPECT_FALSE(find(settings, "").consulted);
+  EXPECT_FALSE(find(off, "10115").consulted);
+}
+
+TEST_F(Towns, AdviserCodeFromThePostcode) {
+  MemberSettings rbr = settings;
+  rbr.lRbrAusPlz = true;
+  EXPECT_EQ(find(rbr, "10115").rbr, std::optional<std::string>("B12"));
+  EXPECT_EQ(find(rbr, "10117").rbr, std::optional<std::string>("ALL"));
+}
+
+TEST_F(MembersTest, LookupTableTextsTitlesAndKeys) {
+  xbase::WorkArea& t = ws.table("TABELLE");
+  EXPECT_EQ(*LookupTable::Text(t, "ANRD", "1"), "Herrn");
+  EXPECT_EQ(*LookupTable::Text(t, "ANRD", "9"), "");
+  EXPECT_EQ(*LookupTable::Text(t, "ANRD", ""), "");
+  EXPECT_EQ(*LookupTable::Find(t, "ANRD", "9"), std::nullopt);
+
+  EXPECT_EQ(LookupTable::Title("ANRD"), "Anredeformen");
+  EXPECT_EQ(LookupTable::Title("MWST"), "Mwst-Sätze");
+  EXPECT_EQ(LookupTable::Title("VRLG"), "");
+  struct Width {
+    const char* typ;
+    int width;
+  };
+  for (auto w : {Width{"GBEZ", 4}, Width{"BTXT", 4}, Width{"EXPO", 3}, Width{"ZRBR", 5}, Width{"ZWEG", 1},
+                 Width{"KUEN", 2}, Width{"STAT", 4}})
+    EXPECT_EQ(LookupTable::KeyWidth(w.typ), w.width) << w.typ;
+
+  EXPECT_TRUE(LookupTable::CheckNewKey(t, "STAT", "A-1._z").isOk());
+  EXPECT_EQ(LookupTable::CheckNewKey(t, "STAT", "Ä1").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
+  EXPECT_EQ(LookupTable::CheckNewKey(t, "STAT", "a b").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
+  EXPECT_EQ(LookupTable::CheckNewKey(t, "ANRD", "2").message(), "Tabelleneintrag >ANRD/2< bereits vorhanden.");
+}
+
+}  // namespace
+}  // namespace zev::members
