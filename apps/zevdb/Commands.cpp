@@ -11,6 +11,9 @@ const std::vector<Command>& commands() {
       {"append", runAppend, "append TABELLE FELD=WERT ..."},
       {"create", runCreate, "create TABELLE --fields \"NAME C 30, BETRAG N 9 2, GEBDAT D, AKTIV L, NOTIZ M\" [--dbt]"},
       {"init", runInit, "init ORDNER [--verein NN] [--name TEXT] [--template ORDNER] [--ohne-index]"},
+      {"demo", runDemo,
+       "demo ORDNER [--mitglieder N] [--seed N] [--datum TT.MM.JJJJ] [--verein NN] [--name TEXT] "
+       "[--benutzer NAME] [--passwort TEXT] [--ohne-anmeldung] [--template ORDNER]"},
       {"verify", runVerify, "verify ORDNER [--template ORDNER] | verify TABELLE [--index DATEI,...]"},
       {"index", runIndex,
        "index TABELLE --tag NAME --key AUSDRUCK [--for BEDINGUNG] [--unique] [--descending] [--file DATEI]"},

@@ -10,6 +10,7 @@ int runDump(CommandContext& ctx);
 int runCreate(CommandContext& ctx);
 int runAppend(CommandContext& ctx);
 int runInit(CommandContext& ctx);
+int runDemo(CommandContext& ctx);
 int runVerify(CommandContext& ctx);
 int runIndex(CommandContext& ctx);
 int runReindex(CommandContext& ctx);
