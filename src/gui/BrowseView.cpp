@@ -19,6 +19,14 @@ namespace {
 
 constexpr int kDefaultRowHeight = 20;
 
+// The grid's table; tells whether a cell editor is open (the keys are then
+// the editor's, not the grid's).
+class GridTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+  bool editing() const { return state() == QAbstractItemView::EditingState; }
+};
+
 }  // namespace
 
 BrowseView::BrowseView(DialogRef dialog, int listId, int widthPixels, int lines, QWidget* parent)
@@ -26,7 +34,7 @@ BrowseView::BrowseView(DialogRef dialog, int listId, int widthPixels, int lines,
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  table_ = new QTableView(this);
+  table_ = new GridTable(this);
   scroll_ = new QScrollBar(Qt::Vertical, this);
   layout->addWidget(table_, 1);
   layout->addWidget(scroll_);
@@ -174,7 +182,7 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
       if (link->dialog) link->dialog->UserFocus(id);
     });
   }
-  if (watched == table_ && event->type() == QEvent::KeyPress && table_->state() != QAbstractItemView::EditingState) {
+  if (watched == table_ && event->type() == QEvent::KeyPress && !static_cast<GridTable*>(table_)->editing()) {
     auto* k = static_cast<QKeyEvent*>(event);
     bool ctrl = k->modifiers() & Qt::ControlModifier;
     switch (k->key()) {
