@@ -1,7 +1,10 @@
 #include "members/MemberSettings.h"
 
+#include <algorithm>
+
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
+#include "common/MemberTableFunctions.h"
 #include "members/KeptPosition.h"
 
 namespace zev::members {
@@ -72,6 +75,16 @@ Result<MemberSettings> MemberSettings::Read(xbase::WorkArea& zevstam1, xbase::Wo
     ZEV_RETURN_IF_ERROR(zevstam2.skip(1));
   }
   return s;
+}
+
+std::string MemberSettings::Mandant(std::string_view cMitgnr) const { return common::CHECKMANDANT(cMitgnr, cMDT); }
+
+std::string MemberSettings::NewPin(uint64_t random) const {
+  if (!lPinErzeugen) return {};
+  auto clamp = [](int v) { return static_cast<uint64_t>(std::min(std::max(v, 0), 999999)); };
+  uint64_t low = clamp(nPinVon), high = clamp(nPinBis);
+  if (low > high) std::swap(low, high);
+  return padLeft(std::to_string(low + random % (high - low + 1)), 6, '0');
 }
 
 }  // namespace zev::members

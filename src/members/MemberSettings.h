@@ -5,7 +5,9 @@
 //   MemberNumberFormat f = s->NumberFormat();
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Status.h"
@@ -38,6 +40,14 @@ struct MemberSettings {
                                      const std::string& cVnrFallback = {});
 
   MemberNumberFormat NumberFormat() const { return MemberNumberFormat(cVnr, sMitpic); }
+  // The mandant of a member number (CHECKMANDANT): its first character when
+  // that is one of the association's mandant codes, else "".
+  std::string Mandant(std::string_view cMitgnr) const;
+  // The PIN of a newly admitted member when UPD25 asks for one: a number
+  // from PINVON to PINBIS (a reversed range is read the other way round,
+  // both ends kept within 0..999999), zero-padded to six digits; "" when no
+  // PIN is to be made. `random` is any non-negative random number.
+  std::string NewPin(uint64_t random) const;
 };
 
 }  // namespace zev::members

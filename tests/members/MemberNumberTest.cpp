@@ -143,5 +143,30 @@ TEST_F(MembersTest, SettingsOfTheNewDataSet) {
   EXPECT_EQ(s->NumberFormat().RunningDigits(), 6u);
 }
 
+TEST(MemberSettingsTest, MandantAndPin) {
+  MemberSettings s;
+  s.cMDT = {"1", "2"};
+  EXPECT_EQ(s.Mandant("2000017"), "2");
+  EXPECT_EQ(s.Mandant("3000017"), "");
+  EXPECT_EQ(s.Mandant(""), "");
+
+  EXPECT_EQ(s.NewPin(5), "");  // not asked for
+  s.lPinErzeugen = true;
+  s.nPinVon = 100;
+  s.nPinBis = 109;
+  struct Case {
+    uint64_t random;
+    const char* pin;
+  };
+  for (auto c : {Case{0, "000100"}, Case{9, "000109"}, Case{10, "000100"}, Case{123457, "000107"}})
+    EXPECT_EQ(s.NewPin(c.random), c.pin) << c.random;
+  s.nPinVon = 999999;
+  s.nPinBis = 5000000;  // beyond six digits: kept within them
+  EXPECT_EQ(s.NewPin(77), "999999");
+  s.nPinVon = 20;
+  s.nPinBis = 10;  // reversed
+  EXPECT_EQ(s.NewPin(3), "000013");
+}
+
 }  // namespace
 }  // namespace zev::members
