@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MembersFixture.h"
+#include "members/BerlinDistrict.h"
 #include "members/LookupTable.h"
 #include "members/TownLookup.h"
 
@@ -112,6 +113,81 @@ TEST_F(MembersTest, LookupTableTextsTitlesAndKeys) {
   EXPECT_EQ(LookupTable::CheckNewKey(t, "STAT", "Ä1").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
   EXPECT_EQ(LookupTable::CheckNewKey(t, "STAT", "a b").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
   EXPECT_EQ(LookupTable::CheckNewKey(t, "ANRD", "2").message(), "Tabelleneintrag >ANRD/2< bereits vorhanden.");
+}
+
+}  // namespace
+}  // namespace zev::members
+
+namespace zev::members {
+namespace {
+
+TEST(BerlinDistrictTest, StreetTextTakenApart) {
+  struct Case {
+    const char* street;
+    const char* name;
+    const char* number;
+    const char* letter;
+    const char* cutOff;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"Invalidenstraße 12a", "Invalidenstr.", "12", "A", "", "Invalidenstr. 12A"},
+      {"Chausseestrasse 7 // Hinterhaus", "Chausseestr.", "7", "", "// Hinterhaus", "Chausseestr. 7 // Hinterhaus"},
+      {"Place José Martí 3", "Place Jose Marti", "3", "", "", "Place Jose Marti 3"},
+      {"Unter den Linden 10-12", "Unter den Linden", "10-12", "", "", "Unter den Linden 10-12"},
+      {"Am Park", "Am Park", "", "", "", "Am Park"},
+  };
+  for (const auto& c : cases) {
+    auto p = BerlinDistrict::Split(c.street);
+    EXPECT_EQ(p.name, c.name) << c.street;
+    EXPECT_EQ(p.number, c.number) << c.street;
+    EXPECT_EQ(p.letter, c.letter) << c.street;
+    EXPECT_EQ(p.cutOff, c.cutOff) << c.street;
+    EXPECT_EQ(BerlinDistrict::Join(p), c.joined) << c.street;
+  }
+  EXPECT_TRUE(BerlinDistrict::IsBerlin("10115"));
+  EXPECT_TRUE(BerlinDistrict::IsBerlin("14199"));
+  EXPECT_FALSE(BerlinDistrict::IsBerlin("14200"));
+  EXPECT_FALSE(BerlinDistrict::IsBerlin("01067"));
+}
+
+TEST_F(MembersTest, BerlinDistrictFromTheStreetDirectory) {
+  auto row = [&](const char* plz, const char* street, const char* hnr, const char* letter, const char* district) {
+    ws.append("BEZIRK", [&](xbase::WorkArea& a) {
+      EXPECT_TRUE(a.putText("PLZ", plz).isOk());
+      EXPECT_TRUE(a.putText("STRNAME", street).isOk());
+      EXPECT_TRUE(a.putText("HNR", hnr).isOk());
+      EXPECT_TRUE(a.putText("ZUSATZHNR", letter).isOk());
+      EXPECT_TRUE(a.putText("BEZIRKNAME", district).isOk());
+    });
+  };
+  row("10115", "Invalidenstr.", "012", "", "Mitte");
+  row("10115", "Invalidenstr.", "012", "A", "Pankow");
+  row("10245", "Warschauer Str.", "005", "", "Friedrichshain-Kreuzberg");
+  xbase::WorkArea& b = ws.table("BEZIRK");
+  using K = BerlinDistrict::Kind;
+  struct Case {
+    const char* plz;
+    const char* street;
+    K kind;
+    const char* beruf;
+    const char* lookupAt;
+  };
+  const Case cases[] = {
+      {"10115", "Invalidenstraße 12", K::Found, "MIT", ""},
+      {"10115", "Invalidenstraße 12a", K::Found, "PAN", ""},
+      {"10245", "Warschauer Straße 5", K::Found, "FRI", ""},
+      {"10115", "Invalidenstraße 14", K::NumberNotFound, "", "Invalidenstr."},
+      {"10115", "Invalidenweg 3", K::StreetNotFound, "", "Invaliden"},
+      {"10115", "Invalidenstraße 12-14", K::NumberRange, "YAB", ""},
+  };
+  for (const auto& c : cases) {
+    auto r = BerlinDistrict::Find(b, c.plz, c.street, "ABC");
+    ASSERT_TRUE(r.isOk()) << r.status().message();
+    EXPECT_EQ(r->kind, c.kind) << c.street;
+    EXPECT_EQ(r->beruf, c.beruf) << c.street;
+    EXPECT_EQ(r->lookupAt, c.lookupAt) << c.street;
+  }
 }
 
 }  // namespace
