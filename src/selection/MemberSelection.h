@@ -31,6 +31,7 @@
 // An empty condition selects every member. The related tables get the order
 // keyed by MITGNR for the run; Restore() (and the destructor) put their
 // orders and records back, so the dialogs that share them see no change.
+// Every table named in the setup must stay open while the selection lives.
 #pragma once
 
 #include <functional>
