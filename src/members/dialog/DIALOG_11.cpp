@@ -1,0 +1,1516 @@
+#include "members/dialog/DIALOG_11.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "base/CodePage.h"
+#include "base/StringUtil.h"
+#include "common/BookingFunctions.h"
+#include "common/MemberTableFunctions.h"
+#include "common/SumFunctions.h"
+#include "data/DataTexts.h"
+#include "framework/DBVIEW.h"
+#include "framework/QD_BROWSE.h"
+#include "framework/QD_MASKED.h"
+#include "framework/QD_MEMOEDIT.h"
+#include "members/dialog/MemberDialogTexts.h"
+#include "members/KeptPosition.h"
+#include "members/LookupTable.h"
+#include "members/MemberDeletion.h"
+#include "members/MemberKeyedTables.h"
+#include "members/MemberNumberProposal.h"
+#include "members/MemberRecordRules.h"
+#include "members/TownLookup.h"
+#include "members/dialog/AddressPropagation.h"
+#include "members/dialog/DuplicateCandidates.h"
+#include "payments/DuesRates.h"
+
+namespace zev::members {
+
+using fw::Value;
+
+namespace {
+
+std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+
+constexpr int kSecondsPerBooking = 5;
+const char* kOrderCaptions[] = {"Mitgliedsnummer", "Name, Vorname", "Straße", "PLZ", "Name, Kurzform",
+                                "Ort",             "Anrede-KZ, Name", "Geburtsdatum"};
+const char* kZahlweisen[] = {"jährl.", "halbj.", "viertelj.", "montl.", "frei"};
+// The open amounts of the member record shown on page 1000.
+struct OpenControl {
+  int id;
+  const char* field;
+};
+const OpenControl kOpenControls[] = {{DIALOG_11::kObtrg, "OBTRG"},     {DIALOG_11::kObtrg1, "OBTRG1"},
+                                     {DIALOG_11::kObtrg2, "OBTRG2"},   {DIALOG_11::kObtrg3, "OBTRG3"},
+                                     {DIALOG_11::kOaufng, "OAUFNG"},   {DIALOG_11::kOmahng, "OMAHNG"},
+                                     {DIALOG_11::kOnachg1, "ONACHG1"}, {DIALOG_11::kOnachg2, "ONACHG2"},
+                                     {DIALOG_11::kOallg, "OALLG"},     {DIALOG_11::kObtrgnext, "OBTRGNEXT"}};
+
+std::string yearText(const Date& d) { return d.isEmpty() ? std::string() : std::to_string(d.year()); }
+
+Value moneyValue(Money m) { return Value(m.toDecimal()); }
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+const std::vector<int>& DIALOG_11::FunctionCommands() {
+  static const std::vector<int> ids = {102, 103, 104, 105, 120, 106, 107, 108, 109, 110, 111,
+                                       112, 113, 115, 117, 118, 116, 119, 121};
+  return ids;
+}
+
+DIALOG_11::DIALOG_11(fw::QD_APP& app)
+    : QD_TABDLG(app, "DIALOG_11"),
+      zev_(static_cast<app::ZEVWAPP&>(app)),
+      members_(std::make_unique<fw::NetTableSource>(zev_.Data().oMitglieder, app.ChangeNotice())) {
+  SetRecordSource(members_.get());
+  SetCaptionText(std::string(texts::kTitle) + " - " + zev_.platform().today().toGerman());
+  lResizable = true;
+  dBudatum = zev_.platform().today();
+}
+
+DIALOG_11::~DIALOG_11() = default;
+
+common::AppFacts DIALOG_11::facts() {
+  common::AppFacts f;
+  f.cVnr = data().cVnr;
+  f.cSb = data().cSb;
+  f.cUserid = data().cUserid;
+  f.lSachbKurz = zev_.lSachbKurz;
+  f.cMDT = zev_.cMDT;
+  f.cMitgnr = field("MITGNR");
+  f.sMitpic = zev_.sMitpic;
+  return f;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+Status DIALOG_11::BeforeCreate() {
+  data::AppData& d = data();
+  if (!d.oMitglieder || !d.oMitglieder->area()) return Status::invalid("MITGLIED ist nicht geöffnet.");
+  journal_ = data::QD_NETTABLE::New(d.session(), d.cJOURNAL);
+  if (!journal_ || !journal_->lOK) {
+    // Without the journal no money can be booked: the program is asked to end.
+    zev_.Close(0);
+    return Status::invalid("JOURNAL kann nicht geöffnet werden.");
+  }
+  (void)journal_->SetOrder(d.aIndJournal[0]);
+  tables_ = std::make_unique<MemberTables>(d.session(), d);
+  if (!tables_->Open()) return Status::invalid("Tabellen fehlen.");
+  plz_ = data::QD_NETTABLE::New(d.session(), d.cZEVPLZ);
+  extraadr_ = data::QD_NETTABLE::New(d.session(), d.cEXTRAADR);
+  if (!plz_ || !plz_->lOK || !extraadr_ || !extraadr_->lOK) return Status::invalid("Tabellen fehlen.");
+  (void)plz_->SetOrder("IPLZ");
+  (void)extraadr_->area()->setOrder(1);
+
+  if (d.oZev && d.oZev->area() && d.oZevstam2 && d.oZevstam2->area()) {
+    auto read = MemberSettings::Read(*d.oZev->area(), *d.oZevstam2->area(), d.cVnr);
+    if (read) settings_ = *read;
+    settings_.sMitpic = zev_.sMitpic.empty() ? settings_.sMitpic : zev_.sMitpic;
+  }
+  if (d.oZev && d.oZev->area()) {
+    xbase::WorkArea* z = d.oZev->area();
+    (void)z->goTop();
+    auto flag = [&](const char* f) { return toUpperAscii(trimmed(z->getText(f).valueOr(""))) == "J"; };
+    set_.clearDunning = flag("UPD21");
+    set_.nextYearRows = flag("UPD17");
+    set_.ownTexts = toUpperAscii(trimmed(z->getText("UPD06").valueOr(""))) == "N";
+  }
+  set_.prefixLength = static_cast<int>(MemberNumberFormat::PrefixLengthOf(d.cVnr));
+  nShowBeratung = static_cast<int>(d.config().data().getInt("Einstellungen", "ZeigeBeratungen", 0));
+
+  // The captions of the booking rows.
+  std::array<std::string, 5> fees = zev_.aGebBez;
+  aText = CounterBooking::Captions(zev_.aZevJahre, fees, set_.nextYearRows, set_.nextYearRows);
+  if (set_.ownTexts)
+    for (int r = 1; r <= CounterBooking::kRows; ++r) {
+      std::string t = tableText("BTXT", std::to_string(r));
+      if (!t.empty()) aText[static_cast<size_t>(r - 1)] = t;
+    }
+  return Status::ok();
+}
+
+void DIALOG_11::Declare(fw::DialogLayout& d) {
+  const std::string& vnr = data().cVnr;
+  std::string pic = zev_.sMitpic.empty() ? "9999999" : zev_.sMitpic;
+  const std::string amount = "@E 99999.99";
+
+  d.row().masked(kSearch, "Suchen", std::string(55, 'X'), 40).combo(kOrder, "Sortierung", 20,
+                                                                     {std::begin(kOrderCaptions),
+                                                                      std::end(kOrderCaptions)});
+
+  // --- Page 1000: the member's data ---------------------------------------------
+  auto& page = d.page(kPageData, "Mitglied");
+  auto& cols = page.columns();
+  auto& person = cols.group(1901, "Person und Anschrift");
+  person.row().masked(kMitgnr, "Mitglieds-Nr.", pic, 12).text(kAltNeu, "", 14);
+  person.row().edit(kAnredkz, "Anrede", 2, 1).picker(kCmdAnrede).note(kAnredeText, 18);
+  person.row().edit(kTitel, "Titel", 15);
+  person.row().edit(kVname, "Vorname", 25);
+  person.row().edit(kName, "Name", 30);
+  person.row().date(kGebdat, "Geburtsdatum");
+  person.row().edit(kStrasse, "Straße", 30);
+  person.row().edit(kZuadresse, "Zusatz", 30);
+  person.row().masked(kPlz, "PLZ", "99999", 6).picker(kCmdPlz).note(kAlort, 8);
+  person.row().edit(kOrt, "Ort", 30);
+  person.row().edit(kTelef, "Telefon", 22).picker(kCmdTelefon);
+  person.row().edit(kEmail, "E-Mail", 30, 80);
+  person.row().edit(kStaat, "Allg. Tabelle A", 4, 4).picker(kCmdStaat).note(kStaatText, 16);
+  person.row().edit(kBeruf, vnr == "19" ? "Bezirk" : "Allg. Tabelle B", 3, 3).picker(kCmdBeruf).note(kBerufText, 16);
+  person.row().masked(kKznadel, "Info", "XXXX", 5).picker(kCmdInfo).note(kKznadelText, 16);
+  person.row().text(kStamp, "", 30);
+
+  auto& member = cols.group(1902, "Mitgliedschaft");
+  member.row().date(kAufndat, "Aufnahme");
+  member.row().date(kBtgab, "Beitrag gültig ab");
+  member.row().date(kEndem, "Ende Mitgliedschaft");
+  member.row().date(kKuedat, "Kündigung erhalten");
+  member.row().date(kKuedatok, "Kündigung bestätigt");
+  member.row().masked(kBeitart, "Beitragsklasse", "!X", 3).picker(kCmdKlasse).note(kSchuldner, 14);
+  member.row().combo(kZahlweise, "Zahlweise", 9, {std::begin(kZahlweisen), std::end(kZahlweisen)});
+  member.row().number(kZahlrate, "Rate", amount);
+  member.row().check(kKzrate, "Ratenzahler").check(kKzbfrei, "beitragsfrei");
+  member.row().check(kAufnahme, "Aufnahmegebühr").check(kUv, "unzustellbar");
+  member.row().masked(kRbr, "Rbr-Kennz.", "XXXXX", 6).picker(kCmdRbr);
+  if (data().LMIETER) member.row().masked(kVermtrnr, "Vermieter-Nr.", pic, 12).picker(kCmdVermieter);
+  else member.row().masked(kVermtrnr, "Vermieter-Nr.", "XXXX", 5).picker(kCmdVermieter);
+  member.row().masked(kPin, "PIN", "999999", 7);
+  member.row().masked(kAnzetk, "Zeitungen", "99", 3);
+  if (vnr == "46") {
+    member.row().date(kSonder1, "Hochzeitstag");
+  } else {
+    member.row().edit(kSonder1, "Zeitungsbezirk", 8, 8);
+  }
+  member.row().edit(kMonatrz, nShowBeratung == 1 ? "Anzahl Beratungen" : "Ratenmonat", 4);
+
+  auto& state = cols.group(1903, "Status");
+  state.row().check(kMb, "Mahnbescheid").check(kLasts, "Lastschrift");
+  state.row().check(kRechts, "Rechtsschutz").check(kPers2, "2. Person");
+  state.row().check(kVerweisJa, "Hinweis").check(kS05, "Wiedervorlage");
+  state.row().text(kFlagsCaption, "", 18);
+  state.row().check(kS04, "S04").check(kS01, "S01");
+  state.row().check(kS02, "S02").check(kS03, "S03");
+  state.row().text(kRmonat, "Mahnstufe", 6);
+  state.row().text(kAktenz, vnr == "24" ? "Anzahl Verfahren RB:" : "Aktenzeichen", 12);
+  state.row().text(kRsvState, "Rechtsschutz", 16);
+  state.row().text(kLeinza, "Umzug am", 10);
+  state.row().text(kVerweis, "Hinweis-Nr.", 10);
+
+  auto& open = cols.group(1904, "Offene Beträge");
+  open.row().text(kJh1, "Beitrag", 5).number(kObtrg, "", amount);
+  open.row().text(kJh2, "Beitrag", 5).number(kObtrg1, "", amount);
+  open.row().text(kJh3, "Beitrag", 5).number(kObtrg2, "", amount);
+  open.row().text(kJh4, "Beitrag", 5).number(kObtrg3, "", amount);
+  open.row().text(kJh0, "Beitrag", 5).number(kObtrgnext, "", amount);
+  auto feeCaption = [&](size_t i, const char* fallback) {
+    return zev_.aGebBez[i].empty() ? std::string(fallback) : zev_.aGebBez[i];
+  };
+  open.row().skip().number(kOaufng, feeCaption(0, "Aufnahmegebühr"), amount);
+  open.row().skip().number(kOmahng, feeCaption(1, "Mahngebühr"), amount);
+  open.row().skip().number(kOnachg1, feeCaption(2, "EMA-Gebühr"), amount);
+  open.row().skip().number(kOnachg2, feeCaption(3, "Rücklastgeb."), amount);
+  open.row().skip().number(kOallg, feeCaption(4, "Sonderkosten"), amount);
+  open.row().skip().number(kOprm, "Prämien", amount);
+  open.row().skip().number(kSummeOp, "Summe OP", amount);
+  open.row().skip().number(kOrechnung, "Rechnungen", amount);
+
+  auto& functions = page.group(1905, "Funktionen");
+  functions.row()
+      .button(102, "Neue Adresse")
+      .button(103, "Alte Adressen")
+      .button(104, "Beitragsklasse")
+      .button(105, "Neue Mitgl.-Nr.")
+      .button(120, "Klonen")
+      .button(106, "Gebühren")
+      .button(107, "Ausweise")
+      .button(108, "Offene Beträge");
+  functions.row()
+      .button(109, "Beratungen")
+      .button(110, "Kopie")
+      .button(111, "Journaldruck")
+      .button(112, "Journal")
+      .button(115, "Historie")
+      .button(117, "Kündigung")
+      .button(118, "Empfehlung")
+      .button(116, "Dokument");
+  functions.row()
+      .button(119, "Wiedervorlagen")
+      .button(121, "Textmarken")
+      .button(kCmdTermin, "Termine")
+      .button(kCmdHistorie, "Historie-Liste")
+      .button(kCmdFormulare, "Formulare")
+      .button(kCmdJournal, "Buchungen")
+      .button(kCmdBack, "Zurück");
+
+  // --- Page 2000: the member list -----------------------------------------------
+  d.page(kPageList, "Mitgliederliste").row().browse(kList, "", 150, 24);
+
+  // --- Page 3000: notes -----------------------------------------------------------
+  auto& notes = d.page(kPageNotes, "Notizen");
+  notes.row().text(kNotizTitle, "", 90);
+  notes.row().memo(kNotiz, "Notiz", 90, 18);
+  notes.row().text(kNotizLine, "Zeile", 5).text(kNotizCol, "Spalte", 5);
+  notes.row().edit(kAnredeform, "Anredeform", 60, 80);
+  notes.row().check(kPostf, "Versandadresse").text(kPostfText, "", 70);
+  notes.row().button(kCmdVersand, "Versandadresse...").button(kCmdAnlageMvw, "Anlagen").button(kCmdAnlageRbr,
+                                                                                             "Anlagen Rbr");
+
+  // --- Page 4000: payments at the counter -------------------------------------------
+  auto& booking = d.page(kPageBooking, "Buchen");
+  auto& head = booking.group(1906, "Mitglied");
+  head.row().text(kBookHeader, "", 80);
+  head.row().text(kBookEnd, "", 80);
+  head.row().text(kBookMonatrz, "Ratenmonat", 4);
+  auto& rows = booking.group(1907, "Zahlung");
+  rows.row().masked(kZahlweg, "Zahlweg", "XX", 3).picker(kCmdZahlwege).note(kZahlwegText, 20).date(kBudat,
+                                                                                              "Buchungsdatum");
+  for (int r = 0; r < CounterBooking::kRows; ++r) {
+    std::string caption = aText[static_cast<size_t>(r)];
+    if (caption.empty()) caption = "-";
+    rows.row()
+        .edit(kText1 + r, caption, 25, 25)
+        .number(kAmount1 + r, "Betrag", amount)
+        .number(kOpen1 + r, "offen", amount);
+  }
+  rows.row().skip().number(kRest, "Restsumme", amount);
+  rows.row().button(kCmdBuchtexte, "Buchungstexte").button(kCmdSplit, "Splitten");
+
+  d.buttons()
+      .button(kBtnNew, "Neu")
+      .button(kBtnEdit, "Ändern")
+      .button(kBtnDelete, "Löschen")
+      .button(kBtnSave, "Speichern", true)
+      .button(kBtnCancel, "Abbrechen")
+      .button(fw::IDCANCEL, "Schließen");
+}
+
+// ---------------------------------------------------------------------------
+// Bindings
+
+void DIALOG_11::OnInitDialog() {
+  const std::string& vnr = data().cVnr;
+  auto never = fw::kNeverEditable;
+
+  Bind(kMitgnr, "MITGNR", never);
+  AddControl(kAltNeu, nullptr, [this](int64_t) { return Value(std::string(ALTORNEUText())); }, nullptr, never);
+  Bind(kAnredkz, "ANREDKZ");
+  AddControl(kAnredeText, nullptr,
+             [this](int64_t) { return Value(tableText("ANRD", GetText(kAnredkz)).substr(0, 35)); }, nullptr, never);
+  Bind(kTitel, "TITEL");
+  Bind(kVname, "VNAME");
+  Bind(kName, "NAME");
+  Bind(kGebdat, "GEBDAT");
+  Bind(kStrasse, "STRASSE");
+  Bind(kZuadresse, "ZUADRESSE");
+  Bind(kPlz, "PLZ");
+  Bind(kOrt, "ORT");
+  Bind(kAlort, "ALORT", never);
+  Bind(kTelef, "TELEF");
+  Bind(kEmail, "EMAILADR");
+  Bind(kStaat, "STAAT");
+  AddControl(kStaatText, nullptr, [this](int64_t) { return Value(tableText("STAT", GetText(kStaat))); }, nullptr,
+             never);
+  Bind(kBeruf, "BERUF");
+  AddControl(kBerufText, nullptr, [this](int64_t) { return Value(tableText("PROF", GetText(kBeruf))); }, nullptr,
+             never);
+  Bind(kKznadel, "KZNADEL");
+  AddControl(kKznadelText, nullptr, [this](int64_t) { return Value(tableText("INFO", GetText(kKznadel))); },
+             nullptr, never);
+
+  Bind(kAufndat, "AUFNDAT");
+  Bind(kBtgab, "BTGAB");
+  Bind(kEndem, "ENDEM");
+  Bind(kKuedat, "KUEDAT");
+  Bind(kKuedatok, "KUEDATOK");
+  Bind(kBeitart, "BEITART", never);
+  AddControl(kSchuldner, nullptr,
+             [this](int64_t) {
+               bool debtor = !settings_.cBklSchuldn.empty() && trimmed(GetText(kBeitart)) == settings_.cBklSchuldn;
+               return Value(debtor ? settings_.cTxtSchuldn : std::string());
+             },
+             nullptr, never);
+  AddControl(kZahlweise, nullptr,
+             [this](int64_t) {
+               if (NewRecordShown()) return Value::number(0);
+               return Value(money("ZAHLMODUS").toDecimal().rescaled(0));
+             },
+             [this](int64_t rec, const Value& v) -> Status {
+               int index = 0;
+               std::string t = v.isText() ? v.text() : std::string();
+               for (int i = 0; i < 5; ++i)
+                 if (t == kZahlweisen[i]) index = i;
+               auto r = SaveField(rec, Value::number(index), "ZAHLMODUS");
+               return r ? Status::ok() : r.status();
+             });
+  Bind(kZahlrate, "ZAHLRATE");
+  Bind(kKzrate, "KZRATE", never);
+  Bind(kKzbfrei, "KZBFREI");
+  AddControl(kAufnahme, nullptr, [this](int64_t) { return Value(lAufnahme); },
+             [this](int64_t, const Value& v) {
+               lAufnahme = v.isLogical() && v.logical();
+               return Status::ok();
+             });
+  Bind(kUv, "UV");
+  Bind(kRbr, "RBR");
+  Bind(kVermtrnr, "VERMTRNR");
+  Bind(kPin, "PIN");
+  Bind(kAnzetk, "ANZETK");
+  Bind(kSonder1, vnr == "46" ? "HOCHZEIT" : "SONDER1");
+  if (nShowBeratung == 1) {
+    AddControl(kMonatrz, nullptr, [this](int64_t) { return Value(std::to_string(ConsultationCount())); }, nullptr,
+               never);
+  } else {
+    Bind(kMonatrz, "MONATRZ");
+  }
+
+  Bind(kMb, "MB", never);
+  Bind(kLasts, "LASTS", never);
+  Bind(kRechts, "RECHTS", never);
+  Bind(kPers2, "PERS2", never);
+  AddControl(kVerweisJa, nullptr, [this](int64_t) { return Value(!field("VERWEIS").empty()); }, nullptr, never);
+  Bind(kS05, "S05", never);
+  // Association flags.
+  std::vector<std::pair<int, const char*>> flags;
+  std::string flagCaption;
+  if (vnr == "47") {
+    flags = {{kS04, "S04"}, {kS01, "S01"}, {kS02, "S02"}, {kS03, "S03"}};
+    flagCaption = "Mitgliederstatus A I V";
+  } else if (vnr == "48") {
+    flags = {{kS01, "S01"}, {kS02, "S02"}};
+    flagCaption = "EFD-, Haussperre";
+  } else if (vnr == "50") {
+    flags = {{kS01, "S01"}};
+    flagCaption = "ROLAND-Rechtssch.";
+  } else if (vnr == "51") {
+    flags = {{kS01, "S01"}, {kS02, "S02"}, {kS03, "S03"}};
+    flagCaption = "Mitgliederstatus A P G";
+  }
+  std::vector<int> hidden;
+  for (int id : {kS04, kS01, kS02, kS03}) {
+    auto it = std::find_if(flags.begin(), flags.end(), [&](const auto& f) { return f.first == id; });
+    if (it == flags.end()) hidden.push_back(id);
+    else Bind(id, it->second);
+  }
+  SetText(kFlagsCaption, flagCaption);
+  if (flags.empty()) hidden.push_back(kFlagsCaption);
+  hidden.push_back(kAlort);
+  if (!set_.nextYearRows) {
+    for (int r : {14, 15}) {
+      hidden.push_back(kText1 + r - 1);
+      hidden.push_back(kAmount1 + r - 1);
+      hidden.push_back(kOpen1 + r - 1);
+    }
+  }
+  _Set_aHiddenCtrls(hidden);
+
+  AddControl(kRmonat, nullptr,
+             [this](int64_t rec) {
+               // Reading the dunning level is where a shown member joins the recent list.
+               if (!NewRecordShown() && rec > 0) {
+                 recent_.Shown(field("MITGNR"), rec, ++shownCount_);
+                 zev_.cMitgnr = field("MITGNR");
+                 zev_.nRecMitgl = rec;
+               }
+               return Value(field("RMONAT"));
+             },
+             nullptr, never);
+  Bind(kAktenz, "AKTENZ", never);
+  AddControl(kRsvState, nullptr, [this](int64_t) { return Value(InsuranceState()); }, nullptr, never);
+  Bind(kLeinza, "LEINZA", never);
+  Bind(kVerweis, "VERWEIS", never);
+
+  for (const auto& o : kOpenControls) {
+    const char* f = o.field;
+    AddControl(o.id, Masked(o.id), [this, f](int64_t) { return moneyValue(money(f)); }, nullptr, never);
+  }
+  AddControl(kOprm, Masked(kOprm), [this](int64_t) {
+    Money sum;
+    for (int i = 17; i <= 20; ++i) sum += aWerte[static_cast<size_t>(i)];
+    sum += aWerte[22];
+    return moneyValue(sum);
+  }, nullptr, never);
+  AddControl(kSummeOp, Masked(kSummeOp), [this](int64_t) {
+    Money sum;
+    for (int i = 8; i < 23; ++i) sum += aWerte[static_cast<size_t>(i)];
+    return moneyValue(sum);
+  }, nullptr, never);
+  AddControl(kOrechnung, Masked(kOrechnung), [this](int64_t) {
+    Money sum;
+    if (data().oRechnung && data().oRechnung->area() && !NewRecordShown())
+      sum = common::SUMRECHNUNG(*data().oRechnung->area(), field("MITGNR")).valueOr(Money());
+    return moneyValue(sum);
+  }, nullptr, never);
+  const int yearIds[] = {kJh1, kJh2, kJh3, kJh4, kJh0};
+  for (int i = 0; i < 5; ++i) SetText(yearIds[i], yearText(zev_.aZevJahre[static_cast<size_t>(i)]));
+
+  // Page 3000.
+  Bind(kNotiz, "NOTIZ");
+  if (fw::Control* memo = FindCtl(kNotiz); memo && memo->memo) {
+    memo->memo->_Set_nLineCountHandle(kNotizLine);
+    memo->memo->_Set_nColCountHandle(kNotizCol);
+  }
+  AddControl(kNotizTitle, nullptr, [this](int64_t) {
+    Money sum;
+    for (int i = 8; i < 23; ++i) sum += aWerte[static_cast<size_t>(i)];
+    return Value("Mitglied:  " + field("NAME") + ",  " + field("VNAME") + " - Summe OP: " +
+                 trimmed(common::AmountPicture(sum)) + " ");
+  }, nullptr, never);
+  Bind(kAnredeform, "ANREDEFORM");
+  Bind(kPostf, "POSTF");
+  AddControl(kPostfText, nullptr, [this](int64_t) { return Value(SeparateAddressText()); }, nullptr, never);
+
+  // Page 4000.
+  AddControl(kZahlweg, Masked(kZahlweg), [this](int64_t) { return Value(cZahlweg); }, nullptr);
+  AddControl(kZahlwegText, nullptr, [this](int64_t) { return Value(tableText("ZWEG", trimmed(GetText(kZahlweg)))); },
+             nullptr, never);
+  AddControl(kBudat, Masked(kBudat), [this](int64_t) { return Value(dBudatum); }, nullptr);
+  for (int r = 0; r < CounterBooking::kRows; ++r) {
+    int row = r + 1;
+    AddControl(kText1 + r, nullptr, [this, r](int64_t) {
+      bool open = !aWerteOfRow(r + 1).isZero();
+      return Value(open ? aText[static_cast<size_t>(r)] : std::string());
+    }, nullptr);
+    AddControl(kAmount1 + r, Masked(kAmount1 + r), [](int64_t) { return Value(Decimal(0, 2)); }, nullptr);
+    AddControl(kOpen1 + r, Masked(kOpen1 + r), [this, row](int64_t) { return moneyValue(-aWerteOfRow(row)); },
+               nullptr, never);
+  }
+  AddControl(kRest, Masked(kRest), [this](int64_t) { return moneyValue(RestSum()); }, nullptr, never);
+  AddControl(kBookHeader, nullptr, [this](int64_t) { return Value(BookingHeader()); }, nullptr, never);
+  AddControl(kBookEnd, nullptr, [this](int64_t) {
+    return Value("Ende Mitgliedschaft: " + date("ENDEM").toGerman() + " - Ende RSV: " + InsuranceEnd().toGerman());
+  }, nullptr, never);
+  AddControl(kBookMonatrz, nullptr, [this](int64_t) { return Value(field("MONATRZ")); }, nullptr, never);
+
+  // The list.
+  std::vector<fw::BrowseColumn> cols = {
+      fw::BrowseColumn::field("MITGNR", "Mitgliedsnr.", 95),
+      fw::BrowseColumn::field("NAME", "Name", 160),
+      fw::BrowseColumn::field("VNAME", "Vorname", 120),
+      fw::BrowseColumn::field("GEBDAT", "Geb.Datum", 80, 'D'),
+      fw::BrowseColumn::field("STRASSE", "Strasse", 170),
+      fw::BrowseColumn::field("PLZ", "PLZ", 50),
+      fw::BrowseColumn::field("ORT", "Ort", 130),
+      fw::BrowseColumn::field("ANREDE", "Anrede", 80),
+      vnr == "57" ? fw::BrowseColumn::field("EXTRA1", "Bezahlt bis", 80)
+                  : fw::BrowseColumn::field("RBR", "Rbr-Kennz.", 70),
+      fw::BrowseColumn::field("KEYNAME", "Name - Kurzform", 150),
+      fw::BrowseColumn::field("AUFNDAT", "Aufnahme", 80, 'D'),
+      fw::BrowseColumn::field("ENDEM", "Ende Mitgliedschaft", 110, 'D')};
+  if (fw::QD_BROWSE* grid = NewBrowse(kList, area(), cols, "MITGLISTE")) {
+    grid->SetColSort({{1, 1}, {2, 2}, {5, 3}, {6, 4}, {10, 5}, {7, 6}, {8, 7}, {4, 8}});
+    grid->bDblClkBlock = [this](int64_t, int, int) { post(fw::USR_EDIT); };
+    SetVLToScroll(grid);
+    AddControl(kList, fw::kEditWhileViewing);
+  }
+
+  // Search line, buttons and commands.
+  AddControl(kSearch, Masked(kSearch), nullptr, nullptr, fw::kEditWhileViewing);
+  AddControl(kOrder, fw::kEditWhileViewing);
+  SeekControl(kSearch, [this](const std::string& text, int, int) { seek(text); }, 1.0);
+  for (int id : {kBtnNew, kBtnEdit, kBtnDelete, kCmdBack}) AddControl(id, fw::kEditWhileViewing);
+  for (int id : {kBtnSave, kBtnCancel}) AddControl(id, fw::kEditInEditModes);
+  // Bound last: its setter writes the derived fields once every entry is saved.
+  AddControl(kStamp, nullptr,
+             [this](int64_t) {
+               if (NewRecordShown() || field("SACHB").empty()) return Value(std::string());
+               return Value("SB: " + field("SACHB") + " - " + date("GUELTIG").toGerman());
+             },
+             [this](int64_t rec, const Value&) { return writeDerivedFields(rec); }, never);
+
+  nIndOrder = 1;
+  (void)members_->setOrder(1);
+  SetCurSel(kOrder, 0);
+  readAmounts();
+  QD_TABDLG::OnInitDialog();
+  setSearchOrder(1, false);
+  enableMemberFunctions(true);
+  // Commands of dialogs that are not part of this version stay greyed.
+  for (int id : FunctionCommands()) Enable(id, false);
+  for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin, kCmdHistorie,
+                 kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal, kCmdSplit})
+    Enable(id, false);
+  // The lookups of the codes pick while a member is changed.
+  for (int id : {kCmdStaat, kCmdAnrede, kCmdBeruf, kCmdInfo, kCmdRbr, kCmdPlz, kCmdKlasse, kCmdZahlwege})
+    AddControl(id, fw::kEditInEditModes);
+  EnableEdit();
+  SetTextColour(kStamp, fw::kGrey);
+  SetTextColour(kSchuldner, fw::kRed);
+  SetTextColour(kRest, fw::kBlue);
+  ShowCtl(kAufnahme, false);
+  colourMarking();
+}
+
+void DIALOG_11::OnDestroy() {
+  enableMemberFunctions(false);
+  if (zev_.oAdr == hwnd()) zev_.oAdr = fw::kNoWindow;
+  if (journal_) journal_->Axit();
+  if (plz_) plz_->Axit();
+  if (extraadr_) extraadr_->Axit();
+  QD_TABDLG::OnDestroy();
+}
+
+void DIALOG_11::enableMemberFunctions(bool on) {
+  for (int id = 102; id <= 112; ++id)
+    if (zev_.Menu().Find(id)) zev_.Menu().Enable(id, on && zev_.IsAvailable(id));
+  zev_.SHOWTOOLBAR(on, 2, 12);
+  if (zev_.View()) zev_.View()->menuChanged();
+}
+
+bool DIALOG_11::RecordUnderList() const {
+  return ActivePage() == kPageList && nRecord > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the record
+
+std::string DIALOG_11::field(const char* name) const {
+  if (nRecord <= 0 || !members_) return {};
+  Value v = members_->readField(nRecord, name);
+  return v.isText() ? rtrim(v.text()) : std::string();
+}
+
+Money DIALOG_11::money(const char* name) const {
+  if (nRecord <= 0 || !members_) return {};
+  Value v = members_->readField(nRecord, name);
+  return v.isNumber() ? Money::fromDecimal(v.number()) : Money();
+}
+
+Date DIALOG_11::date(const char* name) const {
+  if (nRecord <= 0 || !members_) return {};
+  Value v = members_->readField(nRecord, name);
+  return v.isDate() ? v.date() : Date();
+}
+
+bool DIALOG_11::logical(const char* name) const {
+  if (nRecord <= 0 || !members_) return false;
+  Value v = members_->readField(nRecord, name);
+  return v.isLogical() && v.logical();
+}
+
+std::string DIALOG_11::tableText(const std::string& typ, const std::string& key) {
+  std::string k = trimmed(key);
+  if (k.empty() || !data().oTabelle || !data().oTabelle->area()) return {};
+  return LookupTable::Text(*data().oTabelle->area(), typ, k).valueOr("");
+}
+
+bool DIALOG_11::insuranceOf(const std::string& mitgnr) {
+  if (!data().oMiRecht || !data().oMiRecht->area() || mitgnr.empty()) return false;
+  return common::SeekMitgnr(*data().oMiRecht->area(), mitgnr).valueOr(false);
+}
+
+Money DIALOG_11::aWerteOfRow(int row) const {
+  // Booking row -> index into aWerte.
+  static const int index[CounterBooking::kRows] = {8, 12, 14, 15, 13, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22};
+  return row >= 1 && row <= CounterBooking::kRows ? aWerte[static_cast<size_t>(index[row - 1])] : Money();
+}
+
+void DIALOG_11::readAmounts() {
+  aWerte = {};
+  if (nRecord <= 0 || NewRecordShown()) return;
+  const char* fields[] = {"BTRG",   "BTRG1",  "BTRG2",   "BTRG3",   "AUFNG", "MAHNG",  "NACHG1", "NACHG2",
+                          "OBTRG",  "OBTRG1", "OBTRG2",  "OBTRG3",  "OAUFNG", "OMAHNG", "ONACHG1", "ONACHG2",
+                          "OALLG"};
+  for (size_t i = 0; i < 17; ++i) aWerte[i] = money(fields[i]);
+  aWerte[21] = money("OBTRGNEXT");
+  if (insuranceOf(field("MITGNR"))) {
+    xbase::WorkArea& r = *data().oMiRecht->area();
+    const char* prm[] = {"OPRM1", "OPRM2", "OPRM3", "OPRM4"};
+    for (size_t i = 0; i < 4; ++i) aWerte[17 + i] = r.getMoney(prm[i]).valueOr(Money());
+    aWerte[22] = r.getMoney("OPRMNEXT").valueOr(Money());
+  }
+}
+
+void DIALOG_11::BeforeScatter() {
+  QD_TABDLG::BeforeScatter();
+  readAmounts();
+}
+
+std::string DIALOG_11::ALTORNEUText() const {
+  // The dues-class marker: the next class, else the previous one.
+  if (nRecord <= 0 || NewRecordShown()) return {};
+  if (!field("NEXTBKL").empty()) return "< " + field("NEXTBKL") + " >";
+  if (!field("ALTBKL").empty()) return "[ " + field("ALTBKL") + " ]";
+  return {};
+}
+
+std::string DIALOG_11::InsuranceState() {
+  if (NewRecordShown() || !insuranceOf(field("MITGNR"))) return "kein Rechtsschutz";
+  Date end = data().oMiRecht->area()->getDate("ENDER").valueOr(Date());
+  if (end.isEmpty() || end >= zev_.platform().today()) return "Rechtsschutz aktiv";
+  return "beendet " + end.toGerman();
+}
+
+Date DIALOG_11::InsuranceEnd() {
+  if (NewRecordShown() || !insuranceOf(field("MITGNR"))) return {};
+  return data().oMiRecht->area()->getDate("ENDER").valueOr(Date());
+}
+
+int DIALOG_11::ConsultationCount() {
+  if (NewRecordShown()) return 0;
+  auto t = data::QD_NETTABLE::New(data().session(), data().cBERATUNG);
+  if (!t || !t->lOK) return 0;
+  int n = 0;
+  (void)t->area()->setOrder(1);
+  std::string nr = field("MITGNR");
+  if (common::SeekMitgnr(*t->area(), nr).valueOr(false)) {
+    while (!t->area()->eof() && rtrim(t->area()->getText("MITGNR").valueOr("")) == nr) {
+      ++n;
+      if (!t->area()->skip().isOk()) break;
+    }
+  }
+  t->Axit();
+  return n;
+}
+
+std::string DIALOG_11::SeparateAddressText() {
+  std::string t = "In Anschrift verwenden";
+  if (NewRecordShown() || !logical("POSTF") || !extraadr_ || !extraadr_->area()) return t;
+  xbase::WorkArea& a = *extraadr_->area();
+  if (!common::SeekMitgnr(a, field("MITGNR")).valueOr(false)) return t;
+  auto text = [&](const char* f) { return rtrim(a.getText(f).valueOr("")); };
+  return t + ":  " + text("STRASSE") + ", " + text("PLZ") + " " + text("ORT");
+}
+
+std::string DIALOG_11::BookingHeader() {
+  if (NewRecordShown()) return {};
+  std::string h = field("MITGNR") + " / " + field("NAME") + ",  " + field("VNAME");
+  if (!field("RMONAT").empty()) h += "  - Mahnstufe: " + field("RMONAT");
+  if (logical("MB")) h += "  - MB angelegt";
+  return h;
+}
+
+Money DIALOG_11::RestSum() const {
+  Money sum;
+  for (int i = 8; i < 23; ++i) sum += aWerte[static_cast<size_t>(i)];
+  return sum - CounterBooking::Total(BookingInput());
+}
+
+CounterBooking::Input DIALOG_11::BookingInput() const {
+  CounterBooking::Input in;
+  in.zahlweg = trimmed(const_cast<DIALOG_11*>(this)->GetText(kZahlweg));
+  if (const fw::QD_MASKED* m = const_cast<DIALOG_11*>(this)->Masked(kBudat)) {
+    Value v = m->GetValue();
+    in.budat = v.isDate() ? v.date() : Date();
+  }
+  for (int r = 0; r < CounterBooking::kRows; ++r) {
+    auto& row = in.rows[static_cast<size_t>(r)];
+    row.text = trimmed(const_cast<DIALOG_11*>(this)->GetText(kText1 + r));
+    if (const fw::QD_MASKED* m = const_cast<DIALOG_11*>(this)->Masked(kAmount1 + r)) {
+      Value v = m->GetValue();
+      if (v.isNumber()) row.amount = Money::fromDecimal(v.number());
+    }
+  }
+  return in;
+}
+
+void DIALOG_11::colourMarking() {
+  // The caption of the search order's field in blue.
+  static const int orderField[] = {0, kMitgnr, kName, kStrasse, kPlz, kName, kOrt, kAnredkz, kGebdat};
+  for (int i = 1; i <= 8; ++i) SetLabelColour(orderField[i], fw::kDefaultColour);
+  if (nIndOrder >= 1 && nIndOrder <= 8) SetLabelColour(orderField[nIndOrder], fw::kBlue);
+  bool phones = !field("TELPRIV").empty() || !field("TELDI").empty() || !field("FAXNR").empty() ||
+                !field("HANDYNR").empty() || !field("LAND").empty();
+  SetLabelColour(kTelef, phones ? fw::kBlue : fw::kDefaultColour);
+  SetTextColour(kStrasse, logical("POSTF") ? fw::kGrey : fw::kDefaultColour);
+  SetTextColour(kBookHeader, GetText(kBookHeader).find("MB angelegt") != std::string::npos ? fw::kBlue
+                                                                                            : fw::kDefaultColour);
+}
+
+// ---------------------------------------------------------------------------
+// Search line
+
+void DIALOG_11::setSearchOrder(int order, bool fromList) {
+  if (order < 1 || order > 8) {
+    ui().messageBox({texts::kFehler, "Indexorder (" + std::to_string(order) + ") MITGLIED.DBF nicht zwischen 1-8",
+                     Buttons::Ok, MessageIcon::Stop, 0});
+    return;
+  }
+  nIndOrder = order;
+  (void)members_->setOrder(order);
+  if (!fromList)
+    if (fw::QD_BROWSE* grid = Browse(kList)) (void)grid->SetIndexOrder(order);
+  SetCurSel(kOrder, order - 1);
+  std::string pic;
+  switch (order) {
+    case 1: pic = zev_.sMitpic.empty() ? "9999999" : zev_.sMitpic; break;
+    case 2: case 5: pic = std::string(70, 'X'); break;
+    case 3: pic = std::string(35, 'X'); break;
+    case 4: pic = "99999"; break;
+    case 6: pic = std::string(30, 'X'); break;
+    case 7: pic = std::string(31, 'X'); break;
+    default: pic = "@D"; break;
+  }
+  NewMasked(kSearch, order == 8 ? Value(Date()) : Value(std::string()), pic);
+  NotifyControl(kSearch);
+  showSearchKey();
+  colourMarking();
+}
+
+void DIALOG_11::showSearchKey() {
+  if (nRecord <= 0 || NewRecordShown()) return;
+  fw::QD_MASKED* m = Masked(kSearch);
+  if (!m) return;
+  if (nIndOrder == 8) {
+    m->SetValue(Value(date("GEBDAT")));
+  } else if (nIndOrder == 5) {
+    m->SetValue(Value(field("NAME") + field("VNAME")));
+  } else {
+    std::string key;
+    switch (nIndOrder) {
+      case 1: key = field("MITGNR"); break;
+      case 2: key = field("NAME"); break;
+      case 3: key = field("STRASSE"); break;
+      case 4: key = field("PLZ"); break;
+      case 6: key = field("ORT"); break;
+      case 7: key = field("ANREDKZ") + field("NAME"); break;
+      default: break;
+    }
+    m->SetValue(Value(key.substr(0, 55)));
+  }
+  NotifyControl(kSearch);
+}
+
+void DIALOG_11::SeekNow() {
+  const fw::QD_MASKED* m = Masked(kSearch);
+  if (!m) return;
+  Value v = m->GetValue();
+  seek(v.isDate() ? v.date().toGerman() : (v.isText() ? v.text() : GetText(kSearch)));
+}
+
+void DIALOG_11::seek(const std::string& typed) {
+  std::string text = trimmed(typed);
+  xbase::WorkArea* a = area();
+  if (!a || text.empty()) return;
+  xbase::SeekKey key;
+  if (nIndOrder == 8) {
+    if (text.size() < 10) return;
+    auto d = Date::parseGerman(text, zev_.platform().today().year());
+    if (!d) return;
+    key = xbase::SeekKey::ofDate(*d);
+  } else {
+    std::string k = nIndOrder == 5 ? common::FSORT(text) : text;
+    key = xbase::SeekKey::ofText(utf8ToCp850(k));
+  }
+  (void)members_->setOrder(nIndOrder);
+  auto found = a->seek(key);
+  if (found && *found) {
+    zev_.PostMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, GotoParam(a->recNo()));
+    return;
+  }
+  ui().messageBox({texts::kHinweis, texts::NichtGefunden(text), Buttons::Ok, MessageIcon::Information, 0});
+  auto soft = a->seek(key, {true, false});
+  if (soft && !a->eof()) {
+    zev_.PostMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, GotoParam(a->recNo()));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void DIALOG_11::post(int code) {
+  if (code) zev_.PostMessage(hwnd(), fw::WM_DLGACTION, code, 0);
+}
+
+void DIALOG_11::OnCommand(int id, int notifyCode) {
+  if (notifyCode == fw::BN_CLICKED) {
+    switch (id) {
+      case kBtnNew: post(fw::USR_NEW); return;
+      case kBtnEdit: post(fw::USR_EDIT); return;
+      case kBtnDelete: post(fw::USR_DEL); return;
+      case kBtnSave: post(fw::USR_SAVE); return;
+      case kBtnCancel: post(fw::USR_CANCEL); return;
+      case kCmdBack: stepBack(); return;
+      case kCmdAnrede: openLookup(5, "ANRD", kAnredkz, "TABNR"); return;
+      case kCmdStaat: openLookup(5, "STAT", kStaat, "TABNR"); return;
+      case kCmdBeruf: openLookup(5, "PROF", kBeruf, "TABNR"); return;
+      case kCmdInfo: openLookup(5, "INFO", kKznadel, "TABNR"); return;
+      case kCmdRbr: openLookup(5, "ZRBR", kRbr, "TABNR"); return;
+      case kCmdZahlwege: openLookup(5, "ZWEG", kZahlweg, "TABNR"); return;
+      case kCmdPlz: openLookup(10, "", kPlz, "PLZ"); return;
+      case kCmdKlasse: openLookup(8, "BEIT", kBeitart, "KLASSE"); return;
+      default: break;
+    }
+  }
+  if (notifyCode == fw::CBN_SELCHANGE && id == kOrder) {
+    setSearchOrder(CurSel(kOrder) + 1, false);
+    return;
+  }
+  if (notifyCode == fw::EN_CHANGE) {
+    switch (id) {
+      case kAnredkz: Scatter({kAnredeText}); break;
+      case kStaat: Scatter({kStaatText}); break;
+      case kBeruf: Scatter({kBerufText}); break;
+      case kKznadel: Scatter({kKznadelText}); break;
+      case kZahlweg: Scatter({kZahlwegText}); break;
+      case kBeitart: Scatter({kSchuldner}); break;
+      case kPlz:
+      case kOrt: lookupTown(); break;
+      case kAufndat: if (cModus() == 'N') proposeDuesStart(); break;
+      default:
+        if (id >= kAmount1 && id < kAmount1 + CounterBooking::kRows) updateRest();
+        break;
+    }
+  }
+  QD_TABDLG::OnCommand(id, notifyCode);
+}
+
+void DIALOG_11::OnFocusChange(int fromId, int toId) {
+  if (fromId == kMitgnr && cModus() == 'N') proposeNumber();
+  QD_TABDLG::OnFocusChange(fromId, toId);
+}
+
+std::optional<int64_t> DIALOG_11::HandleMessage(int msg, int64_t wParam, int64_t lParam) {
+  if (msg == fw::WM_ORDERCHANGED && lParam == kList) {
+    if (wParam >= 1 && wParam <= 8 && wParam != nIndOrder) setSearchOrder(static_cast<int>(wParam), true);
+    return 0;
+  }
+  if (msg == fw::WM_SEEKNOW) {
+    SeekNow();
+    return 0;
+  }
+  auto r = QD_TABDLG::HandleMessage(msg, wParam, lParam);
+  if (msg == fw::WM_RECCHANGED || msg == fw::WM_RECDELETED || msg == fw::WM_RECAPPENDED) colourMarking();
+  return r;
+}
+
+void DIALOG_11::OnTimer(int id) { QD_TABDLG::OnTimer(id); }
+
+bool DIALOG_11::needRightAndPassword(int level, const std::string& title) {
+  if (!zev_.lUpd) {
+    zev_.oMSG().Init(texts::kNichtBerechtigt);
+    return false;
+  }
+  bool& given = level == 1 ? zev_.lPassw1Given : zev_.lPassw2Given;
+  if (given) return true;
+  if (!zev_.AskPassword(level, title, this)) return false;
+  given = true;
+  return true;
+}
+
+void DIALOG_11::stepBack() {
+  if (lEdit()) return;
+  auto e = recent_.Back();
+  if (!e) {
+    ui().beep();
+    return;
+  }
+  zev_.PostMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, GotoParam(e->record));
+}
+
+void DIALOG_11::updateRest() { Scatter({kRest}); }
+
+void DIALOG_11::openLookup(int type, const std::string& filter, int target, const char* keyField) {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  fw::DBVIEW* view = fw::DBVIEW::OpenInSlot(
+      zev_, zev_.SlotDialog(1), registry, data(), this, type, filter,
+      [this, target, keyField](fw::DBVIEW& v) {
+        if (!lEdit()) return;
+        Value chosen = v.Field(keyField);
+        std::string key = chosen.isText() ? trimmed(chosen.text()) : std::string();
+        if (fw::QD_MASKED* m = Masked(target)) {
+          m->SetValue(Value(key));
+          NotifyControl(target);
+        } else {
+          SetText(target, key);
+        }
+        OnCommand(target, fw::EN_CHANGE);
+      },
+      Value(GetText(target)));
+  if (view) zev_.SetSlot(1, view);
+}
+
+bool DIALOG_11::stayInEdit(int focusId) {
+  if (cModus() == 'S') SetModus(cOldModus());
+  EnableEdit();
+  if (focusId) {
+    fw::Control* c = FindCtl(focusId);
+    if (c && c->page) SetActivePage(c->page);
+    SetFocus(focusId);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Record commands
+
+bool DIALOG_11::BeforeAction(int code, int64_t param) {
+  switch (code) {
+    case fw::USR_NEW:
+    case fw::USR_COPY:
+      if (lEdit()) return true;
+      SetActivePage(kPageData);
+      lNeuMitgl = true;
+      lAufnahme = true;
+      nAufNext = 0;
+      bookingEdit_ = false;
+      setSearchOrder(1, false);
+      Set_NewEditFlag({kMitgnr, kBeitart}, fw::kEditInEditModes);
+      return true;
+    case fw::USR_EDIT:
+      if (lEdit() || nRecord <= 0) return true;
+      // Another workstation at this member: told once, without waiting.
+      if (!members_->holdsLock(nRecord) && !members_->lockRecord(nRecord).isOk()) {
+        zev_.oMSG().Init(texts::kGesperrt, hwnd());
+        return false;
+      }
+      if (ActivePage() == kPageList) SetActivePage(kPageData);
+      if (ActivePage() == kPageBooking) {
+        if (!needRightAndPassword(2, "Buchen")) {
+          members_->unlockRecord();
+          return false;
+        }
+        bookingEdit_ = true;
+      } else {
+        bookingEdit_ = false;
+      }
+      lNeuMitgl = false;
+      Set_NewEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);
+      oldEnd_ = date("ENDEM");
+      oldBtgab_ = date("BTGAB");
+      oldExempt_ = logical("KZBFREI");
+      oldStreet_ = field("STRASSE");
+      oldPlz_ = field("PLZ");
+      oldOrt_ = field("ORT");
+      oldName_ = field("NAME");
+      oldVname_ = field("VNAME");
+      return true;
+    case fw::USR_SAVE_OK:
+      if (cModus() != 'S' && cModus() != 'E' && cModus() != 'N' && cModus() != 'D') return true;
+      if (bookingEdit_) {
+        if (!saveJournal()) return false;
+        bookingEdit_ = false;
+        if (cModus() == 'S') SetModus(cOldModus());
+        post(fw::USR_CANCEL);
+        return false;
+      }
+      if (!checkMemberData()) return false;
+      if (lNeuMitgl) {
+        if (!computeNewDues()) return stayInEdit(kBtgab);
+      } else if (!endOfMembershipCredit()) {
+        return stayInEdit(kEndem);
+      }
+      return true;
+    case fw::USR_DEL:
+      if (lEdit() || nRecord <= 0) return true;
+      if (!zev_.lUpd) {
+        zev_.oMSG().Init(texts::kNichtBerechtigt);
+        return false;
+      }
+      if (settings_.lPasswortVorLoeschen && !zev_.AskPassword(1, "Mitgliedsstamm löschen", this)) return false;
+      return true;
+    case fw::USR_DEL_OK:
+      if (!deleteRelations()) {
+        SetModus('A');
+        EnableEdit();
+        return false;
+      }
+      return true;
+    case fw::USR_CANCEL:
+      bookingEdit_ = false;
+      return true;
+    default:
+      return true;
+  }
+}
+
+void DIALOG_11::AfterAction(int code, int64_t param) {
+  switch (code) {
+    case fw::USR_NEW:
+    case fw::USR_COPY:
+      if (cModus() != 'N' && cModus() != 'D') break;
+      ShowCtl(kAufnahme, true);
+      SetCheck(kAufnahme, true);
+      SetCurSel(kZahlweise, 0);
+      if (fw::QD_MASKED* m = Masked(kAufndat)) m->SetValue(Value(zev_.platform().today()));
+      NotifyControl(kAufndat);
+      proposeDuesStart();
+      if (data().cVnr == "48")
+        if (fw::QD_MASKED* m = Masked(kAnzetk)) {
+          m->SetValue(Value::number(1));
+          NotifyControl(kAnzetk);
+        }
+      proposeNumber();
+      SetFocus(kMitgnr);
+      break;
+    case fw::USR_EDIT:
+      if (cModus() != 'E') break;
+      if (bookingEdit_) {
+        bool premiums = insuranceOf(field("MITGNR")) &&
+                        trimmed(data().oMiRecht->area()->getText("PKL").valueOr("")) != "*";
+        std::vector<int> rsv;
+        for (int r = 10; r <= 15; ++r) rsv.push_back(kAmount1 + r - 1);
+        Set_NewEditFlag(rsv, premiums ? fw::kEditInEditModes : fw::kNeverEditable);
+        SetFocus(kZahlweg);
+      } else {
+        SetFocus(kStaat);
+      }
+      break;
+    case fw::USR_SAVE_OK:
+      if (cModus() != 'A' || !lSave) break;
+      if (lNeuMitgl) saveNewMoney();
+      else changeAddressElsewhere();
+      lNeuMitgl = false;
+      ShowCtl(kAufnahme, false);
+      Set_NewEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);
+      members_->goTo(nRecord);
+      Scatter();
+      showSearchKey();
+      break;
+    case fw::USR_CANCEL:
+      lNeuMitgl = false;
+      ShowCtl(kAufnahme, false);
+      Set_NewEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);
+      Scatter();
+      break;
+    default:
+      break;
+  }
+  colourMarking();
+  showSearchKey();
+}
+
+// ---------------------------------------------------------------------------
+// New member
+
+void DIALOG_11::proposeNumber() {
+  if (cModus() != 'N' || !settings_.lNummerVorschlagen) return;
+  fw::QD_MASKED* m = Masked(kMitgnr);
+  if (!m) return;
+  std::string typed = trimmed(m->Text());
+  auto outcome = MemberNumberProposal(settings_.NumberFormat()).Propose(*area(), typed);
+  if (!outcome) return;
+  const MemberNumberProposal::Outcome& proposal = *outcome;
+  if (!proposal.message.empty()) {
+    ui().messageBox({texts::kHinweis, proposal.message, Buttons::Ok, MessageIcon::Exclamation, 0});
+  }
+  if (!proposal.number.empty() && proposal.number != typed) {
+    m->SetValue(Value(proposal.number));
+    NotifyControl(kMitgnr);
+    UserCaret(kMitgnr, proposal.caret);
+  }
+  if (data().cVnr == "58" && !proposal.number.empty()) SetText(kStaat, proposal.number.substr(0, 2));
+  if (data().cVnr == "48" && !proposal.number.empty() && proposal.number[0] == 'K') {
+    SetCheck(kAufnahme, false);
+    lAufnahme = false;
+    if (fw::QD_MASKED* z = Masked(kAnzetk)) z->SetValue(Value::number(0));
+    if (fw::QD_MASKED* k = Masked(kBeitart)) k->SetValue(Value(std::string("KS")));
+    NotifyControl(kAnzetk);
+    NotifyControl(kBeitart);
+  }
+}
+
+void DIALOG_11::proposeDuesStart() {
+  if (cModus() != 'N' || settings_.nPosBtgAb == 5) return;
+  std::string nr = trimmed(GetText(kMitgnr));
+  if (data().cVnr == "48" && !nr.empty() && nr[0] == 'K') return;
+  fw::QD_MASKED* a = Masked(kAufndat);
+  fw::QD_MASKED* b = Masked(kBtgab);
+  if (!a || !b) return;
+  Value v = a->GetValue();
+  Date aufn = v.isDate() ? v.date() : Date();
+  if (aufn.isEmpty()) return;
+  b->SetValue(Value(MemberDues::ProposeStart(aufn, settings_.nPosBtgAb)));
+  NotifyControl(kBtgab);
+}
+
+void DIALOG_11::lookupTown() {
+  if (!lEdit() || !plz_ || !plz_->area()) return;
+  std::string plz = trimmed(GetText(kPlz));
+  if (plz.size() < 5) return;
+  bool changed = plz != oldPlz_ || trimmed(GetText(kOrt)) != oldOrt_ || NewRecordShown();
+  std::string land = NewRecordShown() ? std::string() : field("LAND");
+  auto r = TownLookup(settings_).Find(*plz_->area(), data().oTabelle ? data().oTabelle->area() : nullptr, plz, land,
+                                      trimmed(GetText(kOrt)), changed);
+  if (!r || !r->consulted) return;
+  if (!r->found) {
+    zev_.oMSG().Init(r->message);
+    SetText(kAlort, "");
+    return;
+  }
+  if (r->replaceOrt && trimmed(GetText(kOrt)) != r->ort) SetText(kOrt, r->ort);
+  SetText(kAlort, r->alort);
+  if (r->rbr) {
+    if (fw::QD_MASKED* m = Masked(kRbr)) m->SetValue(Value(*r->rbr));
+    NotifyControl(kRbr);
+  }
+}
+
+namespace {
+Date controlDate(fw::QD_WDIALOG& d, int id) {
+  fw::QD_MASKED* m = d.Masked(id);
+  if (!m) return {};
+  m->FinishEntry();
+  Value v = m->GetValue();
+  return v.isDate() ? v.date() : Date();
+}
+}  // namespace
+
+bool DIALOG_11::checkMemberData() {
+  bool isNew = lNeuMitgl;
+  std::string nr = trimmed(GetText(kMitgnr));
+  std::string name = trimmed(GetText(kName)), vname = trimmed(GetText(kVname));
+  Date gebdat = controlDate(*this, kGebdat);
+  Date aufn = controlDate(*this, kAufndat), btgab = controlDate(*this, kBtgab), endem = controlDate(*this, kEndem);
+  Date today = zev_.platform().today();
+  int currentYear = zev_.aZevJahre[0].isEmpty() ? today.year() : zev_.aZevJahre[0].year();
+  auto stop = [&](frs::Id id, int focus, std::string_view value = {}) {
+    ui().messageBox({texts::kHinweis, FRS(id, value), Buttons::Ok, MessageIcon::Exclamation, 0});
+    return stayInEdit(focus);
+  };
+
+  if (isNew) {
+    if (nr.empty()) return stop(frs::kNummerFehlt, kMitgnr);
+    if (MemberNumberProposal::Exists(*area(), nr).valueOr(false)) return stop(frs::kNummerVorhanden, kMitgnr, nr);
+    if (name.empty() && vname.empty()) return stop(frs::kNameFehlt, kName);
+    if (auto other = DuplicateCandidates::SameMember(*area(), name, vname, gebdat)) {
+      if (ui().messageBox({texts::kHinweis, FRS(frs::kGleicherName, *other), Buttons::YesNo, MessageIcon::Question,
+                           1}) != Answer::Yes)
+        return stayInEdit(kName);
+    }
+    if (data().oMiPers2 && data().oMiPers2->area())
+      if (auto other = DuplicateCandidates::SameSecondPerson(*data().oMiPers2->area(), name, vname, gebdat)) {
+        if (ui().messageBox({texts::kHinweis2P, FRS(frs::kGleicheZweitePerson, *other), Buttons::YesNo,
+                             MessageIcon::Question, 1}) != Answer::Yes)
+          return stayInEdit(kName);
+      }
+    if (data().oMitgverw && data().oMitgverw->area()) {
+      auto notes = DuplicateCandidates::FormerMemberNotes(*data().oMitgverw->area(), name, gebdat);
+      if (!notes.empty()) {
+        std::string text = FRS(frs::kHinweise, nr);
+        for (const auto& line : notes) text += "\r\n" + line;
+        if (ui().messageBox({texts::kHinweisEhemalige, text, Buttons::OkCancel, MessageIcon::Information, 0}) !=
+            Answer::Ok)
+          return stayInEdit(kName);
+      }
+    }
+  }
+  std::string klasse = trimmed(GetText(kBeitart));
+  bool exempt = IsChecked(kKzbfrei);
+  if (isNew) {
+    if (!exempt && klasse.empty()) return stop(frs::kKeineKlasse, kBeitart);
+    if (exempt && !klasse.empty()) SetText(kBeitart, "");
+  } else if (oldExempt_ && !exempt) {
+    return stop(frs::kFreistellung, kKzbfrei);
+  }
+  if (!gebdat.isEmpty() && gebdat > today.addDays(-5844))
+    return stop(frs::kJuenger16, kGebdat);
+  if (trimmed(GetText(kPlz)).empty()) {
+    if (ui().messageBox({texts::kHinweis, FRS(frs::kPlzFehlt), Buttons::OkCancel, MessageIcon::Exclamation, 0}) !=
+        Answer::Ok)
+      return stayInEdit(kPlz);
+  }
+  if (aufn.isEmpty()) return stop(frs::kAufnahmeFehlt, kAufndat);
+  if (aufn.year() > currentYear + 1 || (!btgab.isEmpty() && btgab.year() > currentYear + 1))
+    return stop(frs::kVordatieren, kBtgab);
+  if (btgab.isEmpty()) return stop(frs::kBtgabFehlt, kBtgab);
+  if (!isNew && !oldBtgab_.isEmpty() && btgab != oldBtgab_) {
+    if (ui().messageBox({texts::kHinweis, FRS(frs::kBtgabGeaendert), Buttons::OkCancel, MessageIcon::Exclamation,
+                         0}) != Answer::Ok)
+      return stayInEdit(kBtgab);
+  }
+  if (!endem.isEmpty() && endem < btgab) return stop(frs::kEndeVorBtgab, kEndem);
+  lUpdRSV = false;
+  if (!isNew && endem != oldEnd_) {
+    Date rsvEnd = InsuranceEnd();
+    bool active = insuranceOf(field("MITGNR")) && (rsvEnd.isEmpty() || rsvEnd >= today);
+    if (!endem.isEmpty() && active) lUpdRSV = true;
+    if (endem.isEmpty() && !rsvEnd.isEmpty()) lUpdRSV = true;
+  }
+  if (isNew && data().cVnr == "19") lUpdRSV = true;
+  if (!isNew) {
+    lNeuAdresse = trimmed(GetText(kStrasse)) != oldStreet_ || trimmed(GetText(kPlz)) != oldPlz_ ||
+                  trimmed(GetText(kOrt)) != oldOrt_;
+    lNeuName = name != oldName_ || vname != oldVname_;
+  }
+  return true;
+}
+
+bool DIALOG_11::computeNewDues() {
+  dues_ = {};
+  nAufNext = 0;
+  lAufnahme = IsChecked(kAufnahme);
+  if (IsChecked(kKzbfrei)) return true;
+  std::string klasse = trimmed(GetText(kBeitart));
+  Date btgab = controlDate(*this, kBtgab), endem = controlDate(*this, kEndem);
+  int currentYear = zev_.aZevJahre[0].isEmpty() ? zev_.platform().today().year() : zev_.aZevJahre[0].year();
+  xbase::WorkArea* beitrag = data().oBeitrag ? data().oBeitrag->area() : nullptr;
+  if (!beitrag) return true;
+  auto fee = [&](const char* kind) {
+    auto r = payments::DuesRates::Load(*beitrag, 'G', kind);
+    if (!r) return Money();
+    return r->AmountAt(btgab).value_or(r->First().value_or(Money()));
+  };
+  MemberDues::Fees fees{fee("A"), fee("M"), fee("1"), fee("2")};
+  if (klasse.empty() || btgab.year() > currentYear) {
+    Answer a = ui().messageBox(
+        {"Frage", texts::kAufnahmeNaechstesJahr, Buttons::YesNo, MessageIcon::Question, 0});
+    nAufNext = a == Answer::Yes ? 1 : 2;
+    dues_.aBeitrag[4] = fees.aufnahme;
+    dues_.aBeitrag[5] = fees.mahnung;
+    dues_.aBeitrag[6] = fees.gebuehr1;
+    dues_.aBeitrag[7] = fees.gebuehr2;
+    return true;
+  }
+  auto rates = payments::DuesRates::Load(*beitrag, 'B', klasse);
+  if (!rates || rates->empty()) {
+    ui().messageBox({texts::kHinweis, texts::KeinBeitrag(klasse), Buttons::Ok, MessageIcon::Exclamation, 0});
+    return false;
+  }
+  if (btgab < rates->rates().front().from) {
+    ui().messageBox({texts::kHinweis, texts::VorGueltigkeit(klasse), Buttons::Ok, MessageIcon::Exclamation, 0});
+    return false;
+  }
+  if (settings_.nPosBtgAb >= 6) return true;  // taken over from an earlier system: nothing debited
+  bool kurz = !settings_.cBklKurzm.empty() && klasse == settings_.cBklKurzm;
+  dues_ = MemberDues::ForNewMember(*rates, fees, zev_.aZevJahre, btgab, endem, kurz);
+  if (dues_.lMehrAls4Jahre)
+    ui().messageBox({texts::kHinweis, texts::kMehrAls4Jahre, Buttons::Ok, MessageIcon::Exclamation, 0});
+  return true;
+}
+
+bool DIALOG_11::endOfMembershipCredit() {
+  credit_.clear();
+  Date endem = controlDate(*this, kEndem);
+  bool exempt = IsChecked(kKzbfrei);
+  std::string klasse = trimmed(GetText(kBeitart));
+  std::string nr = field("MITGNR");
+  if (endem == oldEnd_ && !(exempt && !oldExempt_)) return true;
+  if (oldExempt_ && exempt) return true;
+  if (!settings_.cBklKurzm.empty() && klasse == settings_.cBklKurzm) return true;
+  MemberDues::Yearly yearly{money("BTRG"), money("BTRG1"), money("BTRG2"), money("BTRG3")};
+  MemberDues::Open open{money("OBTRG"), money("OBTRG1"), money("OBTRG2"), money("OBTRG3")};
+  Money credit;
+  std::string currentText = "BEITRAGSKORREKTUR";
+  if (exempt && !oldExempt_) {
+    credit = open[0] + open[1] + open[2] + open[3] + money("OBTRGNEXT");
+    currentText = "BEITRAGSFREI";
+  } else if (!endem.isEmpty()) {
+    credit = MemberDues::EndCredit(yearly, zev_.aZevJahre, oldEnd_, endem);
+  } else {
+    return true;  // clearing an end date: the re-activation is handled by the dues class dialog
+  }
+  if (credit <= Money()) return true;
+  Answer a = ui().messageBox({texts::kBuchungshinweis,
+                              texts::Gutschrift(nr, trimmed(common::AmountPicture(credit))),
+                              Buttons::YesNoCancel, MessageIcon::Question, 0});
+  if (a == Answer::Cancel) return false;
+  if (a == Answer::Yes) credit_ = MemberDues::SplitCredit(credit, open, zev_.aZevJahre, currentText);
+  return true;
+}
+
+Status DIALOG_11::writeDerivedFields(int64_t record) {
+  struct {
+    std::string anrede, keyname, zeitschr, sachb;
+    Date gueltig;
+    MirrorFlags mirror;
+    bool aktenzValid = true, verweisValid = true;
+  } d;
+  Date today = zev_.platform().today();
+  MemberRecordRules rules(facts(), today);
+  std::string nr = trimmed(GetText(kMitgnr));
+  if (data().oTabelle && data().oTabelle->area())
+    d.anrede = MemberRecordRules::Anrede(*data().oTabelle->area(), trimmed(GetText(kAnredkz))).valueOr("");
+  d.keyname = MemberRecordRules::Keyname(trimmed(GetText(kName)), trimmed(GetText(kVname)));
+  Value anzetk = Masked(kAnzetk) ? Masked(kAnzetk)->GetValue() : Value();
+  d.zeitschr = MemberRecordRules::Zeitschr(
+      anzetk.isNumber() ? static_cast<int>(anzetk.number().rescaled(0).units()) : 0);
+  d.sachb = common::MAKESACHB(facts());
+  d.gueltig = today;
+  d.mirror = rules.Mirror(*tables_, nr).valueOr(MirrorFlags{});
+  d.aktenzValid = MemberRecordRules::HasAdviceFile(*tables_, nr).valueOr(true);
+  std::string verweis = field("VERWEIS");
+  d.verweisValid = verweis.empty() || MemberRecordRules::NoteExists(tables_->MitgVerw(), verweis).valueOr(true);
+  // The searches above moved the member table: back to the record being saved.
+  (void)members_->goTo(record);
+  auto write = [&](const char* f, const Value& v) -> Status {
+    auto r = SaveField(record, v, f);
+    return r ? Status::ok() : r.status();
+  };
+  ZEV_RETURN_IF_ERROR(write("ANREDE", Value(d.anrede)));
+  ZEV_RETURN_IF_ERROR(write("KEYNAME", Value(d.keyname)));
+  ZEV_RETURN_IF_ERROR(write("ZEITSCHR", Value(d.zeitschr)));
+  ZEV_RETURN_IF_ERROR(write("SACHB", Value(d.sachb)));
+  ZEV_RETURN_IF_ERROR(write("GUELTIG", Value(d.gueltig)));
+  ZEV_RETURN_IF_ERROR(write("LASTS", Value(d.mirror.lasts)));
+  ZEV_RETURN_IF_ERROR(write("RECHTS", Value(d.mirror.rechts)));
+  ZEV_RETURN_IF_ERROR(write("PERS2", Value(d.mirror.pers2)));
+  ZEV_RETURN_IF_ERROR(write("MB", Value(d.mirror.mb)));
+  if (!d.aktenzValid) ZEV_RETURN_IF_ERROR(write("AKTENZ", Value(std::string())));
+  if (!d.verweisValid) ZEV_RETURN_IF_ERROR(write("VERWEIS", Value(std::string())));
+  if (!lNeuMitgl && IsChecked(kKzbfrei) && !oldExempt_) ZEV_RETURN_IF_ERROR(write("BEITART", Value(std::string())));
+  return Status::ok();
+}
+
+void DIALOG_11::saveNewMoney() {
+  xbase::WorkArea* a = area();
+  if (!a || nRecord <= 0) return;
+  std::string nr = field("MITGNR");
+  (void)a->goTo(static_cast<uint32_t>(nRecord));
+  Status locked = members_->lockRecord(nRecord);
+  if (!locked.isOk()) {
+    zev_.oMSG().Init(texts::kGesperrt);
+    return;
+  }
+  bool exempt = logical("KZBFREI");
+  bool instalments = logical("KZRATE");
+  if (!lAufnahme) dues_.aSollBeitrag[4] = Money();
+  const char* btrg[] = {"BTRG", "BTRG1", "BTRG2", "BTRG3", "AUFNG", "MAHNG", "NACHG1", "NACHG2"};
+  const char* obtrg[] = {"OBTRG", "OBTRG1", "OBTRG2", "OBTRG3", "OAUFNG"};
+  for (size_t i = 0; i < 8; ++i) (void)a->putMoney(btrg[i], dues_.aBeitrag[i]);
+  for (size_t i = 0; i < 5; ++i) (void)a->putMoney(obtrg[i], dues_.aSollBeitrag[i]);
+  std::string jh1 = yearText(zev_.aZevJahre[0]);
+  (void)a->putText("JAHRW", jh1.empty() ? std::string() : jh1.substr(jh1.size() - 1));
+  if (instalments || exempt) {
+    (void)a->putLogical("RECHNUNG", false);
+    (void)a->putLogical("MAHNEN", false);
+    (void)a->putMoney("RBETRAG", Money());
+    (void)a->putMoney("MAHNBTRG", Money());
+    (void)a->putDecimal("MAHNZAHL", Decimal());
+    (void)a->putDate("MAHNDAT", Date());
+  }
+  (void)a->putDate("CRDATUM", nAufNext == 1 ? date("BTGAB") : Date());
+  if (settings_.lPinErzeugen && settings_.nPinBis >= settings_.nPinVon && settings_.nPinBis > 0) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    std::uniform_int_distribution<int64_t> dist(settings_.nPinVon, settings_.nPinBis);
+    char pin[8];
+    std::snprintf(pin, sizeof pin, "%06lld", static_cast<long long>(dist(rng)));
+    (void)a->putText("PIN", pin);
+  }
+  (void)a->commit();
+  members_->unlockRecord();
+  members_->notifyChange(fw::USR_EDIT, nRecord);
+
+  // The journal debits.
+  if (!journal_ || !journal_->area()) return;
+  common::AppFacts f = facts();
+  f.cMitgnr = nr;
+  Date today = zev_.platform().today();
+  bool ok = true;
+  auto debit = [&](const char* kind, Money amount, const std::string& text) {
+    if (amount.isZero()) return;
+    auto r = common::BUCHEN(ui(), f, *journal_->area(), nr, kind, amount, today, text);
+    if (!r) ok = false;
+  };
+  std::string duesText = "Beitrag " + jh1;
+  if (data().cVnr == "48" && nr.rfind("0007", 0) == 0) {
+    // The class text of the dues table stands for "Beitrag".
+    std::string klasse = field("BEITART");
+    if (data().oBeitrag && data().oBeitrag->area()) {
+      xbase::WorkArea& b = *data().oBeitrag->area();
+      KeptPosition keep(b);
+      std::string key = "B" + klasse + std::string(klasse.size() < 2 ? 2 - klasse.size() : 0, ' ');
+      if (b.setOrder("IAKBEITR").isOk() && b.seek(xbase::SeekKey::ofText(utf8ToCp850(key))).valueOr(false))
+        klasse = trimmed(b.getText("BTEXT").valueOr(klasse));
+    }
+    duesText = klasse + " " + jh1;
+  }
+  debit(common::buchart::kBeitrag, dues_.aSollBeitrag[0], duesText);
+  debit(common::buchart::kBeitragVorjahr, dues_.aSollBeitrag[1] + dues_.aSollBeitrag[2] + dues_.aSollBeitrag[3],
+        "BEITRAG VORJAHR");
+  debit(common::buchart::kAufnahme, dues_.aSollBeitrag[4],
+        zev_.aGebBez[0].empty() ? std::string("Aufnahmegebühr") : zev_.aGebBez[0]);
+  if (!ok) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
+  dues_ = {};
+}
+
+void DIALOG_11::changeAddressElsewhere() {
+  // The credit of an ended membership, booked as payments of the current
+  // and earlier years.
+  if (!credit_.empty() && journal_ && journal_->area()) {
+    CounterBooking::Input in;
+    in.zahlweg = "K";
+    in.budat = zev_.platform().today();
+    for (const auto& c : credit_) {
+      auto& row = in.rows[static_cast<size_t>(c.row - 1)];
+      row.amount += c.amount;
+      row.text = c.text;
+    }
+    if (members_->lockRecord(nRecord).isOk()) {
+      CounterBooking::Context ctx;
+      ctx.today = in.budat;
+      ctx.currentYear = zev_.aZevJahre[0];
+      xbase::WorkArea* ins = insuranceOf(field("MITGNR")) ? data().oMiRecht->area() : nullptr;
+      (void)CounterBooking::Book(ui(), facts(), *area(), ins, *journal_->area(), in, ctx);
+      members_->unlockRecord();
+      members_->notifyChange(fw::USR_EDIT, nRecord);
+    } else {
+      zev_.oMSG().Init(texts::kGesperrt);
+    }
+    credit_.clear();
+  }
+  if (lNeuAdresse || lNeuName) {
+    AddressPropagation::Member m{field("MITGNR"), field("NAME"), field("VNAME"), field("ANREDKZ"), field("STRASSE"),
+                                 field("PLZ"), field("ORT"), field("ALORT"), logical("MB")};
+    AddressPropagation(*tables_, ui(), zev_.platform().today(), data().cVnr).Propagate(m, lNeuAdresse, lNeuName);
+  }
+  lNeuAdresse = lNeuName = false;
+}
+
+// ---------------------------------------------------------------------------
+// Booking page
+
+bool DIALOG_11::saveJournal() {
+  int64_t now = zev_.platform().monotonicMillis();
+  if (now - lastBooking_ < kSecondsPerBooking * 1000) {
+    zev_.QD_ERRLOG(texts::kZeitBisBuchen, field("MITGNR"));
+    return stayInEdit(0);
+  }
+  CounterBooking::Input in = BookingInput();
+  CounterBooking::Context ctx;
+  ctx.today = zev_.platform().today();
+  ctx.currentYear = zev_.aZevJahre[0];
+  ctx.zahlwegKnown = !in.zahlweg.empty() && !tableText("ZWEG", in.zahlweg).empty();
+  ctx.clearDunning = set_.clearDunning;
+  int check = CounterBooking::Check(ui(), in, ctx);
+  if (check != 0) return stayInEdit(check > 0 ? kAmount1 + check - 1 : kZahlweg);
+  if (CounterBooking::Total(in).isZero()) return true;
+  if (!members_->holdsLock(nRecord) && !members_->lockRecord(nRecord).isOk()) {
+    zev_.oMSG().Init(texts::kGesperrt);
+    return stayInEdit(0);
+  }
+  if (!area()->goTo(static_cast<uint32_t>(nRecord)).isOk()) return stayInEdit(0);
+  xbase::WorkArea* ins = insuranceOf(field("MITGNR")) ? data().oMiRecht->area() : nullptr;
+  (void)area()->goTo(static_cast<uint32_t>(nRecord));
+  auto booked = CounterBooking::Book(ui(), facts(), *area(), ins, *journal_->area(), in, ctx);
+  if (!booked) return stayInEdit(0);
+  lastBooking_ = now;
+  cZahlweg = in.zahlweg;
+  dBudatum = in.budat;
+  members_->notifyChange(fw::USR_EDIT, nRecord);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Delete
+
+bool DIALOG_11::deleteRelations() {
+  std::string nr = field("MITGNR");
+  if (nr.empty()) return true;
+  MemberDeletion deletion(*tables_, MemberKeyedTables::FromCatalogue(data().AINDEXALL));
+  DeletionOptions options;
+  options.includeMember = true;
+  options.cAnlagePfad = zev_.CPFAD4ANLAGE;
+  auto r = deletion.DELETEALLRELATIONS(nr, options);
+  if (!r) {
+    ui().messageBox({texts::kFehler, r.status().message(), Buttons::Ok, MessageIcon::Stop, 0});
+    return false;
+  }
+  if (!r->deleted) return false;  // a record is held elsewhere: the person was told, nothing deleted
+  const std::string& vnr = data().cVnr;
+  if (vnr == "44" || vnr == "40") {
+    std::string what = vnr == "44" ? "Mitglied USR_DEL_OK: " : "Mitgliedstamm USR_DEL_OK: ";
+    DateTime now = zev_.platform().now();
+    zev_.QD_ERRLOG(what + nr, now.date.toGerman() + " " + data().cSb + " " + now.timeText());
+  }
+  return true;
+}
+
+}  // namespace zev::members

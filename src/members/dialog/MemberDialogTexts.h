@@ -1,0 +1,116 @@
+// The texts the member master dialog shows: the fifteen validation messages
+// of saving the member data (aFRS) and the messages of the booking page, of
+// the search and of the number proposal. Placeholders are filled by the
+// functions below; line breaks are CR LF.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace zev::members {
+
+namespace frs {
+// Index into aFRS (0-based).
+enum Id {
+  kNummerFehlt,         // new member without number
+  kNummerVorhanden,     // the number is taken
+  kNameFehlt,           // no name and first name
+  kGleicherName,        // same name, first name and birth date (question)
+  kGleicheZweitePerson, // a second person of that name and birth date (question)
+  kHinweise,            // notes about former members (heading)
+  kKeineKlasse,         // not exempt and no dues class
+  kFreistellung,        // exemption taken back by unchecking
+  kJuenger16,           // younger than 16
+  kPlzFehlt,            // empty postcode (OK continues)
+  kAufnahmeFehlt,       // empty admission date
+  kVordatieren,         // admission or dues start after next year
+  kBtgabFehlt,          // empty dues start
+  kBtgabGeaendert,      // stored dues start changed (OK continues)
+  kEndeVorBtgab,        // end of membership before the dues start
+  kCount
+};
+}  // namespace frs
+
+inline const std::array<std::string, frs::kCount>& aFRS() {
+  static const std::array<std::string, frs::kCount> texts = {
+      "Mitglieds-Nr. fehlt.",
+      "Mitgl.-Nr. >%s< bereits gespeichert.",
+      "Namensangabe fehlt.",
+      "Gleicher Mitgliedsname schon gespeichert, siehe Mitgl.Nr. >%s< \r\nTrotzdem speichern?",
+      "Neuer Mitgliedsname als 2. Person bereits gespeichert, siehe Mitgl.Nr. >%s< \r\nTrotzdem speichern?",
+      "Zum Mitglied %s gibt es folgende Hinweise: ",
+      "Keine Beitragsklasse >< gespeichert.",
+      "Zurücknahme der Beitragsfreistellung bitte über Taste F3 tätigen!",
+      "Mitglied ist jünger als 16 Jahre.",
+      "PLZ fehlt.",
+      "Aufnahmedatum fehlt.",
+      "Vordatieren fürs übernächste Jahr nicht möglich.",
+      "Datum >Beitrag gültig ab< fehlt.",
+      "Beginn der Beitragszahlung geändert!  Bitte\r\neventuelle Sollstellung/Gutschrift manuell vornehmen!",
+      "Ende Mitgliedschaft kleiner <Beitrag gültig ab>.",
+  };
+  return texts;
+}
+
+// A message of aFRS with its one placeholder ("%s") filled.
+inline std::string FRS(frs::Id id, std::string_view value = {}) {
+  std::string t = aFRS()[id];
+  if (auto p = t.find("%s"); p != std::string::npos) t.replace(p, 2, value);
+  return t;
+}
+
+namespace texts {
+inline constexpr const char* kTitle = "Mitgliedsstamm";
+inline constexpr const char* kHinweis = "Hinweis";
+inline constexpr const char* kFehler = "Fehler";
+inline constexpr const char* kAbbruch = "Abbruch";
+inline constexpr const char* kHinweis2P = "Hinweis 2.P";
+inline constexpr const char* kHinweisEhemalige = "Hinweis auf ehemalige Mitglieder";
+// Search and navigation.
+inline std::string NichtGefunden(std::string_view s) { return "Suchbegriff >" + std::string(s) + "< nicht gefunden!"; }
+inline std::string BereitsGeloescht(std::string_view n) { return "Mitglied >" + std::string(n) + "< bereits gelöscht !!! "; }
+// Number proposal.
+inline std::string NummerGespeichert(std::string_view n) { return "Mitglieds-Nr. " + std::string(n) + " bereits gespeichert."; }
+inline std::string KeinNummernkreis(std::string_view n) {
+  return "Für Nummernkreis >" + std::string(n) + "< ist keine \r\nhöhere Mitglieds-Nr. mehr möglich.";
+}
+// Dues.
+inline constexpr const char* kAufnahmeNaechstesJahr = "Aufnahme nächstes Jahr mit Aufnahmegebühr ?";
+inline constexpr const char* kMehrAls4Jahre =
+    "Beitragsbeginn liegt mehr als 4 Jahre zurück. \r\nEs werden max. 4 Jahre berücksichtigt (sonst F7 benutzen) !";
+inline std::string KeinBeitrag(std::string_view k) { return "Zur Beitragsklasse " + std::string(k) + " kein Beitrag gefunden!"; }
+inline std::string VorGueltigkeit(std::string_view k) {
+  return ">Beitrag gültig ab< ist kleiner als \r\nGültigkeitsbeginn von Beitragsklasse " + std::string(k);
+}
+inline constexpr const char* kJournalFehlt = "Journaleinträge fehlen !";
+inline constexpr const char* kAufnahmedatumFehlt = "Aufnahmedatum fehlt";
+// End of membership.
+inline std::string Gutschrift(std::string_view n, std::string_view amount) {
+  return "Mitglied: " + std::string(n) + " erhält eine Gutschrift von " + std::string(amount) + " €";
+}
+inline constexpr const char* kBuchungshinweis = "Buchungshinweis";
+inline constexpr const char* kBeendigungAufheben = "Beendigung der Mitgliedschaft aufheben?";
+inline std::string Beitragssoll(std::string_view n, std::string_view amount) {
+  return "Mitglied: " + std::string(n) + " erhält ein Beitragssoll von " + std::string(amount) + " ";
+}
+inline std::string BeitragsfreiGestellt(std::string_view n) {
+  return "Da keine Sollstellung erfolgt, wird das Mitglied: " + std::string(n) + " beitragsfrei gestellt.";
+}
+// Booking page.
+inline constexpr const char* kUnbekannterZahlweg = "Unbekanntes Konto (Zahlweg).";
+inline constexpr const char* kBuchungstextFehlt = "Buchungstext fehlt";
+inline constexpr const char* kZeitBisBuchen = "Zeit bis zum nächsten Buchen";
+inline constexpr const char* kAusserhalb = "Eingabe außerhalb erlaubtem Bereich.";
+inline constexpr const char* kAusserhalbRsv = "Eingabe RSV außerhalb erlaubtem Bereich.";
+inline constexpr const char* kVordatieren = "Buchungsdatum größer Tagesdatum, vordatieren ?";
+inline constexpr const char* kVorjahr = "Buchungsdatum liegt im Vorjahr, okay ?";
+inline constexpr const char* kNichtGebucht = "Beträge wurden nicht gebucht.";
+inline constexpr const char* kWertZuGross = "Wert zu groß oder zu klein.";
+// A member record held by another workstation.
+inline constexpr const char* kGesperrt = "Mitglieds-Datensatz bereits gesperrt. ";
+// Rights.
+inline constexpr const char* kNichtBerechtigt = "Nicht berechtigt !";
+}  // namespace texts
+
+}  // namespace zev::members
