@@ -1,0 +1,838 @@
+#include "lists/MemberListRun.h"
+
+#include <algorithm>
+
+#include "base/CodePage.h"
+#include "base/StringUtil.h"
+#include "common/BookingFunctions.h"
+#include "common/MemberTableFunctions.h"
+#include "common/SavedPosition.h"
+#include "data/WorkTable.h"
+#include "lists/DmbRegistration.h"
+#include "lists/EmaInquiry.h"
+#include "lists/ExportFile.h"
+#include "lists/ExportText.h"
+#include "lists/StreetSplit.h"
+#include "output/ListWorkTables.h"
+#include "output/OutputChoice.h"
+#include "xbase/expr/Expression.h"
+
+namespace zev::lists {
+namespace {
+
+namespace fs = std::filesystem;
+using xbase::WorkArea;
+
+constexpr int kProgressStep = 50;
+
+std::string Text(const WorkArea* a, std::string_view field) {
+  if (!a || a->eof()) return {};
+  auto r = a->getText(field);
+  return r.isOk() ? *r : std::string();
+}
+Date DateOf(const WorkArea* a, std::string_view field) {
+  if (!a || a->eof()) return {};
+  auto r = a->getDate(field);
+  return r.isOk() ? *r : Date();
+}
+Money MoneyOf(const WorkArea* a, std::string_view field) {
+  if (!a || a->eof()) return {};
+  auto r = a->getMoney(field);
+  return r.isOk() ? *r : Money();
+}
+Money SumOf(const WorkArea* a, std::initializer_list<const char*> fields) {
+  Money m;
+  for (const char* f : fields) m = m + MoneyOf(a, f);
+  return m;
+}
+
+// Seeks the member's row of a table whose current order is keyed by the
+// member number; the area is at its end when there is none.
+Result<bool> SeekMember(WorkArea& a, const std::string& mitgnr) { return common::SeekMitgnr(a, mitgnr); }
+
+const char* MemberTag(ListOrder o) {
+  switch (o) {
+    case ListOrder::Name: return "IMITGNAM";
+    case ListOrder::Postcode: return "IMITGPLZ";
+    case ListOrder::Street: return "IMITGSTR";
+    default: return "IMITGNR";
+  }
+}
+
+bool IsPdfName(const std::string& file) {
+  std::string f(trimRight(file));
+  return f.size() >= 4 && equalsIgnoreCase(f.substr(f.size() - 4), ".PDF");
+}
+
+std::string Busy() {
+  return "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.";
+}
+
+}  // namespace
+
+struct MemberListRun::Tables {
+  data::QD_NETTABLE::Ptr mitglied, rechtsch, mitgbank, miperson, tabelle, zevstam2, mitgverw, journal;
+  WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *p2 = nullptr, *tab = nullptr, *zev = nullptr,
+           *verw = nullptr, *jour = nullptr;
+  std::vector<std::pair<WorkArea*, common::SavedPosition>> saved;
+  WorkArea* out = nullptr;       // the work table
+  WorkArea* exchange = nullptr;  // EMADISK or DMBDISK, exclusive
+  bool ownFile = false;          // the run writes the exchange file itself
+};
+
+MemberListRun::MemberListRun(ListRunPlace& place, ListOptions options)
+    : place_(place), o_(std::move(options)), type_(ListTypeOf(o_.kind)) {
+  factory_ = [this](const std::string& condition, const ListAreas& areas, data::DataSession& session) {
+    auto c = ExpressionCondition(condition, areas, session);
+    if (!c)
+      ui().messageBox({c.status().message(), "Fehlerhafte Selektion, bitte Schreibweise überprüfen!", Buttons::Ok,
+                       MessageIcon::Exclamation, 0});
+    return c;
+  };
+}
+
+MemberListRun::~MemberListRun() { closeTables(); }
+
+Ui& MemberListRun::ui() { return place_.session.ui(); }
+
+fs::path MemberListRun::WorkTablePath() const {
+  return place_.workDir / ("LIST" + std::string(type_.table) + place_.cTabNr + ".DBF");
+}
+
+bool MemberListRun::severalMandants() const { return place_.facts.cMDT.size() > 1; }
+
+std::string MemberListRun::memberMandant(const std::string& mitgnr) const {
+  return common::CHECKMANDANT(mitgnr, place_.facts.cMDT);
+}
+
+Result<ListCondition> MemberListRun::ExpressionCondition(const std::string& condition, const ListAreas& areas,
+                                                        data::DataSession& session) {
+  WorkArea& main = *areas.walked;
+  xbase::expr::CompileOptions opt;
+  opt.area = &main;
+  opt.resolver = &session.env();
+  opt.platform = &session.platform();
+  auto e = xbase::expr::Expression::compile(condition, opt);
+  if (!e) return e.status();
+  auto shared = std::make_shared<xbase::expr::Expression>(std::move(*e));
+  ListCondition c;
+  c.aliases = shared->aliases();
+  c.test = [shared, &main]() { return shared->test(main); };
+  c.keep = shared;
+  return c;
+}
+
+Status MemberListRun::openTables() {
+  t_ = std::make_unique<Tables>();
+  auto& s = place_.session;
+  auto open = [&](data::QD_NETTABLE::Ptr& p, WorkArea*& a, const char* name, const char* tag) -> Status {
+    p = data::QD_NETTABLE::New(s, (place_.dataDir / name).string());
+    if (!p || !p->lOK || !p->area()) return Status::notFound(std::string(name) + ".DBF");
+    a = p->area();
+    t_->saved.emplace_back(a, common::SavedPosition(*a));
+    if (tag && *tag) ZEV_RETURN_IF_ERROR(a->setOrder(tag));
+    return Status::ok();
+  };
+  ZEV_RETURN_IF_ERROR(open(t_->mitglied, t_->m, "MITGLIED", MemberTag(o_.order)));
+  ZEV_RETURN_IF_ERROR(open(t_->rechtsch, t_->rs, "RECHTSCH", "IMIRECHT"));
+  ZEV_RETURN_IF_ERROR(open(t_->mitgbank, t_->bank, "MITGBANK", "IMIMITGB"));
+  ZEV_RETURN_IF_ERROR(open(t_->miperson, t_->p2, "MIPERSON", "IMIPERS2"));
+  ZEV_RETURN_IF_ERROR(open(t_->tabelle, t_->tab, "TABELLE", "ITYP"));
+  ZEV_RETURN_IF_ERROR(open(t_->zevstam2, t_->zev, "ZEVSTAM2", "IZEVNR"));
+  if (o_.kind == ListKind::Notes) ZEV_RETURN_IF_ERROR(open(t_->mitgverw, t_->verw, "MITGVERW", "IVEMITGV"));
+  if (o_.kind == ListKind::Ema && o_.lBuchen && o_.lExport)
+    ZEV_RETURN_IF_ERROR(open(t_->journal, t_->jour, "JOURNAL", ""));
+  // The association's record (of the chosen mandant when it has one).
+  auto f = t_->zev->seek(xbase::SeekKey::ofText(utf8ToCp850(place_.facts.cVnr + o_.mandant)));
+  if (f.isOk() && !*f && !o_.mandant.empty()) f = t_->zev->seek(xbase::SeekKey::ofText(utf8ToCp850(place_.facts.cVnr)));
+  ZEV_RETURN_IF_ERROR(f.status());
+  return Status::ok();
+}
+
+void MemberListRun::closeTables() {
+  if (!t_) return;
+  auto& env = place_.session.env();
+  cond_ = {};
+  if (t_->out) (void)env.close(t_->out);
+  if (t_->exchange) (void)env.close(t_->exchange);
+  for (auto& [area, pos] : t_->saved) (void)pos.restore(*area);
+  for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->miperson, &t_->tabelle, &t_->zevstam2,
+                  &t_->mitgverw, &t_->journal})
+    if (*p) (*p)->Axit();
+  t_.reset();
+}
+
+bool MemberListRun::tick(int64_t done, int64_t total) {
+  if (done % kProgressStep != 0) return true;
+  if (place_.idle) place_.idle();
+  if (display_) display_(counters_);
+  if (progress_ && !progress_(done, total)) stop_ = true;
+  return !stop_;
+}
+
+std::string MemberListRun::anrede(const std::string& code) {
+  if (code.empty() || !t_->tab) return {};
+  auto f = t_->tab->seek(xbase::SeekKey::ofText(utf8ToCp850("ANRD" + padRight(code, 5))));
+  if (!f.isOk() || !*f) return {};
+  return Text(t_->tab, "TABTEXT");
+}
+
+Status MemberListRun::positionRelated(const std::string& mitgnr, bool needBank, bool needPerson, bool needRsv) {
+  if (needRsv) ZEV_RETURN_IF_ERROR(SeekMember(*t_->rs, mitgnr).status());
+  if (needBank) ZEV_RETURN_IF_ERROR(SeekMember(*t_->bank, mitgnr).status());
+  if (needPerson) ZEV_RETURN_IF_ERROR(SeekMember(*t_->p2, mitgnr).status());
+  return Status::ok();
+}
+
+Result<bool> MemberListRun::passesRules() {
+  WorkArea* m = t_->m;
+  const std::string nr = Text(m, "MITGNR");
+  const Date today = place_.session.platform().now().date;
+  if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) return false;
+  const bool endRule = o_.kind == ListKind::Members || o_.kind == ListKind::Email ||
+                       o_.kind == ListKind::SecondPersons;
+  if (endRule && o_.lEndeBeachten) {
+    Date ende = DateOf(m, "ENDEM");
+    if (!ende.isEmpty() && ende < today) return false;
+  }
+  if (o_.kind == ListKind::Email && Text(m, "EMAILADR").empty()) return false;
+  if (o_.kind == ListKind::Komfort) {
+    if (nr.empty() || nr[0] != 'K' || DateOf(m, "AUFNDAT").year() != o_.nJahr) return false;
+  }
+  if (o_.kind == ListKind::Rsv) {
+    auto f = SeekMember(*t_->rs, nr);
+    if (!f) return f.status();
+    if (!*f) return false;
+    Date eintr = DateOf(t_->rs, "EINTR");
+    Date ender = DateOf(t_->rs, "ENDER");
+    if (!o_.dRsvAnfang.isEmpty() && !eintr.isEmpty() && eintr > o_.dRsvAnfang) return false;
+    if (!ender.isEmpty() && !o_.dRsvEnde.isEmpty() && ender < o_.dRsvEnde) return false;
+  }
+  return true;
+}
+
+Result<bool> MemberListRun::condition() {
+  if (!cond_.test) return true;
+  return cond_.test();
+}
+
+Status MemberListRun::writeListRow(WorkArea& out, bool secondPersonOnly) {
+  WorkArea* m = t_->m;
+  const std::string nr = Text(m, "MITGNR");
+  ZEV_RETURN_IF_ERROR(out.appendBlank());
+  ZEV_RETURN_IF_ERROR(out.putText("MITGNR", nr));
+  std::string typ = type_.code;
+  if (o_.kind == ListKind::Ema && o_.lNur2P) typ += "2P";
+  ZEV_RETURN_IF_ERROR(out.putText("TYP", typ));
+  ZEV_RETURN_IF_ERROR(out.putRaw("WAEHRUNG", "\x80"));
+  ZEV_RETURN_IF_ERROR(out.putText("VEREIN", memberMandant(nr)));
+  WorkArea* p2 = t_->p2;
+  const bool hasP2 = p2 && !p2->eof();
+  if (secondPersonOnly) {
+    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(p2, "GEBDAT2")));
+    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(p2, "ANREDKZ"))));
+    ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(p2, "NAME2")));
+    std::string vn = Text(p2, "VNAME2"), titel = Text(p2, "TITEL");
+    ZEV_RETURN_IF_ERROR(out.putText("VNAME", titel.empty() ? vn : vn + ", " + titel));
+    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", Text(p2, "LAND2")));
+    ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(p2, "PLZ2")));
+    ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(p2, "ORT2")));
+    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", Text(p2, "STRASSE2")));
+  } else {
+    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(m, "GEBDAT")));
+    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(m, "ANREDKZ"))));
+    ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(m, "NAME")));
+    std::string vn = Text(m, "VNAME"), titel = Text(m, "TITEL");
+    ZEV_RETURN_IF_ERROR(out.putText("VNAME", titel.empty() ? vn : vn + ", " + titel));
+    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", Text(m, "LAND")));
+    ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(m, "PLZ")));
+    ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(m, "ORT")));
+    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", Text(m, "STRASSE")));
+  }
+  ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", DateOf(m, "AUFNDAT")));
+  ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", SumOf(m, {"OBTRG", "OBTRG1", "OBTRG2", "OBTRG3", "OBTRGNEXT"})));
+  ZEV_RETURN_IF_ERROR(out.putMoney("OSUGEB", SumOf(m, {"OAUFNG", "OMAHNG", "ONACHG1", "ONACHG2", "OALLG"})));
+  ZEV_RETURN_IF_ERROR(out.putText("BEITART", Text(m, "BEITART")));
+  ZEV_RETURN_IF_ERROR(out.putText("TELEF", Text(m, "TELEF") + Text(m, "TELDI")));
+  if (hasP2 && !secondPersonOnly) {
+    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT2", DateOf(p2, "GEBDAT2")));
+    ZEV_RETURN_IF_ERROR(out.putText("ANREDE2", anrede(Text(p2, "ANREDKZ"))));
+    ZEV_RETURN_IF_ERROR(out.putText("NAME2", Text(p2, "NAME2")));
+    ZEV_RETURN_IF_ERROR(out.putText("VNAME2", Text(p2, "VNAME2")));
+    ZEV_RETURN_IF_ERROR(out.putText("PLZ2", Text(p2, "PLZ2")));
+    ZEV_RETURN_IF_ERROR(out.putText("ORT2", Text(p2, "ORT2")));
+    ZEV_RETURN_IF_ERROR(out.putText("STRASSE2", Text(p2, "STRASSE2")));
+  }
+  WorkArea* bank = t_->bank;
+  if (bank && !bank->eof()) {
+    ZEV_RETURN_IF_ERROR(out.putText("KTONR", Text(bank, "KTONR")));
+    ZEV_RETURN_IF_ERROR(out.putText("BLZ", Text(bank, "BLZ")));
+    ZEV_RETURN_IF_ERROR(out.putText("BANK", Text(bank, "BANK")));
+    ZEV_RETURN_IF_ERROR(out.putText("IBAN", Text(bank, "IBANNR")));
+    ZEV_RETURN_IF_ERROR(out.putDate("LSDATUM", DateOf(bank, "LSDATUM")));
+  }
+  if (o_.kind == ListKind::Komfort) {
+    ZEV_RETURN_IF_ERROR(out.putDate("RSEINTR", DateOf(m, "AUFNDAT")));
+    ZEV_RETURN_IF_ERROR(out.putDate("RSENDE", DateOf(m, "ENDEM")));
+  } else if (t_->rs && !t_->rs->eof()) {
+    ZEV_RETURN_IF_ERROR(out.putDate("RSEINTR", DateOf(t_->rs, "EINTR")));
+    ZEV_RETURN_IF_ERROR(out.putDate("RSENDE", DateOf(t_->rs, "ENDER")));
+    ZEV_RETURN_IF_ERROR(out.putMoney("SUOPR", SumOf(t_->rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"})));
+  }
+  return out.flush();
+}
+
+Status MemberListRun::writeSecondPersonRow(WorkArea& out) {
+  // One row per second person: its own name, title, birth date and address,
+  // with the member's joining date.
+  return writeListRow(out, true);
+}
+
+Status MemberListRun::writeNotesRow(WorkArea& out) {
+  WorkArea* v = t_->verw;
+  const std::string nr = Text(v, "MITGNR");
+  auto esc = [&](std::string_view field) -> std::string {
+    // The euro byte of a remark goes to the layout as its escape.
+    auto raw = v->getRaw(field);
+    std::string bytes = raw.isOk() ? std::string(trimRight(*raw)) : std::string();
+    std::string o;
+    for (char c : bytes) o += (static_cast<unsigned char>(c) == 0x80) ? std::string("\\E\\") : std::string(1, c);
+    return o;
+  };
+  ZEV_RETURN_IF_ERROR(out.appendBlank());
+  ZEV_RETURN_IF_ERROR(out.putText("MITGNR", nr));
+  ZEV_RETURN_IF_ERROR(out.putText("TYP", type_.code));
+  ZEV_RETURN_IF_ERROR(out.putText("VERWEIS", Text(v, "VERWEIS")));
+  ZEV_RETURN_IF_ERROR(out.putText("VEREIN", memberMandant(nr)));
+  ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(v, "GEBDAT")));
+  ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", DateOf(t_->m, "AUFNDAT")));
+  ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(v, "ANREDKZ"))));
+  ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(v, "NAME")));
+  ZEV_RETURN_IF_ERROR(out.putText("VNAME", Text(v, "VNAME")));
+  ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(v, "PLZ")));
+  ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(v, "ORT")));
+  ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", MoneyOf(v, "SURUECK")));
+  ZEV_RETURN_IF_ERROR(out.putDate("ENDEM", DateOf(v, "ENDEM")));
+  ZEV_RETURN_IF_ERROR(out.putRaw("BEMERK", esc("BEMERK")));
+  ZEV_RETURN_IF_ERROR(out.putRaw("BEMERK1", esc("BEMERK1")));
+  ZEV_RETURN_IF_ERROR(out.putRaw("BEMERK2", esc("BEMERK2")));
+  return out.flush();
+}
+
+Status MemberListRun::emaRows(const std::string& mitgnr) {
+  const bool meso = o_.emaFormat == EmaFormat::Meso;
+  auto add = [&](const std::string& key, const std::string& name, const std::string& vname, Date geb,
+                 const std::string& plz, const std::string& ort, const std::string& strasse,
+                 const std::string& sex) {
+    EmaRow r;
+    r.MITGNR = key;
+    r.NAME = name;
+    r.VORNAME = vname;
+    r.SEX = sex;
+    r.GEBDAT = geb.isEmpty() ? std::string() : Ddmmyyyy(geb);
+    StreetParts s = SplitStreet(strasse, meso);
+    r.STRASSE = s.street;
+    r.HNR = s.number;
+    r.HNRZUSATZ = s.suffix;
+    r.PLZ = plz;
+    r.ORT = ort;
+    r.EMAFORMAT = EmaFormatText(o_.emaFormat);
+    emaRows_.push_back(std::move(r));
+  };
+  WorkArea* m = t_->m;
+  auto sexOf = [](const std::string& anredkz) -> std::string {
+    return anredkz == "1" ? "M" : anredkz == "2" ? "W" : "";
+  };
+  if (!o_.lNur2P)
+    add(mitgnr, Text(m, "NAME"), Text(m, "VNAME"), DateOf(m, "GEBDAT"), Text(m, "PLZ"), Text(m, "ORT"),
+        Text(m, "STRASSE"), sexOf(Text(m, "ANREDKZ")));
+  if ((o_.lMitAdresse2P || o_.lNur2P) && t_->p2 && !t_->p2->eof())
+    add(mitgnr + "2P", Text(t_->p2, "NAME2"), Text(t_->p2, "VNAME2"), DateOf(t_->p2, "GEBDAT2"),
+        Text(t_->p2, "PLZ2"), Text(t_->p2, "ORT2"), Text(t_->p2, "STRASSE2"), sexOf(Text(t_->p2, "ANREDKZ")));
+  return Status::ok();
+}
+
+Status MemberListRun::bookFee(const std::string& mitgnr) {
+  if (!o_.lBuchen || o_.nGebuehr.cents() == 0) return Status::ok();
+  auto m = t_->mitglied;
+  // The member's record is locked for the whole booking.
+  if (!m->LockCurrent("Mitglieds")) return Status::locked("Mitglieds-Datensatz bereits gesperrt.");
+  const bool fee1 = o_.cGebuehrKz == "1";
+  auto rec = common::BUCHEN(ui(), place_.facts, *t_->jour, mitgnr, fee1 ? common::buchart::kGebuehr1
+                                                                          : common::buchart::kGebuehr2,
+                            o_.nGebuehr, o_.dBuchung, o_.cBuchText);
+  if (!rec) {
+    m->Unlock();
+    return rec.status();
+  }
+  WorkArea* a = t_->m;
+  const char* openField = fee1 ? "ONACHG1" : "ONACHG2";
+  Status s = a->putMoney(openField, MoneyOf(a, openField) + o_.nGebuehr);
+  if (s.isOk()) s = a->putText(fee1 ? "NFKZ1" : "NFKZ2", o_.cGebuehrGrund);
+  if (s.isOk()) s = a->putDate("GUELTIG", place_.session.platform().now().date);
+  if (s.isOk()) s = a->putText("SACHB", common::MAKESACHB(place_.facts));
+  if (s.isOk()) s = a->commit();
+  if (!s.isOk()) (void)a->revert();
+  m->Unlock();
+  return s;
+}
+
+Status MemberListRun::dmbRecord(const std::string& mitgnr) {
+  WorkArea* m = t_->m;
+  WorkArea* rs = t_->rs;
+  DmbRecord r;
+  std::string umbrella(trim(Text(t_->zev, "DMBVNR")));
+  r.NRVEREIN = padLeft(umbrella, 3, '0');
+  r.MITGNR = DmbMemberNumber(mitgnr, place_.facts.sMitpic.size());
+  const bool hasP2 = t_->p2 && !t_->p2->eof();
+  DmbNameLines(Text(m, "NAME"), Text(m, "VNAME"), hasP2 ? Text(t_->p2, "NAME2") : "",
+               hasP2 ? Text(t_->p2, "VNAME2") : "", Text(m, "ANREDKZ"), r.NAME1, r.NAME2);
+  r.STRASSE = Text(rs, "RSVSTR");
+  r.PLZ = Text(rs, "RSVPLZ");
+  r.ORT = Text(rs, "RSVORT");
+  r.LANDKZ = Text(m, "LAND");
+  r.ANFANGM = DateOf(m, "AUFNDAT");
+  r.ENDEM = DateOf(m, "ENDEM");
+  r.ANFANGR = DateOf(rs, "EINTR");
+  r.ENDER = DateOf(rs, "ENDER");
+  r.MITGNRORIG = mitgnr;
+  if (place_.facts.cVnr == "53" && !Text(m, "EXTRA2").empty()) r.MITGNRORIG = Text(m, "EXTRA2");
+  r.SUOPR = SumOf(rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"});
+  r.name = Text(m, "NAME");
+  r.vname = Text(m, "VNAME");
+  r.anrede = anrede(Text(m, "ANREDKZ"));
+  const std::string land(trim(r.LANDKZ));
+  const bool domestic = land.empty() || land == "D" || land == "DE";
+  if (domestic && (trim(r.PLZ).empty() || trim(r.ORT).empty())) {
+    Answer a = ui().messageBox({"Frage", "PLZ oder Ort fehlen, Mitgl.Nr.: " + mitgnr + "\r\nAbbrechen ?",
+                                Buttons::YesNo, MessageIcon::Question, 0});
+    if (a == Answer::Yes) {
+      ui().messageBox({"Hinweis", "Fehler in Rechtsschutzdaten, Keine Diskette erstellt!", Buttons::Ok,
+                       MessageIcon::Exclamation, 0});
+      return Status::cancelled("PLZ oder Ort fehlen");
+    }
+  }
+  dmb_.push_back(std::move(r));
+  return Status::ok();
+}
+
+ListResult MemberListRun::Count() { return run(true); }
+ListResult MemberListRun::Start() { return run(false); }
+
+ListResult MemberListRun::printPlaces() {
+  ListResult r;
+  Status s = openTables();
+  if (!s.isOk()) {
+    ui().error("Fehler", s.message());
+    return r;
+  }
+  r.end = ListResult::End::Done;
+  closeTables();
+  return report(r, place_.dataDir / "MITGLIED.DBF");
+}
+
+ListResult MemberListRun::report(ListResult r, const fs::path& master) {
+  output::ReportRequest req;
+  req.report = type_.layout;
+  std::string code = "D", printer = o_.cPrinter, outFile;
+  if (o_.lExport) {
+    auto eo = output::EXPORTOUTPUT(o_.cExportFile);
+    code = eo.cOutput;
+    printer = eo.cPrinter;
+    outFile = o_.cExportFile;
+  }
+  std::string p2;
+  switch (o_.kind) {
+    case ListKind::Members:
+    case ListKind::SecondPersons:
+      p2 = std::string(o_.lOffen ? "J" : "N") + (o_.lKonto ? "J" : "N") + (o_.lTelefon ? "J" : "N") +
+           (o_.lPerson2 ? "J" : "N");
+      break;
+    case ListKind::Ema: p2 = (o_.lMitAdresse2P || o_.lNur2P) ? "J" : "N"; break;
+    case ListKind::Rsv: p2 = o_.lMitPraemien ? "J" : "N"; break;
+    case ListKind::Komfort: p2 = std::to_string(o_.nJahr); break;
+    default: break;
+  }
+  std::string param1 = type_.code;
+  if (o_.kind == ListKind::Ema && o_.lNur2P) param1 += "2P";
+  std::string mindex;
+  if (o_.kind == ListKind::Places) mindex = (place_.dataDir / "MITGLIED.CDX").string() + ",,IMITGPLZ";
+  req.values = {{"RI_MASTER", master.string()},
+                {"RI_MINDEX", mindex},
+                {"RI_PRINTER", code},
+                {"RI_WPTR", printer},
+                {"RI_OUTFILE", outFile},
+                {"VEREIN", place_.facts.cVnr + o_.mandant},
+                {"DRU_P1", o_.dDruck.toGerman()},
+                {"DRU_P2", p2},
+                {"PARAM1", param1},
+                {"PARAM2", std::to_string(r.counters.checked)},
+                {"RI_MEMO", o_.lEinzeln ? std::string() : o_.cCondition}};
+  req.archive = o_.lArchiv;
+  req.archivePrinter = o_.cArchivPrinter;
+  auto run = output::RUNREPORT(place_.ctx, req);
+  if (!run) {
+    r.end = ListResult::End::Stopped;
+    return r;
+  }
+  r.report = *run;
+  if (!o_.lExport) ui().info("Hinweis", std::string(type_.title) + " fertig.");
+  return r;
+}
+
+ListResult MemberListRun::run(bool countOnly) {
+  ListResult r;
+  counters_ = {};
+  stop_ = false;
+  emaRows_.clear();
+  dmb_.clear();
+  mailing_.clear();
+  if (o_.kind == ListKind::Places && countOnly) {
+    ui().info("Hinweis", "Keine Zählfunktion für diese Liste.");
+    return r;
+  }
+  const bool exportFile = !countOnly && o_.lExport;
+  // The exchange files of these types are written by the program itself; a
+  // file name ending in ".PDF" asks for the printed list as PDF instead.
+  const bool ownFile = exportFile && !IsPdfName(o_.cExportFile) &&
+                       (o_.kind == ListKind::Email || o_.kind == ListKind::Ema || o_.kind == ListKind::Rsv);
+  if (exportFile && place_.facts.cVnr == "48" && place_.askExportPassword && !place_.askExportPassword()) return r;
+  // The proposed name may still be a pattern ("*.CSV"): no file of that name is made.
+  if (exportFile && (trim(o_.cExportFile).empty() || o_.cExportFile.find_first_of("*?") != std::string::npos)) {
+    ui().info("Hinweis", "Name Exportdatei fehlt.");
+    return r;
+  }
+  if (exportFile && !ownFile) {
+    Answer a = ui().messageBox({"Hinweis", "Daten werden nach >" + o_.cExportFile + "< exportiert.", Buttons::OkCancel,
+                                MessageIcon::Information, 0});
+    if (a != Answer::Ok) return r;
+  }
+  if (o_.kind == ListKind::Places) return printPlaces();
+  if (o_.lEinzeln && o_.aMitglieder.empty()) {
+    ui().info("Hinweis", "Keine Mitglieds-Nr. erfasst!");
+    return r;
+  }
+  const Date today = place_.session.platform().now().date;
+  const bool booking = ownFile && o_.kind == ListKind::Ema && o_.lBuchen && o_.nGebuehr.cents() != 0;
+  if (booking && (o_.dBuchung.isEmpty() || o_.dBuchung > today)) {
+    ui().info("Hinweis", "Buchungsdatum fehlt oder ist größer als das Tagesdatum!");
+    return r;
+  }
+  Status s = openTables();
+  if (!s.isOk()) {
+    ui().error("Fehler", s.message());
+    return r;
+  }
+  // The condition over the walked table.
+  WorkArea* walked = o_.kind == ListKind::Notes ? t_->verw : o_.kind == ListKind::SecondPersons ? t_->p2 : t_->m;
+  cond_ = {};
+  if (!o_.lEinzeln && !trim(o_.cCondition).empty()) {
+    ListAreas areas{walked, t_->m, t_->rs, t_->bank, walked == t_->p2 ? nullptr : t_->p2};
+    auto c = factory_(std::string(trim(o_.cCondition)), areas, place_.session);
+    if (!c) {
+      // The factory told the clerk.
+      closeTables();
+      return r;
+    }
+    cond_ = std::move(*c);
+  }
+  auto reads = [&](const char* alias) {
+    return std::find(cond_.aliases.begin(), cond_.aliases.end(), alias) != cond_.aliases.end();
+  };
+  const bool needRsv = reads("RECHTSCH") || o_.kind == ListKind::Rsv || (!countOnly && o_.kind != ListKind::Email);
+  const bool needBank = reads("MITGBANK") || (!countOnly && o_.kind != ListKind::Email);
+  const bool needPerson = reads("MIPERSON") || (!countOnly && o_.kind != ListKind::Email) ||
+                          (o_.kind == ListKind::Ema && (o_.lMitAdresse2P || o_.lNur2P));
+
+  // Exchange tables and the work table.
+  auto& env = place_.session.env();
+  if (ownFile && (o_.kind == ListKind::Ema || o_.kind == ListKind::Rsv)) {
+    const char* name = o_.kind == ListKind::Ema ? "EMADISK" : "DMBDISK";
+    if (o_.kind == ListKind::Rsv && o_.rsvFormat == RsvFormat::Dmb && trim(Text(t_->zev, "DMBVNR")).empty()) {
+      ui().info("Hinweis", "Vereins-Nr. fehlt bei Stammdatenverein.");
+      closeTables();
+      return r;
+    }
+    xbase::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    auto x = env.open(place_.dataDir / (std::string(name) + ".DBF"), exclusive);
+    if (!x) {
+      ui().messageBox({name, Busy(), Buttons::Ok, MessageIcon::Exclamation, 0});
+      closeTables();
+      return r;
+    }
+    t_->exchange = *x;
+    Status prep;
+    if (o_.kind == ListKind::Ema) {
+      // Answered inquiries that were taken over are done with.
+      for (prep = t_->exchange->goTop(); prep.isOk() && !t_->exchange->eof(); prep = t_->exchange->skip())
+        if (Text(t_->exchange, "OKAY") == "J") prep = t_->exchange->deleteRecord();
+      if (prep.isOk()) prep = t_->exchange->pack();
+      if (prep.isOk()) prep = t_->exchange->setOrder("IMIEMAD");
+    } else {
+      prep = t_->exchange->zap();
+      if (!prep.isOk()) ui().info("Hinweis", "Alte Daten wurden nicht gelöscht !");
+    }
+    if (!prep.isOk()) {
+      ui().error(name, prep.message());
+      closeTables();
+      return r;
+    }
+  }
+  if (!countOnly && !ownFile) {
+    const fs::path file = WorkTablePath();
+    auto fields = o_.kind == ListKind::Notes ? output::notesListFields() : output::memberListFields();
+    Status why;
+    int rc = data::WorkTable::DBCREATELOCAL(place_.session, file.string(), fields, {}, place_.idle, &why);
+    xbase::OpenOptions own;
+    own.exclusive = true;
+    own.openStructuralIndex = false;
+    auto area = rc == 0 ? env.open(file, own)
+                        : Result<WorkArea*>(why.isOk() ? Status::ioError(file.string()) : why);
+    if (!area) {
+      ui().messageBox({"Abbruch", file.stem().string() + ".DBF" + " kann nicht erstellt werden.", Buttons::Ok,
+                       MessageIcon::Stop, 0});
+      closeTables();
+      return r;
+    }
+    t_->out = *area;
+    r.workTable = file;
+  }
+  t_->ownFile = ownFile;
+  if (ownFile && o_.kind == ListKind::Email) mailing_ = ToAnsi("Name;E-Mail-Adresse") + "\r\n";
+
+  // The walk.
+  auto total = walked->lastRec();
+  const int64_t all = total ? *total : 0;
+  Status err;
+  auto member = [&](const std::string& nr) -> Status {
+    // The member the member table stands on: rules, condition, output.
+    ZEV_RETURN_IF_ERROR(positionRelated(nr, needBank, needPerson, needRsv && o_.kind != ListKind::Rsv));
+    auto pass = passesRules();
+    if (!pass) return pass.status();
+    if (!*pass) return Status::ok();
+    ++counters_.checked;
+    auto c = condition();
+    if (!c) return c.status();
+    if (!*c) return Status::ok();
+    if (o_.kind == ListKind::Ema && o_.lNur2P && (!t_->p2 || t_->p2->eof())) return Status::ok();
+    ++counters_.found;
+    if (countOnly) return Status::ok();
+    if (t_->out) return writeListRow(*t_->out, o_.kind == ListKind::Ema && o_.lNur2P);
+    switch (o_.kind) {
+      case ListKind::Email:
+        mailing_ += ToAnsi(Text(t_->m, "VNAME") + " " + Text(t_->m, "NAME") + ";" + Text(t_->m, "EMAILADR")) + "\r\n";
+        return Status::ok();
+      case ListKind::Ema:
+        ZEV_RETURN_IF_ERROR(emaRows(nr));
+        return booking ? bookFee(nr) : Status::ok();
+      case ListKind::Rsv: return dmbRecord(nr);
+      default: return Status::ok();
+    }
+  };
+  if (o_.kind == ListKind::Notes) {
+    WorkArea* v = t_->verw;
+    (void)t_->m->setOrder("IMITGNR");
+    for (err = v->goTop(); err.isOk() && !v->eof() && !stop_; err = v->skip()) {
+      ++counters_.read;
+      const std::string nr = Text(v, "MITGNR");
+      if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) continue;
+      auto f = SeekMember(*t_->m, nr);
+      if (!f) { err = f.status(); break; }
+      ++counters_.checked;
+      auto c = condition();
+      if (!c) { err = c.status(); break; }
+      if (*c) {
+        ++counters_.found;
+        if (!countOnly) err = writeNotesRow(*t_->out);
+        if (!err.isOk()) break;
+      }
+      if (!tick(counters_.read, all)) break;
+    }
+  } else if (o_.kind == ListKind::SecondPersons) {
+    WorkArea* p2 = t_->p2;
+    (void)t_->m->setOrder("IMITGNR");
+    (void)p2->setOrder("INAPERS2");
+    for (err = p2->goTop(); err.isOk() && !p2->eof() && !stop_; err = p2->skip()) {
+      ++counters_.read;
+      const std::string nr = Text(p2, "MITGNR");
+      auto f = SeekMember(*t_->m, nr);
+      if (!f) { err = f.status(); break; }
+      if (*f) {
+        auto pass = passesRules();
+        if (!pass) { err = pass.status(); break; }
+        if (*pass) {
+          ++counters_.checked;
+          auto c = condition();
+          if (!c) { err = c.status(); break; }
+          if (*c) {
+            ++counters_.found;
+            if (!countOnly) err = writeSecondPersonRow(*t_->out);
+            if (!err.isOk()) break;
+          }
+        }
+      }
+      if (!tick(counters_.read, all)) break;
+    }
+  } else if (o_.lEinzeln) {
+    WorkArea* m = t_->m;
+    (void)m->setOrder("IMITGNR");
+    for (const std::string& nr : o_.aMitglieder) {
+      ++counters_.read;
+      auto f = SeekMember(*m, nr);
+      if (!f) { err = f.status(); break; }
+      if (!*f) {
+        ui().info("Hinweis", "Die Mitglieds-Nr. " + nr + " wurde mittlerweile gelöscht!");
+        continue;
+      }
+      err = member(Text(m, "MITGNR"));
+      if (!err.isOk() || !tick(counters_.read, static_cast<int64_t>(o_.aMitglieder.size()))) break;
+    }
+  } else {
+    WorkArea* m = t_->m;
+    for (err = m->goTop(); err.isOk() && !m->eof() && !stop_; err = m->skip()) {
+      ++counters_.read;
+      err = member(Text(m, "MITGNR"));
+      if (!err.isOk() || !tick(counters_.read, all)) break;
+    }
+  }
+  if (display_) display_(counters_);
+  r.counters = counters_;
+  if (!err.isOk()) {
+    if (err.code() != StatusCode::Cancelled && err.code() != StatusCode::Locked)
+      ui().error("Fehler", err.message());
+    else if (err.code() == StatusCode::Locked)
+      ui().info("Hinweis", "Mitglieds-Datensatz bereits gesperrt. ");
+    closeTables();
+    r.end = ListResult::End::Stopped;
+    return r;
+  }
+  return finish(std::move(r), countOnly);
+}
+
+ListResult MemberListRun::finish(ListResult r, bool countOnly) {
+  const std::string title = type_.title;
+  if (stop_) {
+    closeTables();
+    r.end = ListResult::End::Cancelled;
+    ui().info("Hinweis", title + " abgebrochen !");
+    return r;
+  }
+  if (counters_.found == 0) {
+    closeTables();
+    r.end = ListResult::End::NothingFound;
+    ui().info("Hinweis", "Keine Daten gefunden !!!");
+    return r;
+  }
+  if (countOnly) {
+    closeTables();
+    r.end = ListResult::End::Done;
+    ui().info("Hinweis", "Zählen " + title + " fertig.");
+    return r;
+  }
+  Platform& platform = place_.session.platform();
+  const fs::path file = o_.cExportFile;
+  if (t_->ownFile && o_.kind == ListKind::Email) {
+    closeTables();
+    if (!WriteExportFile(platform, ui(), file, mailing_, ExportFileWords::Mailing).isOk()) return r;
+    r.end = ListResult::End::Done;
+    r.exportFile = file;
+    ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert.");
+    return r;
+  }
+  if (t_->ownFile && o_.kind == ListKind::Ema) {
+    WorkArea* x = t_->exchange;
+    Status s;
+    for (const EmaRow& row : emaRows_) {
+      auto f = x->seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(row.MITGNR, 14))));
+      if (!f) { s = f.status(); break; }
+      if (!*f) s = x->appendBlank();
+      for (auto [field, value] : std::initializer_list<std::pair<const char*, const std::string*>>{
+               {"SATZART", &row.SATZART}, {"MITGNR", &row.MITGNR}, {"NAME", &row.NAME}, {"VORNAME", &row.VORNAME},
+               {"SEX", &row.SEX}, {"GEBDAT", &row.GEBDAT}, {"PLZ", &row.PLZ}, {"ORT", &row.ORT},
+               {"STRASSE", &row.STRASSE}, {"HNR", &row.HNR}, {"HNRZUSATZ", &row.HNRZUSATZ}, {"OKAY", &row.OKAY},
+               {"EMAFORMAT", &row.EMAFORMAT}})
+        if (s.isOk()) s = x->putText(field, *value);
+      for (const char* answer : {"ERGEBNIS", "ZUSATZINFO", "STRASSENEU", "PLZNEU", "ORTNEU"})
+        if (s.isOk()) s = x->putText(answer, "");
+      if (s.isOk()) s = x->flush();
+      if (!s.isOk()) break;
+    }
+    // Every row still without an answer goes into the file.
+    std::vector<EmaRow> open;
+    if (s.isOk()) {
+      for (s = x->goTop(); s.isOk() && !x->eof(); s = x->skip()) {
+        EmaRow e;
+        e.SATZART = Text(x, "SATZART");
+        e.MITGNR = Text(x, "MITGNR");
+        e.NAME = Text(x, "NAME");
+        e.NAMENSTEIL = Text(x, "NAMENSTEIL");
+        e.GEBNAME = Text(x, "GEBNAME");
+        e.GEBNAMTEIL = Text(x, "GEBNAMTEIL");
+        e.VORNAME = Text(x, "VORNAME");
+        e.SEX = Text(x, "SEX");
+        e.GEBDAT = Text(x, "GEBDAT");
+        e.GEBORT = Text(x, "GEBORT");
+        e.PLZ = Text(x, "PLZ");
+        e.ORT = Text(x, "ORT");
+        e.STRASSE = Text(x, "STRASSE");
+        e.HNR = Text(x, "HNR");
+        e.HNRZUSATZ = Text(x, "HNRZUSATZ");
+        e.ERGEBNIS = Text(x, "ERGEBNIS");
+        open.push_back(std::move(e));
+      }
+    }
+    if (s.isOk()) s = x->commit();
+    EmaSender sender;
+    sender.name = Text(t_->zev, "ZEVNAM");
+    sender.secondLine = Text(t_->zev, "ZEVGST");
+    sender.street = Text(t_->zev, "STRASSE");
+    sender.plz = Text(t_->zev, "PLZ");
+    sender.ort = Text(t_->zev, "ORT");
+    closeTables();
+    if (!s.isOk()) {
+      ui().error("EMADISK", s.message());
+      return r;
+    }
+    std::string bytes = WriteEmaFile(o_.emaFormat, open, sender, platform.now().date);
+    if (!WriteExportFile(platform, ui(), file, bytes).isOk()) return r;
+    r.end = ListResult::End::Done;
+    r.exportFile = file;
+    ui().info("Hinweis", "EMA-Daten auf >" + o_.cExportFile + "< gespeichert.");
+    return r;
+  }
+  if (t_->ownFile && o_.kind == ListKind::Rsv) {
+    WorkArea* x = t_->exchange;
+    Status s;
+    for (const DmbRecord& d : dmb_) {
+      s = x->appendBlank();
+      for (auto [field, value] : std::initializer_list<std::pair<const char*, std::string>>{
+               {"SATZART", d.SATZART}, {"NRVEREIN", d.NRVEREIN}, {"MITGNR", d.MITGNR}, {"NAME1", d.NAME1},
+               {"NAME2", d.NAME2}, {"STRASSE", d.STRASSE}, {"LANDKZ", d.LANDKZ}, {"PLZ", d.PLZ}, {"ORT", d.ORT},
+               {"ANFANGM", Ddmmyyyy(d.ANFANGM)}, {"ENDEM", Ddmmyyyy(d.ENDEM)}, {"FILLER", d.FILLER},
+               {"ANFANGR", Ddmmyyyy(d.ANFANGR)}, {"ENDER", Ddmmyyyy(d.ENDER)}, {"MITGNRORIG", d.MITGNRORIG}})
+        if (s.isOk()) s = x->putText(field, value);
+      if (s.isOk()) s = x->putMoney("SUOPR", d.SUOPR);
+      if (!s.isOk()) break;
+    }
+    if (s.isOk()) s = x->commit();
+    closeTables();
+    if (!s.isOk()) {
+      ui().error("DMBDISK", s.message());
+      return r;
+    }
+    std::string bytes = o_.rsvFormat == RsvFormat::Dmb ? WriteDmbFile(dmb_) : WriteRsvCsvFile(dmb_);
+    if (!WriteExportFile(platform, ui(), file, bytes).isOk()) return r;
+    r.end = ListResult::End::Done;
+    r.exportFile = file;
+    ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert.");
+    return r;
+  }
+  // A list for the report runtime.
+  fs::path master = r.workTable;
+  closeTables();
+  r.end = ListResult::End::Done;
+  return report(std::move(r), master);
+}
+
+}  // namespace zev::lists

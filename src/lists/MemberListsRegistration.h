@@ -1,0 +1,19 @@
+// Makes the member lists reachable: the "Listen" dialog for its menu
+// command 603.
+#pragma once
+
+#include <functional>
+
+#include "output/ReportRunContext.h"
+
+namespace zev::app {
+class ZEVWAPP;
+}
+
+namespace zev::lists {
+
+// `configure` may adjust the report runs' settings of every dialog opened
+// (the tests point it at the report runtime they built).
+void RegisterMemberLists(app::ZEVWAPP& app, std::function<void(output::ReportRunContext&)> configure = {});
+
+}  // namespace zev::lists
