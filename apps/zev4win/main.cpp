@@ -25,6 +25,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtEventLoop.h"
 #include "gui/QtUi.h"
+#include "lists/MemberListsRegistration.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     window = std::make_unique<zev::gui::MainWindow>(app);
     ui.setApplication(&app);
     app.lInteractive = true;
+    zev::lists::RegisterMemberLists(app);
     app.systemFacts = [&app, exe = options.executable] {
       zev::app::SystemFacts f;
       QStorageInfo storage(QString::fromStdString(app.Data().DPFAD));
