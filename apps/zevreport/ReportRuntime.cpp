@@ -86,7 +86,9 @@ void ReportRuntime::fail(const output::ControlRecord* record, const Status& stat
     QMessageBox::critical(nullptr, "Fehler", QString::fromStdString(text));
     return;
   }
-  messages_.push_back(record ? std::string(trim(record->RI_REPORT)) + ": " + text : text);
+  // A message that cannot be shown is answered, whatever the record asks.
+  answer_ = true;
+  messages_.push_back(record && args_.record == 0 ? std::string(trim(record->RI_REPORT)) + ": " + text : text);
 }
 
 Status ReportRuntime::runJob(const output::ControlRecord& record) {

@@ -8,6 +8,7 @@
 #include "output/OutputChoice.h"
 #include "output/ReportRuns.h"
 #include "xbase/Environment.h"
+#include "xbase/StandardIndexes.h"
 
 #include "output/OpenModes.h"
 
@@ -43,7 +44,7 @@ Result<std::vector<fs::path>> writeMemberTables(ReportRunContext& ctx, const Pdf
                                                 std::vector<MemberRows>& members) {
   Platform& p = ctx.platform();
   xbase::Environment env(p);
-  auto src = env.open(req.master, readOnlyTable(true));
+  auto src = env.open(req.master, readOnlyTable());
   if (!src) return src.status();
   xbase::WorkArea& m = **src;
   if (m.fieldIndex(req.memberField) < 0)
@@ -152,6 +153,7 @@ Result<PdfRun> MAKEPDF4MAIL(ReportRunContext& ctx, const PdfRunRequest& req) {
   auto run = MAKEPDF(ctx, req);
   if (!run) return run;
   xbase::Environment env(ctx.platform());
+  xbase::StandardIndexes::install(env);
   auto members = env.open(ctx.dataDir / "MITGLIED.DBF", readOnlyTable(true));
   if (!members || !(*members)->setOrder("IMITGNR").isOk()) return run;
   for (auto& pdf : run->pdfs) {

@@ -17,11 +17,71 @@ std::vector<xbase::FieldDef> answerFields() {
 
 }  // namespace
 
+namespace {
+
+struct AnswerRow {
+  std::string message, report;
+  int64_t pid = 0;
+};
+
+// A message cut to the field's width on a character boundary.
+std::string fieldText(const std::string& utf8, size_t width) {
+  if (utf8.size() <= width) return utf8;
+  size_t n = width;
+  while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+  return utf8.substr(0, n);
+}
+
+// Older answers kept in the table for runs of other workstations.
+constexpr size_t kKeptRows = 50;
+
+// The answers of runs other than `pid` now in the table, the newest last.
+std::vector<AnswerRow> otherAnswers(Platform& platform, const fs::path& table, int64_t pid) {
+  std::vector<AnswerRow> rows;
+  if (!platform.exists(table)) return rows;
+  xbase::Environment env(platform);
+  auto area = env.open(table, readOnlyTable());
+  if (!area) return rows;
+  for (Status s = (*area)->goTop(); s.isOk() && !(*area)->eof(); s = (*area)->skip(1)) {
+    auto p = (*area)->getDecimal("RO_PID");
+    if (!p || p->rescaled(0).units() == pid) continue;
+    AnswerRow r;
+    r.pid = p->rescaled(0).units();
+    auto m = (*area)->getText("RO_EMSG");
+    auto rep = (*area)->getText("RO_REPORT");
+    r.message = m ? *m : std::string();
+    r.report = rep ? *rep : std::string();
+    rows.push_back(std::move(r));
+  }
+  if (rows.size() > kKeptRows) rows.erase(rows.begin(), rows.end() - kKeptRows);
+  return rows;
+}
+
+// Writers of the answer table take turns through a lock file, so that two
+// runs answering at the same moment both keep their answer. A lock that
+// stays taken for 5 seconds is given up (the answer is written anyway).
+std::unique_ptr<File> lockAnswers(Platform& platform, const fs::path& dir) {
+  fs::path file = dir / "RRUNOUT.LCK";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto f = platform.open(file, OpenMode::ReadWrite);
+    if (!f) f = platform.open(file, OpenMode::CreateNew);
+    if (f && (*f)->lock(0, 1, LockKind::Exclusive, false).isOk()) return std::move(*f);
+    platform.sleepMillis(50);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Status RunAnswer::write(Platform& platform, const fs::path& dir, int64_t pid, const std::string& report,
                         const std::vector<std::string>& messages) {
+  std::unique_ptr<File> turn = lockAnswers(platform, dir);
   std::random_device rd;
   fs::path temp = dir / ("RRUNOUT_" + std::to_string(rd() % 100000000u) + ".DBF");
   fs::path target = platform.resolveCase(dir / kTable);
+  std::vector<AnswerRow> rows = otherAnswers(platform, target, pid);
+  if (messages.empty()) rows.push_back({"", report, pid});
+  for (const auto& m : messages) rows.push_back({m, report, pid});
   ZEV_RETURN_IF_ERROR(xbase::Table::create(platform, temp, answerFields()));
   Status s;
   {
@@ -31,12 +91,11 @@ Status RunAnswer::write(Platform& platform, const fs::path& dir, int64_t pid, co
     if (!area) {
       s = area.status();
     } else {
-      std::vector<std::string> rows = messages.empty() ? std::vector<std::string>{""} : messages;
-      for (const auto& m : rows) {
+      for (const auto& r : rows) {
         if (!(s = (*area)->appendBlank()).isOk()) break;
-        if (!(s = (*area)->putText("RO_EMSG", m.substr(0, 254))).isOk()) break;
-        if (!(s = (*area)->putText("RO_REPORT", report)).isOk()) break;
-        if (!(s = (*area)->putDecimal("RO_PID", Decimal::fromInt(pid))).isOk()) break;
+        if (!(s = (*area)->putText("RO_EMSG", fieldText(r.message, 254))).isOk()) break;
+        if (!(s = (*area)->putText("RO_REPORT", r.report)).isOk()) break;
+        if (!(s = (*area)->putDecimal("RO_PID", Decimal::fromInt(r.pid))).isOk()) break;
       }
       Status c = env.closeAll();
       if (s.isOk()) s = c;

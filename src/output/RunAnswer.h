@@ -1,9 +1,11 @@
 // The report runtime's answer RRUNOUT: one row per message of a run
 // (RO_EMSG, empty when the run succeeded), with the runtime's process id
 // (RO_PID) so that a workstation takes only the answer of the run it
-// started. The table lies next to the control table of the run and is
-// written anew by every run that answers; it replaces the old one in one
-// step, so a reader never sees half an answer.
+// started. The table lies next to the control table of the run. Every run
+// that answers writes it anew with its own rows and the latest rows of
+// other runs (writers take turns through the lock file RRUNOUT.LCK, so two
+// runs answering at once both keep their answer); the new table replaces
+// the old one in one step, so a reader never sees half an answer.
 #pragma once
 
 #include <filesystem>

@@ -84,8 +84,11 @@ std::string statisticText(const LayoutItem& item, const CsvOptions& o) {
 // from left to right.
 std::vector<std::vector<size_t>> bandRows(const LayoutBand& band) {
   std::vector<size_t> items;
-  for (size_t i = 0; i < band.items.size(); ++i)
-    if (band.items[i].csv && band.items[i].isTextLike()) items.push_back(i);
+  for (size_t i = 0; i < band.items.size(); ++i) {
+    const LayoutItem& it = band.items[i];
+    bool caption = it.kind == ItemKind::Text && !it.csvGiven;
+    if ((it.csv || caption) && it.isTextLike()) items.push_back(i);
+  }
   auto rowOf = [&](size_t i) { return std::lround(band.items[i].y * 10); };
   std::stable_sort(items.begin(), items.end(), [&](size_t a, size_t b) {
     if (rowOf(a) != rowOf(b)) return rowOf(a) < rowOf(b);

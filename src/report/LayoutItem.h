@@ -59,6 +59,7 @@ struct LayoutItem {
 
   std::string csvName;  // column caption of the export; empty: the expression
   bool csv = true;      // detail fields take part in the export
+  bool csvGiven = false;  // "csv=" was written (the statistic export takes captions unless "csv=no")
 
   bool hasExpression() const {
     return kind == ItemKind::Field || kind == ItemKind::Sum || kind == ItemKind::ImageField ||

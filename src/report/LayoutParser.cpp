@@ -605,6 +605,7 @@ class Parser {
                                                          : "Ausdruck nach >:< fehlt");
       it.value = p.tail;
     }
+    it.csvGiven = csvGiven;
     if (kind == ItemKind::Text && !csvGiven) it.csv = false;  // captions are no data
     band.items.push_back(std::move(it));
     return Status::ok();

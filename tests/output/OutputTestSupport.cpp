@@ -90,7 +90,7 @@ OutputWorkplace::OutputWorkplace() {
   ctx = std::make_unique<output::ReportRunContext>(*session);
   ctx->dataDir = data;
   ctx->workDir = work;
-  ctx->runtime = programPath("zevreport");
+  ctx->runtime = fs::absolute(programPath("zevreport"));  // started in the data folder
   ctx->cSb = "MU";
   ctx->cTabNr = "03";
   ctx->windowFolder = windows;
@@ -152,8 +152,8 @@ int OutputWorkplace::runReport(const std::string& report, const output::FieldVal
   return runRuntime({(data / "RRWRUNIN.DBF").string(), std::to_string(row->nRecord), "/R" + data.string() + "/"});
 }
 
-std::string OutputWorkplace::answer() const {
-  auto a = output::RunAnswer::read(Platform::system(), data, lastPid);
+std::string OutputWorkplace::answer(const fs::path& folder) const {
+  auto a = output::RunAnswer::read(Platform::system(), folder.empty() ? data : folder, lastPid);
   if (!a) return "<keine Antwort>";
   std::string out;
   for (const auto& m : *a) out += (out.empty() ? "" : "\n") + m;

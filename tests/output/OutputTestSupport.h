@@ -68,9 +68,10 @@ class OutputWorkplace {
   // Writes the control record of a report and runs it to the end; the
   // runtime's exit code.
   int runReport(const std::string& report, const output::FieldValues& values);
-  // The runtime's answer to the last run (RRUNOUT), joined by line breaks;
-  // "<keine Antwort>" when there is none.
-  std::string answer() const;
+  // The runtime's answer to the last run (RRUNOUT next to its control
+  // table, by default the data set's), joined by line breaks; "<keine
+  // Antwort>" when there is none.
+  std::string answer(const std::filesystem::path& folder = {}) const;
 
   int lastPid = 0;
 };

@@ -67,7 +67,7 @@ TEST(PdfPerMember, EveryMemberGetsOwnPdfWithOwnLetters) {
   req.master = letters;
   req.folder = w.dir / "pdf";
   req.title = "Brief als PDF";
-  req.verein = "121";
+  req.verein = "12";
   req.druP1 = "02.03.2026";
   auto run = output::MAKEPDF4MAIL(*w.ctx, req);
   ASSERT_TRUE(run.isOk()) << run.status().message();

@@ -178,6 +178,30 @@ TEST(RuntimeStart, ServerModeRunThatSucceedsAsksNothing) {
   EXPECT_TRUE(w.ui.events().empty());
 }
 
+// Two workstations' runs answer one after the other: each finds its own
+// answer, a repeated run replaces only its own rows, and the table keeps
+// only the latest answers of others.
+TEST(RunAnswers, EveryRunFindsItsOwnAnswer) {
+  OutputWorkplace w;
+  using output::RunAnswer;
+  EXPECT_FALSE(RunAnswer::read(w.platform, w.data, 101).has_value()) << "no table yet";
+  ZEV_ASSERT_OK(RunAnswer::write(w.platform, w.data, 101, "MITGLIST.RRW", {"Datenbank X wurde nicht gefunden!"}));
+  ZEV_ASSERT_OK(RunAnswer::write(w.platform, w.data, 202, "LS_BANKL.RRW", {}));
+  ZEV_ASSERT_OK(RunAnswer::write(w.platform, w.data, 303, "EMAIL.RRW", {"eins", std::string(300, 'x') + "ä"}));
+  EXPECT_EQ(*RunAnswer::read(w.platform, w.data, 101), std::vector<std::string>{"Datenbank X wurde nicht gefunden!"});
+  EXPECT_EQ(*RunAnswer::read(w.platform, w.data, 202), std::vector<std::string>{""}) << "success";
+  auto third = RunAnswer::read(w.platform, w.data, 303);
+  ASSERT_EQ(third->size(), 2u);
+  EXPECT_EQ((*third)[1], std::string(254, 'x'));
+  EXPECT_FALSE(RunAnswer::read(w.platform, w.data, 404).has_value()) << "a run that has not answered";
+
+  ZEV_ASSERT_OK(RunAnswer::write(w.platform, w.data, 101, "MITGLIST.RRW", {}));
+  EXPECT_EQ(*RunAnswer::read(w.platform, w.data, 101), std::vector<std::string>{""});
+  for (int pid = 1000; pid < 1060; ++pid) ZEV_ASSERT_OK(RunAnswer::write(w.platform, w.data, pid, "X.RRW", {}));
+  EXPECT_FALSE(RunAnswer::read(w.platform, w.data, 101).has_value()) << "old answers make room";
+  EXPECT_TRUE(RunAnswer::read(w.platform, w.data, 1010).has_value());
+}
+
 // A preview of the member list is still open when the clerk prints the list
 // again: the old window is asked to close and goes.
 TEST(PreviewWindows, AnOldPreviewOfTheSameReportIsClosedFirst) {

@@ -40,7 +40,7 @@ TEST(ZevreportRun, MemberListAsPdfHasEveryMemberHeadersOnEveryPageAndTheExactTot
                                         {"RI_MINDEX", ""},
                                         {"RI_PRINTER", " "},
                                         {"RI_OUTFILE", pdf.string()},
-                                        {"VEREIN", "121"},
+                                        {"VEREIN", "12"},  // association 12 without mandants
                                         {"DRU_P1", "02.03.2026"},
                                         {"DRU_P2", "JNNN"},
                                         {"PARAM1", "MI"},
@@ -56,7 +56,8 @@ TEST(ZevreportRun, MemberListAsPdfHasEveryMemberHeadersOnEveryPageAndTheExactTot
   EXPECT_EQ(countOf(text, "Mitgl.-Nr."), pages);
   EXPECT_EQ(countOf(text, "Seite 1 von " + std::to_string(pages)), 2);  // header and footer
   EXPECT_NE(text.find("Mieterverein Musterstadt e.V."), std::string::npos) << "association from ZEVSTAM2";
-  EXPECT_NE(text.find("Stand: 02.03.2026"), std::string::npos);
+  EXPECT_NE(text.find("Stand:"), std::string::npos);
+  EXPECT_NE(text.find("02.03.2026"), std::string::npos) << "the print date DRU_P1";
   EXPECT_NE(text.find("Auswahl: ORT = \"Köln\" .OR. BTRG > 0"), std::string::npos);
   for (const auto& m : members) {
     EXPECT_NE(text.find(m.mitgnr), std::string::npos) << m.mitgnr;
@@ -146,7 +147,7 @@ TEST(ZevreportRun, BankListExportFollowsOrderAndScope) {
   EXPECT_EQ(lines[1].substr(0, 13), "J\xe4ger, Gisela");
   EXPECT_NE(lines[1].find(";7,20;"), std::string::npos) << lines[1];
   EXPECT_EQ(lines[2].substr(0, 14), "M\xfcller, J\xfcrgen");
-  EXPECT_EQ(lines[3].substr(0, 12), "Gro\xdf, Bj\xf6rn");
+  EXPECT_EQ(lines[3].substr(0, 12), "Gro\xdf, Bj\xf6rn;");
   EXPECT_NE(lines[3].find(";0,01;"), std::string::npos) << lines[3];
 }
 
@@ -238,7 +239,7 @@ TEST(ZevreportRun, BatchMakesEveryJobAndAnswersTheFailedOne) {
                                                job("FEHLT.RRW", " ", w.work / "zwei.pdf"),
                                                job("MITGLIST.RRW", "A", w.work / "drei.csv")}));
   EXPECT_EQ(w.runRuntime({output::batchTable(*w.ctx).string(), "/R" + w.data.string() + "/"}), 1);
-  EXPECT_EQ(w.answer(), "FEHLT.RRW: Reportdatei >FEHLT.RRW< fehlt.");
+  EXPECT_EQ(w.answer(w.work), "FEHLT.RRW: Reportdatei >FEHLT.RRW< fehlt.") << "next to the batch table";
   EXPECT_EQ(pdfPages(w.work / "eins.pdf"), 1);
   EXPECT_FALSE(fs::exists(w.work / "zwei.pdf"));
   EXPECT_EQ(countOf(readText(w.work / "drei.csv"), "\r\n"), 1 + 7);

@@ -113,5 +113,56 @@ TEST_F(CsvExport, HiddenDetailsAndLeftOutFields) {
   EXPECT_EQ(CsvExporter::render(*f, o), "Nr;Rechtsschutz seit;Art\r\n1;01.07.2019;RSV\r\n2;;\r\n");
 }
 
+// The statistic export: a small statistic of members per class and month
+// as the printed table, with its group sums and the summary, each printed
+// row one line, page numbers left out.
+TEST(StatisticExport, EveryPrintedRowWithGroupSumsAndSummary) {
+  Layout l = parseOrFail(
+      "group JAHR : JH\n"
+      "band pageheader height=6\n"
+      "  text 0 0 40 5 : Statistik\n"
+      "  text 100 0 40 5 : Seite {page} von {pages}\n"
+      "band title height=6\n"
+      "  text 0 0 60 5 : Mitgliederstatistik vom {date}\n"
+      "band groupheader JAHR height=12\n"
+      "  text 0 0 20 5 : Jahr\n"
+      "  field 20 0 20 5 : JH\n"
+      "  text 0 6 30 5 : Klasse\n"
+      "  text 30 6 20 5 align=right : Januar\n"
+      "  text 50 6 20 5 align=right : Februar\n"
+      "band detail height=5\n"
+      "  field 30 0 20 5 align=right : WERT01\n"
+      "  field 0 0 30 5 : BCLASS\n"
+      "  field 50 0 20 5 align=right : WERT02\n"
+      "  field 90 0 20 5 csv=no : BCLASS\n"
+      "band groupfooter JAHR height=5\n"
+      "  text 0 0 30 5 : Summe\n"
+      "  sum 30 0 20 5 format=\"#.##0\" : WERT01\n"
+      "  sum 50 0 20 5 format=\"#.##0\" : WERT02\n"
+      "band summary height=5\n"
+      "  text 0 0 30 5 : Klassen\n"
+      "  count 30 0 20 5 :\n");
+  MemoryDataSource src({"JH", "BCLASS", "WERT01", "WERT02"});
+  auto n = [](int v) { return ReportValue::ofNumber(Decimal::fromInt(v)); };
+  src.addRow({ReportValue::ofText("2025"), ReportValue::ofText("A1"), n(1200), n(1210)});
+  src.addRow({ReportValue::ofText("2025"), ReportValue::ofText("Bö"), n(35), n(-2)});
+  src.addRow({ReportValue::ofText("2026"), ReportValue::ofText("A1"), n(1250), n(1251)});
+  auto f = ReportEngine(l, Platform::system()).collect(src);
+  ASSERT_TRUE(f.isOk()) << f.status().message();
+  CsvOptions o;
+  o.encoding = ExportEncoding::Utf8;
+  o.printDate = Date::fromYmd(2026, 3, 2);
+  EXPECT_EQ(CsvExporter::renderAllBands(*f, o),
+            "\xEF\xBB\xBF"
+            "Mitgliederstatistik vom 02.03.2026\r\n"
+            "Jahr;2025\r\nKlasse;Januar;Februar\r\n"
+            "A1;1200;1210\r\nBö;35;-2\r\n"
+            "Summe;1235;1208\r\n"  // plain numbers for the spreadsheet
+            "Jahr;2026\r\nKlasse;Januar;Februar\r\n"
+            "A1;1250;1251\r\n"
+            "Summe;1250;1251\r\n"
+            "Klassen;3\r\n");
+}
+
 }  // namespace
 }  // namespace zev::report

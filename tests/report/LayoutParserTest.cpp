@@ -141,6 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "für den Inhalt"},
         BadLayout{"font f size=1\n",
                   "Fehler im Layout >FEHLER.RRW<, Zeile 1: Schriftgröße von 2 bis 200 Punkt erwartet statt >1<"},
+        BadLayout{"relation table=ZEVSTAM2 order=IZEVNR : VEREIN\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 1: Alias der Verknüpfung fehlt (relation <Alias> "
+                  "table=... order=... : Schlüssel)"},
+        BadLayout{"relation V order=IZEVNR : VEREIN\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 1: Tabelle der Verknüpfung fehlt (table=...)"},
+        BadLayout{"relation V table=ZEVSTAM2 : VEREIN\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 1: Index der Verknüpfung fehlt (order=...)"},
+        BadLayout{"relation V table=ZEVSTAM2 order=IZEVNR\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 1: Schlüsselausdruck nach >:< fehlt"},
+        BadLayout{"relation V table=ZEVSTAM2 order=IZEVNR key=x : VEREIN\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 1: Unbekannte Angabe >key< bei >relation<"},
+        BadLayout{"relation V table=A order=I : X\nrelation v table=B order=J : Y\n",
+                  "Fehler im Layout >FEHLER.RRW<, Zeile 2: Verknüpfung >V< ist doppelt definiert"},
         BadLayout{"# nur ein Kommentar\n", "Fehler im Layout >FEHLER.RRW<: Das Layout enthält kein Band"}),
     [](const ::testing::TestParamInfo<BadLayout>& info) {
       std::string_view m = info.param.message;

@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         // texts: trailing blanks go, the euro escapes become the sign
         Case{ReportValue::ofText("Müller    "), "", "Müller"},
         Case{ReportValue::ofText("Gebühr 5,00 \\E_RR\\\r\nfällig"), "", "Gebühr 5,00 €\nfällig"},
+        Case{ReportValue::ofText("!noheader!"), "", ""},  // the letters' marker is read, not printed
         Case{ReportValue::ofText("Straße"), "@!", "STRAßE"}, Case{ReportValue::ofText("über"), "@!", "ÜBER"},
         Case{ReportValue(), "#.##0,00", ""}),
     [](const ::testing::TestParamInfo<Case>& info) {
