@@ -41,10 +41,13 @@ void SelectionPage::DeclareInto(fw::LayoutBox& box) {
   const SelectionIds& ids = options_.ids;
   box.row().memo(ids.condition(), "Bedingung", 72, 5);
   box.row().browse(ids.fields(), "Felder", 72, 8);
-  box.row().button(ids.storedList(), "Standard Selektionen").edit(ids.name(), "Name", 25, kQueryNameLength);
-  auto& buttons = box.row().button(ids.check(), "Prüfen").button(ids.save(), "Speichern").check(ids.asSql(),
-                                                                                               "als SQL ausführen");
-  if (options_.indicatorOnPage) DeclareIndicator(buttons);
+  box.row()
+      .button(ids.storedList(), "Standard Selektionen")
+      .edit(ids.name(), "Name", 25, kQueryNameLength)
+      .button(ids.check(), "Prüfen")
+      .button(ids.save(), "Speichern");
+  auto& flags = box.row().check(ids.asSql(), "als SQL ausführen");
+  if (options_.indicatorOnPage) DeclareIndicator(flags);
 }
 
 void SelectionPage::DeclareIndicator(fw::LayoutRow& row) { row.check(SelectionIds::indicator(), "Selektion aktiv"); }
@@ -154,8 +157,9 @@ void SelectionPage::InsertField(int64_t mitgldfRecord) {
   InsertionMode mode{data.lDBFNTXAX, options_.memberNumberLength};
   const std::string text =
       JoinCondition(Condition(), FieldInsertion(row, data.platform().today(), mode));
-  SetCondition(text);
+  // The caret to the end, then the text: the window shows both at once.
   dialog_.UserCaret(options_.ids.condition(), fw::toU32(text).size());
+  SetCondition(text);
   dialog_.SetFocus(options_.ids.condition());
   CHECKSELEKTION(false);
 }
