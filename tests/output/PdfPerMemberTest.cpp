@@ -17,6 +17,7 @@ struct Letter {
   const char* mitgnr;
   const char* address;
   const char* text;
+  const char* noheader = "";  // "!noheader!": paper with a printed head
 };
 
 fs::path writeLetters(OutputWorkplace& w, const std::vector<Letter>& letters) {
@@ -36,6 +37,7 @@ fs::path writeLetters(OutputWorkplace& w, const std::vector<Letter>& letters) {
     EXPECT_TRUE((*a)->putText("INFONR", "ISE").isOk());
     EXPECT_TRUE((*a)->putText("ANSCHRIFT", l.address).isOk());
     EXPECT_TRUE((*a)->putText("TEXTBLOCK", l.text).isOk());
+    EXPECT_TRUE((*a)->putText("NOHEADER", l.noheader).isOk());
   }
   EXPECT_TRUE(env.closeAll().isOk());
   return file;
@@ -59,7 +61,7 @@ TEST(PdfPerMember, EveryMemberGetsOwnPdfWithOwnLetters) {
       w, {{"1000123", "Herrn\r\nJürgen Müller\r\nHauptstraße 5\r\n50667 Köln", "Sehr geehrter Herr Müller,\r\nIhr Beitrag für 2026 beträgt 96,00 \\E_RR\\."},
           {"1000456", "Frau\r\nÄnne Weiß\r\nAm Mühlbach 2\r\n80331 München", "Sehr geehrte Frau Weiß,\r\nerster Brief."},
           {"1000456", "Frau\r\nÄnne Weiß\r\nAm Mühlbach 2\r\n80331 München", "Sehr geehrte Frau Weiß,\r\nzweiter Brief."},
-          {"1000789", "Herrn\r\nBjörn Groß\r\nRosenweg 9\r\n23552 Lübeck", "Sehr geehrter Herr Groß,\r\nhallo."}});
+          {"1000789", "Herrn\r\nBjörn Groß\r\nRosenweg 9\r\n23552 Lübeck", "Sehr geehrter Herr Groß,\r\nhallo.", "!noheader!"}});
   addMember(w, "1000123", "Müller", "j.mueller@example.org");
   addMember(w, "1000789", "Groß", "");
   output::PdfRunRequest req;
@@ -84,6 +86,12 @@ TEST(PdfPerMember, EveryMemberGetsOwnPdfWithOwnLetters) {
   EXPECT_NE(first.find("96,00 €"), std::string::npos) << first;
   EXPECT_EQ(first.find("Weiß"), std::string::npos);
   EXPECT_NE(first.find("Mieterverein Musterstadt e.V."), std::string::npos);
+  EXPECT_EQ(first.find(", ,"), std::string::npos) << "no separators for the association's empty address";
+  EXPECT_EQ(first.find("· ·"), std::string::npos);
+  std::string third = pdfText(run->pdfs[2].file);
+  EXPECT_NE(third.find("Björn Groß"), std::string::npos) << third;
+  EXPECT_EQ(third.find("Mieterverein Musterstadt e.V."), std::string::npos) << "printed head: no letterhead";
+  EXPECT_EQ(third.find("noheader"), std::string::npos);
   std::string second = pdfText(run->pdfs[1].file);
   EXPECT_EQ(pdfPages(run->pdfs[1].file), 2) << "two letters, each on its own page";
   EXPECT_NE(second.find("erster Brief"), std::string::npos);
