@@ -1,6 +1,7 @@
 // Layout files are edited by hand. Whatever their bytes: reading gives a
 // layout or a message naming file and line, and a layout that reads runs
-// over a few records to pages and to CSV without crashing or hanging.
+// over a few records to pages, to CSV and to the statistic export without
+// crashing or hanging.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -46,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto doc = engine.paginate(*flow, measurer, options);
   if (doc.isOk() && static_cast<int>(doc->pages.size()) > options.maxPages) std::abort();
   (void)CsvExporter::render(*flow);
+  (void)CsvExporter::renderAllBands(*flow);
   return 0;
 }
