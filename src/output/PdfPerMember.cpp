@@ -1,12 +1,14 @@
 #include "output/PdfPerMember.h"
 
 #include <map>
+#include <optional>
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "output/ControlRecord.h"
 #include "output/OutputChoice.h"
 #include "output/ReportRuns.h"
+#include "output/RunAnswer.h"
 #include "xbase/Environment.h"
 #include "xbase/StandardIndexes.h"
 
@@ -93,13 +95,16 @@ int PdfRun::made() const {
   return n;
 }
 
-bool FILEREADY(ReportRunContext& ctx, const fs::path& file) {
+bool FILEREADY(ReportRunContext& ctx, const fs::path& file) { return FILEREADY(ctx, file, {}); }
+
+bool FILEREADY(ReportRunContext& ctx, const fs::path& file, const std::function<bool()>& runEnded) {
   Platform& p = ctx.platform();
   for (int poll = 0; poll < 600; ++poll) {
+    bool ended = runEnded && runEnded();
     if (p.exists(file)) {
       auto f = p.open(file, OpenMode::ReadOnly);
       if (f && (*f)->shareLock(LockKind::Exclusive).isOk()) return true;
-    } else if (poll >= 40) {
+    } else if (poll >= 40 || ended) {
       return false;
     }
     sleepIdle(ctx, 500);
@@ -141,7 +146,18 @@ Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& req) {
   ZEV_RETURN_IF_ERROR(CREATERRWRALL(ctx, jobs));
   auto pid = RUNMORERRW(ctx);
   if (!pid) return pid.status();
-  for (auto& pdf : run.pdfs) pdf.ready = FILEREADY(ctx, pdf.file);
+  // The runtime answers once the whole batch is done: a PDF missing then
+  // will not come, and nobody waits for it.
+  fs::path answerDir = batchTable(ctx).parent_path();
+  std::optional<std::vector<std::string>> answer;
+  auto ended = [&] {
+    if (!answer) answer = RunAnswer::read(p, answerDir, *pid);
+    return answer.has_value();
+  };
+  for (auto& pdf : run.pdfs) pdf.ready = FILEREADY(ctx, pdf.file, ended);
+  if (ended())
+    for (const auto& m : *answer)
+      if (!m.empty()) run.messages.push_back(m);
   for (const auto& t : *tables) {
     p.remove(t);
     p.remove(xbase::Table::memoPathFor(t, xbase::MemoKind::Fpt));

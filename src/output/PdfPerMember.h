@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct MemberPdf {
 
 struct PdfRun {
   std::vector<MemberPdf> pdfs;  // in the order of the work table
+  std::vector<std::string> messages;  // the runtime's error messages (RRUNOUT)
   int made() const;
 };
 
@@ -39,10 +41,13 @@ struct PdfRun {
 // be opened exclusively; false when it has not appeared after 40 polls or is
 // still busy after 600.
 bool FILEREADY(ReportRunContext& ctx, const std::filesystem::path& file);
+// The same, giving up at once on a missing file when `runEnded` says the
+// run that makes it has ended.
+bool FILEREADY(ReportRunContext& ctx, const std::filesystem::path& file, const std::function<bool()>& runEnded);
 
 // MAKEPDF: the whole batch; fails (with the reason) when the work table
 // cannot be read or the batch cannot be started. PDFs that did not appear
-// are listed with ready false.
+// are listed with ready false, the runtime's messages in `messages`.
 Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& request);
 
 // MAKEPDF4MAIL: MAKEPDF, and every PDF gets the e-mail address of its member

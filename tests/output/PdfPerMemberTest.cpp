@@ -103,6 +103,24 @@ TEST(PdfPerMember, EveryMemberGetsOwnPdfWithOwnLetters) {
     EXPECT_EQ(e.path().filename().string().rfind("PDF_", 0), std::string::npos) << e.path();
 }
 
+// A batch that cannot make its PDFs ends with its answer; the program
+// stops waiting then and has the runtime's message.
+TEST(PdfPerMember, AFailedBatchIsNotWaitedForAndTellsWhy) {
+  OutputWorkplace w;
+  fs::path letters = writeLetters(w, {{"1000123", "Herrn\r\nJürgen Müller", "Text"},
+                                      {"1000456", "Frau\r\nÄnne Weiß", "Text"}});
+  output::PdfRunRequest req;
+  req.report = "FEHLT.RRW";
+  req.master = letters;
+  req.folder = w.dir / "pdf";
+  auto run = output::MAKEPDF(*w.ctx, req);
+  ASSERT_TRUE(run.isOk()) << run.status().message();
+  EXPECT_EQ(run->made(), 0);
+  ASSERT_EQ(run->pdfs.size(), 2u);
+  EXPECT_EQ(run->messages, (std::vector<std::string>{"FEHLT.RRW: Reportdatei >FEHLT.RRW< fehlt.",
+                                                     "FEHLT.RRW: Reportdatei >FEHLT.RRW< fehlt."}));
+}
+
 TEST(PdfPerMember, AFileThatNeverAppearsIsNotReady) {
   OutputWorkplace w;
   w.platform.clockDivisor = 1;
