@@ -175,6 +175,9 @@ void BrowseView::scrollAction(int action) {
 bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
   fw::QD_BROWSE* g = grid();
   if (!g) return QWidget::eventFilter(watched, event);
+  // The rows that fit follow the viewport: on a page shown later the outer
+  // widget is resized before the table inside it.
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) g->SetVisibleRows(fittingRows());
   if (watched == table_ && event->type() == QEvent::FocusIn) {
     // The dialog knows which control has the focus (new and delete in mode E
     // go to a focused grid).

@@ -49,7 +49,12 @@ void MemoEdit::syncFromModel() {
   QString text = toView(c->text);
   if (text != toPlainText()) {
     syncing_ = true;
-    int pos = textCursor().position();
+    // The caret goes where the model has it (it follows the view's caret,
+    // and a dialog that puts text in may move it, to the end for instance).
+    std::u32string model = QString::fromStdString(c->text).toStdU32String();
+    QString before = QString::fromStdU32String(model.substr(0, std::min(c->caret, model.size())));
+    before.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    int pos = static_cast<int>(before.size());
     setPlainText(text);
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::min(pos, static_cast<int>(text.size())));
