@@ -187,7 +187,7 @@ Status MemberListRun::positionRelated(const std::string& mitgnr, bool needBank, 
 Result<bool> MemberListRun::passesRules() {
   WorkArea* m = t_->m;
   const std::string nr = Text(m, "MITGNR");
-  const Date today = place_.session.platform().now().date;
+  const Date today = today_;
   if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) return false;
   const bool endRule = o_.kind == ListKind::Members || o_.kind == ListKind::Email ||
                        o_.kind == ListKind::SecondPersons;
@@ -513,6 +513,7 @@ ListResult MemberListRun::run(bool countOnly) {
     return r;
   }
   const Date today = place_.session.platform().now().date;
+  today_ = today;
   const bool booking = ownFile && o_.kind == ListKind::Ema && o_.lBuchen && o_.nGebuehr.cents() != 0;
   if (booking && (o_.dBuchung.isEmpty() || o_.dBuchung > today)) {
     ui().info("Hinweis", "Buchungsdatum fehlt oder ist größer als das Tagesdatum!");

@@ -143,6 +143,7 @@ class MemberListRun {
   std::vector<struct DmbRecord> dmb_;
   std::string mailing_;
   bool stop_ = false;
+  Date today_;
 };
 
 }  // namespace zev::lists
