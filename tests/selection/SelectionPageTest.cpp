@@ -212,6 +212,28 @@ TEST(SelectionPage, ALockedStoredConditionIsNotOverwritten) {
   EXPECT_EQ(s.storedRows(), std::vector<std::string>{"0|Säumige|mueller|02.03.2026|SUMOBG > 100"});
 }
 
+TEST(SelectionPage, AWriteProtectedTableIsToldAndKeepsItsRows) {
+  Session s;
+  s.type(kName, "Säumige");
+  s.type(kCondition, "SUMOBG > 0");
+  s.click(kSave);
+  // The stored conditions can only be read now (a write-protected share).
+  s.w.data.oQuery->Axit(true);
+  s.w.data.oQuery = data::QD_NETTABLE::New(s.w.data.session(), s.w.data.cQUERIES, true, true, true);
+  ASSERT_TRUE(s.w.data.oQuery->lOK);
+  ZEV_ASSERT_OK(s.w.data.oQuery->SetOrder("IQUNAMQ"));
+
+  s.type(kCondition, "SUMOBG > 100");
+  s.click(kSave);
+  s.type(kName, "Neu");
+  s.click(kSave);
+  EXPECT_EQ(s.w.ui.notices(),
+            (std::vector<std::string>{
+                "Queries-Datensatz bereits gesperrt. \r\nDie Tabelle QUERIES.DBF ist nur zum Lesen geöffnet.",
+                "Kann Datensatz nicht an QUERIES.DBF anhängen.\r\nDie Tabelle QUERIES.DBF ist nur zum Lesen geöffnet."}));
+  EXPECT_EQ(s.storedRows(), std::vector<std::string>{"0|Säumige|mueller|02.03.2026|SUMOBG > 0"});
+}
+
 TEST(SelectionPage, APageWithAnotherNumberUsesTheOffsetIds) {
   Session s(false, 1000);
   for (int id : {3000, 3003, 3001, 3004, 3161, 3150, 3151, 3105, kActive})
