@@ -32,6 +32,12 @@ QStringList ScriptRunner::load(const QString& file, QString* error) {
   return steps;
 }
 
+std::optional<QString> ScriptRunner::loginPassword(const QStringList& steps) {
+  for (const QString& line : steps)
+    if (line.section(' ', 0, 0) == "login") return line.section(' ', 1);
+  return std::nullopt;
+}
+
 void ScriptRunner::start() { timer_.start(200); }
 
 void ScriptRunner::next() {
@@ -47,6 +53,7 @@ void ScriptRunner::next() {
 
 bool ScriptRunner::run(const QStringList& s) {
   const QString verb = s.value(0);
+  if (verb == "login") return true;  // typed into the prompt during the start
   if (verb == "wait") {
     if (untilDeadline_ == 0) {
       untilDeadline_ = QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(s.value(1).toDouble() * 1000);

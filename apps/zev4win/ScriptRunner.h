@@ -2,6 +2,8 @@
 // tests of whole sessions (two workstations and maintenance mode) and for
 // screenshots: `zev4win --script FILE`. One step per line:
 //
+//   login PASSWORT            the password typed into the login prompt at
+//                             the start (once; a wrong one cancels the start)
 //   wait 2                    seconds pass
 //   command 501               a menu command
 //   until maintenance 60      until maintenance mode is reached (at most 60 s)
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 
 namespace zev::app {
 class ZEVWAPP;
@@ -33,6 +36,8 @@ class ScriptRunner : public QObject {
  public:
   ScriptRunner(zev::app::ZEVWAPP& app, zev::gui::MainWindow& window, QStringList steps);
   static QStringList load(const QString& file, QString* error);
+  // The password of the script's "login" step, if it has one.
+  static std::optional<QString> loginPassword(const QStringList& steps);
   void start();
 
  private:

@@ -18,9 +18,11 @@
 
 #include "ScriptRunner.h"
 #include "ScriptUi.h"
+#include "app/PASSWDDLG.h"
 #include "app/Startup.h"
 #include "app/ZEVWAPP.h"
 #include "base/Platform.h"
+#include "framework/Messages.h"
 #include "gui/GermanTranslation.h"
 #include "gui/MainWindow.h"
 #include "gui/QtEventLoop.h"
@@ -108,7 +110,32 @@ int main(int argc, char** argv) {
     };
   };
 
+  // The script is read before the start: its login step answers the login
+  // prompt once; a prompt that asks again (a wrong password) is cancelled.
+  QStringList steps;
+  if (!script.isEmpty()) {
+    QString error;
+    steps = ScriptRunner::load(script, &error);
+    if (!error.isEmpty()) {
+      std::cerr << error.toStdString() << "\n";
+      return 2;
+    }
+    if (auto password = ScriptRunner::loginPassword(steps)) {
+      options.promptDriver = [typed = false, pw = password->toStdString()](zev::app::PASSWDDLG& prompt) mutable {
+        if (!typed) prompt.UserSetText(zev::app::PASSWDDLG::kPassword, pw);
+        prompt.UserClick(typed ? zev::fw::IDCANCEL : zev::fw::IDOK);
+        typed = true;
+      };
+    }
+  }
+
   zev::app::Startup start(platform, ui, options);
+  // The main window and the event loop go before the application object
+  // they show (the Startup owns it), on every way out of main.
+  std::shared_ptr<void> windowsFirst(nullptr, [&](void*) {
+    window.reset();
+    loop.reset();
+  });
   switch (start.Run()) {
     case zev::app::Startup::Outcome::Run:
       break;
@@ -136,12 +163,6 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<ScriptRunner> runner;
   if (!script.isEmpty()) {
-    QString error;
-    QStringList steps = ScriptRunner::load(script, &error);
-    if (!error.isEmpty()) {
-      std::cerr << error.toStdString() << "\n";
-      return 2;
-    }
     runner = std::make_unique<ScriptRunner>(app, *window, steps);
     runner->start();
   }
