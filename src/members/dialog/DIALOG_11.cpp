@@ -151,18 +151,18 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
   auto& page = d.page(kPageData, "Mitglied");
   auto& cols = page.columns();
   auto& person = cols.group(1901, "Person und Anschrift");
-  person.row().masked(kMitgnr, "Mitglieds-Nr.", pic, 12).text(kAltNeu, "", 14);
+  person.row().masked(kMitgnr, "Mitglieds-Nr.", pic, 12).note(kAltNeu, 12);
   person.row().edit(kAnredkz, "Anrede", 2, 1).picker(kCmdAnrede).note(kAnredeText, 18);
   person.row().edit(kTitel, "Titel", 15);
   person.row().edit(kVname, "Vorname", 25);
-  person.row().edit(kName, "Name", 30);
+  person.row().edit(kName, "Name", 28);
   person.row().date(kGebdat, "Geburtsdatum");
-  person.row().edit(kStrasse, "Straße", 30);
-  person.row().edit(kZuadresse, "Zusatz", 30);
+  person.row().edit(kStrasse, "Straße", 28);
+  person.row().edit(kZuadresse, "Zusatz", 28);
   person.row().masked(kPlz, "PLZ", "99999", 6).picker(kCmdPlz).note(kAlort, 8);
-  person.row().edit(kOrt, "Ort", 30);
+  person.row().edit(kOrt, "Ort", 28);
   person.row().edit(kTelef, "Telefon", 22).picker(kCmdTelefon);
-  person.row().edit(kEmail, "E-Mail", 30, 80);
+  person.row().edit(kEmail, "E-Mail", 28, 80);
   person.row().edit(kStaat, "Allg. Tabelle A", 4, 4).picker(kCmdStaat).note(kStaatText, 16);
   person.row().edit(kBeruf, vnr == "19" ? "Bezirk" : "Allg. Tabelle B", 3, 3).picker(kCmdBeruf).note(kBerufText, 16);
   person.row().masked(kKznadel, "Info", "XXXX", 5).picker(kCmdInfo).note(kKznadelText, 16);
@@ -177,8 +177,8 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
   member.row().masked(kBeitart, "Beitragsklasse", "!X", 3).picker(kCmdKlasse).note(kSchuldner, 14);
   member.row().combo(kZahlweise, "Zahlweise", 9, {std::begin(kZahlweisen), std::end(kZahlweisen)});
   member.row().number(kZahlrate, "Rate", amount);
-  member.row().check(kKzrate, "Ratenzahler").check(kKzbfrei, "beitragsfrei");
-  member.row().check(kAufnahme, "Aufnahmegebühr").check(kUv, "unzustellbar");
+  member.row().check(kKzbfrei, "beitragsfrei").check(kKzrate, "Ratenzahler");
+  member.row().check(kUv, "unzustellbar").check(kAufnahme, "Aufnahmegebühr");
   member.row().masked(kRbr, "Rbr-Kennz.", "XXXXX", 6).picker(kCmdRbr);
   if (data().LMIETER) member.row().masked(kVermtrnr, "Vermieter-Nr.", pic, 12).picker(kCmdVermieter);
   else member.row().masked(kVermtrnr, "Vermieter-Nr.", "XXXX", 5).picker(kCmdVermieter);
@@ -191,7 +191,8 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
   }
   member.row().edit(kMonatrz, nShowBeratung == 1 ? "Anzahl Beratungen" : "Ratenmonat", 4);
 
-  auto& state = cols.group(1903, "Status");
+  auto& right = cols.column();
+  auto& state = right.group(1903, "Status");
   state.row().check(kMb, "Mahnbescheid").check(kLasts, "Lastschrift");
   state.row().check(kRechts, "Rechtsschutz").check(kPers2, "2. Person");
   state.row().check(kVerweisJa, "Hinweis").check(kS05, "Wiedervorlage");
@@ -204,23 +205,21 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
   state.row().text(kLeinza, "Umzug am", 10);
   state.row().text(kVerweis, "Hinweis-Nr.", 10);
 
-  auto& open = cols.group(1904, "Offene Beträge");
-  open.row().text(kJh1, "Beitrag", 5).number(kObtrg, "", amount);
-  open.row().text(kJh2, "Beitrag", 5).number(kObtrg1, "", amount);
-  open.row().text(kJh3, "Beitrag", 5).number(kObtrg2, "", amount);
-  open.row().text(kJh4, "Beitrag", 5).number(kObtrg3, "", amount);
-  open.row().text(kJh0, "Beitrag", 5).number(kObtrgnext, "", amount);
+  // Open amounts: the dues per accounting year beside the fees.
+  auto& open = right.group(1904, "Offene Beträge");
   auto feeCaption = [&](size_t i, const char* fallback) {
     return zev_.aGebBez[i].empty() ? std::string(fallback) : zev_.aGebBez[i];
   };
-  open.row().skip().number(kOaufng, feeCaption(0, "Aufnahmegebühr"), amount);
-  open.row().skip().number(kOmahng, feeCaption(1, "Mahngebühr"), amount);
-  open.row().skip().number(kOnachg1, feeCaption(2, "EMA-Gebühr"), amount);
-  open.row().skip().number(kOnachg2, feeCaption(3, "Rücklastgeb."), amount);
-  open.row().skip().number(kOallg, feeCaption(4, "Sonderkosten"), amount);
-  open.row().skip().number(kOprm, "Prämien", amount);
-  open.row().skip().number(kSummeOp, "Summe OP", amount);
-  open.row().skip().number(kOrechnung, "Rechnungen", amount);
+  auto dues = [&](size_t i) { return "Beitrag " + yearText(zev_.aZevJahre[i]); };
+  open.row().number(kObtrg, dues(0), amount).number(kOaufng, feeCaption(0, "Aufnahmegebühr"), amount);
+  open.row().number(kObtrg1, dues(1), amount).number(kOmahng, feeCaption(1, "Mahngebühr"), amount);
+  open.row().number(kObtrg2, dues(2), amount).number(kOnachg1, feeCaption(2, "EMA-Gebühr"), amount);
+  open.row().number(kObtrg3, dues(3), amount).number(kOnachg2, feeCaption(3, "Rücklastgeb."), amount);
+  open.row().number(kObtrgnext, dues(4), amount).number(kOallg, feeCaption(4, "Sonderkosten"), amount);
+  open.row().number(kOprm, "Prämien", amount).number(kOrechnung, "Rechnungen", amount);
+  open.row().number(kSummeOp, "Summe OP", amount);
+  // The year texts (the column heads of the open dues) are kept for the colour rules.
+  open.row().text(kJh4, "", 4).text(kJh3, "", 4).text(kJh2, "", 4).text(kJh1, "", 4).text(kJh0, "", 4);
 
   auto& functions = page.group(1905, "Funktionen");
   functions.row()
@@ -251,17 +250,21 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
       .button(kCmdBack, "Zurück");
 
   // --- Page 2000: the member list -----------------------------------------------
-  d.page(kPageList, "Mitgliederliste").row().browse(kList, "", 150, 24);
+  d.page(kPageList, "Mitgliederliste").row().browse(kList, "", 165, 30);
 
   // --- Page 3000: notes -----------------------------------------------------------
   auto& notes = d.page(kPageNotes, "Notizen");
-  notes.row().text(kNotizTitle, "", 90);
-  notes.row().memo(kNotiz, "Notiz", 90, 18);
-  notes.row().text(kNotizLine, "Zeile", 5).text(kNotizCol, "Spalte", 5);
-  notes.row().edit(kAnredeform, "Anredeform", 60, 80);
-  notes.row().check(kPostf, "Versandadresse").text(kPostfText, "", 70);
-  notes.row().button(kCmdVersand, "Versandadresse...").button(kCmdAnlageMvw, "Anlagen").button(kCmdAnlageRbr,
-                                                                                             "Anlagen Rbr");
+  auto& text = notes.group(1908, "Notizen zum Mitglied");
+  text.row().text(kNotizTitle, "", 80);
+  text.row().memo(kNotiz, "Notiz", 80, 16);
+  text.row().text(kNotizLine, "Zeile", 5);
+  text.row().text(kNotizCol, "Spalte", 5);
+  text.row().edit(kAnredeform, "Anredeform", 60, 80);
+  auto& post = notes.group(1909, "Versand und Anlagen");
+  post.row().check(kPostf, "Post an die Versandadresse");
+  post.row().text(kPostfText, "", 70);
+  post.row().button(kCmdVersand, "Versandadresse...").button(kCmdAnlageMvw, "Anlagen").button(kCmdAnlageRbr,
+                                                                                            "Anlagen Rbr");
 
   // --- Page 4000: payments at the counter -------------------------------------------
   auto& booking = d.page(kPageBooking, "Buchen");
@@ -402,6 +405,7 @@ void DIALOG_11::OnInitDialog() {
   SetText(kFlagsCaption, flagCaption);
   if (flags.empty()) hidden.push_back(kFlagsCaption);
   hidden.push_back(kAlort);
+  for (int id : {kJh4, kJh3, kJh2, kJh1, kJh0}) hidden.push_back(id);
   if (!set_.nextYearRows) {
     for (int r : {14, 15}) {
       hidden.push_back(kText1 + r - 1);
@@ -494,7 +498,7 @@ void DIALOG_11::OnInitDialog() {
       fw::BrowseColumn::field("MITGNR", "Mitgliedsnr.", 95),
       fw::BrowseColumn::field("NAME", "Name", 160),
       fw::BrowseColumn::field("VNAME", "Vorname", 120),
-      fw::BrowseColumn::field("GEBDAT", "Geb.Datum", 80, 'D'),
+      fw::BrowseColumn::field("GEBDAT", "Geb.Datum", 90, 'D'),
       fw::BrowseColumn::field("STRASSE", "Strasse", 170),
       fw::BrowseColumn::field("PLZ", "PLZ", 50),
       fw::BrowseColumn::field("ORT", "Ort", 130),
@@ -1049,6 +1053,8 @@ void DIALOG_11::AfterAction(int code, int64_t param) {
         for (int r = 10; r <= 15; ++r) rsv.push_back(kAmount1 + r - 1);
         Set_NewEditFlag(rsv, premiums ? fw::kEditInEditModes : fw::kNeverEditable);
         SetFocus(kZahlweg);
+      } else if (ActivePage() == kPageNotes) {
+        SetFocus(kNotiz);
       } else {
         SetFocus(kStaat);
       }

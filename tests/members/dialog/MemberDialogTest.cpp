@@ -53,6 +53,16 @@ class MemberDialog : public ::testing::Test {
 
 TEST_F(MemberDialog, OneInstanceAndTheMemberFunctionsOnlyWhileItIsOpen) {
   EXPECT_EQ(dlg->cCaptionText(), "Mitgliedsstamm - 02.03.2026");
+  // A member function that is part of the program (here a stand-in) is
+  // enabled only while the member dialog is open.
+  w.app().RegisterDialog(102, [](app::ZEVWAPP&) -> fw::QD_WDIALOG* { return nullptr; });
+  dlg->UserClose();
+  clerk.deliver();
+  EXPECT_FALSE(w.app().Menu().IsEnabled(102));
+  ASSERT_NE(clerk.open(w.app()), nullptr);
+  dlg = clerk.dlg;
+  EXPECT_TRUE(w.app().Menu().IsEnabled(102));
+  EXPECT_FALSE(w.app().Menu().IsEnabled(103)) << "not part of this version";
   EXPECT_TRUE(w.app().Tools().Button(2)->enabled);
   EXPECT_TRUE(w.app().Tools().Button(12)->enabled);
   w.app().Command(101);
@@ -66,6 +76,7 @@ TEST_F(MemberDialog, OneInstanceAndTheMemberFunctionsOnlyWhileItIsOpen) {
   EXPECT_EQ(w.app().Dialog(w.app().oAdr), nullptr);
   EXPECT_FALSE(w.app().Tools().Button(2)->enabled);
   EXPECT_FALSE(w.app().Tools().Button(12)->enabled);
+  EXPECT_FALSE(w.app().Menu().IsEnabled(102));
 }
 
 TEST_F(MemberDialog, ANewMemberIsChargedDuesAndTheAdmissionFee) {

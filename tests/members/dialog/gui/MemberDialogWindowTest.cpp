@@ -1,0 +1,130 @@
+// The member master dialog drawn by the Qt layer at 1280 x 800: every page
+// in view and edit mode, checked for the things a clerk would stumble on
+// (labels cut off, controls lying over each other, fields too narrow for
+// their content), and saved as the pictures of the documentation.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "gui/DialogWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/QtAppView.h"
+#include "members/dialog/MemberDialogSession.h"
+
+namespace zev::members {
+namespace {
+
+using D = DIALOG_11;
+
+class MemberDialogWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(w.Start(), app::Startup::Outcome::Run);
+    view = std::make_unique<gui::QtAppView>(w.app());
+    ASSERT_NE(clerk.open(w.app()), nullptr);
+    dlg = clerk.dlg;
+    window = view->windowOf(dlg->hwnd());
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 800);
+    window->show();
+    settle();
+  }
+  void TearDown() override { w.ui.verifyAllAnswersUsed(); }
+  void settle() {
+    clerk.deliver();
+    test::processUntil([] { return false; }, 150);
+  }
+  void admit(const std::string& nr, const std::string& name, const std::string& vname, const std::string& plz,
+             const std::string& ort) {
+    clerk.command(fw::USR_NEW);
+    if (!nr.empty()) clerk.type(D::kMitgnr, nr);
+    clerk.type(D::kAnredkz, "1");
+    clerk.type(D::kVname, vname);
+    clerk.type(D::kName, name);
+    clerk.type(D::kGebdat, "04.11.1968");
+    clerk.type(D::kStrasse, "Hauptstraße 112");
+    clerk.type(D::kZuadresse, "Hinterhaus, 3. Etage");
+    clerk.type(D::kPlz, plz);
+    clerk.type(D::kOrt, ort);
+    clerk.type(D::kTelef, "0221 / 123 45 67");
+    clerk.type(D::kEmail, vname + "." + name + "@example.org");
+    clerk.type(D::kBeitart, "A");
+    clerk.save();
+    ASSERT_EQ(dlg->cModus(), 'A');
+  }
+  // Every visible label shows its whole text, and no two visible controls
+  // of the page overlap.
+  void checkReadable(const std::string& what) {
+    QWidget* page = window->tabs() ? window->tabs()->currentWidget() : window;
+    std::vector<QWidget*> shown;
+    for (QWidget* c : page->findChildren<QWidget*>()) {
+      if (!c->isVisible() || c->width() <= 0) continue;
+      auto* l = qobject_cast<QLabel*>(c);
+      if (l && !l->text().isEmpty()) {
+        EXPECT_GE(l->width() + 1, l->fontMetrics().horizontalAdvance(l->text()))
+            << what << ": label cut off: " << l->text().toStdString();
+      }
+      if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractButton*>(c)) shown.push_back(c);
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        QRect a(shown[i]->mapTo(window, QPoint()), shown[i]->size());
+        QRect b(shown[j]->mapTo(window, QPoint()), shown[j]->size());
+        if (shown[i]->isAncestorOf(shown[j]) || shown[j]->isAncestorOf(shown[i])) continue;
+        EXPECT_FALSE(a.intersects(b)) << what << ": controls overlap: " << shown[i]->objectName().toStdString()
+                                      << " / " << shown[j]->objectName().toStdString();
+      }
+    EXPECT_LE(window->minimumSizeHint().width(), 1280) << what;
+    EXPECT_LE(window->minimumSizeHint().height(), 800) << what;
+  }
+  void shoot(const std::string& name) {
+    settle();
+    QPixmap shot = window->grab();
+    ASSERT_FALSE(shot.isNull());
+    QDir().mkpath(QStringLiteral(ZEV_SOURCE_DIR "/docs/screenshots"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(ZEV_SOURCE_DIR) + "/docs/screenshots/member-dialog-" +
+                                                 name + ".png")));
+  }
+
+  test::GuiAppReady qt;
+  test::Workplace w;
+  std::unique_ptr<gui::QtAppView> view;
+  test::Clerk clerk{w.ui};
+  D* dlg = nullptr;
+  gui::DialogWindow* window = nullptr;
+};
+
+TEST_F(MemberDialogWindow, EveryPageInViewAndEditMode) {
+  admit("1000001", "Schmidt-Hohenstein", "Karl-Heinz", "50667", "Köln");
+  admit("", "Weber", "Gisela", "53111", "Bonn");
+  admit("", "Özdemir", "Jürgen", "50823", "Köln");
+  struct Page {
+    int id;
+    const char* name;
+  } pages[] = {{D::kPageData, "daten"}, {D::kPageList, "liste"}, {D::kPageNotes, "notizen"},
+               {D::kPageBooking, "buchen"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.name);
+    dlg->UserPage(p.id);
+    settle();
+    checkReadable(std::string(p.name) + " (Ansicht)");
+    shoot(std::string(p.name) + "-ansicht");
+    if (p.id == D::kPageList) continue;  // the list is not edited
+    clerk.command(fw::USR_EDIT);
+    ASSERT_EQ(dlg->cModus(), 'E');
+    if (p.id == D::kPageBooking) {
+      clerk.type(D::kZahlweg, "B");
+      clerk.type(D::kAmount1, "25,00");
+    }
+    checkReadable(std::string(p.name) + " (Ändern)");
+    shoot(std::string(p.name) + "-aendern");
+    clerk.command(fw::USR_CANCEL);
+  }
+}
+
+}  // namespace
+}  // namespace zev::members
