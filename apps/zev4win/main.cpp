@@ -28,6 +28,7 @@
 #include "gui/QtEventLoop.h"
 #include "gui/QtUi.h"
 #include "lists/MemberListsRegistration.h"
+#include "members/dialog/RegisterMemberDialog.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     ui.setApplication(&app);
     app.lInteractive = true;
     zev::lists::RegisterMemberLists(app);
+    zev::members::RegisterMemberDialog(app);
     app.systemFacts = [&app, exe = options.executable] {
       zev::app::SystemFacts f;
       QStorageInfo storage(QString::fromStdString(app.Data().DPFAD));
