@@ -177,6 +177,11 @@ TEST(MemberListSession, EmaBookingDateInTheFutureStopsBeforeAnything) {
   d.UserSetText(MITGLIEDSLISTE::kGebuehr, "5,50");
   d.UserSetText(MITGLIEDSLISTE::kBuchDatum, "03.03.2026");
   s.tick(d, MITGLIEDSLISTE::kExport, true);
+  // The proposed name is still the pattern "*.CSV" of the program folder.
+  EXPECT_NE(d.GetText(MITGLIEDSLISTE::kDatei).find("*.CSV"), std::string::npos);
+  s.w.ui.expectMessage("Name Exportdatei fehlt.");
+  s.click(d, MITGLIEDSLISTE::kStart);
+  EXPECT_FALSE(fs::exists(s.w.program() / "*.CSV"));
   d.UserSetText(MITGLIEDSLISTE::kDatei, (s.out / "ema.csv").string());
   s.w.ui.expectMessage("Buchungsdatum fehlt oder ist größer als das Tagesdatum!");
   s.click(d, MITGLIEDSLISTE::kStart);
