@@ -298,8 +298,9 @@ ListOptions MITGLIEDSLISTE::Options() const {
 void MITGLIEDSLISTE::runList(bool countOnly) {
   if (running_) return;
   ListOptions o = Options();
-  // The condition is checked before the run begins ("Prüfen" silently).
-  if (!o.lEinzeln && !selection_->CHECKSELEKTION(false)) return;
+  // The condition is checked before the run begins ("Prüfen" silently); the
+  // notes list's condition reads the notes table and is checked by the run.
+  if (!o.lEinzeln && o.kind != ListKind::Notes && !selection_->CHECKSELEKTION(false)) return;
   if (!countOnly && o.lExport) rememberExportFile();
   if (!countOnly && !o.lExport && !o.cPrinter.empty()) (void)output::MERKEDRUNAME(*ctx_, o.cPrinter);
   running_ = true;

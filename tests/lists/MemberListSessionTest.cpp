@@ -248,3 +248,41 @@ TEST(MemberListSession, EveryListLayoutPrintsItsListAsPdf) {
 
 }  // namespace
 }  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST(MemberListSession, PickedMembersAndTheNotesListsOwnCondition) {
+  ListSession s(sessionMembers());
+  auto& d = s.open();
+  s.choose(d, MITGLIEDSLISTE::kErfasste);
+  s.w.ui.expectMessage("Keine Mitglieds-Nr. erfasst!");
+  s.click(d, MITGLIEDSLISTE::kZaehlen);
+
+  // A picked member deleted meanwhile is told and passed over; the
+  // condition does not apply to picked members.
+  d.Selection().SetCondition("ORT = \"Nirgendwo\"");
+  d.UserSetText(MITGLIEDSLISTE::kNummern, "1000001, 1099999\n1000002");
+  s.w.ui.expectMessage("Die Mitglieds-Nr. 1099999 wurde mittlerweile gelöscht!");
+  s.w.ui.expectMessage("Zählen Mitgliederliste fertig.");
+  s.click(d, MITGLIEDSLISTE::kZaehlen);
+  EXPECT_EQ(d.LastResult().counters.found, 2);
+
+  // The notes list's condition reads the note's own fields.
+  s.choose(d, MITGLIEDSLISTE::kLtSelektion);
+  s.choose(d, 1015);
+  d.Selection().SetCondition("VERWEIS = \"H-0001\" .AND. SURUECK = 0");
+  s.w.ui.expectMessage("Zählen Hinweisliste fertig.");
+  s.click(d, MITGLIEDSLISTE::kZaehlen);
+  EXPECT_EQ(d.LastResult().counters.found, 1);
+  d.Selection().SetCondition("VERWEIS = \"H-0002\"");
+  s.w.ui.expectMessage("Keine Daten gefunden !!!");
+  s.click(d, MITGLIEDSLISTE::kZaehlen);
+
+  // The list per postcode has no count.
+  s.choose(d, 1016);
+  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kZaehlen).enabled);
+}
+
+}  // namespace
+}  // namespace zev::test
