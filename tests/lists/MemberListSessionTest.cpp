@@ -282,6 +282,14 @@ TEST(MemberListSession, PickedMembersAndTheNotesListsOwnCondition) {
   // The list per postcode has no count.
   s.choose(d, 1016);
   EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kZaehlen).enabled);
+  // Options of other list types cannot be changed.
+  for (int id : {MITGLIEDSLISTE::kOffen, MITGLIEDSLISTE::kGebuehr, MITGLIEDSLISTE::kBuchDatum,
+                 MITGLIEDSLISTE::kRsvEnde, MITGLIEDSLISTE::kJahr, MITGLIEDSLISTE::kEmaFormat})
+    EXPECT_FALSE(d.Ctl(id).enabled) << id;
+  s.choose(d, 1012);
+  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kGebuehr).enabled);
+  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kEmaFormat).enabled);
+  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kRsvEnde).enabled);
 }
 
 }  // namespace
