@@ -177,8 +177,10 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
   member.row().masked(kBeitart, "Beitragsklasse", "!X", 3).picker(kCmdKlasse).note(kSchuldner, 14);
   member.row().combo(kZahlweise, "Zahlweise", 9, {std::begin(kZahlweisen), std::end(kZahlweisen)});
   member.row().number(kZahlrate, "Rate", amount);
-  member.row().check(kKzbfrei, "beitragsfrei").check(kKzrate, "Ratenzahler");
-  member.row().check(kUv, "unzustellbar").check(kAufnahme, "Aufnahmegebühr");
+  member.row().check(kKzbfrei, "beitragsfrei");
+  member.row().check(kKzrate, "Ratenzahler");
+  member.row().check(kUv, "unzustellbar");
+  member.row().check(kAufnahme, "Aufnahmegebühr berechnen");
   member.row().masked(kRbr, "Rbr-Kennz.", "XXXXX", 6).picker(kCmdRbr);
   if (data().LMIETER) member.row().masked(kVermtrnr, "Vermieter-Nr.", pic, 12).picker(kCmdVermieter);
   else member.row().masked(kVermtrnr, "Vermieter-Nr.", "XXXX", 5).picker(kCmdVermieter);
@@ -496,16 +498,16 @@ void DIALOG_11::OnInitDialog() {
   // The list.
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitgliedsnr.", 95),
-      fw::BrowseColumn::field("NAME", "Name", 160),
+      fw::BrowseColumn::field("NAME", "Name", 150),
       fw::BrowseColumn::field("VNAME", "Vorname", 120),
       fw::BrowseColumn::field("GEBDAT", "Geb.Datum", 90, 'D'),
-      fw::BrowseColumn::field("STRASSE", "Strasse", 170),
+      fw::BrowseColumn::field("STRASSE", "Strasse", 160),
       fw::BrowseColumn::field("PLZ", "PLZ", 50),
       fw::BrowseColumn::field("ORT", "Ort", 130),
       fw::BrowseColumn::field("ANREDE", "Anrede", 80),
       vnr == "57" ? fw::BrowseColumn::field("EXTRA1", "Bezahlt bis", 80)
-                  : fw::BrowseColumn::field("RBR", "Rbr-Kennz.", 70),
-      fw::BrowseColumn::field("KEYNAME", "Name - Kurzform", 150),
+                  : fw::BrowseColumn::field("RBR", "Rbr-Kennz.", 85),
+      fw::BrowseColumn::field("KEYNAME", "Name - Kurzform", 175),
       fw::BrowseColumn::field("AUFNDAT", "Aufnahme", 80, 'D'),
       fw::BrowseColumn::field("ENDEM", "Ende Mitgliedschaft", 110, 'D')};
   if (fw::QD_BROWSE* grid = NewBrowse(kList, area(), cols, "MITGLISTE")) {

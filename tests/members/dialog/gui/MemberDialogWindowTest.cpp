@@ -78,6 +78,7 @@ class MemberDialogWindow : public ::testing::Test {
         EXPECT_FALSE(a.intersects(b)) << what << ": controls overlap: " << shown[i]->objectName().toStdString()
                                       << " / " << shown[j]->objectName().toStdString();
       }
+    EXPECT_LE(window->width(), 1280) << what << ": the window does not fit the screen";
     EXPECT_LE(window->minimumSizeHint().width(), 1280) << what;
     EXPECT_LE(window->minimumSizeHint().height(), 800) << what;
   }
