@@ -63,9 +63,17 @@ bool ownTextControl(ControlKind k) {
          k == ControlKind::BitmapButton;
 }
 
+// Sets a colour for the enabled states only: a disabled control keeps the
+// greyed look of the application palette.
+void setEnabledColour(QPalette& p, QPalette::ColorRole role, const QColor& colour) {
+  p.setColor(QPalette::Active, role, colour);
+  p.setColor(QPalette::Inactive, role, colour);
+  p.setColor(QPalette::Disabled, role, QApplication::palette().color(QPalette::Disabled, role));
+}
+
 void setTextColour(QWidget* w, QPalette::ColorRole role, fw::Colour c) {
   QPalette p = w->palette();
-  p.setColor(role, c == fw::kDefaultColour ? QApplication::palette().color(role) : toQColor(c));
+  setEnabledColour(p, role, c == fw::kDefaultColour ? QApplication::palette().color(role) : toQColor(c));
   w->setPalette(p);
 }
 
@@ -479,7 +487,7 @@ void DialogWindow::sync(int id) {
     // Read-only edits show the window's background (and cannot be typed into).
     QPalette p = w->palette();
     bool grey = readOnlyLook && d->app().lUseNoEditColor;
-    p.setColor(QPalette::Base, QApplication::palette().color(grey ? QPalette::Window : QPalette::Base));
+    setEnabledColour(p, QPalette::Base, QApplication::palette().color(grey ? QPalette::Window : QPalette::Base));
     w->setPalette(p);
   }
   w->setToolTip(q(c->masked && !c->masked->Tip().empty() ? c->masked->Tip() : c->tip));
