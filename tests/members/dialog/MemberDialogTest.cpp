@@ -111,6 +111,8 @@ TEST_F(MemberDialog, ANewMemberIsChargedDuesAndTheAdmissionFee) {
   }
   EXPECT_EQ(clerk.text(D::kSummeOp), "70,00");
   EXPECT_EQ(clerk.text(D::kStamp), "SB: AD - 02.03.2026");
+  EXPECT_EQ(clerk.text(D::kBookHeader), "1000001 / Müller-Lüdenscheidt,  Anna");
+  EXPECT_EQ(clerk.text(D::kNotizTitle), "Mitglied:  Müller-Lüdenscheidt,  Anna - Summe OP: 70,00");
 
   // The next member gets the next number; without the admission fee nothing is charged for it.
   clerk.command(fw::USR_NEW);
