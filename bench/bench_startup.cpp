@@ -1,29 +1,28 @@
-// The start of zev4win up to a ready main window model on a large data set:
-// a new data set with 200,000 members appended (with all indexes built),
-// the whole start-up sequence without the login (configuration, catalogue
-// check, permanently open tables, report check, rights, years and
-// captions). The baseline, measured in the same run, is the same program
-// without opening any table: the stores, the application object and its
-// menu and tool bar.
+// The start of zev4win up to a ready main window model on the demo data
+// set with 100,000 members (every index current): the whole start-up
+// sequence without the login (configuration, catalogue check, permanently
+// open tables, report check, rights, years and captions). Two baselines are
+// measured in the same run: opening the member table alone (with its
+// structural index, the last member number read as the start does), and
+// the same program without opening any table (the stores, the application
+// object and its menu and tool bar).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "app/Startup.h"
 #include "app/ZEVWAPP.h"
 #include "base/ConfigStores.h"
-#include "base/StringUtil.h"
 #include "data/AppData.h"
-#include "data/DataSetCreator.h"
+#include "data/DataSession.h"
 #include "data/DataSetSchema.h"
-#include "data/QD_INDEX.h"
+#include "data/QD_NETTABLE.h"
+#include "demo/DemoDataSet.h"
 #include "framework/MemorySettingStore.h"
-#include "xbase/Environment.h"
 
 namespace {
 
@@ -31,21 +30,14 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace zev;
 
-constexpr uint32_t kMembers = 200000;
+constexpr int kMembers = 100000;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-double cpuMs() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // A person who answers every question with its first button and reads nothing.
 class SilentUi : public Ui {
  public:
   Answer messageBox(const MessageRequest& r) override {
-    ++messages;
     return r.buttons == Buttons::YesNo || r.buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
   }
   void notice(const std::string&, int) override {}
@@ -65,74 +57,30 @@ class SilentUi : public Ui {
   void setWaitCursor(bool) override {}
   void openLink(const SafeLink&) override {}
   void beep() override {}
-  int messages = 0;
 };
 
 struct Workstation {
   fs::path root = fs::temp_directory_path() / ("zevbench-start-" + std::to_string(::getpid()));
   fs::path data = root / "daten";
   fs::path program = root / "programm";
+  double demoSeconds = 0;
 
   Workstation() {
     fs::create_directories(program);
     SilentUi ui;
     data::DataSession session(Platform::system(), ui);
-    auto schema = data::DataSetSchema::load(Platform::system(), fs::path(ZEV_SOURCE_DIR) / "datasets");
+    const fs::path templateDir = fs::path(ZEV_SOURCE_DIR) / "datasets";
+    auto schema = data::DataSetSchema::load(Platform::system(), templateDir);
     if (!schema) throw std::runtime_error(schema.status().message());
-    data::DataSetCreator creator(session, *schema);
-    data::NewDataSetOptions o;
-    o.verein = "01";
-    o.name = "Mieterverein Musterstadt e.V.";
-    auto made = creator.Create(data, o);
+    demo::DemoOptions o;
+    o.members = kMembers;
+    o.login = false;
+    auto t0 = Clock::now();
+    auto made = demo::DemoDataSet::Create(session, *schema, templateDir, data, o);
     if (!made) throw std::runtime_error(made.status().message());
-    appendMembers();
-    // The member table's indexes are built anew over all members.
-    fs::remove(Platform::system().resolveCase(data / "MITGLIED.CDX"));
-    data::QD_INDEX builder(session);
-    data::QD_INDEX::Options io;
-    io.lEndOnCancel = false;
-    (void)builder.Init("INDEX", data, io);
-    setNoLogin();
-    // Every report layout is there, so the report check reads all rows.
-    xbase::Environment env;
-    auto runin = env.open(data / "RRWRUNIN.DBF");
-    for ((*runin)->goTop(); !(*runin)->eof(); (void)(*runin)->skip()) {
-      std::string name(trim((*runin)->getText("RI_REPORT").valueOr("")));
-      if (!name.empty()) std::fclose(std::fopen((data / name).c_str(), "w"));
-    }
+    demoSeconds = msSince(t0) / 1000.0;
   }
   ~Workstation() { fs::remove_all(root); }
-
-  void appendMembers() {
-    xbase::Environment env;
-    xbase::OpenOptions ex;
-    ex.exclusive = true;
-    ex.openStructuralIndex = false;
-    auto a = env.open(Platform::system().resolveCase(data / "MITGLIED.DBF"), ex);
-    if (!a) throw std::runtime_error(a.status().message());
-    static const char* names[] = {"Müller", "Schmidt", "Öztürk", "Weiß", "Becker", "Hoffmann", "Schäfer", "Koch"};
-    for (uint32_t i = 1; i <= kMembers; ++i) {
-      (void)(*a)->appendBlank();
-      char nr[16];
-      std::snprintf(nr, sizeof nr, "%07u", 1000000 + i);
-      (void)(*a)->putText("MITGNR", nr);
-      (void)(*a)->putText("NAME", names[i % 8]);
-      (void)(*a)->putText("VNAME", "Vorname " + std::to_string(i % 977));
-      (void)(*a)->putText("STRASSE", "Hauptstraße " + std::to_string(i % 300));
-      (void)(*a)->putText("PLZ", std::to_string(10000 + i % 89999));
-      (void)(*a)->putText("ORT", "Musterstadt");
-      (void)(*a)->putText("KEYNAME", std::string(names[i % 8]) + " VORNAME");
-    }
-    (void)(*a)->commit();
-  }
-
-  void setNoLogin() {
-    xbase::Environment env;
-    auto a = env.open(data / "ZEVSTAM1.DBF");
-    (void)(*a)->goTop();
-    (void)(*a)->putText("UPD12", "N");
-    (void)(*a)->commit();
-  }
 
   app::StartOptions options() const {
     app::StartOptions o;
@@ -149,28 +97,43 @@ Workstation& workstation() {
   return *w;
 }
 
+// Opening the member table alone: shared, with its CDX, first order, the
+// highest member number read.
+double openMemberTable(const Workstation& w) {
+  SilentUi ui;
+  auto t0 = Clock::now();
+  data::DataSession session(Platform::system(), ui);
+  auto t = data::QD_NETTABLE::New(session, (w.data / "MITGLIED").string());
+  if (!t->lOK) throw std::runtime_error("MITGLIED.DBF");
+  (void)t->SetOrder("IMITGNR");
+  (void)t->area()->goBottom();
+  benchmark::DoNotOptimize(t->area()->getText("MITGNR"));
+  t->Axit();
+  return msSince(t0);
+}
+
+// The program without a single table opened.
+double emptyMainWindow(const Workstation& w) {
+  SilentUi ui;
+  auto t0 = Clock::now();
+  ConfigStores config(Platform::system(), w.program, w.data, w.root / "benutzer.ini");
+  data::AppData data(Platform::system(), config, nullptr, ui);
+  fw::MemorySettingStore settings;
+  app::ZEVWAPP app(Platform::system(), ui, settings, config, data);
+  data.SetDirectories(w.program.string(), w.data.string());
+  app.BuildMainWindow();
+  benchmark::DoNotOptimize(app.Menu().ItemIds().size());
+  return msSince(t0);
+}
+
 void BM_StartupToReadyMainWindow(benchmark::State& state) {
   Workstation& w = workstation();
-  double full = 0, baseline = 0, fullCpu = 0, baselineCpu = 0;
+  double full = 0, memberTable = 0, empty = 0;
   for (auto _ : state) {
+    memberTable += openMemberTable(w);
+    empty += emptyMainWindow(w);
     SilentUi ui;
-    // Baseline: the same program without a single table opened.
-    double c0 = cpuMs();
     auto t0 = Clock::now();
-    {
-      ConfigStores config(Platform::system(), w.program, w.data, w.root / "benutzer.ini");
-      data::AppData data(Platform::system(), config, nullptr, ui);
-      fw::MemorySettingStore settings;
-      app::ZEVWAPP app(Platform::system(), ui, settings, config, data);
-      data.SetDirectories(w.program.string(), w.data.string());
-      app.BuildMainWindow();
-      benchmark::DoNotOptimize(app.Menu().ItemIds().size());
-    }
-    baseline += msSince(t0);
-    baselineCpu += cpuMs() - c0;
-
-    c0 = cpuMs();
-    t0 = Clock::now();
     {
       app::Startup start(Platform::system(), ui, w.options());
       if (start.Run() != app::Startup::Outcome::Run) state.SkipWithError("Start nicht fertig");
@@ -178,15 +141,15 @@ void BM_StartupToReadyMainWindow(benchmark::State& state) {
     }
     double ms = msSince(t0);
     full += ms;
-    fullCpu += cpuMs() - c0;
     state.SetIterationTime(ms / 1000.0);
   }
+  const double n = static_cast<double>(state.iterations());
   state.counters["members"] = kMembers;
-  state.counters["baseline_ms"] = baseline / state.iterations();
-  state.counters["ratio"] = full / baseline;
-  state.counters["cpu_ms"] = fullCpu / state.iterations();
-  state.counters["baseline_cpu_ms"] = baselineCpu / state.iterations();
-  state.counters["cpu_ratio"] = fullCpu / baselineCpu;
+  state.counters["demo_s"] = w.demoSeconds;
+  state.counters["member_table_ms"] = memberTable / n;
+  state.counters["empty_window_ms"] = empty / n;
+  state.counters["ratio_member_table"] = full / memberTable;
+  state.counters["ratio_empty_window"] = full / empty;
 }
 BENCHMARK(BM_StartupToReadyMainWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
