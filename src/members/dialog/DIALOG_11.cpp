@@ -1303,7 +1303,7 @@ bool DIALOG_11::endOfMembershipCredit() {
   } else if (!endem.isEmpty()) {
     credit = MemberDues::EndCredit(yearly, zev_.aZevJahre, oldEnd_, endem);
   } else {
-    return true;  // clearing an end date: the re-activation is handled by the dues class dialog
+    return reactivation(nr, klasse);
   }
   if (credit <= Money()) return true;
   Answer a = ui().messageBox({texts::kBuchungshinweis,
@@ -1312,6 +1312,65 @@ bool DIALOG_11::endOfMembershipCredit() {
   if (a == Answer::Cancel) return false;
   if (a == Answer::Yes) credit_ = MemberDues::SplitCredit(credit, open, zev_.aZevJahre, currentText);
   return true;
+}
+
+bool DIALOG_11::reactivation(const std::string& nr, const std::string& klasse) {
+  // The end date is cleared. A member debited for the current year already
+  // keeps the debit; otherwise the year's dues are charged again (or the
+  // member is exempted).
+  std::string jh1 = yearText(zev_.aZevJahre[0]);
+  if (jh1.empty() || field("JAHRW") == jh1.substr(jh1.size() - 1)) return true;
+  if (ui().messageBox({"Frage", texts::kBeendigungAufheben, Buttons::YesNo, MessageIcon::Question, 0}) !=
+      Answer::Yes)
+    return false;
+  Money amount;
+  if (data().oBeitrag && data().oBeitrag->area() && !klasse.empty()) {
+    auto rates = payments::DuesRates::Load(*data().oBeitrag->area(), 'B', klasse);
+    if (rates) amount = rates->AmountAt(Date::fromYmd(zev_.aZevJahre[0].year(), 12, 31)).value_or(Money());
+  }
+  Answer a = ui().messageBox({texts::kBuchungshinweis,
+                              texts::Beitragssoll(nr, trimmed(common::AmountPicture(amount))),
+                              Buttons::YesNoCancel, MessageIcon::Question, 0});
+  if (a == Answer::Cancel) return false;
+  if (a == Answer::Yes) {
+    reactivation_ = Reactivation{amount, false};
+  } else if (ui().messageBox({texts::kBuchungshinweis, texts::BeitragsfreiGestellt(nr), Buttons::YesNo,
+                              MessageIcon::Question, 0}) == Answer::Yes) {
+    reactivation_ = Reactivation{Money(), true};
+  }
+  return true;
+}
+
+void DIALOG_11::applyReactivation() {
+  if (!reactivation_) return;
+  Reactivation r = *reactivation_;
+  reactivation_.reset();
+  xbase::WorkArea* a = area();
+  std::string nr = field("MITGNR");
+  (void)a->goTo(static_cast<uint32_t>(nRecord));
+  if (!members_->lockRecord(nRecord).isOk()) {
+    zev_.oMSG().Init(texts::kGesperrt);
+    return;
+  }
+  std::string jh1 = yearText(zev_.aZevJahre[0]);
+  if (r.exempt) {
+    (void)a->putLogical("KZBFREI", true);
+    (void)a->putText("BEITART", "");
+  } else {
+    (void)a->putMoney("BTRG", r.amount);
+    (void)a->putMoney("OBTRG", money("OBTRG") + r.amount);
+  }
+  (void)a->putText("JAHRW", jh1.substr(jh1.size() - 1));
+  (void)a->putText("SACHB", common::MAKESACHB(facts()));
+  (void)a->putDate("GUELTIG", zev_.platform().today());
+  (void)a->commit();
+  members_->unlockRecord();
+  members_->notifyChange(fw::USR_EDIT, nRecord);
+  if (!r.exempt && !r.amount.isZero() && journal_ && journal_->area()) {
+    auto booked = common::BUCHEN(ui(), facts(), *journal_->area(), nr, common::buchart::kBeitrag, r.amount,
+                                 zev_.platform().today(), "BEITRAG " + jh1);
+    if (!booked) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
+  }
 }
 
 Status DIALOG_11::writeDerivedFields(int64_t record) {
@@ -1430,6 +1489,7 @@ void DIALOG_11::saveNewMoney() {
 }
 
 void DIALOG_11::changeAddressElsewhere() {
+  applyReactivation();
   // The credit of an ended membership, booked as payments of the current
   // and earlier years.
   if (!credit_.empty() && journal_ && journal_->area()) {

@@ -140,6 +140,9 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   bool checkMemberData();
   bool computeNewDues();
   bool endOfMembershipCredit();
+  // Clearing the end date of a member not debited for the current year.
+  bool reactivation(const std::string& nr, const std::string& klasse);
+  void applyReactivation();
   void saveNewMoney();
   Status writeDerivedFields(int64_t record);
   void changeAddressElsewhere();
@@ -184,6 +187,11 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   bool oldExempt_ = false;
   std::string oldStreet_, oldPlz_, oldOrt_, oldName_, oldVname_;
   std::vector<MemberDues::CreditRow> credit_;
+  struct Reactivation {
+    Money amount;  // the dues debited again
+    bool exempt = false;
+  };
+  std::optional<Reactivation> reactivation_;
   std::array<Money, 23> aWerte{};
   std::array<std::string, CounterBooking::kRows> aText;
   std::string cZahlweg = "G";

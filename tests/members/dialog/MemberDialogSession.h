@@ -52,7 +52,7 @@ inline std::vector<TableRow> readTable(const std::filesystem::path& file) {
       auto v = w->get(fd.name);
       std::string text;
       if (fd.type == 'N') text = w->getDecimal(fd.name).valueOr(Decimal()).toString();
-      else if (fd.type == 'D') text = w->getDate(fd.name).valueOr(Date()).toDtos();
+      else if (fd.type == 'D') text = std::string(trim(w->getDate(fd.name).valueOr(Date()).toDtos()));
       else if (fd.type == 'L') text = w->getLogical(fd.name).valueOr(false) ? "T" : "F";
       else if (fd.type == 'C' || fd.type == 'M') text = std::string(trim(w->getText(fd.name).valueOr("")));
       r.f[fd.name] = text;

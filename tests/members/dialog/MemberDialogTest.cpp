@@ -229,6 +229,32 @@ TEST_F(MemberDialog, TheEndOfMembershipCreditsTheMonthsAfterIt) {
   EXPECT_EQ(rows[2]["BUTEXT"], "BEITRAGSKORREKTUR");
 }
 
+TEST_F(MemberDialog, ClearingTheEndChargesTheYearAgain) {
+  admitAnna();
+  clerk.command(fw::USR_EDIT);
+  clerk.type(D::kEndem, "31.03.2026");
+  clerk.save([&] { w.ui.answer(Answer::No, "Gutschrift"); });  // ended, no credit booked
+  ASSERT_EQ(dlg->cModus(), 'A');
+  // The member was not debited for this year (as after the year change).
+  test::setField(w.table("MITGLIED"), "JAHRW", "5", "MITGNR", "1000001");
+  clerk.command(fw::USR_EDIT);
+  clerk.type(D::kEndem, "");
+  clerk.save([&] {
+    w.ui.answer(Answer::Yes, texts::kBeendigungAufheben);
+    w.ui.answer(Answer::Yes, "Mitglied: 1000001 erhält ein Beitragssoll von 72,00 ");
+  });
+  ASSERT_EQ(dlg->cModus(), 'A');
+  test::TableRow m = member("1000001");
+  EXPECT_EQ(m["ENDEM"], "");
+  EXPECT_EQ(m["JAHRW"], "6");
+  EXPECT_EQ(m["OBTRG"], "132.00");
+  auto rows = journal("1000001");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2]["BUCHART"], "01");
+  EXPECT_EQ(rows[2]["SOLL"], "-72.00");
+  EXPECT_EQ(rows[2]["BUTEXT"], "BEITRAG 2026");
+}
+
 TEST_F(MemberDialog, DeletingAMemberRemovesEveryRecordWithItsNumber) {
   admitAnna();
   test::appendRow(w.table("MIPERSON"), {{"MITGNR", "1000001"}, {"NAME2", "Müller"}});
