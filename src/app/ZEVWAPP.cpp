@@ -51,6 +51,7 @@ ZEVWAPP::ZEVWAPP(Platform& platform, Ui& ui, fw::SettingStore& settings, ConfigS
   };
   maintenance_ = std::make_unique<data::MaintenanceMode>(data_, std::move(hooks));
   changeNotice_ = std::make_unique<data::RecordChangeNotice>(platform, config_.central());
+  SetRecordChangeNotice(changeNotice_.get());
   data_.session().setMainWindowPoster(
       [this](int message, int64_t w, int64_t l) { PostMessage(fw::kMainWindow, message, w, l); });
   data_.session().setEndProgramHandler([this] { Close(0); });
