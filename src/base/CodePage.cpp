@@ -59,7 +59,10 @@ const std::unordered_map<char32_t, unsigned char>& reverse(CodePage cp) {
   static const auto build = [](CodePage c) {
     std::unordered_map<char32_t, unsigned char> m;
     for (int b = 0; b < 256; ++b) m.emplace(codePageChar(static_cast<unsigned char>(b), c), static_cast<unsigned char>(b));
-    if (c == CodePage::Cp850) m[0x0131] = 0xD5;  // dotless i of plain CP850 shares the euro's byte
+    // Plain CP850 has the Turkish dotless i at 0xD5, where the euro sign
+    // stands here; it is written as "i" so that "Yılmaz" never comes back
+    // as "Y€lmaz".
+    if (c == CodePage::Cp850) m[0x0131] = 'i';
     return m;
   };
   static const std::array<std::unordered_map<char32_t, unsigned char>, 3> maps = {

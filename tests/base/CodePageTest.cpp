@@ -12,6 +12,8 @@ TEST(CodePage, Cp850CarriesUmlautsAndTheEuro) {
   EXPECT_EQ(static_cast<unsigned char>(oem.back()), 0xD5);  // € as in CP858
   EXPECT_EQ(cp850ToUtf8(oem), utf8);
   EXPECT_EQ(static_cast<unsigned char>(utf8ToCp850("ß")[0]), 0xE1);
+  // The euro's byte is not also the dotless i of plain CP850.
+  EXPECT_EQ(cp850ToUtf8(utf8ToCp850("Yılmaz")), "Yilmaz");
 }
 
 TEST(CodePage, Cp1252RoundTripAndUnmappableCharacters) {
