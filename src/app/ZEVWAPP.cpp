@@ -58,6 +58,18 @@ ZEVWAPP::ZEVWAPP(Platform& platform, Ui& ui, fw::SettingStore& settings, ConfigS
   applyAvailability();
 }
 
+common::AppFacts ZEVWAPP::TableFacts() {
+  common::AppFacts f;
+  f.cVnr = data_.cVnr;
+  f.cSb = data_.cSb;
+  f.cUserid = data_.cUserid;
+  f.lSachbKurz = lSachbKurz;
+  f.cMDT = cMDT;
+  f.cMitgnr = cMitgnr;
+  f.sMitpic = sMitpic;
+  return f;
+}
+
 ZEVWAPP::~ZEVWAPP() {
   data_.session().setMainWindowPoster(nullptr);
   data_.session().setEndProgramHandler(nullptr);

@@ -31,6 +31,7 @@
 #include "app/ShellView.h"
 #include "app/ToolBar.h"
 #include "base/ConfigStores.h"
+#include "common/AppFacts.h"
 #include "data/AppData.h"
 #include "data/MaintenanceMode.h"
 #include "data/RecordChangeNotice.h"
@@ -56,6 +57,9 @@ class ZEVWAPP : public fw::QD_APP {
 
   data::AppData& Data() { return data_; }
   ConfigStores& Config() { return config_; }
+  // What the shared table functions read of this object (association,
+  // clerk, mandants, current member, number picture).
+  common::AppFacts TableFacts();
 
   // --- The application object's members ------------------------------------
   // Rights of the running user (CheckBerechtigung).

@@ -72,14 +72,7 @@ MITGLIEDSLISTE::MITGLIEDSLISTE(fw::QD_APP& app, std::function<void(output::Repor
   if (configure) configure(*ctx_);
   ctx_->flags = output::READOUTPUTFLAGS(*ctx_);
 
-  common::AppFacts facts;
-  facts.cVnr = data.cVnr;
-  facts.cSb = data.cSb;
-  facts.cUserid = data.cUserid;
-  facts.lSachbKurz = shell_.lSachbKurz;
-  facts.cMDT = shell_.cMDT;
-  facts.cMitgnr = shell_.cMitgnr;
-  facts.sMitpic = shell_.sMitpic;
+  common::AppFacts facts = shell_.TableFacts();
   place_ = std::make_unique<ListRunPlace>(ListRunPlace{data.session(), *ctx_, facts, fs::path(data.DPFAD),
                                                        ctx_->workDir, shell_.cTabNr.empty() ? "01" : shell_.cTabNr,
                                                        {}, {}});

@@ -79,14 +79,8 @@ DIALOG_11::DIALOG_11(fw::QD_APP& app)
 DIALOG_11::~DIALOG_11() = default;
 
 common::AppFacts DIALOG_11::facts() {
-  common::AppFacts f;
-  f.cVnr = data().cVnr;
-  f.cSb = data().cSb;
-  f.cUserid = data().cUserid;
-  f.lSachbKurz = zev_.lSachbKurz;
-  f.cMDT = zev_.cMDT;
+  common::AppFacts f = zev_.TableFacts();
   f.cMitgnr = field("MITGNR");
-  f.sMitpic = zev_.sMitpic;
   return f;
 }
 
