@@ -228,26 +228,19 @@ Status MemberListRun::writeListRow(WorkArea& out, bool secondPersonOnly) {
   ZEV_RETURN_IF_ERROR(out.putText("VEREIN", memberMandant(nr)));
   WorkArea* p2 = t_->p2;
   const bool hasP2 = p2 && !p2->eof();
-  if (secondPersonOnly) {
-    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(p2, "GEBDAT2")));
-    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(p2, "ANREDKZ"))));
-    ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(p2, "NAME2")));
-    std::string vn = Text(p2, "VNAME2"), titel = Text(p2, "TITEL");
+  {
+    // The address of the member, or of the second person (whose fields end in "2").
+    WorkArea* who = secondPersonOnly ? p2 : m;
+    const std::string sfx = secondPersonOnly ? "2" : "";
+    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(who, "GEBDAT" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(who, "ANREDKZ"))));
+    ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(who, "NAME" + sfx)));
+    std::string vn = Text(who, "VNAME" + sfx), titel = Text(who, "TITEL");
     ZEV_RETURN_IF_ERROR(out.putText("VNAME", titel.empty() ? vn : vn + ", " + titel));
-    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", Text(p2, "LAND2")));
-    ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(p2, "PLZ2")));
-    ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(p2, "ORT2")));
-    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", Text(p2, "STRASSE2")));
-  } else {
-    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(m, "GEBDAT")));
-    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(m, "ANREDKZ"))));
-    ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(m, "NAME")));
-    std::string vn = Text(m, "VNAME"), titel = Text(m, "TITEL");
-    ZEV_RETURN_IF_ERROR(out.putText("VNAME", titel.empty() ? vn : vn + ", " + titel));
-    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", Text(m, "LAND")));
-    ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(m, "PLZ")));
-    ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(m, "ORT")));
-    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", Text(m, "STRASSE")));
+    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", Text(who, "LAND" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(who, "PLZ" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(who, "ORT" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", Text(who, "STRASSE" + sfx)));
   }
   ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", DateOf(m, "AUFNDAT")));
   ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", SumOf(m, {"OBTRG", "OBTRG1", "OBTRG2", "OBTRG3", "OBTRGNEXT"})));
