@@ -78,7 +78,7 @@ TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
   window->menuAction(503)->hover();
   EXPECT_EQ(window->statusBar()->currentMessage(),
             QStringLiteral("Neue Indexdateien erstellen, gelöschte Datensätze entfernen."));
-  window->grab().save(QString::fromStdString(screenshot("main-window.png").string()));
+  window->grab().save(QString::fromStdString(screenshot("main-window-new-data-set.png").string()));
 }
 
 TEST_F(MainWindowGui, AltF1OpensTheSystemInformation) {
