@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "SilentUi.h"
 #include "data/DataSession.h"
 #include "data/QD_NETTABLE.h"
 #include "framework/MemorySettingStore.h"
@@ -30,22 +31,6 @@ using namespace zev;
 
 constexpr int64_t kRecords = 1000000;
 constexpr int kRows = 25;
-
-// Nobody at the screen: every box is left alone.
-class NoOneUi : public Ui {
- public:
-  Answer messageBox(const MessageRequest&) override { return Answer::Cancel; }
-  void notice(const std::string&, int) override {}
-  std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&, bool) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<fs::path> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
-  std::unique_ptr<ProgressSink> beginProgress(const std::string&, int, bool) override { return nullptr; }
-  void setWaitCursor(bool) override {}
-  void openLink(const SafeLink&) override {}
-  void beep() override {}
-};
 
 class LISTE : public fw::QD_WDIALOG {
  public:
@@ -71,7 +56,7 @@ std::string number(int64_t i) {
 // The table, made once, and one workstation with the grid over it.
 struct Setup {
   fs::path dir = fs::temp_directory_path() / ("zevbench-browse-" + std::to_string(::getpid()));
-  NoOneUi ui;
+  bench::SilentUi ui;
   fw::MemorySettingStore settings;
   std::unique_ptr<data::DataSession> session;
   std::unique_ptr<fw::QD_APP> app;

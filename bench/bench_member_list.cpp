@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SilentUi.h"
 #include "base/Platform.h"
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
@@ -35,39 +36,11 @@ using namespace zev;
 constexpr int kMembers = 100000;
 const char* kCondition = "ORT = \"Köln\" .AND. OBTRG > 50";
 
-class SilentUi : public Ui {
- public:
-  Answer messageBox(const MessageRequest& r) override {
-    ++messages;
-    last = r.text;
-    return r.buttons == Buttons::YesNo || r.buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
-  }
-  void notice(const std::string&, int) override {}
-  std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&, bool) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<fs::path> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
-  std::unique_ptr<ProgressSink> beginProgress(const std::string&, int, bool) override {
-    struct None : ProgressSink {
-      void setText(const std::string&) override {}
-      void setBar(int, int64_t, int64_t) override {}
-      bool cancelled() override { return false; }
-    };
-    return std::make_unique<None>();
-  }
-  void setWaitCursor(bool) override {}
-  void openLink(const SafeLink&) override {}
-  void beep() override {}
-  int messages = 0;
-  std::string last;
-};
-
 struct Office {
   fs::path root = fs::temp_directory_path() / ("zevbench-lists-" + std::to_string(::getpid()));
   fs::path data = root / "daten";
   fs::path work = root / "temp";
-  SilentUi ui;
+  bench::SilentUi ui;
   std::unique_ptr<data::DataSession> session;
   std::unique_ptr<output::ReportRunContext> ctx;
   bool withRuntime = false;

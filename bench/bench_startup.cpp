@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "SilentUi.h"
 #include "app/Startup.h"
 #include "app/ZEVWAPP.h"
 #include "base/ConfigStores.h"
@@ -34,31 +35,6 @@ constexpr int kMembers = 100000;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// A person who answers every question with its first button and reads nothing.
-class SilentUi : public Ui {
- public:
-  Answer messageBox(const MessageRequest& r) override {
-    return r.buttons == Buttons::YesNo || r.buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
-  }
-  void notice(const std::string&, int) override {}
-  std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&, bool) override {
-    return std::nullopt;
-  }
-  std::optional<fs::path> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<fs::path> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
-  std::unique_ptr<ProgressSink> beginProgress(const std::string&, int, bool) override {
-    struct None : ProgressSink {
-      void setText(const std::string&) override {}
-      void setBar(int, int64_t, int64_t) override {}
-      bool cancelled() override { return false; }
-    };
-    return std::make_unique<None>();
-  }
-  void setWaitCursor(bool) override {}
-  void openLink(const SafeLink&) override {}
-  void beep() override {}
-};
-
 struct Workstation {
   fs::path root = fs::temp_directory_path() / ("zevbench-start-" + std::to_string(::getpid()));
   fs::path data = root / "daten";
@@ -67,7 +43,7 @@ struct Workstation {
 
   Workstation() {
     fs::create_directories(program);
-    SilentUi ui;
+    bench::SilentUi ui;
     data::DataSession session(Platform::system(), ui);
     const fs::path templateDir = fs::path(ZEV_SOURCE_DIR) / "datasets";
     auto schema = data::DataSetSchema::load(Platform::system(), templateDir);
@@ -100,7 +76,7 @@ Workstation& workstation() {
 // Opening the member table alone: shared, with its CDX, first order, the
 // highest member number read.
 double openMemberTable(const Workstation& w) {
-  SilentUi ui;
+  bench::SilentUi ui;
   auto t0 = Clock::now();
   data::DataSession session(Platform::system(), ui);
   auto t = data::QD_NETTABLE::New(session, (w.data / "MITGLIED").string());
@@ -114,7 +90,7 @@ double openMemberTable(const Workstation& w) {
 
 // The program without a single table opened.
 double emptyMainWindow(const Workstation& w) {
-  SilentUi ui;
+  bench::SilentUi ui;
   auto t0 = Clock::now();
   ConfigStores config(Platform::system(), w.program, w.data, w.root / "benutzer.ini");
   data::AppData data(Platform::system(), config, nullptr, ui);
@@ -132,7 +108,7 @@ void BM_StartupToReadyMainWindow(benchmark::State& state) {
   for (auto _ : state) {
     memberTable += openMemberTable(w);
     empty += emptyMainWindow(w);
-    SilentUi ui;
+    bench::SilentUi ui;
     auto t0 = Clock::now();
     {
       app::Startup start(Platform::system(), ui, w.options());
