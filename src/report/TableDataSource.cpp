@@ -63,7 +63,7 @@ Result<xbase::SeekKey> scopeKey(char keyType, const std::string& cp850) {
 }  // namespace
 
 struct TableDataSource::Relation {
-  LayoutRelation spec;
+  LayoutRelation definition;
   xbase::WorkArea* area = nullptr;
   std::optional<Expression> key;
 };
@@ -84,8 +84,8 @@ Result<std::unique_ptr<TableDataSource>> TableDataSource::open(xbase::Environmen
     co.resolver = &env;
     co.functions = &source->functions_;
     co.platform = &env.platform();
-    auto e = Expression::compile(rel->spec.keyExpression, co);
-    if (!e) return Status(e.status().code(), layout.errorPrefix(rel->spec.line) + e.status().message());
+    auto e = Expression::compile(rel->definition.keyExpression, co);
+    if (!e) return Status(e.status().code(), layout.errorPrefix(rel->definition.line) + e.status().message());
     rel->key.emplace(std::move(*e));
   }
   return source;
@@ -169,7 +169,7 @@ Status TableDataSource::openRelation(const LayoutRelation& r, const TableSourceO
   auto area = env_.open(path, oo);
   if (!area) return Status(area.status().code(), "Datenbank " + path.string() + ": " + area.status().message());
   auto rel = std::make_unique<Relation>();
-  rel->spec = r;
+  rel->definition = r;
   rel->area = *area;
   relations_.push_back(std::move(rel));
   if (!equalsIgnoreCase((*area)->alias(), r.alias))

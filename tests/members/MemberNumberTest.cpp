@@ -113,12 +113,12 @@ TEST_F(Proposal, FourCharacterRangesOfAssociation09) {
 }
 
 TEST_F(MembersTest, TheEightOrdersAreTheMemberTablesTagsInSequence) {
-  const data::TableSpec* spec = test::deliveredSchema().findTable("MITGLIED");
-  ASSERT_NE(spec, nullptr);
-  ASSERT_EQ(spec->tags.size(), 8u);
+  const data::TableSpec* memberTable = test::deliveredSchema().findTable("MITGLIED");
+  ASSERT_NE(memberTable, nullptr);
+  ASSERT_EQ(memberTable->tags.size(), 8u);
   for (int n = 1; n <= MemberOrders::kCount; ++n) {
-    EXPECT_EQ(*MemberOrders::Tag(n), spec->tags[static_cast<size_t>(n - 1)].name);
-    EXPECT_EQ(MemberOrders::NumberOf(spec->tags[static_cast<size_t>(n - 1)].name), n);
+    EXPECT_EQ(*MemberOrders::Tag(n), memberTable->tags[static_cast<size_t>(n - 1)].name);
+    EXPECT_EQ(MemberOrders::NumberOf(memberTable->tags[static_cast<size_t>(n - 1)].name), n);
   }
   EXPECT_STREQ(MemberOrders::All()[4].caption, "Name, Kurzform");
 
