@@ -23,6 +23,7 @@
 #include "members/MemberRecordRules.h"
 #include "members/TownLookup.h"
 #include "members/dialog/AddressPropagation.h"
+#include "members/dialog/BEITRAG_X.h"
 #include "members/dialog/DuplicateCandidates.h"
 #include "payments/DuesRates.h"
 
@@ -549,6 +550,9 @@ void DIALOG_11::OnInitDialog() {
 }
 
 void DIALOG_11::OnDestroy() {
+  if (classXDlg_ != fw::kNoWindow)
+    if (fw::QD_WDIALOG* x = zev_.Dialog(classXDlg_)) x->Destroy();
+  classXDlg_ = fw::kNoWindow;
   enableMemberFunctions(false);
   if (zev_.oAdr == hwnd()) zev_.oAdr = fw::kNoWindow;
   if (journal_) journal_->Axit();
@@ -835,7 +839,10 @@ void DIALOG_11::OnCommand(int id, int notifyCode) {
       case kCmdRbr: openLookup(5, "ZRBR", kRbr, "TABNR"); return;
       case kCmdZahlwege: openLookup(5, "ZWEG", kZahlweg, "TABNR"); return;
       case kCmdPlz: openLookup(10, "", kPlz, "PLZ"); return;
-      case kCmdKlasse: openLookup(8, "BEIT", kBeitart, "KLASSE"); return;
+      case kCmdKlasse:
+        if (isClassX()) openClassX(false);
+        else openLookup(8, "BEIT", kBeitart, "KLASSE");
+        return;
       default: break;
     }
   }
@@ -949,6 +956,8 @@ bool DIALOG_11::BeforeAction(int code, int64_t param) {
       SetActivePage(kPageData);
       lNeuMitgl = true;
       lAufnahme = true;
+      classX_.reset();
+      resumeSave_ = false;
       nAufNext = 0;
       bookingEdit_ = false;
       setSearchOrder(1, false);
@@ -972,6 +981,8 @@ bool DIALOG_11::BeforeAction(int code, int64_t param) {
         bookingEdit_ = false;
       }
       lNeuMitgl = false;
+      classX_.reset();
+      resumeSave_ = false;
       Set_NewEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);
       oldEnd_ = date("ENDEM");
       oldBtgab_ = date("BTGAB");
@@ -991,8 +1002,15 @@ bool DIALOG_11::BeforeAction(int code, int64_t param) {
         post(fw::USR_CANCEL);
         return false;
       }
-      if (!checkMemberData()) return false;
+      if (!resumeSave_ && !checkMemberData()) return false;
       if (lNeuMitgl) {
+        // A class-X member: the amount first, then the save goes on.
+        if (!resumeSave_ && isClassX() && !IsChecked(kKzbfrei)) {
+          stayInEdit(0);
+          openClassX(true);
+          return false;
+        }
+        resumeSave_ = false;
         if (!computeNewDues()) return stayInEdit(kBtgab);
       } else if (!endOfMembershipCredit()) {
         return stayInEdit(kEndem);
@@ -1015,6 +1033,8 @@ bool DIALOG_11::BeforeAction(int code, int64_t param) {
       return true;
     case fw::USR_CANCEL:
       bookingEdit_ = false;
+      resumeSave_ = false;
+      classX_.reset();
       return true;
     default:
       return true;
@@ -1251,6 +1271,8 @@ bool DIALOG_11::computeNewDues() {
     return r->AmountAt(btgab).value_or(r->First().value_or(Money()));
   };
   MemberDues::Fees fees{fee("A"), fee("M"), fee("1"), fee("2")};
+  bool classX = klasse == "X";
+  Money xAmount = classX_.value_or(Money());
   if (klasse.empty() || btgab.year() > currentYear) {
     Answer a = ui().messageBox(
         {"Frage", texts::kAufnahmeNaechstesJahr, Buttons::YesNo, MessageIcon::Question, 0});
@@ -1259,6 +1281,20 @@ bool DIALOG_11::computeNewDues() {
     dues_.aBeitrag[5] = fees.mahnung;
     dues_.aBeitrag[6] = fees.gebuehr1;
     dues_.aBeitrag[7] = fees.gebuehr2;
+    if (classX) dues_.aBeitrag[0] = xAmount;
+    return true;
+  }
+  if (classX) {
+    // The free-amount class has no rows in the dues table: the amount of
+    // the class-X dialog, for the current year only.
+    dues_.aBeitrag[0] = xAmount;
+    if (settings_.nPosBtgAb >= 6) return true;
+    dues_.aBeitrag[4] = fees.aufnahme;
+    dues_.aBeitrag[5] = fees.mahnung;
+    dues_.aBeitrag[6] = fees.gebuehr1;
+    dues_.aBeitrag[7] = fees.gebuehr2;
+    dues_.aSollBeitrag[0] = MemberDues::ClassXDebit(xAmount, zev_.aZevJahre[0], btgab, endem);
+    dues_.aSollBeitrag[4] = fees.aufnahme;
     return true;
   }
   auto rates = payments::DuesRates::Load(*beitrag, 'B', klasse);
@@ -1276,6 +1312,44 @@ bool DIALOG_11::computeNewDues() {
   if (dues_.lMehrAls4Jahre)
     ui().messageBox({texts::kHinweis, texts::kMehrAls4Jahre, Buttons::Ok, MessageIcon::Exclamation, 0});
   return true;
+}
+
+bool DIALOG_11::isClassX() { return trimmed(GetText(kBeitart)) == "X"; }
+
+void DIALOG_11::openClassX(bool forSave) {
+  if (!lEdit()) return;
+  if (classXDlg_ != fw::kNoWindow && zev_.ISOBJWINDOW(classXDlg_)) {
+    zev_.FocusDialog(classXDlg_);
+    return;
+  }
+  Money shown = classX_.value_or(lNeuMitgl ? Money() : money("BTRG"));
+  auto* dlg = zev_.Open<BEITRAG_X>(this, shown);
+  if (!dlg) return;
+  classXDlg_ = dlg->hwnd();
+  dlg->onOk = [this, forSave](Money amount) { classXGiven(amount, forSave); };
+  dlg->onCancel = [this] {
+    classXDlg_ = fw::kNoWindow;
+    SetFocus(kBeitart);
+  };
+}
+
+void DIALOG_11::classXGiven(Money amount, bool forSave) {
+  classXDlg_ = fw::kNoWindow;
+  if (!lEdit()) return;
+  if (lNeuMitgl) {
+    classX_ = amount;
+    if (forSave) {
+      resumeSave_ = true;
+      post(fw::USR_SAVE_OK);
+    }
+    return;
+  }
+  // A member of the class: the new amount is written with the save; the
+  // debits of the year are the clerk's to book.
+  if (amount == classX_.value_or(money("BTRG"))) return;
+  if (ui().messageBox({"Frage", texts::KlasseXWert(trimmed(common::AmountPicture(amount))), Buttons::YesNo,
+                       MessageIcon::Question, 0}) == Answer::Yes)
+    classX_ = amount;
 }
 
 bool DIALOG_11::endOfMembershipCredit() {
@@ -1407,6 +1481,7 @@ Status DIALOG_11::writeDerivedFields(int64_t record) {
   if (!d.aktenzValid) ZEV_RETURN_IF_ERROR(write("AKTENZ", Value(std::string())));
   if (!d.verweisValid) ZEV_RETURN_IF_ERROR(write("VERWEIS", Value(std::string())));
   if (!lNeuMitgl && IsChecked(kKzbfrei) && !oldExempt_) ZEV_RETURN_IF_ERROR(write("BEITART", Value(std::string())));
+  if (!lNeuMitgl && classX_) ZEV_RETURN_IF_ERROR(write("BTRG", moneyValue(*classX_)));
   return Status::ok();
 }
 
@@ -1474,6 +1549,7 @@ void DIALOG_11::saveNewMoney() {
     duesText = klasse + " " + jh1;
   }
   debit(common::buchart::kBeitrag, dues_.aSollBeitrag[0], duesText);
+  classX_.reset();
   debit(common::buchart::kBeitragVorjahr, dues_.aSollBeitrag[1] + dues_.aSollBeitrag[2] + dues_.aSollBeitrag[3],
         "BEITRAG VORJAHR");
   debit(common::buchart::kAufnahme, dues_.aSollBeitrag[4],

@@ -139,6 +139,11 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   void lookupTown();
   bool checkMemberData();
   bool computeNewDues();
+  // The free-amount class "X ": the amount dialog, before a new member is
+  // saved (`forSave`) or for a change of the amount of a member.
+  bool isClassX();
+  void openClassX(bool forSave);
+  void classXGiven(Money amount, bool forSave);
   bool endOfMembershipCredit();
   // Clearing the end date of a member not debited for the current year.
   bool reactivation(const std::string& nr, const std::string& klasse);
@@ -183,6 +188,11 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   bool lUpdRSV = false;
   bool lNeuAdresse = false, lNeuName = false;
   MemberDues::NewMember dues_;
+  // The yearly amount entered in the class-X dialog, written with the save.
+  std::optional<Money> classX_;
+  // The save goes on after the class-X dialog: its checks were passed.
+  bool resumeSave_ = false;
+  fw::HWND classXDlg_ = fw::kNoWindow;
   Date oldEnd_, oldBtgab_;
   bool oldExempt_ = false;
   std::string oldStreet_, oldPlz_, oldOrt_, oldName_, oldVname_;

@@ -84,6 +84,12 @@ inline std::string VorGueltigkeit(std::string_view k) {
   return ">Beitrag gültig ab< ist kleiner als \r\nGültigkeitsbeginn von Beitragsklasse " + std::string(k);
 }
 inline constexpr const char* kJournalFehlt = "Journaleinträge fehlen !";
+// The free-amount class "X ".
+inline constexpr const char* kKlasseXTitel = "Beitragsklasse X";
+inline constexpr const char* kNegativerBeitrag = "Negativer Jahresbeitrag nicht erlaubt.";
+inline std::string KlasseXWert(std::string_view amount) {
+  return "Beitragsklasse X erhält den Wert " + std::string(amount) + " .\r\nEventuelle Sollstellungen bitte manuell buchen.";
+}
 inline constexpr const char* kAufnahmedatumFehlt = "Aufnahmedatum fehlt";
 // End of membership.
 inline std::string Gutschrift(std::string_view n, std::string_view amount) {

@@ -55,6 +55,17 @@ MemberDues::NewMember MemberDues::ForNewMember(const payments::DuesRates& klasse
   return r;
 }
 
+Money MemberDues::ClassXDebit(Money yearly, Date currentYear, Date btgab, Date endem) {
+  if (currentYear.isEmpty() || btgab.isEmpty()) return {};
+  int year = currentYear.year();
+  if (btgab.year() > year || (!endem.isEmpty() && endem.year() < year)) return {};
+  int from = btgab.year() < year ? 1 : btgab.month();
+  int to = !endem.isEmpty() && endem.year() == year ? endem.month() : 12;
+  if (to < from) return {};
+  int64_t sum = yearly.cents() * (to - from + 1);
+  return Money::fromCents(sum >= 0 ? (sum + 6) / 12 : -((-sum + 6) / 12));
+}
+
 Money MemberDues::EndCredit(const Yearly& yearly, const Years& years, Date oldEnd, Date newEnd) {
   if (newEnd == oldEnd || newEnd.isEmpty() || years[0].isEmpty()) return {};
   if (newEnd.year() > years[0].year()) return {};

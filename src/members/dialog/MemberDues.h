@@ -54,6 +54,14 @@ class MemberDues {
   static NewMember ForNewMember(const payments::DuesRates& klasse, const Fees& fees, const Years& years, Date btgab,
                                 Date endem, bool kurzmitgliedschaft);
 
+  // The current-year debit of a new member of the free-amount class "X ":
+  // the yearly amount entered for the member / 12 x the months from the
+  // dues start (January when it lies in an earlier year) to the end of the
+  // membership when that lies in the current year, else to December.
+  // Nothing when the dues start after the current year or the membership
+  // ended before it.
+  static Money ClassXDebit(Money yearly, Date currentYear, Date btgab, Date endem);
+
   // The yearly amounts of the member record, current year first (BTRG,
   // BTRG1, BTRG2, BTRG3).
   using Yearly = std::array<Money, 4>;

@@ -60,6 +60,24 @@ TEST(MemberDues, ARateChangeInTheStartYearSplitsTheMonths) {
   EXPECT_EQ(r.aBeitrag[0], eur(7200));
 }
 
+TEST(MemberDues, TheClassXDebitCoversTheMonthsOfTheCurrentYear) {
+  struct Case {
+    Date btgab, endem;
+    int64_t cents;
+  } cases[] = {
+      {d(2026, 3, 1), Date(), 10000},           // 120 / 12 x 10
+      {d(2026, 3, 1), d(2026, 6, 30), 4000},    // up to the end: 4 months
+      {d(2026, 3, 1), d(2027, 6, 30), 10000},   // an end next year: up to December
+      {d(2025, 10, 1), Date(), 12000},          // a start last year: the whole year
+      {d(2027, 1, 1), Date(), 0},               // a start next year: nothing now
+      {d(2024, 1, 1), d(2025, 6, 30), 0},       // ended before the year
+      {d(2026, 12, 1), Date(), 1000},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MemberDues::ClassXDebit(eur(12000), kYears[0], c.btgab, c.endem), eur(c.cents))
+        << c.btgab.toGerman() << " " << c.endem.toGerman();
+}
+
 TEST(MemberDues, TheCreditAtTheEndOfAMembership) {
   MemberDues::Yearly yearly{eur(7200), eur(7200), eur(6000), Money()};
   EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, Date(), d(2026, 6, 30)), eur(3600));

@@ -1,0 +1,60 @@
+// A clerk at the member master dialog on a new data set whose association
+// settings a test may change before the program starts: the association
+// number (ZEVSTAM1 and ZEVSTAM2) and option flags of ZEVSTAM1. Helpers read
+// the member's record and journal and reach the class-X amount dialog.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MemberDialogSession.h"
+#include "members/dialog/BEITRAG_X.h"
+
+namespace zev::test {
+
+class MemberDialogAt : public ::testing::Test {
+ protected:
+  // Starts the program with the association number and the ZEVSTAM1 flags
+  // given, and opens the member dialog.
+  void StartAs(const std::string& vnr, const std::vector<std::pair<std::string, std::string>>& flags = {}) {
+    if (!vnr.empty()) {
+      setField(w.table("ZEVSTAM1"), "ZEVNR", vnr);
+      setField(w.table("ZEVSTAM2"), "ZEVNR", vnr);
+    }
+    for (const auto& [field, value] : flags) setField(w.table("ZEVSTAM1"), field, value);
+    ASSERT_EQ(w.Start(), app::Startup::Outcome::Run);
+    ASSERT_NE(clerk.open(w.app()), nullptr);
+    dlg = clerk.dlg;
+  }
+  void TearDown() override { w.ui.verifyAllAnswersUsed(); }
+
+  std::vector<TableRow> journal(const std::string& nr) { return rowsOf(w.table("JOURNAL"), nr); }
+  TableRow member(const std::string& nr) {
+    auto rows = rowsOf(w.table("MITGLIED"), nr);
+    return rows.empty() ? TableRow{} : rows.front();
+  }
+  // The open class-X amount dialog, or nullptr.
+  members::BEITRAG_X* classXDialog() {
+    for (const auto& e : w.app().aDlgWnd())
+      if (e.name == "BEITRAG_X") return dynamic_cast<members::BEITRAG_X*>(w.app().Dialog(e.hwnd));
+    return nullptr;
+  }
+  // Types the yearly amount into the class-X dialog and gives OK.
+  void giveClassXAmount(const std::string& amount) {
+    members::BEITRAG_X* x = classXDialog();
+    ASSERT_NE(x, nullptr) << "the class-X dialog is open";
+    x->UserFocus(members::BEITRAG_X::kBetrag);
+    x->UserSetText(members::BEITRAG_X::kBetrag, amount);
+    x->UserClick(fw::IDOK);
+    clerk.deliver();
+  }
+
+  Workplace w;
+  Clerk clerk{w.ui};
+  members::DIALOG_11* dlg = nullptr;
+};
+
+}  // namespace zev::test
