@@ -1383,16 +1383,31 @@ bool DIALOG_11::endOfMembershipCredit() {
 }
 
 bool DIALOG_11::reactivation(const std::string& nr, const std::string& klasse) {
-  // The end date is cleared. A member debited for the current year already
-  // keeps the debit; otherwise the year's dues are charged again (or the
-  // member is exempted).
+  // The end date is cleared.
   std::string jh1 = yearText(zev_.aZevJahre[0]);
-  if (jh1.empty() || field("JAHRW") == jh1.substr(jh1.size() - 1)) return true;
+  if (jh1.empty()) return true;
+  if (field("JAHRW") == jh1.substr(jh1.size() - 1)) {
+    // Debited for the current year already: what the end had credited is
+    // charged again - the months after the old end, not the whole year.
+    MemberDues::Yearly yearly{money("BTRG"), money("BTRG1"), money("BTRG2"), money("BTRG3")};
+    Money amount = MemberDues::EndCredit(yearly, zev_.aZevJahre, Date(), oldEnd_);
+    if (amount <= Money()) return true;
+    Answer a = ui().messageBox({texts::kBuchungshinweis,
+                                texts::Beitragssoll(nr, trimmed(common::AmountPicture(amount))),
+                                Buttons::YesNoCancel, MessageIcon::Question, 0});
+    if (a == Answer::Cancel) return false;
+    if (a == Answer::Yes) reactivation_ = Reactivation{amount, false, true};
+    return true;
+  }
+  // Not debited for the current year: the year's dues are charged again (or
+  // the member is exempted).
   if (ui().messageBox({"Frage", texts::kBeendigungAufheben, Buttons::YesNo, MessageIcon::Question, 0}) !=
       Answer::Yes)
     return false;
   Money amount;
-  if (data().oBeitrag && data().oBeitrag->area() && !klasse.empty()) {
+  if (klasse == "X") {
+    amount = money("BTRG");  // the member's own amount
+  } else if (data().oBeitrag && data().oBeitrag->area() && !klasse.empty()) {
     auto rates = payments::DuesRates::Load(*data().oBeitrag->area(), 'B', klasse);
     if (rates) amount = rates->AmountAt(Date::fromYmd(zev_.aZevJahre[0].year(), 12, 31)).value_or(Money());
   }
@@ -1401,10 +1416,10 @@ bool DIALOG_11::reactivation(const std::string& nr, const std::string& klasse) {
                               Buttons::YesNoCancel, MessageIcon::Question, 0});
   if (a == Answer::Cancel) return false;
   if (a == Answer::Yes) {
-    reactivation_ = Reactivation{amount, false};
+    reactivation_ = Reactivation{amount, false, false};
   } else if (ui().messageBox({texts::kBuchungshinweis, texts::BeitragsfreiGestellt(nr), Buttons::YesNo,
                               MessageIcon::Question, 0}) == Answer::Yes) {
-    reactivation_ = Reactivation{Money(), true};
+    reactivation_ = Reactivation{Money(), true, false};
   }
   return true;
 }
@@ -1425,7 +1440,7 @@ void DIALOG_11::applyReactivation() {
     (void)a->putLogical("KZBFREI", true);
     (void)a->putText("BEITART", "");
   } else {
-    (void)a->putMoney("BTRG", r.amount);
+    if (!r.correction) (void)a->putMoney("BTRG", r.amount);
     (void)a->putMoney("OBTRG", money("OBTRG") + r.amount);
   }
   (void)a->putText("JAHRW", jh1.substr(jh1.size() - 1));
@@ -1436,7 +1451,7 @@ void DIALOG_11::applyReactivation() {
   members_->notifyChange(fw::USR_EDIT, nRecord);
   if (!r.exempt && !r.amount.isZero() && journal_ && journal_->area()) {
     auto booked = common::BUCHEN(ui(), facts(), *journal_->area(), nr, common::buchart::kBeitrag, r.amount,
-                                 zev_.platform().today(), "BEITRAG " + jh1);
+                                 zev_.platform().today(), r.correction ? "BEITRAGSKORREKTUR" : "BEITRAG " + jh1);
     if (!booked) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
   }
 }

@@ -145,7 +145,8 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   void openClassX(bool forSave);
   void classXGiven(Money amount, bool forSave);
   bool endOfMembershipCredit();
-  // Clearing the end date of a member not debited for the current year.
+  // Clearing the end date: the year's dues again (not debited yet) or the
+  // end's credit taken back (debited already).
   bool reactivation(const std::string& nr, const std::string& klasse);
   void applyReactivation();
   void saveNewMoney();
@@ -200,6 +201,9 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   struct Reactivation {
     Money amount;  // the dues debited again
     bool exempt = false;
+    // The member had been debited for the year: the credit of the end is
+    // taken back (BTRG stays).
+    bool correction = false;
   };
   std::optional<Reactivation> reactivation_;
   std::array<Money, 23> aWerte{};

@@ -98,5 +98,70 @@ TEST_F(MemberRules, ChangingTheAmountOfAClassXMemberAsksAndBooksNothing) {
   }
 }
 
+// --- Clearing an end date -----------------------------------------------------------
+
+TEST_F(MemberRules, ClearingTheEndOfAMemberDebitedThisYearTakesTheCreditBack) {
+  StartAs("");
+  struct Case {
+    Answer answer;
+    char mode;
+    std::string obtrg;
+    size_t journalRows;
+  } cases[] = {
+      {Answer::Yes, 'A', "60.00", 4},     // the nine months credited are charged again
+      {Answer::No, 'A', "6.00", 3},       // saved without booking
+      {Answer::Cancel, 'E', "6.00", 3},   // not saved
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string nr = "100000" + std::to_string(++n);
+    SCOPED_TRACE(nr);
+    clerk.newMember(nr, "Ende", "Emil" + std::to_string(n));
+    clerk.save();
+    ASSERT_EQ(dlg->cModus(), 'A');
+    clerk.command(fw::USR_EDIT);
+    clerk.type(D::kEndem, "31.03.2026");
+    clerk.save([&] { w.ui.answer(Answer::Yes, "Mitglied: " + nr + " erhält eine Gutschrift von 54,00 €"); });
+    ASSERT_EQ(member(nr)["OBTRG"], "6.00");
+    clerk.command(fw::USR_EDIT);
+    clerk.type(D::kEndem, "");
+    clerk.save([&] { w.ui.answer(c.answer, "Mitglied: " + nr + " erhält ein Beitragssoll von 54,00 "); });
+    EXPECT_EQ(dlg->cModus(), c.mode);
+    if (dlg->cModus() != 'A') clerk.command(fw::USR_CANCEL);
+    test::TableRow m = member(nr);
+    EXPECT_EQ(m["OBTRG"], c.obtrg);
+    EXPECT_EQ(m["BTRG"], "72.00");
+    EXPECT_EQ(m["JAHRW"], "6");
+    EXPECT_EQ(m["ENDEM"], c.mode == 'A' ? "" : "20260331");
+    auto rows = journal(nr);
+    ASSERT_EQ(rows.size(), c.journalRows);
+    if (c.journalRows == 4) {
+      EXPECT_EQ(rows[3]["BUCHART"], "01");
+      EXPECT_EQ(rows[3]["SOLL"], "-54.00");
+      EXPECT_EQ(rows[3]["BUTEXT"], "BEITRAGSKORREKTUR");
+    }
+  }
+}
+
+TEST_F(MemberRules, ClearingTheEndOfAClassXMemberNotYetDebitedChargesItsOwnAmount) {
+  StartAs("");
+  clerk.newMember("1000001", "Xaver", "Xenia", "X");
+  clerk.type(D::kEndem, "31.03.2026");
+  clerk.save();
+  giveClassXAmount("96,00");
+  ASSERT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(member("1000001")["OBTRG"], "8.00") << "96.00 / 12 x 1";
+  test::setField(w.table("MITGLIED"), "JAHRW", "5", "MITGNR", "1000001");  // as after the year change
+  clerk.command(fw::USR_EDIT);
+  clerk.type(D::kEndem, "");
+  clerk.save([&] {
+    w.ui.answer(Answer::Yes, texts::kBeendigungAufheben);
+    w.ui.answer(Answer::Yes, "Mitglied: 1000001 erhält ein Beitragssoll von 96,00 ");
+  });
+  ASSERT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(member("1000001")["OBTRG"], "104.00");
+  EXPECT_EQ(member("1000001")["BTRG"], "96.00");
+}
+
 }  // namespace
 }  // namespace zev::members
