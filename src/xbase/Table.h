@@ -77,6 +77,10 @@ class Table {
 
   // Reads record recNo (1..knownCount()) into out (recordLength() bytes).
   Status readRecord(uint32_t recNo, uint8_t* out, ReadHint hint);
+  // Forgets the records read ahead, so that the next read goes to the file.
+  // A shared table keeps them for a few milliseconds; a scan that must see
+  // every write finished before it starts calls this first.
+  void forgetReadAhead() { dropWindow(); }
   Status writeRecord(uint32_t recNo, const uint8_t* data);
 
   // Appends `blank` as a new record: under the header lock the count is taken

@@ -44,6 +44,10 @@ class ScanRecord final : public RecordSource {
 Status TableScanner::scan(const std::function<Status(const RecordSource& rec)>& visit) {
   auto count = table_.refreshCount();
   if (!count) return count.status();
+  // The records read ahead a moment ago may predate another workstation's
+  // finished write; an index update that looks for the next holder of a
+  // unique key must not see such an old value.
+  if (!table_.isExclusive()) table_.forgetReadAhead();
   ScanRecord rec(table_, alias_);
   for (uint32_t r = 1; r <= *count; ++r) {
     ZEV_RETURN_IF_ERROR(rec.load(r));

@@ -198,7 +198,8 @@ std::vector<Member> readMembers(WorkArea& a) {
 std::vector<uint32_t> walk(WorkArea& a) {
   std::vector<uint32_t> r;
   Status s = a.goTop(DeletedMode::Show);
-  while (s && !a.eof()) {
+  // A damaged order may run in circles; more steps than records is enough.
+  for (uint32_t steps = 0; s && !a.eof() && steps <= a.recCount(); ++steps) {
     r.push_back(a.recNo());
     s = a.skip(1, DeletedMode::Show);
   }
