@@ -25,6 +25,7 @@
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/BEITRAG_X.h"
 #include "members/dialog/DuplicateCandidates.h"
+#include "members/dialog/ObjectCountClass.h"
 #include "payments/DuesRates.h"
 
 namespace zev::members {
@@ -181,6 +182,7 @@ void DIALOG_11::Declare(fw::DialogLayout& d) {
   else member.row().masked(kVermtrnr, "Vermieter-Nr.", "XXXX", 5).picker(kCmdVermieter);
   member.row().masked(kPin, "PIN", "999999", 7);
   member.row().masked(kAnzetk, "Zeitungen", "99", 3);
+  if (vnr == "48") member.row().masked(kHaeuser, "Häuser", "99", 3).masked(kWohnungen, "Wohnungen", "99", 3);
   if (vnr == "46") {
     member.row().date(kSonder1, "Hochzeitstag");
   } else {
@@ -363,6 +365,9 @@ void DIALOG_11::OnInitDialog() {
   Bind(kVermtrnr, "VERMTRNR");
   Bind(kPin, "PIN");
   Bind(kAnzetk, "ANZETK");
+  if (vnr == "48")
+    for (int id : {kHaeuser, kWohnungen})
+      AddControl(id, Masked(id), [](int64_t) { return Value::number(0); }, nullptr);
   Bind(kSonder1, vnr == "46" ? "HOCHZEIT" : "SONDER1");
   if (nShowBeratung == 1) {
     AddControl(kMonatrz, nullptr, [this](int64_t) { return Value(std::to_string(ConsultationCount())); }, nullptr,
@@ -984,6 +989,8 @@ bool DIALOG_11::BeforeAction(int code, int64_t param) {
       classX_.reset();
       resumeSave_ = false;
       Set_NewEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);
+      aMerk.record = nRecord;
+      aMerk.mitgnr = field("MITGNR");
       oldEnd_ = date("ENDEM");
       oldBtgab_ = date("BTGAB");
       oldExempt_ = logical("KZBFREI");
@@ -1002,6 +1009,7 @@ bool DIALOG_11::BeforeAction(int code, int64_t param) {
         post(fw::USR_CANCEL);
         return false;
       }
+      if (!lNeuMitgl && data().cVnr == "40" && !recordConsistent()) return false;
       if (!resumeSave_ && !checkMemberData()) return false;
       if (lNeuMitgl) {
         // A class-X member: the amount first, then the save goes on.
@@ -1214,6 +1222,18 @@ bool DIALOG_11::checkMemberData() {
       }
     }
   }
+  nObjekteNeu = 0;
+  if (isNew && data().cVnr == "48") {
+    if (!IsChecked(kKzbfrei) && trimmed(GetText(kBeitart)).empty() && !classFromObjectCounts()) return false;
+    // A "K" number admitted from July on: dues from 01.07. of the current year.
+    Date july = Date::fromYmd(currentYear, 7, 1);
+    if (!nr.empty() && nr[0] == 'K' && aufn >= july && !btgab.isEmpty() && btgab.year() == currentYear &&
+        btgab != july) {
+      if (fw::QD_MASKED* m = Masked(kBtgab)) m->SetValue(Value(july));
+      NotifyControl(kBtgab);
+      btgab = july;
+    }
+  }
   std::string klasse = trimmed(GetText(kBeitart));
   bool exempt = IsChecked(kKzbfrei);
   if (isNew) {
@@ -1253,6 +1273,65 @@ bool DIALOG_11::checkMemberData() {
     lNeuName = name != oldName_ || vname != oldVname_;
   }
   return true;
+}
+
+bool DIALOG_11::classFromObjectCounts() {
+  auto count = [&](int id) {
+    std::string t = trimmed(GetText(id));
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(t);
+  };
+  int h = count(kHaeuser), w = count(kWohnungen);
+  if (h == 0 && w == 0) return true;  // no objects: the usual check of the class follows
+  auto hint = [&](const std::string& text, int focus) {
+    ui().messageBox({texts::kHinweis, text, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return stayInEdit(focus);
+  };
+  auto c = ObjectCountClass::From(h, w);
+  if (!c) return hint(texts::kAnzahlObjekte, h > ObjectCountClass::kMaxCount ? kHaeuser : kWohnungen);
+  if (!settings_.cBklKurzm.empty() && c->klasse == settings_.cBklKurzm)
+    return hint(texts::Kurzmitgliedschaft(c->klasse), kBeitart);
+  xbase::WorkArea* beitrag = data().oBeitrag ? data().oBeitrag->area() : nullptr;
+  if (!beitrag) return hint(texts::kKlasseNichtAngelegt, kBeitart);
+  auto exists = ObjectCountClass::Exists(*beitrag, c->klasse);
+  if (!exists) return hint(exists.status().message(), kBeitart);
+  if (!*exists) {
+    if (ui().messageBox({"Frage", texts::KlasseNeuAnlegen(c->text, trimmed(common::AmountPicture(c->amount))),
+                         Buttons::YesNo, MessageIcon::Question, 0}) != Answer::Yes)
+      return stayInEdit(kBeitart);
+    Date from = zev_.aZevJahre[0].isEmpty() ? Date::fromYmd(zev_.platform().today().year(), 1, 1)
+                                            : zev_.aZevJahre[0];
+    if (Status s = c->AppendTo(*beitrag, from); !s.isOk()) {
+      zev_.QD_ERRLOG(texts::kKlasseNichtAngelegt, s.message());
+      return hint(texts::kKlasseNichtAngelegt, kBeitart);
+    }
+  }
+  if (fw::QD_MASKED* k = Masked(kBeitart)) k->SetValue(Value(c->klasse));
+  NotifyControl(kBeitart);
+  nObjekteNeu = h + w;
+  return true;
+}
+
+bool DIALOG_11::recordConsistent() {
+  // The record the edit began on, still holding the member shown then.
+  std::string stored;
+  if (nRecord > 0) {
+    // Read from the file, not from what the dialog holds.
+    (void)area()->goTo(static_cast<uint32_t>(nRecord));
+    Value v = members_->readField(nRecord, "MITGNR");
+    stored = v.isText() ? rtrim(v.text()) : std::string();
+  }
+  if (nRecord == aMerk.record && stored == aMerk.mitgnr) return true;
+  zev_.QD_ERRLOG(texts::kInkonsistent, "Satz " + std::to_string(nRecord) + " (gezeigt " +
+                                           std::to_string(aMerk.record) + "), Mitgl.Nr. " + aMerk.mitgnr +
+                                           " (gespeichert " + stored + "), Kurzname " + field("KEYNAME") +
+                                           ", Benutzer " + data().cUserid + ", DIALOG_11:USR_SAVE_OK");
+  ui().messageBox({"Mitgl.Nr. " + aMerk.mitgnr, texts::kInkonsistentNichtGespeichert, Buttons::Ok,
+                   MessageIcon::Stop, 0});
+  // Nothing of the edit is written; the lock is given back.
+  if (cModus() == 'S') SetModus(cOldModus());
+  post(fw::USR_CANCEL);
+  return false;
 }
 
 bool DIALOG_11::computeNewDues() {

@@ -52,6 +52,8 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
     kOmahng = 1056, kOnachg1 = 1057, kOnachg2 = 1058, kObtrgnext = 1059, kOallg = 1060, kOprm = 1112,
     kOrechnung = 1128, kVerweis = 1132, kStamp = 1030, kSchuldner = 1210, kJh4 = 1025, kJh3 = 1026,
     kJh2 = 1027, kJh1 = 1028, kJh0 = 1029,
+    // Association "48": houses and flats the new member brings in.
+    kHaeuser = 1202, kWohnungen = 1203,
     // Page 2000, 3000, 4000.
     kList = 2001,
     kNotiz = 3001, kNotizTitle = 3004, kNotizLine = 3006, kNotizCol = 3008, kAnredeform = 3015, kPostf = 3033,
@@ -138,6 +140,10 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   void proposeDuesStart();
   void lookupTown();
   bool checkMemberData();
+  // Association "48": the empty class of a new member from the counts.
+  bool classFromObjectCounts();
+  // Association "40": the record being saved is still the one shown.
+  bool recordConsistent();
   bool computeNewDues();
   // The free-amount class "X ": the amount dialog, before a new member is
   // saved (`forSave`) or for a change of the amount of a member.
@@ -189,6 +195,13 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   bool lUpdRSV = false;
   bool lNeuAdresse = false, lNeuName = false;
   MemberDues::NewMember dues_;
+  // Objects of the new member to record after saving (association "48").
+  int nObjekteNeu = 0;
+  // Record and member number shown when the edit began.
+  struct {
+    int64_t record = 0;
+    std::string mitgnr;
+  } aMerk;
   // The yearly amount entered in the class-X dialog, written with the save.
   std::optional<Money> classX_;
   // The save goes on after the class-X dialog: its checks were passed.

@@ -91,6 +91,19 @@ inline std::string KlasseXWert(std::string_view amount) {
   return "Beitragsklasse X erhält den Wert " + std::string(amount) + " .\r\nEventuelle Sollstellungen bitte manuell buchen.";
 }
 inline constexpr const char* kAufnahmedatumFehlt = "Aufnahmedatum fehlt";
+// Association "48": the class from the numbers of houses and flats.
+inline std::string Kurzmitgliedschaft(std::string_view k) {
+  return "Beitragsklasse >" + std::string(k) + "< entspricht Kurzmitgliedschaft";
+}
+inline std::string KlasseNeuAnlegen(std::string_view text, std::string_view amount) {
+  return "Keine Beitragsklasse für >" + std::string(text) + "< vorhanden!\r\nNeu anlegen? Jahresbeitrag ist:" +
+         std::string(amount) + " ";
+}
+inline constexpr const char* kAnzahlObjekte = "Anzahl Häuser und Wohnungen je höchstens 25.";
+inline constexpr const char* kKlasseNichtAngelegt = "Beitragsklasse konnte nicht angelegt werden.";
+// Association "40": the record changed under the dialog.
+inline constexpr const char* kInkonsistent = "Datensatz inkonsistent";
+inline constexpr const char* kInkonsistentNichtGespeichert = "Datensatz inkonsistent, wird nicht gespeichert.";
 // End of membership.
 inline std::string Gutschrift(std::string_view n, std::string_view amount) {
   return "Mitglied: " + std::string(n) + " erhält eine Gutschrift von " + std::string(amount) + " €";

@@ -3,7 +3,13 @@
 // single associations, the second respondent of a court dunning case.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 #include "MemberDialogFixture.h"
+#include "members/dialog/ObjectCountClass.h"
+#include "xbase/Environment.h"
 #include "framework/Messages.h"
 #include "members/dialog/MemberDialogTexts.h"
 
@@ -161,6 +167,164 @@ TEST_F(MemberRules, ClearingTheEndOfAClassXMemberNotYetDebitedChargesItsOwnAmoun
   ASSERT_EQ(dlg->cModus(), 'A');
   EXPECT_EQ(member("1000001")["OBTRG"], "104.00");
   EXPECT_EQ(member("1000001")["BTRG"], "96.00");
+}
+
+// --- Association "48": the class from the houses and flats ------------------------
+
+TEST(ObjectCountClass, ClassTextAndAmountFollowFromTheCounts) {
+  struct Case {
+    int h, w;
+    const char* klasse;
+    const char* text;
+    int64_t euros;
+  } cases[] = {
+      {0, 1, "AB", "01W", 48}, {0, 2, "AC", "02W", 60},       {1, 0, "BA", "01H", 64},
+      {1, 2, "BC", "01H 02W", 88}, {3, 10, "DK", "03H 10W", 216}, {25, 25, "ZZ", "25H 25W", 748},
+  };
+  for (const auto& c : cases) {
+    auto r = ObjectCountClass::From(c.h, c.w);
+    ASSERT_TRUE(r) << c.h << "/" << c.w;
+    EXPECT_EQ(r->klasse, c.klasse);
+    EXPECT_EQ(r->text, c.text);
+    EXPECT_EQ(r->amount, Money::fromCents(c.euros * 100)) << c.klasse;
+  }
+  EXPECT_FALSE(ObjectCountClass::From(0, 0)) << "no objects: no class";
+  EXPECT_FALSE(ObjectCountClass::From(26, 1)) << "beyond the letter Z";
+  EXPECT_FALSE(ObjectCountClass::From(-1, 1));
+}
+
+TEST_F(MemberRules, Association48ComputesAnEmptyClassFromHousesAndFlats) {
+  StartAs("48");
+  // A class not yet in the dues table: asked, No keeps the entries.
+  clerk.newMember("1000001", "Haus", "Hanna", "");
+  clerk.type(D::kHaeuser, "1");
+  clerk.type(D::kWohnungen, "2");
+  std::string question = texts::KlasseNeuAnlegen("01H 02W", "88,00");
+  clerk.save([&] { w.ui.answer(Answer::No, question); });
+  EXPECT_EQ(dlg->cModus(), 'N');
+  // Yes adds the class and the member is charged by it.
+  clerk.save([&] { w.ui.answer(Answer::Yes, question); });
+  ASSERT_EQ(dlg->cModus(), 'A');
+  test::TableRow m = member("1000001");
+  EXPECT_EQ(m["BEITART"], "BC");
+  EXPECT_EQ(m["BTRG"], "88.00");
+  EXPECT_EQ(m["OBTRG"], "73.33") << "88.00 / 12 x 10";
+  EXPECT_EQ(m["ANZETK"], "1") << "new members of the association get one newspaper";
+  int rows = 0;
+  for (const auto& r : test::readTable(w.table("BEITRAG")))
+    if (r["ART"] == "B" && r["KLASSE"] == "BC") {
+      ++rows;
+      EXPECT_EQ(r["BETRAG"], "88.00");
+      EXPECT_EQ(r["BTEXT"], "01H 02W");
+      EXPECT_EQ(r["GUELTIGVON"], "20260101");
+      EXPECT_EQ(r["DATKEY"], "20260101");
+    }
+  EXPECT_EQ(rows, 1);
+
+  // The next member with the same objects finds the class without a question.
+  clerk.newMember("1000002", "Haus", "Horst", "");
+  clerk.type(D::kHaeuser, "1");
+  clerk.type(D::kWohnungen, "2");
+  clerk.save();
+  ASSERT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(member("1000002")["BEITART"], "BC");
+}
+
+TEST_F(MemberRules, Association48RefusesTheShortMembershipClassAndImpossibleCounts) {
+  StartAs("48", {{"BKLKURZM", "AB"}});
+  struct Case {
+    const char* houses;
+    const char* flats;
+    std::string message;
+  } cases[] = {
+      {"0", "1", texts::Kurzmitgliedschaft("AB")},
+      {"26", "1", texts::kAnzahlObjekte},
+  };
+  for (const auto& c : cases) {
+    clerk.newMember("1000001", "Haus", "Hanna", "");
+    clerk.type(D::kHaeuser, c.houses);
+    clerk.type(D::kWohnungen, c.flats);
+    clerk.save([&] { w.ui.expectMessage(c.message); });
+    EXPECT_EQ(dlg->cModus(), 'N');
+    clerk.command(fw::USR_CANCEL);
+  }
+  EXPECT_TRUE(rowsOf(w.table("MITGLIED"), "1000001").empty());
+}
+
+TEST_F(MemberRules, Association48StartsTheDuesOfALateKMemberInJuly) {
+  StartAs("48");
+  w.platform.setToday(Date::fromYmd(2026, 8, 20));
+  clerk.newMember("K000001", "Kurz", "Karl", "A");
+  clerk.type(D::kAufndat, "20.08.2026");
+  clerk.type(D::kBtgab, "01.08.2026");
+  clerk.save();
+  ASSERT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(member("K000001")["BTGAB"], "20260701");
+  EXPECT_EQ(member("K000001")["OBTRG"], "36.00") << "72.00 / 12 x 6";
+}
+
+// --- Association "40": a record changed under the edit is not saved ----------------
+
+// Writes a text field of a record straight into the file, as a program that
+// ignores the locks would.
+void overwriteField(const std::filesystem::path& dbf, uint32_t record, const std::string& name,
+                    const std::string& value) {
+  std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(f.good()) << dbf;
+  unsigned char head[32];
+  f.read(reinterpret_cast<char*>(head), 32);
+  uint32_t headerLen = head[8] | (head[9] << 8), recordLen = head[10] | (head[11] << 8);
+  uint32_t offset = 1;  // the deleted flag
+  for (uint32_t pos = 32; pos + 32 <= headerLen; pos += 32) {
+    unsigned char d[32];
+    f.seekg(pos);
+    f.read(reinterpret_cast<char*>(d), 32);
+    if (d[0] == 0x0D) break;
+    std::string field(reinterpret_cast<char*>(d), strnlen(reinterpret_cast<char*>(d), 11));
+    if (field == name) {
+      std::string bytes = value;
+      bytes.resize(d[16], ' ');
+      f.seekp(headerLen + (record - 1) * recordLen + offset);
+      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return;
+    }
+    offset += d[16];
+  }
+  FAIL() << name << " not in " << dbf;
+}
+
+std::string errorLog(const test::Workplace& w) {
+  std::ifstream in(w.program() / "Error.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(MemberRules, Association40SavesNothingIntoARecordThatNoLongerHoldsTheMember) {
+  StartAs("40");
+  clerk.newMember("1000001", "Vierzig", "Vera");
+  clerk.save();
+  ASSERT_EQ(dlg->cModus(), 'A');
+  clerk.command(fw::USR_EDIT);
+  ASSERT_EQ(dlg->cModus(), 'E');
+  clerk.type(D::kOrt, "Bonn");
+  // A faulty program elsewhere writes a different number into the record
+  // meanwhile, past the lock.
+  overwriteField(w.table("MITGLIED"), 1, "MITGNR", "1000009");
+  clerk.save([&] { w.ui.expectMessage(texts::kInkonsistentNichtGespeichert); });
+  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(member("1000009")["ORT"], "Köln") << "nothing written";
+  EXPECT_NE(errorLog(w).find(texts::kInkonsistent), std::string::npos);
+}
+
+TEST_F(MemberRules, Association40LogsTheDeletionOfAMember) {
+  StartAs("40");
+  clerk.newMember("1000001", "Vierzig", "Vera");
+  clerk.save();
+  w.ui.answer(Answer::Yes, "löschen");
+  clerk.command(fw::USR_DEL);
+  EXPECT_TRUE(rowsOf(w.table("MITGLIED"), "1000001").empty());
+  EXPECT_NE(errorLog(w).find("Mitgliedstamm USR_DEL_OK: 1000001"), std::string::npos);
 }
 
 }  // namespace
