@@ -2,6 +2,9 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
+#include "output/DbfExportWriter.h"
+#include "output/ExportFormat.h"
+#include "output/SpreadsheetExportWriter.h"
 #include "report/CsvExporter.h"
 #include "report/LayoutParser.h"
 #include "report/PdfRenderer.h"
@@ -23,11 +26,6 @@ fs::path localPath(std::string_view text) {
   for (char& c : s)
     if (c == '\\') c = '/';
   return s;
-}
-
-bool endsWithPdf(const fs::path& p) {
-  std::string s = p.string();
-  return s.size() >= 4 && equalsIgnoreCase(s.substr(s.size() - 4), ".PDF");
 }
 
 }  // namespace
@@ -130,13 +128,21 @@ Status ReportJob::writePdf(const fs::path& file) {
 
 Status ReportJob::writeExport(const fs::path& file, bool statistic) {
   if (file.empty()) return Status::invalid("Name Exportdatei fehlt.");
-  if (endsWithPdf(file)) return writePdf(file);
+  const output::ExportFormat format = output::ExportFormatOf(file.string());
+  if (format == output::ExportFormat::Pdf) return writePdf(file);
   if (!flow_) return Status::invalid("Report nicht vorbereitet");
   if (!file.parent_path().empty()) ZEV_RETURN_IF_ERROR(platform_.createDirectories(file.parent_path()));
   report::CsvOptions co;
   co.printDate = printDate();
-  if (statistic) return report::CsvExporter::writeAllBandsFile(*flow_, co, platform_, file);
-  return report::CsvExporter::writeFile(*flow_, co, platform_, file);
+  if (format == output::ExportFormat::Text) {
+    if (statistic) return report::CsvExporter::writeAllBandsFile(*flow_, co, platform_, file);
+    return report::CsvExporter::writeFile(*flow_, co, platform_, file);
+  }
+  output::ExportTable table =
+      statistic ? report::CsvExporter::statisticTable(*flow_, co) : report::CsvExporter::table(*flow_);
+  table.title = title();
+  if (format == output::ExportFormat::Dbf) return output::DbfExportWriter::write(table, platform_, file);
+  return output::SpreadsheetExportWriter::write(table, platform_, file);
 }
 
 }  // namespace zev::reportapp

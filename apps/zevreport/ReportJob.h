@@ -35,9 +35,10 @@ class ReportJob {
   std::filesystem::path outputFile() const;
   // PDF to the file (pages up to RI_ENDPAGE).
   Status writePdf(const std::filesystem::path& file);
-  // The export of the detail rows: a PDF when the file name ends in ".PDF",
-  // else CSV (";", CP1252). The statistic export ("W") takes every printed
-  // row of the report instead (group sums and summary included).
+  // The export of the detail rows, in the format the file name asks for: a
+  // PDF for ".PDF", a dBASE table for ".DBF", a spreadsheet for ".XLS", else
+  // CSV (";", CP1252). The statistic export ("W") takes every printed row of
+  // the report instead (group sums and summary included).
   Status writeExport(const std::filesystem::path& file, bool statistic = false);
 
  private:

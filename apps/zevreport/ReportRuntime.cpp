@@ -100,8 +100,9 @@ Status ReportRuntime::runJob(const output::ControlRecord& record) {
   bool pdfName = outName.size() >= 4 && equalsIgnoreCase(outName.substr(outName.size() - 4), ".PDF");
   if (exportCode && out.empty() && screen_) {
     // No file named: the person chooses one (or gives up, which is no error).
-    QString name = QFileDialog::getSaveFileName(nullptr, QString::fromStdString(job->title()), QString(),
-                                                "Exportdatei (*.csv *.txt);;PDF (*.pdf);;Alle Dateien (*)");
+    QString name = QFileDialog::getSaveFileName(
+        nullptr, QString::fromStdString(job->title()), QString(),
+        "Exportdatei (*.csv *.txt);;dBASE-Tabelle (*.dbf);;Excel-Tabelle (*.xls);;PDF (*.pdf);;Alle Dateien (*)");
     if (name.isEmpty()) return Status::ok();
     out = name.toStdString();
     pdfName = equalsIgnoreCase(out.extension().string(), ".PDF");

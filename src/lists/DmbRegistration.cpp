@@ -86,4 +86,16 @@ std::string WriteRsvCsvFile(const std::vector<DmbRecord>& records) {
   return out;
 }
 
+output::ExportTable RsvExportTable(const std::vector<DmbRecord>& records) {
+  using output::ExportCell;
+  output::ExportTable t;
+  t.title = "Rechtsschutzliste";
+  t.columns = {"MITGNR", "NAME", "VORNAME", "ANREDE", "STRASSE", "PLZ", "ORT", "RS_ANMELDG", "RS_ABMELDG"};
+  for (const DmbRecord& r : records)
+    t.rows.push_back({ExportCell::ofText(r.MITGNRORIG), ExportCell::ofText(r.name), ExportCell::ofText(r.vname),
+                      ExportCell::ofText(r.anrede), ExportCell::ofText(r.STRASSE), ExportCell::ofText(r.PLZ),
+                      ExportCell::ofText(r.ORT), ExportCell::ofDate(r.ANFANGR), ExportCell::ofDate(r.ENDER)});
+  return t;
+}
+
 }  // namespace zev::lists

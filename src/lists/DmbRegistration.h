@@ -10,6 +10,7 @@
 
 #include "base/Date.h"
 #include "base/Money.h"
+#include "output/ExportTable.h"
 
 namespace zev::lists {
 
@@ -45,5 +46,8 @@ void DmbNameLines(std::string_view name, std::string_view vname, std::string_vie
 // The file's bytes.
 std::string WriteDmbFile(const std::vector<DmbRecord>& records);
 std::string WriteRsvCsvFile(const std::vector<DmbRecord>& records);
+// The general form's columns as a table (exports named ".DBF" or ".XLS"):
+// the same captions, the dates as dates.
+output::ExportTable RsvExportTable(const std::vector<DmbRecord>& records);
 
 }  // namespace zev::lists

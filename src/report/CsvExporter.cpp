@@ -24,14 +24,29 @@ std::vector<Column> exportColumns(const Layout& layout) {
   return cols;
 }
 
-std::string cellText(const LayoutItem& item, const ReportValue& v) {
-  if (item.kind == ItemKind::Text) return ValueFormatter::cleanText(item.value);
+using output::ExportCell;
+
+// A cell of the export: literal texts and text values as text, numbers,
+// dates and logicals typed (a logical with its shown form).
+ExportCell exportCell(const LayoutItem& item, const ReportValue& v) {
+  if (item.kind == ItemKind::Text) return ExportCell::ofText(ValueFormatter::cleanText(item.value));
   switch (v.kind) {
     case ValueKind::Nil: return {};
-    case ValueKind::Text: return ValueFormatter::cleanText(v.text);
-    case ValueKind::Number: return ValueFormatter::plainNumber(v.number);
-    case ValueKind::Date: return v.date.isEmpty() ? std::string() : v.date.toGerman();
-    case ValueKind::Logical: return ValueFormatter::format(v, item.format);
+    case ValueKind::Text: return ExportCell::ofText(ValueFormatter::cleanText(v.text));
+    case ValueKind::Number: return ExportCell::ofNumber(v.number);
+    case ValueKind::Date: return ExportCell::ofDate(v.date);
+    case ValueKind::Logical: return ExportCell::ofLogical(v.logical, ValueFormatter::format(v, item.format));
+  }
+  return {};
+}
+
+std::string cellText(const ExportCell& c) {
+  switch (c.kind) {
+    case ExportCell::Kind::Empty: return {};
+    case ExportCell::Kind::Text:
+    case ExportCell::Kind::Logical: return c.text;
+    case ExportCell::Kind::Number: return ValueFormatter::plainNumber(c.number);
+    case ExportCell::Kind::Date: return c.date.toGerman();
   }
   return {};
 }
@@ -113,42 +128,28 @@ std::vector<std::string> CsvExporter::columns(const Layout& layout) {
   return names;
 }
 
-std::string CsvExporter::render(const ReportFlow& flow, const CsvOptions& o) {
+output::ExportTable CsvExporter::table(const ReportFlow& flow) {
   const Layout& layout = *flow.layout;
   std::vector<Column> cols = exportColumns(layout);
-  std::string out;
-  auto endLine = [&](std::string& line) {
-    out += line;
-    out += "\r\n";
-    line.clear();
-  };
-  std::string line;
-  if (o.header) {
-    auto names = columns(layout);
-    for (size_t c = 0; c < names.size(); ++c) {
-      if (c) line += o.separator;
-      appendCell(line, names[c], true, o);
-    }
-    endLine(line);
-  }
+  output::ExportTable t;
+  t.title = layout.title;
+  t.columns = columns(layout);
   // Values of the current record's detail bands.
   std::vector<const BandValues*> current;
   int64_t record = -2;
   auto flush = [&]() {
     if (current.empty()) return;
+    std::vector<ExportCell> row(cols.size());
     for (size_t c = 0; c < cols.size(); ++c) {
-      if (c) line += o.separator;
       for (const BandValues* bv : current) {
         if (bv->band != cols[c].band) continue;
         size_t i = cols[c].item;
         if (!bv->visible.empty() && !bv->visible[i]) continue;
-        const LayoutItem& item = cols[c].band->items[i];
-        const ReportValue& v = bv->values[i];
-        appendCell(line, cellText(item, v), item.kind == ItemKind::Text || v.kind == ValueKind::Text, o);
+        row[c] = exportCell(cols[c].band->items[i], bv->values[i]);
         break;
       }
     }
-    endLine(line);
+    t.rows.push_back(std::move(row));
     current.clear();
   };
   for (const FlowEntry& e : flow.entries) {
@@ -160,7 +161,37 @@ std::string CsvExporter::render(const ReportFlow& flow, const CsvOptions& o) {
     current.push_back(&e.band);
   }
   flush();
+  return t;
+}
+
+namespace {
+
+std::string renderTable(const output::ExportTable& t, const CsvOptions& o, bool header) {
+  std::string out;
+  std::string line;
+  if (header) {
+    for (size_t c = 0; c < t.columns.size(); ++c) {
+      if (c) line += o.separator;
+      appendCell(line, t.columns[c], true, o);
+    }
+    out += line + "\r\n";
+    line.clear();
+  }
+  for (const auto& row : t.rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c) line += o.separator;
+      appendCell(line, cellText(row[c]), row[c].kind == ExportCell::Kind::Text, o);
+    }
+    out += line + "\r\n";
+    line.clear();
+  }
   return encode(out, o);
+}
+
+}  // namespace
+
+std::string CsvExporter::render(const ReportFlow& flow, const CsvOptions& o) {
+  return renderTable(table(flow), o, o.header);
 }
 
 Status CsvExporter::writeFile(const ReportFlow& flow, const CsvOptions& o, Platform& platform,
@@ -168,31 +199,35 @@ Status CsvExporter::writeFile(const ReportFlow& flow, const CsvOptions& o, Platf
   return writeBytes(platform, path, render(flow, o));
 }
 
-std::string CsvExporter::renderAllBands(const ReportFlow& flow, const CsvOptions& o) {
-  std::string out;
-  std::string line;
+output::ExportTable CsvExporter::statisticTable(const ReportFlow& flow, const CsvOptions& o) {
+  output::ExportTable t;
+  t.title = flow.layout ? flow.layout->title : std::string();
   for (const FlowEntry& e : flow.entries) {
     if (e.type != FlowEntry::Type::Band || !e.band.shown) continue;
     const LayoutBand& band = *e.band.band;
     if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter) continue;
-    for (const auto& row : bandRows(band)) {
+    for (const auto& items : bandRows(band)) {
       bool any = false;
-      for (size_t k = 0; k < row.size(); ++k) {
-        size_t i = row[k];
+      std::vector<ExportCell> row;
+      for (size_t i : items) {
         const LayoutItem& item = band.items[i];
-        bool visible = e.band.visible.empty() || e.band.visible[i];
+        const bool visible = e.band.visible.empty() || e.band.visible[i];
         const ReportValue& v = e.band.values[i];
-        std::string text;
-        if (visible) text = item.kind == ItemKind::Text ? statisticText(item, o) : cellText(item, v);
-        any = any || !text.empty();
-        if (k) line += o.separator;
-        appendCell(line, text, item.kind == ItemKind::Text || v.kind == ValueKind::Text, o);
+        ExportCell c;
+        if (!visible) c = (item.kind == ItemKind::Text || v.kind == ValueKind::Text) ? ExportCell::ofText("") : ExportCell();
+        else if (item.kind == ItemKind::Text) c = ExportCell::ofText(statisticText(item, o));
+        else c = exportCell(item, v);
+        any = any || !cellText(c).empty();
+        row.push_back(std::move(c));
       }
-      if (any) out += line + "\r\n";
-      line.clear();
+      if (any) t.rows.push_back(std::move(row));
     }
   }
-  return encode(out, o);
+  return t;
+}
+
+std::string CsvExporter::renderAllBands(const ReportFlow& flow, const CsvOptions& o) {
+  return renderTable(statisticTable(flow, o), o, false);
 }
 
 Status CsvExporter::writeAllBandsFile(const ReportFlow& flow, const CsvOptions& o, Platform& platform,

@@ -17,6 +17,7 @@
 
 #include "base/Date.h"
 #include "base/Platform.h"
+#include "output/ExportTable.h"
 #include "report/ReportFlow.h"
 
 namespace zev::report {
@@ -38,6 +39,12 @@ class CsvExporter {
  public:
   // The exported columns' captions.
   static std::vector<std::string> columns(const Layout& layout);
+  // The detail rows as typed cells with the captions: what every export
+  // format writes (CSV here, dBASE and spreadsheet files by the writers of
+  // the program's side).
+  static output::ExportTable table(const ReportFlow& flow);
+  // The statistic export's rows as typed cells (no captions).
+  static output::ExportTable statisticTable(const ReportFlow& flow, const CsvOptions& options = {});
   // The file's bytes in the chosen encoding (UTF-8 with a byte order mark).
   static std::string render(const ReportFlow& flow, const CsvOptions& options = {});
   static Status writeFile(const ReportFlow& flow, const CsvOptions& options, Platform& platform,
