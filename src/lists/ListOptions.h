@@ -60,6 +60,9 @@ struct ListOptions {
   std::string cExportFile;     // 3045
   EmaFormat emaFormat = EmaFormat::Olmera;  // 3055
   RsvFormat rsvFormat = RsvFormat::Dmb;     // 3056
+  bool lHistorie = false;      // 3080 "Daten für Historie speichern"
+  std::string cHistorieId;     // 3085 event kind (HPROFILE)
+  std::string cHistorieText;   // 3086 remark
   bool lArchiv = false;        // 3115 "Archivieren"
   std::string cArchivPrinter;
 };

@@ -5,6 +5,8 @@
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
 #include "data/AppData.h"
+#include "framework/DBVIEW.h"
+#include "framework/DbViewRegistry.h"
 #include "framework/DialogLayout.h"
 #include "framework/QD_PROGRESS.h"
 #include "lists/SelectionCondition.h"
@@ -35,6 +37,8 @@ const std::vector<OptionUse>& OptionUses() {
       {MITGLIEDSLISTE::kBuchen, {K::Ema}},
       {MITGLIEDSLISTE::kGebuehrKz, {K::Ema}},
       {MITGLIEDSLISTE::kGrund, {K::Ema}},
+      {MITGLIEDSLISTE::kGebuehrKzPicker, {K::Ema}},
+      {MITGLIEDSLISTE::kGrundPicker, {K::Ema}},
       {MITGLIEDSLISTE::kGebuehr, {K::Ema}},
       {MITGLIEDSLISTE::kBuchDatum, {K::Ema}},
       {MITGLIEDSLISTE::kBuchText, {K::Ema}},
@@ -130,7 +134,8 @@ void MITGLIEDSLISTE::Declare(fw::DialogLayout& d) {
   dr.row().edit(kDatei, "Datei", 50, 250);
   dr.row().combo(kEmaFormat, "EMA-Format", 30, EmaFormatCaptions());
   dr.row().combo(kRsvFormat, "Rechtsschutz-Format", 30, RsvFormatCaptions());
-  dr.row().check(kHistorie, "Historie speichern").check(kArchiv, "Archivieren");
+  dr.row().check(kHistorie, "Daten für Historie speichern").check(kArchiv, "Archivieren");
+  dr.row().edit(kHistorieId, "Historie-ID", 4, 4).edit(kHistorieText, "Bemerkung", 40, 40);
   dr.row().progress(kFortschritt, "", 50);
   dr.row().button(kStart, "Start").button(kAbbrechen3, "Abbrechen").button(kSchliessen3, "Schließen");
 }
@@ -195,10 +200,7 @@ void MITGLIEDSLISTE::OnInitDialog() {
   SetCurSel(kEmaFormat, 0);
   SetCurSel(kRsvFormat, 0);
   ShowCtl(kArchiv, ctx_->flags.UPD16 == "J");
-  // History entries and the lookup pickers are not available in this version.
-  Enable(kHistorie, false);
-  Enable(kGebuehrKzPicker, false);
-  Enable(kGrundPicker, false);
+  historyChanged();
   typeChanged();
 }
 
@@ -242,6 +244,24 @@ void MITGLIEDSLISTE::typeChanged() {
 
 void MITGLIEDSLISTE::exportChanged() { Enable(kDatei, IsChecked(kExport)); }
 
+void MITGLIEDSLISTE::openLookup(int type, int target, const char* keyField) {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  fw::DBVIEW* view = fw::DBVIEW::OpenInSlot(
+      shell_, shell_.SlotDialog(1), registry, shell_.Data(), this, type, {},
+      [this, target, keyField](fw::DBVIEW& v) {
+        fw::Value chosen = v.Field(keyField);
+        SetText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
+      },
+      fw::Value(GetText(target)));
+  if (view) shell_.SetSlot(1, view);
+}
+
+void MITGLIEDSLISTE::historyChanged() {
+  const bool on = IsChecked(kHistorie);
+  Enable(kHistorieId, on);
+  Enable(kHistorieText, on);
+}
+
 ListOptions MITGLIEDSLISTE::Options() const {
   const Date today = shell_.Data().platform().now().date;
   ListOptions o;
@@ -283,6 +303,9 @@ ListOptions MITGLIEDSLISTE::Options() const {
   o.cExportFile = std::string(trim(GetText(kDatei)));
   o.emaFormat = static_cast<EmaFormat>(std::max(0, CurSel(kEmaFormat)));
   o.rsvFormat = static_cast<RsvFormat>(std::max(0, CurSel(kRsvFormat)));
+  o.lHistorie = IsChecked(kHistorie);
+  o.cHistorieId = std::string(trim(GetText(kHistorieId)));
+  o.cHistorieText = GetText(kHistorieText);
   o.lArchiv = IsChecked(kArchiv);
   o.cArchivPrinter = shell_.Config().data().getString("Einstellungen", "ExtraArchivDrucker", "");
   return o;
@@ -339,6 +362,10 @@ void MITGLIEDSLISTE::OnCommand(int id, int notifyCode) {
         return;
       case kExport:
       case kAnsicht: exportChanged(); return;
+      case kHistorie: historyChanged(); return;
+      // The fees (dues classes of kind "G") and the fee reasons ("NFRG").
+      case kGebuehrKzPicker: openLookup(14, kGebuehrKz, "KLASSE"); return;
+      case kGrundPicker: openLookup(19, kGrund, "TABNR"); return;
       default: break;
     }
   }

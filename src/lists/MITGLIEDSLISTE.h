@@ -34,6 +34,7 @@ class MITGLIEDSLISTE : public fw::QD_WDIALOG {
   static constexpr int kFolgeNr = 3020, kFolgeName = 3021, kFolgePlz = 3022, kFolgeStrasse = 3023;
   static constexpr int kDruckDatum = 3040, kExport = 3041, kAnsicht = 3043, kDatei = 3045, kDrucker = 3050,
                        kEmaFormat = 3055, kRsvFormat = 3056, kFortschritt = 3062, kHistorie = 3080,
+                       kHistorieId = 3085, kHistorieText = 3086,
                        kArchiv = 3115, kStart = 3150, kAbbrechen3 = 3151, kSchliessen3 = 3001;
 
   // `configure` may adjust the report runs' settings (tests: the runtime).
@@ -57,6 +58,9 @@ class MITGLIEDSLISTE : public fw::QD_WDIALOG {
   void runList(bool countOnly);
   void typeChanged();
   void exportChanged();
+  void historyChanged();
+  // A picker: the browse of the type; the chosen key goes into `target`.
+  void openLookup(int type, int target, const char* keyField);
   std::string exportKey(ListKind kind) const;
   std::string defaultExportFile(ListKind kind) const;
   void rememberExportFile();

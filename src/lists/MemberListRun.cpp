@@ -5,6 +5,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/BookingFunctions.h"
+#include "common/HistoryFunctions.h"
 #include "common/MemberTableFunctions.h"
 #include "common/SavedPosition.h"
 #include "data/WorkTable.h"
@@ -13,6 +14,7 @@
 #include "lists/ExportFile.h"
 #include "lists/ExportText.h"
 #include "lists/StreetSplit.h"
+#include "output/ExportFormat.h"
 #include "output/ListWorkTables.h"
 #include "output/OutputChoice.h"
 #include "xbase/expr/Expression.h"
@@ -59,10 +61,7 @@ const char* MemberTag(ListOrder o) {
   }
 }
 
-bool IsPdfName(const std::string& file) {
-  std::string f(trimRight(file));
-  return f.size() >= 4 && equalsIgnoreCase(f.substr(f.size() - 4), ".PDF");
-}
+bool IsPdfName(const std::string& file) { return output::ExportFormatOf(file) == output::ExportFormat::Pdf; }
 
 std::string Busy() {
   return "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.";
@@ -410,7 +409,38 @@ Status MemberListRun::dmbRecord(const std::string& mitgnr) {
 }
 
 ListResult MemberListRun::Count() { return run(true); }
-ListResult MemberListRun::Start() { return run(false); }
+
+ListResult MemberListRun::Start() {
+  ListResult r = run(false);
+  if (r.ok()) writeHistory(r);
+  history_.reset();
+  return r;
+}
+
+bool MemberListRun::historyWanted() {
+  if (!o_.lHistorie || trim(o_.cHistorieId).empty()) return false;
+  auto profile = data::QD_NETTABLE::New(place_.session, (place_.dataDir / "HPROFILE").string());
+  if (!profile || !profile->lOK || !profile->area()) return false;
+  bool usable = profile->SetOrder("IIDHPROF").isOk() && common::HISTORYKINDUSABLE(*profile->area(), o_.cHistorieId);
+  profile->Axit();
+  return usable;
+}
+
+void MemberListRun::listed(const std::string& mitgnr, bool booked) {
+  if (!history_) return;
+  // A booked registration-office fee is dated today with its amount.
+  if (booked) history_->Add(mitgnr, "", today_, o_.nGebuehr);
+  else history_->Add(mitgnr, "", o_.dDruck.isEmpty() ? today_ : o_.dDruck, Money());
+}
+
+void MemberListRun::writeHistory(ListResult& r) {
+  if (!history_ || history_->entries().empty()) return;
+  auto historie = data::QD_NETTABLE::New(place_.session, (place_.dataDir / "HISTORIE").string());
+  if (!historie || !historie->lOK || !historie->area()) return;
+  (void)historie->SetOrder("IMIHIST");
+  r.historyEntries = history_->Write(*historie, place_.facts, place_.session.platform().now());
+  historie->Axit();
+}
 
 ListResult MemberListRun::printPlaces() {
   ListResult r;
@@ -480,6 +510,8 @@ ListResult MemberListRun::run(bool countOnly) {
   emaRows_.clear();
   dmb_.clear();
   mailing_.clear();
+  mailTable_ = {"Mailing-Liste", {"Name", "E-Mail-Adresse"}, {}};
+  history_.reset();
   if (o_.kind == ListKind::Places && countOnly) {
     ui().info("Hinweis", "Keine Zählfunktion für diese Liste.");
     return r;
@@ -501,6 +533,8 @@ ListResult MemberListRun::run(bool countOnly) {
     if (a != Answer::Ok) return r;
   }
   if (o_.kind == ListKind::Places) return printPlaces();
+  if (!countOnly && historyWanted())
+    history_ = std::make_unique<common::HistoryEntries>(std::string(trim(o_.cHistorieId)), o_.cHistorieText);
   if (o_.lEinzeln && o_.aMitglieder.empty()) {
     ui().info("Hinweis", "Keine Mitglieds-Nr. erfasst!");
     return r;
@@ -612,17 +646,26 @@ ListResult MemberListRun::run(bool countOnly) {
     if (o_.kind == ListKind::Ema && o_.lNur2P && (!t_->p2 || t_->p2->eof())) return Status::ok();
     ++counters_.found;
     if (countOnly) return Status::ok();
-    if (t_->out) return writeListRow(*t_->out, o_.kind == ListKind::Ema && o_.lNur2P);
-    switch (o_.kind) {
-      case ListKind::Email:
-        mailing_ += ToAnsi(Text(t_->m, "VNAME") + " " + Text(t_->m, "NAME") + ";" + Text(t_->m, "EMAILADR")) + "\r\n";
-        return Status::ok();
-      case ListKind::Ema:
-        ZEV_RETURN_IF_ERROR(emaRows(nr));
-        return booking ? bookFee(nr) : Status::ok();
-      case ListKind::Rsv: return dmbRecord(nr);
-      default: return Status::ok();
-    }
+    auto output = [&]() -> Status {
+      if (t_->out) return writeListRow(*t_->out, o_.kind == ListKind::Ema && o_.lNur2P);
+      switch (o_.kind) {
+        case ListKind::Email: {
+          const std::string name = Text(t_->m, "VNAME") + " " + Text(t_->m, "NAME");
+          const std::string address = Text(t_->m, "EMAILADR");
+          mailing_ += ToAnsi(name + ";" + address) + "\r\n";
+          mailTable_.rows.push_back({output::ExportCell::ofText(name), output::ExportCell::ofText(address)});
+          return Status::ok();
+        }
+        case ListKind::Ema:
+          ZEV_RETURN_IF_ERROR(emaRows(nr));
+          return booking ? bookFee(nr) : Status::ok();
+        case ListKind::Rsv: return dmbRecord(nr);
+        default: return Status::ok();
+      }
+    };
+    ZEV_RETURN_IF_ERROR(output());
+    listed(nr, booking);
+    return Status::ok();
   };
   if (o_.kind == ListKind::Notes) {
     WorkArea* v = t_->verw;
@@ -640,6 +683,7 @@ ListResult MemberListRun::run(bool countOnly) {
         ++counters_.found;
         if (!countOnly) err = writeNotesRow(*t_->out);
         if (!err.isOk()) break;
+        if (!countOnly) listed(nr, false);
       }
       if (!tick(counters_.read, all)) break;
     }
@@ -663,6 +707,7 @@ ListResult MemberListRun::run(bool countOnly) {
             ++counters_.found;
             if (!countOnly) err = writeSecondPersonRow(*t_->out);
             if (!err.isOk()) break;
+            if (!countOnly) listed(nr, false);
           }
         }
       }
@@ -728,7 +773,10 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
   const fs::path file = o_.cExportFile;
   if (t_->ownFile && o_.kind == ListKind::Email) {
     closeTables();
-    if (!WriteExportFile(platform, ui(), file, mailing_, ExportFileWords::Mailing).isOk()) return r;
+    Status written = IsTableExportName(o_.cExportFile)
+                         ? WriteExportTable(platform, ui(), file, mailTable_, ExportFileWords::Mailing)
+                         : WriteExportFile(platform, ui(), file, mailing_, ExportFileWords::Mailing);
+    if (!written.isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;
     ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert.");
@@ -815,8 +863,15 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
       ui().error("DMBDISK", s.message());
       return r;
     }
-    std::string bytes = o_.rsvFormat == RsvFormat::Dmb ? WriteDmbFile(dmb_) : WriteRsvCsvFile(dmb_);
-    if (!WriteExportFile(platform, ui(), file, bytes).isOk()) return r;
+    // The general form goes into a table when the name asks for one; the
+    // umbrella association's file keeps its fixed form.
+    Status written;
+    if (o_.rsvFormat == RsvFormat::Csv && IsTableExportName(o_.cExportFile))
+      written = WriteExportTable(platform, ui(), file, RsvExportTable(dmb_));
+    else
+      written = WriteExportFile(platform, ui(), file,
+                                o_.rsvFormat == RsvFormat::Dmb ? WriteDmbFile(dmb_) : WriteRsvCsvFile(dmb_));
+    if (!written.isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;
     ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert.");

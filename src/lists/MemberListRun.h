@@ -21,9 +21,11 @@
 
 #include "base/Status.h"
 #include "common/AppFacts.h"
+#include "common/HistoryEntries.h"
 #include "data/DataSession.h"
 #include "data/QD_NETTABLE.h"
 #include "lists/ListOptions.h"
+#include "output/ExportTable.h"
 #include "output/ReportRunContext.h"
 #include "output/ReportRuns.h"
 #include "xbase/WorkArea.h"
@@ -57,6 +59,7 @@ struct ListResult {
   std::filesystem::path workTable;
   std::filesystem::path exportFile;
   output::ReportRun report;
+  size_t historyEntries = 0;  // HISTORIE entries written (3080)
   bool ok() const { return end == End::Done; }
 };
 
@@ -125,6 +128,10 @@ class MemberListRun {
   Status bookFee(const std::string& mitgnr);
   Status dmbRecord(const std::string& mitgnr);
   ListResult finish(ListResult r, bool countOnly);
+  // The member was listed (booked: the registration-office fee was booked).
+  void listed(const std::string& mitgnr, bool booked);
+  bool historyWanted();
+  void writeHistory(ListResult& r);
   ListResult printPlaces();
   ListResult report(ListResult r, const std::filesystem::path& master);
   std::string anrede(const std::string& code);
@@ -142,6 +149,8 @@ class MemberListRun {
   std::vector<struct EmaRow> emaRows_;
   std::vector<struct DmbRecord> dmb_;
   std::string mailing_;
+  output::ExportTable mailTable_;  // the mailing list as a table (".DBF", ".XLS")
+  std::unique_ptr<common::HistoryEntries> history_;
   bool stop_ = false;
   Date today_;
 };
