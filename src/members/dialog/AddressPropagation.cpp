@@ -12,6 +12,13 @@ namespace {
 std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 constexpr const char* kAdresse = ": kann Adresse nicht ändern !";
 constexpr const char* kKontoinhaber = ": kann Kontoinhaber nicht ändern !";
+
+// Seeks the member in the member-number order (the first) of a member-keyed
+// table; the caller's KeptPosition puts order and record back.
+bool seekMember(xbase::WorkArea& area, const std::string& mitgnr) {
+  if (!area.setOrder(1).isOk()) return false;
+  return common::SeekMitgnr(area, mitgnr).valueOr(false);
+}
 }  // namespace
 
 bool AddressPropagation::ask(const std::string& text) {
@@ -34,7 +41,7 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
   if (newAddress) {
     xbase::WorkArea& r = tables_.Rechtsch();
     KeptPosition keep(r);
-    if (common::SeekMitgnr(r, m.mitgnr).valueOr(false)) {
+    if (seekMember(r, m.mitgnr)) {
       Date end = r.getDate("ENDER").valueOr(Date());
       if ((end.isEmpty() || end >= today_) && ask("Soll Adressenänderung auch für den Rechtsschutz gelten ?")) {
         change(r, "RECHTSCH", kAdresse, [&](xbase::WorkArea& a) {
@@ -51,7 +58,7 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
   if (newAddress) {
     xbase::WorkArea& p = tables_.MiPerson();
     KeptPosition keep(p);
-    if (common::SeekMitgnr(p, m.mitgnr).valueOr(false) && ask("Soll Adressenänderung auch für die 2.Person gelten ?"))
+    if (seekMember(p, m.mitgnr) && ask("Soll Adressenänderung auch für die 2.Person gelten ?"))
       change(p, "MIPERSON", kAdresse, [&](xbase::WorkArea& a) {
         (void)a.putText("STRASSE2", m.strasse);
         (void)a.putText("PLZ2", m.plz);
@@ -62,18 +69,29 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
   if (newAddress && m.mb) {
     xbase::WorkArea& b = tables_.MahnB();
     KeptPosition keep(b);
-    if (common::SeekMitgnr(b, m.mitgnr).valueOr(false))
+    if (seekMember(b, m.mitgnr)) {
+      // An application without a second respondent gets no address for
+      // one: it would count as a respondent without a name.
+      bool second = lZweiterAntragsgegner && (!trimmed(b.getText("NAMEG2").valueOr("")).empty() ||
+                                              !trimmed(b.getText("VNAMEG2").valueOr("")).empty());
       change(b, "MAHNB", kAdresse, [&](xbase::WorkArea& a) {
         (void)a.putText("STRG1", m.strasse);
         (void)a.putText("PLZG1", m.plz);
         (void)a.putText("ORTG1", m.ort);
         (void)a.putText("ALORT1", m.alort);
+        if (second) {
+          (void)a.putText("STRG2", m.strasse);
+          (void)a.putText("PLZG2", m.plz);
+          (void)a.putText("ORTG2", m.ort);
+          (void)a.putText("ALORT2", m.alort);
+        }
       });
+    }
   }
   if (newName) {
     xbase::WorkArea& k = tables_.MitgBank();
     KeptPosition keep(k);
-    if (common::SeekMitgnr(k, m.mitgnr).valueOr(false) &&
+    if (seekMember(k, m.mitgnr) &&
         trimmed(k.getText("ZAHLRYMS").valueOr("")) != "0" &&
         ask("Soll Namensänderung auch für den Kontoinhaber (LS) gelten ?"))
       change(k, "MITGBANK", kKontoinhaber, [&](xbase::WorkArea& a) {
@@ -83,7 +101,7 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
   if (newName && m.mb) {
     xbase::WorkArea& b = tables_.MahnB();
     KeptPosition keep(b);
-    if (common::SeekMitgnr(b, m.mitgnr).valueOr(false) &&
+    if (seekMember(b, m.mitgnr) &&
         ask("Soll Namensänderung auch für den 1.Antragsgegner (MB) gelten ?"))
       change(b, "MAHNB", kAdresse, [&](xbase::WorkArea& a) {
         (void)a.putText("NAMEG1", m.name.substr(0, 25));

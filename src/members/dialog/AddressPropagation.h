@@ -2,7 +2,9 @@
 // a copy of it, each after a question: the legal-protection insurance
 // (RECHTSCH), the second person (MIPERSON), the account holder of the
 // direct debit (MITGBANK) and the first respondent of a court dunning
-// application (MAHNB, the address without a question). A record held by
+// application (MAHNB, the address without a question; with the setting
+// UPD15 "J" also to its second respondent, when the application has one).
+// A record held by
 // another workstation is reported ("<TABLE>-Datensatz bereits gesperrt. :
 // kann Adresse nicht ändern !") and left as it is.
 #pragma once
@@ -27,6 +29,10 @@ class AddressPropagation {
       : tables_(tables), ui_(ui), today_(today), vnr_(std::move(cVnr)) {}
 
   void Propagate(const Member& m, bool newAddress, bool newName);
+
+  // UPD15 "J": the second person is the second respondent of a court
+  // dunning application and moves with the member.
+  bool lZweiterAntragsgegner = false;
 
  private:
   bool ask(const std::string& text);

@@ -118,6 +118,7 @@ Status DIALOG_11::BeforeCreate() {
     auto flag = [&](const char* f) { return toUpperAscii(trimmed(z->getText(f).valueOr(""))) == "J"; };
     set_.clearDunning = flag("UPD21");
     set_.nextYearRows = flag("UPD17");
+    set_.secondRespondent = flag("UPD15");
     set_.ownTexts = toUpperAscii(trimmed(z->getText("UPD06").valueOr(""))) == "N";
   }
   set_.prefixLength = static_cast<int>(MemberNumberFormat::PrefixLengthOf(d.cVnr));
@@ -1681,7 +1682,9 @@ void DIALOG_11::changeAddressElsewhere() {
   if (lNeuAdresse || lNeuName) {
     AddressPropagation::Member m{field("MITGNR"), field("NAME"), field("VNAME"), field("ANREDKZ"), field("STRASSE"),
                                  field("PLZ"), field("ORT"), field("ALORT"), logical("MB")};
-    AddressPropagation(*tables_, ui(), zev_.platform().today(), data().cVnr).Propagate(m, lNeuAdresse, lNeuName);
+    AddressPropagation propagation(*tables_, ui(), zev_.platform().today(), data().cVnr);
+    propagation.lZweiterAntragsgegner = set_.secondRespondent;
+    propagation.Propagate(m, lNeuAdresse, lNeuName);
   }
   lNeuAdresse = lNeuName = false;
 }

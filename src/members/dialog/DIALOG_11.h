@@ -183,6 +183,7 @@ class DIALOG_11 : public fw::QD_TABDLG, public app::ShellWindowInfo {
   // Settings of the booking page.
   struct Settings {
     bool clearDunning = false, nextYearRows = false, ownTexts = false;
+    bool secondRespondent = false;  // UPD15
     int prefixLength = 1;
   } set_;
   std::unique_ptr<MemberTables> tables_;

@@ -263,6 +263,46 @@ TEST_F(MemberRules, Association48StartsTheDuesOfALateKMemberInJuly) {
   EXPECT_EQ(member("K000001")["OBTRG"], "36.00") << "72.00 / 12 x 6";
 }
 
+// --- Court dunning: the second respondent moves with the member ------------------
+
+TEST_F(MemberRules, ANewAddressReachesTheSecondRespondentWithUpd15) {
+  struct Case {
+    const char* upd15;
+    const char* nameg2;
+    const char* strg2;
+  } cases[] = {
+      {"J", "Müller", "Ringstraße 9"},   // the second person is the second respondent
+      {"N", "Müller", "Lindenstraße 4"},  // the setting is off: respondent 2 keeps the address
+      {"J", "", ""},                     // no second respondent: no address for one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.upd15) + "/" + c.nameg2);
+    test::Workplace place;
+    test::setField(place.table("ZEVSTAM1"), "UPD15", c.upd15);
+    ASSERT_EQ(place.Start(), app::Startup::Outcome::Run);
+    Clerk at(place.ui);
+    D* d = at.open(place.app());
+    ASSERT_NE(d, nullptr);
+    at.newMember("1000001", "Müller", "Anna");
+    at.save();
+    test::appendRow(place.table("MAHNB"), {{"MITGNR", "1000001"}, {"NAMEG1", "Müller"}, {"NAMEG2", c.nameg2},
+                                           {"STRG1", "Lindenstraße 4"}, {"STRG2", *c.nameg2 ? "Lindenstraße 4" : ""}});
+    test::appendRow(place.table("MIPERSON"), {{"MITGNR", "1000001"}, {"NAME2", "Müller"}, {"STRASSE2", "Lindenstraße 4"}});
+    at.command(fw::USR_EDIT);
+    at.type(D::kStrasse, "Ringstraße 9");
+    at.save([&] { place.ui.answer(Answer::Yes, "Soll Adressenänderung auch für die 2.Person gelten ?"); });
+    ASSERT_EQ(d->cModus(), 'A');
+    EXPECT_EQ(rowsOf(place.table("MIPERSON"), "1000001")[0]["STRASSE2"], "Ringstraße 9");
+    auto mb = rowsOf(place.table("MAHNB"), "1000001");
+    ASSERT_EQ(mb.size(), 1u);
+    EXPECT_EQ(mb[0]["STRG1"], "Ringstraße 9");
+    EXPECT_EQ(mb[0]["PLZG1"], "50667");
+    EXPECT_EQ(mb[0]["STRG2"], c.strg2);
+    EXPECT_EQ(mb[0]["ORTG2"], *c.strg2 && std::string(c.upd15) == "J" ? "Köln" : "");
+    place.ui.verifyAllAnswersUsed();
+  }
+}
+
 // --- Association "40": a record changed under the edit is not saved ----------------
 
 // Writes a text field of a record straight into the file, as a program that
