@@ -67,14 +67,17 @@ bool ScriptRunner::run(const QStringList& s) {
   }
   if (verb == "until") {
     if (untilDeadline_ == 0)
-      untilDeadline_ = QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(s.value(2, "60").toDouble() * 1000);
-    bool reached = s.value(1) == "maintenance" && app_.Data().lAdminMode && app_.Data().lAppReady;
+      untilDeadline_ = QDateTime::currentMSecsSinceEpoch() +
+                       static_cast<qint64>(s.value(s.value(1) == "file" ? 3 : 2, "60").toDouble() * 1000);
+    bool reached = s.value(1) == "maintenance"
+                       ? app_.Data().lAdminMode && app_.Data().lAppReady
+                       : s.value(1) == "file" && QFile::exists(s.value(2));
     if (!reached && QDateTime::currentMSecsSinceEpoch() < untilDeadline_) return false;
     if (!reached) std::cerr << "zev4win --script: Zeit abgelaufen bei " << s.join(' ').toStdString() << "\n";
     return true;
   }
   if (verb == "click" || verb == "check") {
-    zev::fw::QD_WDIALOG* d = app_.SlotDialog(s.value(1).toInt());
+    zev::fw::QD_WDIALOG* d = dialogIn(s.value(1).toInt());
     if (!d) return true;
     if (verb == "click") d->UserClick(s.value(2).toInt());
     else d->UserSetCheck(s.value(2).toInt(), s.value(3) == "1");
@@ -85,7 +88,7 @@ bool ScriptRunner::run(const QStringList& s) {
     return true;
   }
   if (verb == "screenshot-slot") {
-    zev::fw::QD_WDIALOG* d = app_.SlotDialog(s.value(1).toInt());
+    zev::fw::QD_WDIALOG* d = dialogIn(s.value(1).toInt());
     if (d)
       if (auto* w = window_.appView().windowOf(d->hwnd())) w->grab().save(s.value(2));
     return true;
@@ -112,4 +115,9 @@ void ScriptRunner::writeStatus(const QString& file) {
   out << "appReady=" << (app_.Data().lAppReady ? 1 : 0) << "\n";
   out << "status=" << QString::fromStdString(app_.oStatusBar().GetText(1)) << "\n";
   for (const auto& e : app_.aDlgWnd()) out << "dialog=" << QString::fromStdString(e.name) << "\n";
+}
+
+zev::fw::QD_WDIALOG* ScriptRunner::dialogIn(int slot) {
+  if (slot != 0) return app_.SlotDialog(slot);
+  return app_.oAdr ? app_.Dialog(app_.oAdr) : nullptr;
 }

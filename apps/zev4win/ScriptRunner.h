@@ -7,7 +7,10 @@
 //   wait 2                    seconds pass
 //   command 501               a menu command
 //   until maintenance 60      until maintenance mode is reached (at most 60 s)
-//   click 23 106              a button of the dialog in a slot
+//   until file FILE 60        until the file exists (at most 60 s): another
+//                             process (a test) says when to go on
+//   click 23 106              a button of the dialog in a slot (slot 0: the
+//                             member dialog)
 //   check 23 110 1            a check box of the dialog in a slot
 //   screenshot FILE           the main window as a picture
 //   screenshot-slot 23 FILE   the window of the dialog in a slot
@@ -32,6 +35,10 @@ namespace zev::gui {
 class MainWindow;
 }
 
+namespace zev::fw {
+class QD_WDIALOG;
+}
+
 class ScriptRunner : public QObject {
  public:
   ScriptRunner(zev::app::ZEVWAPP& app, zev::gui::MainWindow& window, QStringList steps);
@@ -44,6 +51,8 @@ class ScriptRunner : public QObject {
   void next();
   bool run(const QStringList& step);
   void writeStatus(const QString& file);
+  // The dialog of a slot; 0 is the member dialog, which has no slot.
+  zev::fw::QD_WDIALOG* dialogIn(int slot);
 
   zev::app::ZEVWAPP& app_;
   zev::gui::MainWindow& window_;

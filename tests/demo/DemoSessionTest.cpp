@@ -3,14 +3,12 @@
 // takes a picture of the main window. With ZEV_SCREENSHOT_DIR set the
 // picture is kept there as main-window.png.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/Zev4winProcess.h"
 #include "support/TempDir.h"
 #include "xbase/ToolRun.h"
 
@@ -19,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::runZevdb;
-using test::shellQuote;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(DemoSession, ZevdbDemoMakesADataSetThatVerifies) {
   test::TempDir dir;
@@ -80,31 +70,6 @@ TEST(DemoSession, WrongCallsAreToldAndAnOccupiedFolderIsKept) {
   EXPECT_FALSE(fs::exists(dir / "b" / "ZEVSTAM1.DBF"));
 }
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;  // standard output and error
-};
-
-// zev4win offscreen on `data` with a script, as the demo clerk, with
-// settings folders of its own, so that no other start of the program counts
-// as a second instance of the same user.
-ProgramRun startProgram(const test::TempDir& dir, const fs::path& data, const std::string& script) {
-  fs::create_directories(dir / "run");
-  fs::permissions(dir / "run", fs::perms::owner_all);
-  {
-    std::ofstream f(dir / "ablauf.txt");
-    f << script;
-  }
-  std::string env = "QT_QPA_PLATFORM=offscreen ZEV_USER=DEMO XDG_CONFIG_HOME=" + shellQuote((dir / "cfg").string()) +
-                    " XDG_CACHE_HOME=" + shellQuote((dir / "cache").string()) +
-                    " XDG_RUNTIME_DIR=" + shellQuote((dir / "run").string());
-  std::string cmd = env + " " + shellQuote(test::programPath("zev4win").string()) + " --data " +
-                    shellQuote(data.string()) + " --script " + shellQuote((dir / "ablauf.txt").string()) + " > " +
-                    shellQuote((dir / "out.txt").string()) + " 2>&1";
-  int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(dir / "out.txt")};
-}
-
 TEST(DemoSession, TheClerkLogsInAndSeesTheMainWindow) {
   if (!fs::exists(test::programPath("zev4win"))) GTEST_SKIP() << "zev4win is not built (ZEV_GUI off)";
   test::TempDir dir;
@@ -114,24 +79,27 @@ TEST(DemoSession, TheClerkLogsInAndSeesTheMainWindow) {
   const fs::path status = dir / "status.txt";
 
   // A wrong password: the start is given up and no main window is used.
-  auto wrong = startProgram(dir, data, "login falsch\nscreenshot " + picture.string() + "\nquit\n");
+  test::Zev4winProcess clerk(dir.path(), "DEMO");
+  auto wrong = clerk.run(data, "login falsch\nscreenshot " + picture.string() + "\nquit\n");
   EXPECT_EQ(wrong.out.find("zev4win --script: screenshot"), std::string::npos) << wrong.out;
   EXPECT_FALSE(fs::exists(picture)) << wrong.out;
 
-  auto run = startProgram(dir, data,
-                          "# the main window after the login\nlogin demo\nwait 1\nscreenshot " + picture.string() +
-                              "\nstatus " + status.string() + "\nquit\n");
+  auto run = clerk.run(data, "# the main window after the login\nlogin demo\nwait 1\nscreenshot " + picture.string() +
+                                 "\nstatus " + status.string() + "\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.out;
   // Nothing went wrong on the way; the one message allowed is the report
   // check's about layouts whose functions are not built yet.
   std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("Meldung [", 0) == 0) EXPECT_NE(line.find(" fehlt im Verzeichnis "), std::string::npos) << line;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Meldung [", 0) == 0) {
+      EXPECT_NE(line.find(" fehlt im Verzeichnis "), std::string::npos) << line;
+    }
+  }
   EXPECT_EQ(run.out.find("Passwort ist falsch"), std::string::npos) << run.out;
-  std::string png = readFile(picture);
+  std::string png = test::readWholeFile(picture);
   ASSERT_GT(png.size(), 2000u) << run.out;
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  std::string state = readFile(status);
+  std::string state = test::readWholeFile(status);
   EXPECT_NE(state.find("adminMode=0"), std::string::npos) << state;
   EXPECT_NE(state.find("banner=\n"), std::string::npos) << state;
 

@@ -1,0 +1,99 @@
+// One person's zev4win as a real process: offscreen, on a data directory,
+// with a --script of steps, as the user `user`, with settings folders of
+// its own and a temp folder of its own (where the instance socket lies), so
+// that no other start, not even one of the same user in a test running
+// alongside, counts as a second instance. Several can run at once, as
+// workstations on the same data.
+//
+//   test::Zev4winProcess clerk(dir / "schmidt", "SCHMIDT");
+//   clerk.start(data, "status " + (dir / "da.txt").string() + "\nwait 60\nquit\n");
+//   ASSERT_TRUE(clerk.waitForFile(dir / "da.txt", 120));
+//   auto run = clerk.finish();   // waits for the end: exit code and output
+#pragma once
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/TempDir.h"
+#include "xbase/ToolRun.h"
+
+namespace zev::test {
+
+inline std::string readWholeFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Zev4winProcess {
+ public:
+  struct Run {
+    int exitCode = -1;
+    std::string out;  // standard output and error
+  };
+
+  Zev4winProcess(std::filesystem::path folder, std::string user) : folder_(std::move(folder)), user_(std::move(user)) {
+    std::filesystem::create_directories(folder_ / "run");
+    std::filesystem::permissions(folder_ / "run", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(folder_ / "tmp");
+  }
+  ~Zev4winProcess() {
+    if (running_.valid()) running_.wait();
+  }
+
+  // Starts the program on `data` with the script's steps and returns at once.
+  void start(const std::filesystem::path& data, const std::string& script) {
+    {
+      std::ofstream f(folder_ / "ablauf.txt");
+      f << script;
+    }
+    std::string env = "QT_QPA_PLATFORM=offscreen ZEV_USER=" + shellQuote(user_) +
+                      " XDG_CONFIG_HOME=" + shellQuote((folder_ / "cfg").string()) +
+                      " XDG_CACHE_HOME=" + shellQuote((folder_ / "cache").string()) +
+                      " XDG_RUNTIME_DIR=" + shellQuote((folder_ / "run").string()) +
+                      " TMPDIR=" + shellQuote((folder_ / "tmp").string());
+    std::string cmd = env + " " + shellQuote(programPath("zev4win").string()) + " --data " +
+                      shellQuote(data.string()) + " --script " + shellQuote((folder_ / "ablauf.txt").string()) +
+                      " > " + shellQuote((folder_ / "out.txt").string()) + " 2>&1";
+    running_ = std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); });
+  }
+  // Waits until the program (through a "status" step) or another process
+  // has written `file`; false when the program ended first or after
+  // `seconds`.
+  bool waitForFile(const std::filesystem::path& file, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!std::filesystem::exists(file)) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (!running_.valid() || running_.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready)
+        return std::filesystem::exists(file);
+    }
+    return true;
+  }
+  // Waits for the program's end.
+  Run finish() {
+    int rc = running_.valid() ? running_.get() : -1;
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readWholeFile(folder_ / "out.txt")};
+  }
+  Run run(const std::filesystem::path& data, const std::string& script) {
+    start(data, script);
+    return finish();
+  }
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string user_;
+  std::future<int> running_;
+};
+
+}  // namespace zev::test
