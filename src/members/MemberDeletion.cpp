@@ -29,6 +29,22 @@ bool sameMember(const xbase::WorkArea& a, const std::string& key) {
   return padRight(raw->substr(0, std::min(raw->size(), key.size())), key.size()) == key;
 }
 
+// Seeks the member in the step's order and lists its live records that are
+// not in `known`.
+Status collect(Step& s, const std::string& key, const std::vector<uint32_t>& known, std::vector<uint32_t>& into) {
+  // Records other workstations appended since the table was opened count too.
+  if (auto count = s.area->lastRec(); !count) return count.status();
+  ZEV_RETURN_IF_ERROR(s.area->setOrder(s.tag));
+  auto found = s.area->seek(xbase::SeekKey::ofText(key));
+  if (!found) return found.status();
+  while (*found && !s.area->eof() && sameMember(*s.area, key)) {
+    uint32_t r = s.area->recNo();
+    if (!s.area->isDeleted() && std::find(known.begin(), known.end(), r) == known.end()) into.push_back(r);
+    ZEV_RETURN_IF_ERROR(s.area->skip(1));
+  }
+  return Status::ok();
+}
+
 void releaseLocks(std::vector<Step>& steps) {
   for (auto& s : steps) {
     if (!s.area) continue;
@@ -70,6 +86,14 @@ bool removeAttachedFile(Platform& platform, const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+std::string MemberDeletion::LateText(const std::vector<std::string>& tables, std::string_view cMitgnr) {
+  std::string list;
+  for (const auto& t : tables) list += (list.empty() ? "" : ", ") + t;
+  return list + data::DataTexts::nachricht(3) + "\r\nMitglied " + std::string(trim(cMitgnr)) +
+         " wurde nicht vollständig gelöscht: dort wurde inzwischen ein Datensatz angelegt. Bitte später erneut "
+         "löschen.";
+}
 
 std::string MemberDeletion::LockedText(std::string_view table, std::string_view cMitgnr) {
   return std::string(table) + data::DataTexts::nachricht(3) + "\r\nMitglied " + std::string(trim(cMitgnr)) +
@@ -136,15 +160,7 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
     step.keptRecNo = step.area->eof() ? 0 : step.area->recNo();
     steps.push_back(std::move(step));
     Step& s = steps.back();
-    Status st = s.area->setOrder(s.tag);
-    if (!st.isOk()) return fail(st);
-    auto found = s.area->seek(xbase::SeekKey::ofText(key));
-    if (!found) return fail(found.status());
-    while (*found && !s.area->eof() && sameMember(*s.area, key)) {
-      s.records.push_back(s.area->recNo());
-      st = s.area->skip(1);
-      if (!st.isOk()) return fail(st);
-    }
+    if (Status st = collect(s, key, {}, s.records); !st.isOk()) return fail(st);
   }
   for (const auto& s : steps)
     if (s.table == "MITGLIED") out.memberFound = !s.records.empty();
@@ -168,41 +184,99 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
   }
 
   // 3. Delete, table by table in the cascade's sequence.
-  for (auto& s : steps) {
-    for (uint32_t r : s.records) {
-      Status st = s.area->goTo(r);
-      // The advice register (not the legal-aid register of association
-      // "24", which has no such fields) hands its file values back.
-      if (st.isOk() && s.table == "RBRAKTE" && options.lKeep && s.area->fieldIndex("ADRSTRW") >= 0) {
-        AdviceFileValues v;
-        auto adr = s.area->getText("ADRSTRW");
-        auto akt = s.area->getText("AKTENZ");
-        auto abl = s.area->getText("MVABLAGE");
-        auto dat = s.area->getDate("ABLAGEDAT");
-        if (adr && akt && abl && dat) {
-          v = {std::string(trimRight(*adr)), std::string(trimRight(*akt)), std::string(trimRight(*abl)), *dat};
-          out.adviceFiles.push_back(v);
-        }
-      }
-      if (st.isOk() && s.table == "ANLAGE" && options.lDeleteFiles) {
-        auto dir = s.area->getText("BASISDIR");
-        auto file = s.area->getText("NAMEANLAGE");
-        if (dir && file && !trim(*file).empty()) {
-          std::string base(trim(*dir));
-          if (base.empty()) base = options.cAnlagePfad;
-          std::filesystem::path path = std::filesystem::path(base) / std::string(trim(*file));
-          if (!removeAttachedFile(session.platform(), path)) out.filesNotDeleted.push_back(path.string());
-        }
-      }
-      if (st.isOk()) st = s.area->deleteRecord();
-      if (!st.isOk()) return fail(st);
+  auto deleteRecord = [&](Step& s, uint32_t r) -> Status {
+    Status st = s.area->goTo(r);
+    // The advice register (not the legal-aid register of association
+    // "24", which has no such fields) hands its file values back.
+    if (st.isOk() && s.table == "RBRAKTE" && options.lKeep && s.area->fieldIndex("ADRSTRW") >= 0) {
+      auto adr = s.area->getText("ADRSTRW");
+      auto akt = s.area->getText("AKTENZ");
+      auto abl = s.area->getText("MVABLAGE");
+      auto dat = s.area->getDate("ABLAGEDAT");
+      if (adr && akt && abl && dat)
+        out.adviceFiles.push_back(
+            {std::string(trimRight(*adr)), std::string(trimRight(*akt)), std::string(trimRight(*abl)), *dat});
     }
-    Status st = s.area->commit();
-    if (!st.isOk()) return fail(st);
+    if (st.isOk() && s.table == "ANLAGE" && options.lDeleteFiles) {
+      auto dir = s.area->getText("BASISDIR");
+      auto file = s.area->getText("NAMEANLAGE");
+      if (dir && file && !trim(*file).empty()) {
+        std::string base(trim(*dir));
+        if (base.empty()) base = options.cAnlagePfad;
+        std::filesystem::path path = std::filesystem::path(base) / std::string(trim(*file));
+        if (!removeAttachedFile(session.platform(), path)) out.filesNotDeleted.push_back(path.string());
+      }
+    }
+    if (st.isOk()) st = s.area->deleteRecord();
+    return st;
+  };
+  auto deleteStep = [&](Step& s) -> Status {
+    for (uint32_t r : s.records) ZEV_RETURN_IF_ERROR(deleteRecord(s, r));
+    ZEV_RETURN_IF_ERROR(s.area->commit());
     for (uint32_t r : s.lockedHere) (void)s.area->unlockRecord(r);
     s.lockedHere.clear();
     if (!s.records.empty()) out.perTable[s.table] = static_cast<int>(s.records.size());
+    if (onTableDone) onTableDone(s.table);
+    return Status::ok();
+  };
+  // The member record stays, locked, until everything hanging on it is gone.
+  Step* member = nullptr;
+  for (auto& s : steps) {
+    if (s.table == "MITGLIED") {
+      member = &s;
+      continue;
+    }
+    if (Status st = deleteStep(s); !st.isOk()) return fail(st);
   }
+
+  // 4. Another workstation may have added a record of the member while the
+  //    cascade ran (the locks cover only the records that existed). Every
+  //    table is searched again and what turned up is deleted, until a round
+  //    finds nothing. A record that cannot be taken (or records that keep
+  //    coming) keep the member record, so that nothing is left without its
+  //    member: the person is told to delete again later.
+  for (int round = 0; round < kRescanRounds; ++round) {
+    bool more = false;
+    for (auto& s : steps) {
+      if (&s == member) continue;
+      std::vector<uint32_t> late;
+      if (Status st = collect(s, key, s.records, late); !st.isOk()) return fail(st);
+      for (uint32_t r : late) {
+        more = true;
+        Status st = s.area->lockRecord(r, true);
+        if (st.isOk()) st = deleteRecord(s, r);
+        if (st.isOk()) st = s.area->commit();
+        (void)s.area->unlockRecord(r);
+        if (st.isOk()) {
+          s.records.push_back(r);
+          ++out.perTable[s.table];
+        } else if (st.code() != StatusCode::Locked) {
+          return fail(st);
+        } else if (std::find(out.lateTables.begin(), out.lateTables.end(), s.table) == out.lateTables.end()) {
+          out.lateTables.push_back(s.table);
+        }
+      }
+    }
+    if (!more || !out.lateTables.empty()) break;
+    if (round == kRescanRounds - 1)
+      for (auto& s : steps) {  // still growing: what is there now stays
+        if (&s == member) continue;
+        std::vector<uint32_t> late;
+        if (Status st = collect(s, key, s.records, late); !st.isOk()) return fail(st);
+        if (!late.empty()) out.lateTables.push_back(s.table);
+      }
+  }
+  if (!out.lateTables.empty()) {
+    out.lockedTable = out.lateTables.front();
+    out.message = LateText(out.lateTables, number);
+    session.ui().messageBox({"Hinweis", out.message, Buttons::Ok, MessageIcon::Exclamation});
+    if (member) member->records.clear();  // not deleted: its position stays
+    releaseLocks(steps);
+    restoreAndClose(steps, true);
+    return out;
+  }
+  if (member)
+    if (Status st = deleteStep(*member); !st.isOk()) return fail(st);
   out.deleted = true;
   restoreAndClose(steps, true);
   return out;

@@ -10,7 +10,14 @@
 //      "<TABLE>-Datensatz bereits gesperrt. " CR LF
 //      "Mitglied <number> wurde nicht gelöscht." (title "Hinweis");
 //   3. otherwise the records are marked deleted table by table in the
-//      cascade's sequence, committed and unlocked.
+//      cascade's sequence, committed and unlocked;
+//   4. the locks cover only the records that existed: a record another
+//      workstation adds for the member meanwhile is caught by searching
+//      every table again, and deleted, until a round finds nothing (at
+//      most kRescanRounds rounds). The member record, still locked, goes
+//      last. A record added meanwhile that is held there (or records that
+//      keep coming) keep the member record: the person is told to delete
+//      again later (LateText), the tables are listed in lateTables.
 //
 // Notes on the member (MITGVERW) outlive the member; the landlord register
 // VERMIETR is never touched. Deletion is logical: the reorganisation removes
@@ -25,6 +32,7 @@
 // stood at the end).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,6 +67,7 @@ struct DeletionOutcome {
   std::map<std::string, int> perTable;  // records deleted per table
   std::vector<AdviceFileValues> adviceFiles;
   std::vector<std::string> filesNotDeleted;  // attached files that could not be removed
+  std::vector<std::string> lateTables;  // tables with records added meanwhile that stayed (member kept)
 };
 
 class MemberDeletion {
@@ -73,6 +82,13 @@ class MemberDeletion {
 
   // The text told when a record of `table` is held elsewhere.
   static std::string LockedText(std::string_view table, std::string_view cMitgnr);
+  // The text told when records added during the deletion stayed.
+  static std::string LateText(const std::vector<std::string>& tables, std::string_view cMitgnr);
+
+  // Searches after the deletion for records added meanwhile.
+  static constexpr int kRescanRounds = 3;
+  // Told after each table is done (its records deleted and unlocked).
+  std::function<void(std::string_view table)> onTableDone;
 
  private:
   MemberTables& tables_;

@@ -160,6 +160,65 @@ TEST_F(Cascade, ARecordHeldElsewhereStopsEverythingAndNamesItsTable) {
   EXPECT_EQ(rows("DTMISSED", "1000042"), 0);
 }
 
+// --- Records another workstation adds while the cascade runs -----------------------
+
+TEST_F(Cascade, RecordsAddedElsewhereMeanwhileAreCaughtAndDeleted) {
+  test::Workstation other(dir.path());
+  MemberDeletion del(tables, keyed);
+  // The other workstation books for the member once the journal is done,
+  // and writes a history entry (a table still to come) at the same moment.
+  del.onTableDone = [&](std::string_view table) {
+    if (table != "JOURNAL") return;
+    for (const char* t : {"JOURNAL", "MIPERSON", "HISTORIE"})
+      other.append(t, [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk()); });
+  };
+  auto r = del.DELETEALLRELATIONS("1000042", {});
+  ASSERT_TRUE(r.isOk()) << r.status().message();
+  EXPECT_TRUE(r->deleted);
+  EXPECT_TRUE(r->lateTables.empty());
+  EXPECT_TRUE(ws.ui.events().empty());
+  EXPECT_EQ(r->perTable["JOURNAL"], 3);
+  EXPECT_EQ(r->perTable["MIPERSON"], 3);
+  EXPECT_EQ(r->perTable["HISTORIE"], 3);
+  for (const auto& t : keyed) EXPECT_EQ(rows(t.table, "1000042"), 0) << t.table;
+  EXPECT_EQ(rows("MITGLIED", "1000042"), 0);
+  EXPECT_EQ(rows("JOURNAL", "1000043"), 1) << "the neighbour keeps its rows";
+}
+
+TEST_F(Cascade, ARecordAddedAndStillHeldElsewhereKeepsTheMember) {
+  test::Workstation other(dir.path());
+  xbase::WorkArea& theirs = other.table("JOURNAL");
+  MemberDeletion del(tables, keyed);
+  del.onTableDone = [&](std::string_view table) {
+    if (table != "JOURNAL") return;
+    // Appended and still being written there: the new row stays locked.
+    ZEV_ASSERT_OK(theirs.appendBlank());
+    ZEV_ASSERT_OK(theirs.putText("MITGNR", "1000042"));
+    ZEV_ASSERT_OK(theirs.commit());
+  };
+  std::string told = MemberDeletion::LateText({"JOURNAL"}, "1000042");
+  EXPECT_EQ(told, "JOURNAL-Datensatz bereits gesperrt. \r\nMitglied 1000042 wurde nicht vollständig gelöscht: dort "
+                  "wurde inzwischen ein Datensatz angelegt. Bitte später erneut löschen.");
+  ws.ui.answer(Answer::Ok, told);
+  auto r = del.DELETEALLRELATIONS("1000042", {});
+  ASSERT_TRUE(r.isOk()) << r.status().message();
+  EXPECT_FALSE(r->deleted);
+  EXPECT_EQ(r->lateTables, std::vector<std::string>{"JOURNAL"});
+  EXPECT_EQ(rows("MITGLIED", "1000042"), 1) << "nothing is left without its member";
+  EXPECT_EQ(rows("JOURNAL", "1000042"), 1);
+  EXPECT_EQ(rows("MIPERSON", "1000042"), 0);
+  EXPECT_TRUE(ws.table("MITGLIED").lockedRecords().empty());
+
+  // Once it is written there, deleting again takes the rest.
+  ZEV_ASSERT_OK(theirs.unlockAll());
+  del.onTableDone = nullptr;
+  r = del.DELETEALLRELATIONS("1000042", {});
+  ASSERT_TRUE(r.isOk());
+  EXPECT_TRUE(r->deleted);
+  EXPECT_EQ(rows("JOURNAL", "1000042"), 0);
+  EXPECT_EQ(rows("MITGLIED", "1000042"), 0);
+}
+
 TEST_F(Cascade, TheMemberRecordHeldElsewhereKeepsTheRelationsToo) {
   test::Workstation other(dir.path());
   xbase::WorkArea& theirs = other.table("MITGLIED");
