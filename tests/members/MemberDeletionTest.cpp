@@ -185,6 +185,16 @@ TEST_F(Cascade, RecordsAddedElsewhereMeanwhileAreCaughtAndDeleted) {
   EXPECT_EQ(rows("JOURNAL", "1000043"), 1) << "the neighbour keeps its rows";
 }
 
+TEST_F(Cascade, ARecordAppendedElsewhereBeforeTheDeletionIsFound) {
+  // The tables are open here; the other workstation books afterwards.
+  test::Workstation other(dir.path());
+  other.append("JOURNAL", [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk()); });
+  auto r = MemberDeletion(tables, keyed).DELETEALLRELATIONS("1000042", {});
+  ASSERT_TRUE(r.isOk()) << r.status().message();
+  EXPECT_TRUE(r->deleted);
+  EXPECT_EQ(rows("JOURNAL", "1000042"), 0);
+}
+
 TEST_F(Cascade, ARecordAddedAndStillHeldElsewhereKeepsTheMember) {
   test::Workstation other(dir.path());
   xbase::WorkArea& theirs = other.table("JOURNAL");
