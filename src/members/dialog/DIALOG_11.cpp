@@ -1088,6 +1088,10 @@ void DIALOG_11::AfterAction(int code, int64_t param) {
       if (cModus() != 'A' || !lSave) break;
       if (lNeuMitgl) saveNewMoney();
       else changeAddressElsewhere();
+      // lUpdRSV (association "19" new members, a changed end with insurance)
+      // and nObjekteNeu (association "48") name the legal-protection and the
+      // landlords/properties dialogs to open next; neither is part of this
+      // version yet, so nothing opens.
       lNeuMitgl = false;
       ShowCtl(kAufnahme, false);
       Set_NewEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);
