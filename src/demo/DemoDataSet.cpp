@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "app/ClerkCode.h"
@@ -17,6 +19,9 @@
 #include "demo/DemoPeople.h"
 #include "demo/DemoRandom.h"
 #include "payments/Iban.h"
+#include "xbase/Environment.h"
+#include "xbase/IndexCommands.h"
+#include "xbase/OpenOptions.h"
 
 namespace zev::demo {
 namespace {
@@ -59,14 +64,53 @@ Result<QD_NETTABLE::Ptr> openTable(data::DataSession& session, const fs::path& d
   return t;
 }
 
-Status appendRow(QD_NETTABLE& t, Fields fields) {
-  Status result = Status::ok();
-  bool ok = t.AppendRecord([&](xbase::WorkArea& a) {
-    result = putAll(a, fields);
-    return result;
-  });
-  if (!result.isOk()) return result;
-  if (!ok) return Status::ioError("Kann Datensatz nicht an " + t.fileName() + " anhängen.");
+// A work area of the session's environment, closed when it goes.
+struct AreaCloser {
+  xbase::Environment* env;
+  void operator()(xbase::WorkArea* a) const { (void)env->close(a); }
+};
+using OwnArea = std::unique_ptr<xbase::WorkArea, AreaCloser>;
+
+// The tables that get a row (or more) per member.
+constexpr const char* kMemberTables[] = {"MITGLIED", "MITGBANK", "MIPERSON", "JOURNAL", "MITGVERW"};
+
+// A member table opened exclusively, with its structural index or without.
+Result<OwnArea> openMemberTable(data::DataSession& session, const fs::path& dir, const char* name, bool withIndexes) {
+  xbase::OpenOptions o;
+  o.exclusive = true;
+  o.openStructuralIndex = withIndexes;
+  auto a = session.env().open(session.platform().resolveCase(dir / (std::string(name) + ".DBF")), o);
+  if (!a)
+    return Status::ioError("Die Tabelle " + std::string(name) + ".DBF kann nicht geöffnet werden.\r\n" +
+                           a.status().message());
+  return OwnArea(*a, AreaCloser{&session.env()});
+}
+
+// Appends a row. With `commit` it is written through at once with its index
+// updates; otherwise only the record is written and the caller commits.
+Status appendRow(xbase::WorkArea& a, Fields fields, bool commit = true) {
+  ZEV_RETURN_IF_ERROR(a.appendBlank());
+  Status s = putAll(a, fields);
+  if (s.isOk()) s = commit ? a.commit() : a.flush();
+  if (!s.isOk()) {
+    // No half-written row is read as data.
+    (void)a.revert();
+    (void)a.deleteRecord();
+    (void)a.commit();
+    (void)a.unlockAll();
+    return Status(s.code(), "Kann Datensatz nicht an " + a.table().name() + " anhängen.\r\n" + s.message());
+  }
+  return a.unlockAll();
+}
+
+// Every tag of the member tables built anew from their records, in one go.
+Status buildMemberIndexes(data::DataSession& session, const fs::path& dir) {
+  for (const char* name : kMemberTables) {
+    auto a = openMemberTable(session, dir, name, true);
+    if (!a) return a.status();
+    if ((*a)->indexCount() > 0) ZEV_RETURN_IF_ERROR(xbase::IndexCommands::reindex(**a));
+    ZEV_RETURN_IF_ERROR(session.env().close(a->release()));
+  }
   return Status::ok();
 }
 
@@ -174,31 +218,31 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
     if (!sepa) return sepa.status();
     auto iban = payments::BILDEIBANNR(kVereinsKonto, kVereinsBlz);
     if (!iban) return iban.status();
-    ZEV_RETURN_IF_ERROR(appendRow(**sepa, {{"NRINKASSO", "01"},
-                                           {"ORTINKASSO", options.name},
-                                           {"GLID", kGlaeubigerId},
-                                           {"IBANNR", *iban},
-                                           {"BIC", kVereinsBic},
-                                           {"BANKNAME", kVereinsBank},
-                                           {"LFDSEPA", Decimal::fromInt(0)},
-                                           {"MNDTZUSATZ", "001"},
-                                           {"SACHB", sachb},
-                                           {"GUELTIG", today}}));
+    ZEV_RETURN_IF_ERROR(appendRow(*(*sepa)->area(), {{"NRINKASSO", "01"},
+                                                     {"ORTINKASSO", options.name},
+                                                     {"GLID", kGlaeubigerId},
+                                                     {"IBANNR", *iban},
+                                                     {"BIC", kVereinsBic},
+                                                     {"BANKNAME", kVereinsBank},
+                                                     {"LFDSEPA", Decimal::fromInt(0)},
+                                                     {"MNDTZUSATZ", "001"},
+                                                     {"SACHB", sachb},
+                                                     {"GUELTIG", today}}));
     (*sepa)->Axit(true);
     auto rechte = openTable(session, dir, "RECHTE");
     if (!rechte) return rechte.status();
-    ZEV_RETURN_IF_ERROR(appendRow(**rechte, {{"LFDNR", "02"},
-                                             {"TEILNEHMER", options.user},
-                                             {"MIDATEN", true},
-                                             {"REDATEN", true},
-                                             {"MAILING", true},
-                                             {"KSBRIEF", false},
-                                             {"ALLOWUPD", true},
-                                             {"USEREG", false},
-                                             {"USERNAME", "Demo-Sachbearbeitung"},
-                                             {"USERKZ", facts.cSb},
-                                             {"USEREMAIL", "demo@example.org"},
-                                             {"UPDATE", today}}));
+    ZEV_RETURN_IF_ERROR(appendRow(*(*rechte)->area(), {{"LFDNR", "02"},
+                                                       {"TEILNEHMER", options.user},
+                                                       {"MIDATEN", true},
+                                                       {"REDATEN", true},
+                                                       {"MAILING", true},
+                                                       {"KSBRIEF", false},
+                                                       {"ALLOWUPD", true},
+                                                       {"USEREG", false},
+                                                       {"USERNAME", "Demo-Sachbearbeitung"},
+                                                       {"USERKZ", facts.cSb},
+                                                       {"USEREMAIL", "demo@example.org"},
+                                                       {"UPDATE", today}}));
     (*rechte)->Axit(true);
   }
 
@@ -213,16 +257,20 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
   (*beitrag)->Axit(true);
   if (!dues) return dues.status();
 
-  auto mitglied = openTable(session, dir, "MITGLIED");
-  if (!mitglied) return mitglied.status();
-  auto mitgbank = openTable(session, dir, "MITGBANK");
-  if (!mitgbank) return mitgbank.status();
-  auto miperson = openTable(session, dir, "MIPERSON");
-  if (!miperson) return miperson.status();
-  auto journal = openTable(session, dir, "JOURNAL");
-  if (!journal) return journal.status();
-  auto mitgverw = openTable(session, dir, "MITGVERW");
-  if (!mitgverw) return mitgverw.status();
+  // The member rows go in without index updates (unless asked for); the
+  // tags are built afterwards from the records.
+  const bool eachRow = options.indexEveryRow;
+  OwnArea areas[std::size(kMemberTables)];
+  for (size_t n = 0; n < std::size(kMemberTables); ++n) {
+    auto a = openMemberTable(session, dir, kMemberTables[n], eachRow);
+    if (!a) return a.status();
+    areas[n] = std::move(*a);
+  }
+  xbase::WorkArea& mitglied = *areas[0];
+  xbase::WorkArea& mitgbank = *areas[1];
+  xbase::WorkArea& miperson = *areas[2];
+  xbase::WorkArea& journal = *areas[3];
+  xbase::WorkArea& mitgverw = *areas[4];
 
   DemoReport report;
   DemoRandom random(options.seed);
@@ -242,8 +290,8 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
     // and the payment by direct debit or transfer; some still owe it.
     if (active && !amount.isZero() && i % kBookedEvery == 0 && booked < kMaxBookedMembers) {
       ++booked;
-      auto debit = common::BUCHEN(session.ui(), facts, *(*journal)->area(), nr, common::buchart::kBeitrag, amount,
-                                  yearStart, "Beitrag " + yearText);
+      auto debit = common::BUCHEN(session.ui(), facts, journal, nr, common::buchart::kBeitrag, amount, yearStart,
+                                  "Beitrag " + yearText);
       if (!debit) return debit.status();
       ++report.bookings;
       bool pays = p.debit || random.chance(60);
@@ -251,8 +299,8 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
         Date paid = std::min(today, yearStart.addDays(p.debit ? 14 : random.between(10, 80)));
         common::BookingOptions bo;
         bo.cZahlweg = p.debit ? "L" : "G";
-        auto credit = common::BUCHEN(session.ui(), facts, *(*journal)->area(), nr, common::buchart::kBeitrag,
-                                     -amount, paid, p.debit ? "Lastschrift " + yearText : "Überweisung", bo);
+        auto credit = common::BUCHEN(session.ui(), facts, journal, nr, common::buchart::kBeitrag, -amount, paid,
+                                     p.debit ? "Lastschrift " + yearText : "Überweisung", bo);
         if (!credit) return credit.status();
         ++report.bookings;
       } else {
@@ -265,81 +313,86 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
       char vnr[16];
       std::snprintf(vnr, sizeof vnr, "9%06d", report.notes + 1);
       verweis = vnr;
-      ZEV_RETURN_IF_ERROR(appendRow(**mitgverw, {{"VERWEIS", verweis},
-                                                 {"MITGNR", nr},
-                                                 {"ANREDKZ", p.anredkz},
-                                                 {"TITEL", p.titel},
-                                                 {"VNAME", p.vname},
-                                                 {"NAME", p.name},
-                                                 {"GEBDAT", p.gebdat},
-                                                 {"STRASSE", p.strasse},
-                                                 {"PLZ", p.plz},
-                                                 {"ORT", p.ort},
-                                                 {"SURUECK", amount.toDecimal()},
-                                                 {"ENDEM", p.endem},
-                                                 {"BEMERK", "Beitrag " + std::to_string(p.endem.year()) +
-                                                                " nicht bezahlt, Mahnung ohne Erfolg."},
-                                                 {"GUELTIG", today},
-                                                 {"SACHB", sachb}}));
+      ZEV_RETURN_IF_ERROR(
+          appendRow(mitgverw,
+                    {{"VERWEIS", verweis},
+                     {"MITGNR", nr},
+                     {"ANREDKZ", p.anredkz},
+                     {"TITEL", p.titel},
+                     {"VNAME", p.vname},
+                     {"NAME", p.name},
+                     {"GEBDAT", p.gebdat},
+                     {"STRASSE", p.strasse},
+                     {"PLZ", p.plz},
+                     {"ORT", p.ort},
+                     {"SURUECK", amount.toDecimal()},
+                     {"ENDEM", p.endem},
+                     {"BEMERK", "Beitrag " + std::to_string(p.endem.year()) + " nicht bezahlt, Mahnung ohne Erfolg."},
+                     {"GUELTIG", today},
+                     {"SACHB", sachb}},
+                    eachRow));
       ++report.notes;
     }
 
     const std::string anrede = (*anreden)[p.anredkz];
     const bool admittedThisYear = p.aufndat >= yearStart;
     const int zahlmodus = p.rhythm == "2" ? 1 : p.rhythm == "4" ? 2 : 0;
-    ZEV_RETURN_IF_ERROR(appendRow(
-        **mitglied, {{"MITGNR", nr},
-                     {"ANREDKZ", p.anredkz},
-                     {"ANREDE", anrede},
-                     {"TITEL", p.titel},
-                     {"VNAME", p.vname},
-                     {"NAME", p.name},
-                     {"KEYNAME", common::FSORT(p.name + p.vname)},
-                     {"GEBDAT", p.gebdat},
-                     {"STRASSE", p.strasse},
-                     {"PLZ", p.plz},
-                     {"ORT", p.ort},
-                     {"TELEF", p.telef},
-                     {"EMAILADR", p.email},
-                     {"VSNEWS", p.email.empty() ? "N" : "J"},
-                     {"VSZEITUNG", "N"},
-                     {"VSDOKUMENT", p.email.empty() ? "N" : "J"},
-                     {"NOTIZ", p.note},
-                     {"AUFNDAT", p.aufndat},
-                     {"BTGAB", p.aufndat},
-                     {"ENDEM", p.endem},
-                     {"KUEDAT", p.kuedat},
-                     {"KUEDATOK", p.kuedat.isEmpty() ? Date() : p.kuedat.addDays(7)},
-                     {"JAHRW", p.debit ? jahrw : ""},
-                     {"VERWEIS", verweis},
-                     {"ANZETK", Decimal::fromInt(active ? 1 : 0)},
-                     {"ZEITSCHR", active ? "J" : "N"},
-                     {"SACHB", sachb},
-                     {"GUELTIG", today},
-                     {"LASTS", p.debit},
-                     {"PERS2", p.secondPerson},
-                     {"BEITART", p.beitart},
-                     {"KZBFREI", p.beitart.empty()},
-                     {"BTRG", (active ? amount : Money()).toDecimal()},
-                     {"BTRG1", (admittedThisYear ? Money() : amount).toDecimal()},
-                     {"AUFNG", (admittedThisYear ? Money::fromEuro(10) : Money()).toDecimal()},
-                     {"OBTRG", open.toDecimal()},
-                     {"ZAHLMODUS", Decimal::fromInt(zahlmodus)}}));
+    ZEV_RETURN_IF_ERROR(appendRow(mitglied,
+                                  {{"MITGNR", nr},
+                                   {"ANREDKZ", p.anredkz},
+                                   {"ANREDE", anrede},
+                                   {"TITEL", p.titel},
+                                   {"VNAME", p.vname},
+                                   {"NAME", p.name},
+                                   {"KEYNAME", common::FSORT(p.name + p.vname)},
+                                   {"GEBDAT", p.gebdat},
+                                   {"STRASSE", p.strasse},
+                                   {"PLZ", p.plz},
+                                   {"ORT", p.ort},
+                                   {"TELEF", p.telef},
+                                   {"EMAILADR", p.email},
+                                   {"VSNEWS", p.email.empty() ? "N" : "J"},
+                                   {"VSZEITUNG", "N"},
+                                   {"VSDOKUMENT", p.email.empty() ? "N" : "J"},
+                                   {"NOTIZ", p.note},
+                                   {"AUFNDAT", p.aufndat},
+                                   {"BTGAB", p.aufndat},
+                                   {"ENDEM", p.endem},
+                                   {"KUEDAT", p.kuedat},
+                                   {"KUEDATOK", p.kuedat.isEmpty() ? Date() : p.kuedat.addDays(7)},
+                                   {"JAHRW", p.debit ? jahrw : ""},
+                                   {"VERWEIS", verweis},
+                                   {"ANZETK", Decimal::fromInt(active ? 1 : 0)},
+                                   {"ZEITSCHR", active ? "J" : "N"},
+                                   {"SACHB", sachb},
+                                   {"GUELTIG", today},
+                                   {"LASTS", p.debit},
+                                   {"PERS2", p.secondPerson},
+                                   {"BEITART", p.beitart},
+                                   {"KZBFREI", p.beitart.empty()},
+                                   {"BTRG", (active ? amount : Money()).toDecimal()},
+                                   {"BTRG1", (admittedThisYear ? Money() : amount).toDecimal()},
+                                   {"AUFNG", (admittedThisYear ? Money::fromEuro(10) : Money()).toDecimal()},
+                                   {"OBTRG", open.toDecimal()},
+                                   {"ZAHLMODUS", Decimal::fromInt(zahlmodus)}},
+                                  eachRow));
     ++report.members;
     if (active) ++report.active;
 
     if (p.secondPerson) {
-      ZEV_RETURN_IF_ERROR(appendRow(**miperson, {{"MITGNR", nr},
-                                                 {"ANREDKZ", p.anredkz == "2" ? "1" : "2"},
-                                                 {"ANREDE", (*anreden)[p.anredkz == "2" ? "1" : "2"]},
-                                                 {"VNAME2", p.vname2},
-                                                 {"NAME2", p.name},
-                                                 {"GEBDAT2", p.gebdat.addDays(random.between(-2500, 2500))},
-                                                 {"STRASSE2", p.strasse},
-                                                 {"PLZ2", p.plz},
-                                                 {"ORT2", p.ort},
-                                                 {"GUELTIG", today},
-                                                 {"SACHB", sachb}}));
+      ZEV_RETURN_IF_ERROR(appendRow(miperson,
+                                    {{"MITGNR", nr},
+                                     {"ANREDKZ", p.anredkz == "2" ? "1" : "2"},
+                                     {"ANREDE", (*anreden)[p.anredkz == "2" ? "1" : "2"]},
+                                     {"VNAME2", p.vname2},
+                                     {"NAME2", p.name},
+                                     {"GEBDAT2", p.gebdat.addDays(random.between(-2500, 2500))},
+                                     {"STRASSE2", p.strasse},
+                                     {"PLZ2", p.plz},
+                                     {"ORT2", p.ort},
+                                     {"GUELTIG", today},
+                                     {"SACHB", sachb}},
+                                    eachRow));
       ++report.secondPersons;
     }
 
@@ -348,25 +401,31 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
       if (!iban) return iban.status();
       const Date sepaStart = Date::fromYmd(2014, 2, 1);
       const Date mandate = p.aufndat < sepaStart ? Date::fromYmd(2014, 1, 15) : p.aufndat;
-      ZEV_RETURN_IF_ERROR(appendRow(**mitgbank, {{"MITGNR", nr},
-                                                 {"MNDTFOLGE", "001"},
-                                                 {"KTOINH", accountHolder(p)},
-                                                 {"KTONR", "00" + p.account.konto},
-                                                 {"BLZ", p.account.blz},
-                                                 {"BANK", p.account.bank},
-                                                 {"IBANNR", *iban},
-                                                 {"BIC", p.account.bic},
-                                                 {"ZAHLRYMS", p.rhythm},
-                                                 {"LSDATUM", std::max(mandate, Date::fromYmd(mandate.year(), 1, 1))},
-                                                 {"MANDATDAT", mandate},
-                                                 {"SEQTYPE", Decimal::fromInt(mandate < yearStart ? 1 : 0)},
-                                                 {"MNDTSPERRE", false},
-                                                 {"GUELTIG", today},
-                                                 {"SACHB", sachb}}));
+      ZEV_RETURN_IF_ERROR(appendRow(mitgbank,
+                                    {{"MITGNR", nr},
+                                     {"MNDTFOLGE", "001"},
+                                     {"KTOINH", accountHolder(p)},
+                                     {"KTONR", "00" + p.account.konto},
+                                     {"BLZ", p.account.blz},
+                                     {"BANK", p.account.bank},
+                                     {"IBANNR", *iban},
+                                     {"BIC", p.account.bic},
+                                     {"ZAHLRYMS", p.rhythm},
+                                     {"LSDATUM", std::max(mandate, Date::fromYmd(mandate.year(), 1, 1))},
+                                     {"MANDATDAT", mandate},
+                                     {"SEQTYPE", Decimal::fromInt(mandate < yearStart ? 1 : 0)},
+                                     {"MNDTSPERRE", false},
+                                     {"GUELTIG", today},
+                                     {"SACHB", sachb}},
+                                    eachRow));
       ++report.accounts;
     }
   }
-  for (auto* t : {&*mitglied, &*mitgbank, &*miperson, &*journal, &*mitgverw}) (*t)->Axit(true);
+  for (auto& a : areas) {
+    ZEV_RETURN_IF_ERROR(a->commit());
+    ZEV_RETURN_IF_ERROR(session.env().close(a.release()));
+  }
+  if (!eachRow) ZEV_RETURN_IF_ERROR(buildMemberIndexes(session, dir));
 
   // The member counts the association data show.
   auto zev2 = openTable(session, dir, "ZEVSTAM2");

@@ -3,8 +3,10 @@
 // association in Cologne: its address and SEPA master row, a demo clerk with
 // rights, the three passwords, and a number of members with second persons,
 // direct-debit accounts with valid IBANs, dues bookings in the journal and
-// notes. Every row is written through the table object, so every index
-// stays current. The same seed and day give the same data set.
+// notes. The member tables are filled without index updates and their
+// tags are then built in one go from the records (optionally every row is
+// written with its index updates, as a clerk's program does: the same
+// files, only much slower). The same seed and day give the same data set.
 //
 //   DemoOptions o;
 //   o.members = 300;
@@ -32,6 +34,7 @@ struct DemoOptions {
   std::string password = "demo";                  // the three passwords of the association
   bool login = true;                              // asked at start (ZEVSTAM1.UPD12)
   int passwordIterations = 600000;                // PBKDF2 iterations of the stored passwords
+  bool indexEveryRow = false;                     // member rows with their index updates, one by one
 };
 
 struct DemoReport {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/PasswordCodec.h"
+#include "app/Zev4winProcess.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
 #include "data/DataSetVerifier.h"
@@ -190,6 +191,39 @@ TEST(DemoDataSet, TheSameSeedGivesTheSameMembersAndAnotherSeedOthers) {
     EXPECT_EQ(rows(dir / "gleich", table), rows(sharedDemo(), table));
     EXPECT_NE(rows(dir / "anders", table), rows(sharedDemo(), table));
   }
+}
+
+// The member tables are filled without index updates and get their tags
+// afterwards in one go: the tables and memos are the very bytes a clerk's
+// row-by-row writing gives, and the tags built in one go verify.
+TEST(DemoDataSet, TagsBuiltInOneGoGiveTheSameFilesAsRowByRowWriting) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  DemoOptions rowByRow = smallDemo();
+  rowByRow.indexEveryRow = true;
+  ASSERT_TRUE(DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "zeilen", rowByRow).isOk());
+  ASSERT_TRUE(DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "amstueck", smallDemo()).isOk());
+  int compared = 0;
+  for (const auto& f : fs::directory_iterator(dir / "zeilen")) {
+    const std::string name = toUpperAscii(f.path().filename().string());
+    if (name.ends_with(".CDX")) continue;  // built another way: checked by the verifier below
+    if (name == "ZEVSTAM2.DBF") continue;  // the passwords' hashes have a salt of their own each time
+    SCOPED_TRACE(f.path().filename().string());
+    ASSERT_TRUE(fs::exists(dir / "amstueck" / f.path().filename()));
+    EXPECT_TRUE(test::readWholeFile(f.path()) == test::readWholeFile(dir / "amstueck" / f.path().filename()));
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+  for (const char* made : {"zeilen", "amstueck"}) {
+    SCOPED_TRACE(made);
+    data::DataSetVerifier verifier(session, &test::deliveredSchema());
+    auto check = verifier.Verify(dir / made);
+    ASSERT_TRUE(check.isOk()) << check.status().message();
+    for (const auto& t : check->tables)
+      for (const auto& p : t.problems) ADD_FAILURE() << t.table << ": " << p;
+  }
+  EXPECT_TRUE(ui.messageTexts().empty());
 }
 
 TEST(DemoDataSet, RefusesAnOccupiedFolderAndImpossibleCounts) {
