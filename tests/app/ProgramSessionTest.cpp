@@ -110,13 +110,18 @@ TEST_F(ProgramSession, TheClerkGivesWayWhenTheAdministratorStartsMaintenanceMode
 TEST_F(ProgramSession, TheMemberDialogOpensTheTableViewOfTheDuesClasses) {
   const fs::path picture = dir / "table-view.png";
   // The clerk changes a member (1000) and picks the dues class with the
-  // class button (1100) of the member dialog (slot 0); the view takes slot 1.
+  // class button (1100) of the member dialog (slot 0); the view takes slot
+  // 1. She closes it (2) and cancels the change (1106).
   Zev4winProcess clerk(dir / "demo", "DEMO");
   auto run = clerk.run(data, "command 101\nwait 1\ncommand 1000\nclick 0 1100\nwait 1\nstatus " +
-                                 path("status.txt") + "\nscreenshot-slot 1 " + picture.string() + "\nquit\n");
+                                 path("status.txt") + "\nscreenshot-slot 1 " + picture.string() +
+                                 "\nclick 1 2\nwait 1\ncommand 1106\nstatus " + path("danach.txt") + "\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.out;
   std::string state = readWholeFile(dir / "status.txt");
   EXPECT_NE(state.find("dialog=DBVIEW_S\n"), std::string::npos) << state << run.out;
+  std::string after = readWholeFile(dir / "danach.txt");
+  EXPECT_EQ(after.find("dialog=DBVIEW_S\n"), std::string::npos) << after << run.out;
+  EXPECT_EQ(run.out.find("Meldung [Speichern]"), std::string::npos) << run.out;
   std::string png = readWholeFile(picture);
   ASSERT_GT(png.size(), 2000u) << run.out;
   EXPECT_EQ(png.substr(1, 3), "PNG");
