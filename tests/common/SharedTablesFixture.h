@@ -10,16 +10,12 @@
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
 #include "data/QD_NETTABLE.h"
+#include "support/Clerk.h"
 #include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
+#include "support/StatusAssert.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
-
-#define ZEV_ASSERT_OK(expr)                                                                   \
-  do {                                                                                        \
-    auto&& zev_s_ = (expr);                                                                   \
-    ASSERT_TRUE(zev_s_.isOk()) << #expr << ": " << ::zev::detail::statusOf(zev_s_).message(); \
-  } while (0)
 
 namespace zev::test {
 
@@ -36,11 +32,6 @@ class SharedTablesTest : public ::testing::Test {
     platform.setToday(Date::fromYmd(2026, 3, 2));
     platform.setUserName("mueller");
     copyTemplateDataSet(dir.path());
-    facts.cVnr = "12";
-    facts.cSb = "MU";
-    facts.cUserid = "mueller";
-    facts.cMDT = {""};
-    facts.sMitpic = "9999999";
   }
 
   // Opens a table of the data set shared (the same object for a second call).
@@ -55,7 +46,7 @@ class SharedTablesTest : public ::testing::Test {
   QuickPlatform platform;
   ScriptedUi ui;
   data::DataSession session{platform, ui};
-  common::AppFacts facts;
+  common::AppFacts facts = clerkFacts();
   std::vector<data::QD_NETTABLE::Ptr> opened;
 };
 

@@ -15,39 +15,23 @@
 #include "data/AppData.h"
 #include "data/DataSetCreator.h"
 #include "data/DataSetSchema.h"
+#include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
+#include "support/StatusAssert.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
-
-#define ZEV_ASSERT_OK(expr)                                                                      \
-  do {                                                                                           \
-    auto&& zev_s_ = (expr);                                                                      \
-    ASSERT_TRUE(zev_s_.isOk()) << #expr << ": " << ::zev::detail::statusOf(zev_s_).message();    \
-  } while (0)
-#define ZEV_EXPECT_OK(expr)                                                                      \
-  do {                                                                                           \
-    auto&& zev_s_ = (expr);                                                                      \
-    EXPECT_TRUE(zev_s_.isOk()) << #expr << ": " << ::zev::detail::statusOf(zev_s_).message();    \
-  } while (0)
 
 namespace zev::test {
 
 // A platform whose monotonic clock moves only when the test says so.
-class SteppedClockPlatform : public TestPlatform {
+class SteppedClockPlatform : public ManualClockPlatform {
  public:
-  SteppedClockPlatform() { setToday(Date::fromYmd(2026, 3, 2)); }
-  int64_t monotonicMillis() override { return millis_; }
-  void advanceSeconds(int s) { millis_ += 1000LL * s; }
-
- private:
-  int64_t millis_ = 5000000;
+  SteppedClockPlatform() : ManualClockPlatform(5000000) {}
+  void advanceSeconds(int s) { advanceMillis(1000LL * s); }
 };
 
-const data::DataSetSchema& templateSchema();
-
-// Copies a new data set (association "12", indexes as the template's
-// catalogue lists them) into `dir`.
-void copyNewDataSet(const std::filesystem::path& dir);
+// The delivered template, parsed once per test program.
+inline const data::DataSetSchema& templateSchema() { return deliveredSchema(); }
 
 // One workstation on a data set: program folder `programDir`, data folder
 // `dataDir`, the clerk's user name.

@@ -16,15 +16,11 @@
 #include "data/QD_NETTABLE.h"
 #include "data/TableNameMembers.h"
 #include "members/MemberTables.h"
+#include "support/Clerk.h"
 #include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
+#include "support/StatusAssert.h"
 #include "support/TempDir.h"
-
-#define ZEV_ASSERT_OK(expr)                                                                   \
-  do {                                                                                        \
-    auto&& zev_s_ = (expr);                                                                   \
-    ASSERT_TRUE(zev_s_.isOk()) << #expr << ": " << ::zev::detail::statusOf(zev_s_).message(); \
-  } while (0)
 
 namespace zev::test {
 
@@ -67,14 +63,7 @@ struct Workstation {
 
 class MembersTest : public ::testing::Test {
  protected:
-  MembersTest() {
-    copyTemplateDataSet(dir.path());
-    facts.cVnr = "12";
-    facts.cSb = "MU";
-    facts.cUserid = "mueller";
-    facts.cMDT = {""};
-    facts.sMitpic = "9999999";
-  }
+  MembersTest() { copyTemplateDataSet(dir.path()); }
 
   // A member record with the given number and name (stamp-free, as an
   // import would leave it).
@@ -98,7 +87,7 @@ class MembersTest : public ::testing::Test {
 
   TempDir dir{"zevmembers"};
   Workstation ws{dir.path()};
-  common::AppFacts facts;
+  common::AppFacts facts = clerkFacts();
   Date today = Date::fromYmd(2026, 3, 2);
 };
 

@@ -4,9 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/DataSetCreator.h"
-#include "data/DataSetSchema.h"
-#include "data/ReportLayoutCopy.h"
 #include "output/ListWorkTables.h"
 #include "output/RunAnswer.h"
 
@@ -14,27 +11,6 @@ namespace zev::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& masterDataSet() {
-  static TempDir* master = [] {
-    auto* d = new TempDir("zevoutset");
-    ScriptedUi ui;
-    data::DataSession session(Platform::system(), ui);
-    auto schema = data::DataSetSchema::load(Platform::system(), fs::path(ZEV_SOURCE_DIR) / "datasets");
-    EXPECT_TRUE(schema.isOk()) << schema.status().message();
-    data::DataSetCreator creator(session, *schema);
-    data::NewDataSetOptions o;
-    o.verein = "12";
-    o.name = "Mieterverein Musterstadt e.V.";
-    o.today = Date::fromYmd(2026, 3, 2);
-    auto r = creator.Create(d->path(), o);
-    EXPECT_TRUE(r.isOk()) << r.status().message();
-    auto layouts = data::copyReportLayouts(Platform::system(), fs::path(ZEV_SOURCE_DIR) / "datasets", d->path());
-    EXPECT_TRUE(layouts.isOk()) << layouts.status().message();
-    return d;
-  }();
-  return master->path();
-}
 
 std::string run(const std::string& command) {
   std::string out;
@@ -81,10 +57,8 @@ OutputWorkplace::OutputWorkplace() {
   data = dir / "daten";
   work = dir / "temp";
   windows = dir / "fenster";
-  fs::create_directories(data);
+  copyTemplateDataSetWithLayouts(data);
   fs::create_directories(work);
-  for (const auto& e : fs::directory_iterator(masterDataSet()))
-    fs::copy_file(e.path(), data / e.path().filename(), fs::copy_options::overwrite_existing);
   platform.setToday(Date::fromYmd(2026, 3, 2));
   session = std::make_unique<data::DataSession>(platform, ui);
   ctx = std::make_unique<output::ReportRunContext>(*session);

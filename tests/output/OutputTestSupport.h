@@ -15,16 +15,12 @@
 #include "data/DataSession.h"
 #include "output/ReportRunContext.h"
 #include "output/ReportRuns.h"
+#include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
+#include "support/StatusAssert.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 #include "xbase/Environment.h"
-
-#define ZEV_ASSERT_OK(expr)                                                                   \
-  do {                                                                                        \
-    auto&& zev_s_ = (expr);                                                                   \
-    ASSERT_TRUE(zev_s_.isOk()) << #expr << ": " << ::zev::detail::statusOf(zev_s_).message(); \
-  } while (0)
 
 namespace zev::test {
 

@@ -20,18 +20,13 @@
 #include "framework/QD_APP.h"
 #include "framework/QD_WDIALOG.h"
 #include "selection/SelectionPage.h"
+#include "support/Clerk.h"
 #include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
+#include "support/StatusAssert.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 #include "xbase/expr/Selektion.h"
-
-// Fails the test with the message of a failed Status.
-#define ZEV_ASSERT_OK(expr)                                 \
-  do {                                                      \
-    const ::zev::Status zev_s_ = (expr);                    \
-    ASSERT_TRUE(zev_s_.isOk()) << zev_s_.message();         \
-  } while (false)
 
 namespace zev::test {
 
@@ -59,12 +54,7 @@ class SelectionWorkplace {
     platform.setToday(Date::fromYmd(2026, 3, 2));
     std::filesystem::create_directories(program());
     copyTemplateDataSet(dataDir());
-    data.SetDirectories(program().string(), dataDir().string());
-    data.cVnr = "12";
-    data.cUserid = "mueller";
-    data.cSb = "MU";
-    data.cDirTemp = (program() / "temp").string() + "/";
-    data.AssignTableNames();
+    signOnClerk(data, program(), dataDir(), program() / "temp");
     EXPECT_TRUE(data.OpenDatabases());
     for (const auto& m : members) addMember(m);
     data.lDBFNTXAX = serverMode;

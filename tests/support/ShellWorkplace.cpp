@@ -4,21 +4,10 @@
 
 #include "base/StringUtil.h"
 #include "data/DataSession.h"
-#include "data/DataSetCreator.h"
-#include "data/DataSetSchema.h"
 #include "xbase/Environment.h"
 
 namespace zev::test {
 namespace {
-
-const data::DataSetSchema& schema() {
-  static const data::DataSetSchema* s = [] {
-    auto r = data::DataSetSchema::load(Platform::system(), std::filesystem::path(ZEV_FIXTURES).parent_path().parent_path() / "datasets");
-    EXPECT_TRUE(r.isOk()) << r.status().message();
-    return r.isOk() ? new data::DataSetSchema(std::move(*r)) : new data::DataSetSchema();
-  }();
-  return *s;
-}
 
 // Visits the records of a table whose keyField holds keyValue (all without a key).
 void forRecords(const std::filesystem::path& table, const std::string& keyField, const std::string& keyValue,
@@ -43,26 +32,6 @@ void forRecords(const std::filesystem::path& table, const std::string& keyField,
 }
 
 }  // namespace
-
-void copyNewDataSet(const std::filesystem::path& dir) {
-  static TempDir* master = [] {
-    auto* d = new TempDir("zevshellset");
-    ScriptedUi ui;
-    data::DataSession session(Platform::system(), ui);
-    data::DataSetCreator creator(session, schema());
-    data::NewDataSetOptions o;
-    o.verein = "12";
-    o.name = "Mieterverein Musterstadt e.V.";
-    o.today = Date::fromYmd(2026, 3, 2);
-    auto r = creator.Create(d->path(), o);
-    EXPECT_TRUE(r.isOk()) << r.status().message();
-    return d;
-  }();
-  std::filesystem::create_directories(dir);
-  for (const auto& e : std::filesystem::directory_iterator(master->path()))
-    if (e.is_regular_file())
-      std::filesystem::copy_file(e.path(), dir / e.path().filename(), std::filesystem::copy_options::overwrite_existing);
-}
 
 void setField(const std::filesystem::path& table, const std::string& field, const std::string& value,
               const std::string& keyField, const std::string& keyValue) {

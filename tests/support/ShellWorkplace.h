@@ -14,6 +14,7 @@
 #include "app/PASSWDDLG.h"
 #include "app/Startup.h"
 #include "app/ZEVWAPP.h"
+#include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
@@ -23,18 +24,10 @@ namespace zev::test {
 
 using app::Startup;
 
-class ShellClock : public TestPlatform {
+class ShellClock : public ManualClockPlatform {
  public:
-  ShellClock() { setToday(Date::fromYmd(2026, 3, 2)); }
-  int64_t monotonicMillis() override { return millis_; }
-  void advanceMillis(int64_t ms) { millis_ += ms; }
-
- private:
-  int64_t millis_ = 7000000;
+  ShellClock() : ManualClockPlatform(7000000) {}
 };
-
-// A new data set (association "12") copied into `dir`.
-void copyNewDataSet(const std::filesystem::path& dir);
 
 // Writes one field of the first record of a table whose field `keyField`
 // holds `keyValue` (every record when keyField is empty).

@@ -56,4 +56,16 @@ class TestPlatform : public ForwardingPlatform {
   std::function<bool(const std::filesystem::path&)> failOpen_;
 };
 
+// A test platform on 2 March 2026 whose monotonic clock moves only when the
+// test says so, from `startMillis` on.
+class ManualClockPlatform : public TestPlatform {
+ public:
+  explicit ManualClockPlatform(int64_t startMillis) : millis_(startMillis) { setToday(Date::fromYmd(2026, 3, 2)); }
+  int64_t monotonicMillis() override { return millis_; }
+  void advanceMillis(int64_t ms) { millis_ += ms; }
+
+ private:
+  int64_t millis_;
+};
+
 }  // namespace zev::test
