@@ -12,6 +12,7 @@
 #include "app/Zev4winProcess.h"
 #include "base/IniFile.h"
 #include "base/Platform.h"
+#include "support/Screenshots.h"
 #include "support/TempDir.h"
 #include "xbase/ToolRun.h"
 
@@ -126,8 +127,8 @@ TEST_F(ProgramSession, TheMemberDialogOpensTheTableViewOfTheDuesClasses) {
   ASSERT_GT(png.size(), 2000u) << run.out;
   EXPECT_EQ(png.substr(1, 3), "PNG");
 
-  if (const char* keep = std::getenv("ZEV_SCREENSHOT_DIR"))
-    fs::copy_file(picture, fs::path(keep) / "table-view.png", fs::copy_options::overwrite_existing);
+  if (auto keep = test::screenshotFile("table-view.png"))
+    fs::copy_file(picture, *keep, fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +17,7 @@
 #include "gui/QtAppView.h"
 #include "gui/QtEventLoop.h"
 #include "support/DemoPersonDialog.h"
+#include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPlatform.h"
 
@@ -164,8 +164,8 @@ TEST_F(DemoForm, ScreenshotForTheDocumentation) {
   window->adjustSize();
   QPixmap shot = window->grab();
   ASSERT_FALSE(shot.isNull());
-  QDir().mkpath(QStringLiteral(ZEV_SOURCE_DIR "/docs/screenshots"));
-  EXPECT_TRUE(shot.save(QStringLiteral(ZEV_SOURCE_DIR "/docs/screenshots/framework-demo.png")));
+  if (auto file = test::screenshotFile("framework-demo.png"))
+    EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
   EXPECT_GT(shot.width(), 300);
   EXPECT_GT(shot.height(), 200);
 }

@@ -1,6 +1,6 @@
 // The main window of zev4win as the clerk sees it: menu, tool bar, status
 // bar, hot keys, the login prompt, the maintenance banner and the
-// reorganisation dialog. Writes the screenshots docs/screenshots/main-*.png.
+// reorganisation dialog, with the pictures main-*.png of the docs.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,13 +15,16 @@
 #include "gui/MainWindow.h"
 #include "gui/QtAppView.h"
 #include "gui/QtEventLoop.h"
+#include "support/Screenshots.h"
 #include "support/ShellWorkplace.h"
 
 namespace zev::gui {
 namespace {
 
-std::filesystem::path screenshot(const std::string& name) {
-  return std::filesystem::path(ZEV_SOURCE_DIR) / "docs" / "screenshots" / name;
+void keepPicture(QWidget& w, const std::string& name) {
+  QPixmap shot = w.grab();
+  EXPECT_FALSE(shot.isNull()) << name;
+  if (auto file = test::screenshotFile(name)) EXPECT_TRUE(shot.save(QString::fromStdString(file->string()))) << name;
 }
 
 class MainWindowGui : public ::testing::Test {
@@ -59,7 +62,7 @@ TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Anmeldung ZevWin"));
     edit->setText(QStringLiteral("geheim"));
-    w->grab().save(QString::fromStdString(screenshot("main-login.png").string()));
+    keepPicture(*w, "main-login.png");
     edit->clear();
   };
   ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
@@ -78,7 +81,7 @@ TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
   window->menuAction(503)->hover();
   EXPECT_EQ(window->statusBar()->currentMessage(),
             QStringLiteral("Neue Indexdateien erstellen, gelöschte Datensätze entfernen."));
-  window->grab().save(QString::fromStdString(screenshot("main-window-new-data-set.png").string()));
+  keepPicture(*window, "main-window-new-data-set.png");
 }
 
 TEST_F(MainWindowGui, AltF1OpensTheSystemInformation) {
@@ -104,7 +107,7 @@ TEST_F(MainWindowGui, MaintenanceBannerAndReorganisation) {
   a.Maintenance().CheckClose();  // alone on the data: maintenance mode is reached at once
   settle();
   EXPECT_EQ(a.Banner(), "!   W A R T U N G S M O D U S    !");
-  window->grab().save(QString::fromStdString(screenshot("main-maintenance.png").string()));
+  keepPicture(*window, "main-maintenance.png");
   a.Command(503);
   settle();
   auto* reorg = dynamic_cast<app::INDEX_REORG*>(a.SlotDialog(23));
@@ -112,7 +115,7 @@ TEST_F(MainWindowGui, MaintenanceBannerAndReorganisation) {
   EXPECT_GT(reorg->Ctl(app::INDEX_REORG::kGroups).items.size(), 5u);
   DialogWindow* w = window->appView().windowOf(reorg->hwnd());
   ASSERT_NE(w, nullptr);
-  w->grab().save(QString::fromStdString(screenshot("main-reorg.png").string()));
+  keepPicture(*w, "main-reorg.png");
   work.ui.expectMessage("Indexaufbau fertig.");
   reorg->UserClick(app::INDEX_REORG::kStart);
   settle();

@@ -4,7 +4,6 @@
 // the rows it shows and scrolls by the grid's own scroll bar.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "gui/DialogWindow.h"
 #include "gui/QtAppView.h"
 #include "gui/QtEventLoop.h"
+#include "support/Screenshots.h"
 
 namespace zev::gui {
 namespace {
@@ -135,8 +135,8 @@ TEST_F(MemberWindow, ScreenshotForTheDocumentation) {
   deliver();
   QPixmap shot = window->grab();
   ASSERT_FALSE(shot.isNull());
-  QDir().mkpath(QStringLiteral(ZEV_SOURCE_DIR "/docs/screenshots"));
-  EXPECT_TRUE(shot.save(QStringLiteral(ZEV_SOURCE_DIR "/docs/screenshots/framework-edit.png")));
+  if (auto file = test::screenshotFile("framework-edit.png"))
+    EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
   EXPECT_GT(shot.width(), 400);
 }
 

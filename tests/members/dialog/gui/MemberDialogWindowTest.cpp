@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -14,6 +13,7 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
 #include "members/dialog/MemberDialogSession.h"
+#include "support/Screenshots.h"
 
 namespace zev::members {
 namespace {
@@ -86,9 +86,8 @@ class MemberDialogWindow : public ::testing::Test {
     settle();
     QPixmap shot = window->grab();
     ASSERT_FALSE(shot.isNull());
-    QDir().mkpath(QStringLiteral(ZEV_SOURCE_DIR "/docs/screenshots"));
-    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(ZEV_SOURCE_DIR) + "/docs/screenshots/member-dialog-" +
-                                                 name + ".png")));
+    if (auto file = test::screenshotFile("member-dialog-" + name + ".png"))
+      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
   }
 
   test::GuiAppReady qt;
