@@ -59,17 +59,6 @@ std::vector<ExpectedOrder> expectedOrders(const std::string& table) {
   return out;
 }
 
-std::vector<uint32_t> walk(WorkArea& a) {
-  std::vector<uint32_t> r;
-  Status s = a.goTop(DeletedMode::Show);
-  while (s && !a.eof()) {
-    r.push_back(a.recNo());
-    s = a.skip(1, DeletedMode::Show);
-  }
-  EXPECT_TRUE(s) << s.message();
-  return r;
-}
-
 std::vector<uint32_t> walkBackwards(WorkArea& a) {
   std::vector<uint32_t> r;
   Status s = a.goBottom(DeletedMode::Show);
@@ -88,7 +77,7 @@ void expectFixtureOrders(WorkArea& a, const std::string& table, bool backwardsTo
   for (const auto& e : expected) {
     SCOPED_TRACE(table + " order " + e.tag);
     ZEV_ASSERT_OK(a.setOrder(e.tag));
-    EXPECT_EQ(walk(a), e.recnos);
+    EXPECT_EQ(walkOrder(a), e.recnos);
     auto count = a.keyCount();
     ASSERT_TRUE(count) << count.status().message();
     EXPECT_EQ(*count, e.recnos.size());

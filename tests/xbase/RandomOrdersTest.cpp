@@ -195,18 +195,6 @@ std::vector<Member> readMembers(WorkArea& a) {
   return out;
 }
 
-std::vector<uint32_t> walk(WorkArea& a) {
-  std::vector<uint32_t> r;
-  Status s = a.goTop(DeletedMode::Show);
-  // A damaged order may run in circles; more steps than records is enough.
-  for (uint32_t steps = 0; s && !a.eof() && steps <= a.recCount(); ++steps) {
-    r.push_back(a.recNo());
-    s = a.skip(1, DeletedMode::Show);
-  }
-  EXPECT_TRUE(s) << s.message();
-  return r;
-}
-
 // Every order against the model, and the index check. Returns false at the
 // first difference (the caller stops).
 bool ordersMatch(WorkArea& a, const std::vector<Member>& members, const std::string& when) {
@@ -215,7 +203,7 @@ bool ordersMatch(WorkArea& a, const std::vector<Member>& members, const std::str
     Status s = a.setOrder(c.model.tag);
     EXPECT_TRUE(s) << s.message();
     auto want = test::expectedWalk(c.model, static_cast<uint32_t>(members.size()));
-    auto got = walk(a);
+    auto got = walkOrder(a);
     EXPECT_EQ(got, want) << when << ", order " << c.model.tag;
     auto count = a.keyCount();
     EXPECT_TRUE(count && *count == want.size()) << when << ", key count of " << c.model.tag;

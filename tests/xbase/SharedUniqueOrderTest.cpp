@@ -17,16 +17,8 @@ namespace zev::xbase {
 namespace {
 
 std::vector<uint32_t> walkOrder(WorkArea& a, const std::string& tag) {
-  std::vector<uint32_t> records;
   EXPECT_TRUE(a.setOrder(tag));
-  Status s = a.goTop(DeletedMode::Show);
-  // A damaged order may run in circles; more steps than records is enough.
-  for (uint32_t steps = 0; s && !a.eof() && steps <= a.recCount(); ++steps) {
-    records.push_back(a.recNo());
-    s = a.skip(1, DeletedMode::Show);
-  }
-  EXPECT_TRUE(s) << s.message();
-  return records;
+  return walkOrder(a);
 }
 
 Status moveTo(WorkArea& a, uint32_t recNo, const std::string& ort) {
