@@ -1,11 +1,13 @@
 #include "PreviewWindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QToolBar>
 
 #include "report/PageImageRenderer.h"
@@ -16,6 +18,23 @@ namespace zev::reportapp {
 namespace {
 
 constexpr double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0};
+constexpr double kPixelsPerMm = 96.0 / 25.4;  // zoom 1.0
+
+QAction* toolAction(QToolBar* bar, const char* name, const QString& text, const QString& tip,
+                   const QKeySequence& key = {}) {
+  QAction* a = bar->addAction(text);
+  a->setObjectName(name);
+  if (!tip.isEmpty()) a->setToolTip(tip);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+// A file name from the report's title: no folder separators.
+QString fileNameOf(const std::string& title) {
+  QString name = QString::fromStdString(title).trimmed();
+  name.replace('/', '_').replace('\\', '_');
+  return (name.isEmpty() ? QString("Bericht") : name) + ".pdf";
+}
 
 }  // namespace
 
@@ -23,44 +42,45 @@ PreviewWindow::PreviewWindow(Platform& platform, std::unique_ptr<ReportJob> job,
                              std::unique_ptr<output::ReportWindowRegistry::Registration> registration)
     : platform_(platform), job_(std::move(job)), registration_(std::move(registration)) {
   setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName("reportPreview");
   setWindowTitle(QString::fromStdString(job_->title()));
-  const int pages = static_cast<int>(job_->document().pages.size());
+  const int pages = pageCount();
 
   auto* bar = addToolBar("Ansicht");
+  bar->setObjectName("previewBar");
   bar->setMovable(false);
-  QAction* first = bar->addAction("|<");
-  first->setToolTip("Erste Seite");
-  QAction* prev = bar->addAction("<");
-  prev->setToolTip("Vorige Seite");
-  prev->setShortcut(QKeySequence(Qt::Key_PageUp));
+  QAction* first = toolAction(bar, "firstPage", "|<", "Erste Seite", QKeySequence(Qt::CTRL | Qt::Key_Home));
+  QAction* prev = toolAction(bar, "previousPage", "<", "Vorige Seite", QKeySequence(Qt::Key_PageUp));
   pageBox_ = new QSpinBox(this);
+  pageBox_->setObjectName("pageNumber");
   pageBox_->setRange(1, std::max(1, pages));
   bar->addWidget(pageBox_);
   pageCount_ = new QLabel(QString(" von %1 ").arg(pages), this);
+  pageCount_->setObjectName("pageCount");
   bar->addWidget(pageCount_);
-  QAction* next = bar->addAction(">");
-  next->setToolTip("Nächste Seite");
-  next->setShortcut(QKeySequence(Qt::Key_PageDown));
-  QAction* last = bar->addAction(">|");
-  last->setToolTip("Letzte Seite");
+  QAction* next = toolAction(bar, "nextPage", ">", "Nächste Seite", QKeySequence(Qt::Key_PageDown));
+  QAction* last = toolAction(bar, "lastPage", ">|", "Letzte Seite", QKeySequence(Qt::CTRL | Qt::Key_End));
   bar->addSeparator();
+  QAction* out = toolAction(bar, "zoomOut", "-", "Verkleinern", QKeySequence::ZoomOut);
   zoomBox_ = new QComboBox(this);
+  zoomBox_->setObjectName("zoom");
+  zoomBox_->addItem("Ganze Seite", 0.0);
   for (double z : kZooms) zoomBox_->addItem(QString("%1 %").arg(static_cast<int>(z * 100)), z);
-  zoomBox_->setCurrentIndex(2);
   bar->addWidget(zoomBox_);
+  QAction* in = toolAction(bar, "zoomIn", "+", "Vergrößern", QKeySequence::ZoomIn);
+  QAction* fit = toolAction(bar, "fitPage", "Einpassen", "Die ganze Seite im Fenster");
   bar->addSeparator();
-  QAction* print = bar->addAction("Drucken");
-  print->setShortcut(QKeySequence::Print);
-  QAction* save = bar->addAction("Als PDF speichern");
-  save->setShortcut(QKeySequence::Save);
+  QAction* print = toolAction(bar, "print", "Drucken", "", QKeySequence::Print);
+  QAction* save = toolAction(bar, "saveAsPdf", "Als PDF speichern", "", QKeySequence::Save);
   bar->addSeparator();
-  QAction* closeAction = bar->addAction("Schließen");
-  closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+  QAction* closeAction = toolAction(bar, "close", "Schließen", "", QKeySequence(Qt::Key_Escape));
 
   scroll_ = new QScrollArea(this);
-  scroll_->setAlignment(Qt::AlignHCenter);
+  scroll_->setObjectName("pageArea");
+  scroll_->setAlignment(Qt::AlignCenter);
   scroll_->setBackgroundRole(QPalette::Dark);
   image_ = new QLabel;
+  image_->setObjectName("pageImage");
   image_->setAlignment(Qt::AlignCenter);
   scroll_->setWidget(image_);
   setCentralWidget(scroll_);
@@ -68,13 +88,18 @@ PreviewWindow::PreviewWindow(Platform& platform, std::unique_ptr<ReportJob> job,
   connect(first, &QAction::triggered, this, [this] { showPage(0); });
   connect(prev, &QAction::triggered, this, [this] { showPage(page_ - 1); });
   connect(next, &QAction::triggered, this, [this] { showPage(page_ + 1); });
-  connect(last, &QAction::triggered, this,
-          [this] { showPage(static_cast<int>(job_->document().pages.size()) - 1); });
+  connect(last, &QAction::triggered, this, [this] { showPage(pageCount() - 1); });
   connect(pageBox_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
     if (v - 1 != page_) showPage(v - 1);
   });
-  connect(zoomBox_, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+  connect(zoomBox_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    double z = zoomBox_->itemData(i).toDouble();
+    if (z > 0) setZoom(z);
+    else fitPage();
+  });
+  connect(out, &QAction::triggered, this, [this] { zoomOut(); });
+  connect(in, &QAction::triggered, this, [this] { zoomIn(); });
+  connect(fit, &QAction::triggered, this, [this] { fitPage(); });
   connect(print, &QAction::triggered, this, [this] { printReport(); });
   connect(save, &QAction::triggered, this, [this] { saveAsPdf(); });
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
@@ -86,11 +111,14 @@ PreviewWindow::PreviewWindow(Platform& platform, std::unique_ptr<ReportJob> job,
   closePoll_.start(300);
 
   resize(900, 1000);
+  showZoom();
   render();
 }
 
+int PreviewWindow::pageCount() const { return static_cast<int>(job_->document().pages.size()); }
+
 void PreviewWindow::showPage(int index) {
-  int pages = static_cast<int>(job_->document().pages.size());
+  int pages = pageCount();
   if (pages == 0) return;
   page_ = std::clamp(index, 0, pages - 1);
   pageBox_->blockSignals(true);
@@ -100,8 +128,53 @@ void PreviewWindow::showPage(int index) {
 }
 
 void PreviewWindow::setZoom(double zoom) {
-  zoom_ = zoom;
+  zoom_ = std::clamp(zoom, 0.1, 8.0);
+  fit_ = false;
+  showZoom();
   render();
+}
+
+void PreviewWindow::zoomIn() {
+  for (double z : kZooms)
+    if (z > zoom_ + 1e-6) return setZoom(z);
+}
+
+void PreviewWindow::zoomOut() {
+  for (auto it = std::rbegin(kZooms); it != std::rend(kZooms); ++it)
+    if (*it < zoom_ - 1e-6) return setZoom(*it);
+}
+
+void PreviewWindow::fitPage() {
+  fit_ = true;
+  zoom_ = fitZoom();
+  showZoom();
+  render();
+}
+
+double PreviewWindow::fitZoom() const {
+  const auto& page = job_->document().page;
+  if (page.width <= 0 || page.height <= 0) return 1.0;
+  QSize area = scroll_->viewport()->size();
+  const double margin = 8;  // a little of the dark background around the paper
+  double zx = (area.width() - margin) / (page.width * kPixelsPerMm);
+  double zy = (area.height() - margin) / (page.height * kPixelsPerMm);
+  return std::clamp(std::min(zx, zy), 0.1, 8.0);
+}
+
+// The zoom box shows "Ganze Seite" when fitting, else the step of the zoom.
+void PreviewWindow::showZoom() {
+  int index = fit_ ? 0 : -1;
+  for (int i = 1; !fit_ && i < zoomBox_->count(); ++i)
+    if (std::abs(zoomBox_->itemData(i).toDouble() - zoom_) < 1e-6) index = i;
+  zoomBox_->setCurrentIndex(index);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (fit_) {
+    zoom_ = fitZoom();
+    render();
+  }
 }
 
 void PreviewWindow::render() {
@@ -134,10 +207,15 @@ void PreviewWindow::printReport() {
   if (!s.isOk()) QMessageBox::critical(this, "Fehler", QString::fromStdString(s.message()));
 }
 
+// Saves every page shown, as the PDF output writes them.
 void PreviewWindow::saveAsPdf() {
-  QString name = QFileDialog::getSaveFileName(this, "Als PDF speichern",
-                                              QString::fromStdString(job_->title()) + ".pdf", "PDF (*.pdf)");
-  if (name.isEmpty()) return;
+  QFileDialog dialog(this, "Als PDF speichern", QDir::current().filePath(fileNameOf(job_->title())), "PDF (*.pdf)");
+  dialog.setObjectName("saveAsPdfDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix("pdf");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString name = dialog.selectedFiles().first();
   Status s = report::PdfRenderer::writeFile(job_->document(), platform_, name.toStdString());
   if (!s.isOk()) QMessageBox::critical(this, "Fehler", QString::fromStdString(s.message()));
 }

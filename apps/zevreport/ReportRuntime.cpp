@@ -129,7 +129,9 @@ Status ReportRuntime::runJob(const output::ControlRecord& record) {
 Status ReportRuntime::print(ReportJob& job) {
   QPrinter printer(QPrinter::HighResolution);
   std::string wanted(trim(job.record().RI_WPTR));
-  if (wanted == "?") {
+  if (printerSetup_) {
+    printerSetup_(printer);
+  } else if (wanted == "?") {
     if (!screen_) return Status::unsupported("Druckerauswahl ohne Bildschirm nicht möglich.");
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QString::fromStdString(job.title()));

@@ -7,6 +7,7 @@
 // table. Every error is also written to the standard error output.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "ReportJob.h"
 #include "RuntimeArguments.h"
 #include "base/Platform.h"
+
+class QPrinter;
 
 namespace zev::reportapp {
 
@@ -25,6 +28,9 @@ class ReportRuntime {
   // Runs every job; returns the number of preview windows left open.
   int run();
   bool hadErrors() const { return errors_ > 0; }
+  // Sets up every printer of the run instead of choosing a queue by
+  // RI_WPTR: tests without printers hand in a printer that writes a PDF.
+  void setPrinterSetup(std::function<void(QPrinter&)> setup) { printerSetup_ = std::move(setup); }
 
  private:
   Result<std::vector<output::ControlRecord>> readJobs();
@@ -42,6 +48,7 @@ class ReportRuntime {
   bool answer_ = false;  // the run answers in RRUNOUT
   std::vector<std::string> messages_;
   std::string reportName_;
+  std::function<void(QPrinter&)> printerSetup_;
 };
 
 }  // namespace zev::reportapp
