@@ -136,17 +136,20 @@ class InProcessRuntime {
 };
 
 // Answers the next modal dialog of type D when it appears: `answer` gets
-// the dialog and closes it. Call before the action that opens it.
+// the dialog and closes it. Call before the action that opens it; a dialog
+// that does not come within a few seconds fails the test.
 template <class D>
 void answerNextDialog(std::function<void(D&)> answer) {
   auto* timer = new QTimer;
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      answer(*d);
-    }
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer, ticks] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!d && ++*ticks < 250) return;
+    timer->stop();
+    timer->deleteLater();
+    if (d) answer(*d);
+    else ADD_FAILURE() << "the dialog " << D::staticMetaObject.className() << " did not appear";
   });
   timer->start();
 }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <fstream>
 
 #include "InProcessRuntime.h"
 #include "support/Screenshots.h"
@@ -179,6 +180,36 @@ TEST_F(ReportPreview, SavedAsPdfItHasThePagesOfThePdfOutput) {
   press(window, "saveAsPdf");
   EXPECT_EQ(std::distance(fs::directory_iterator(rt.w.work), fs::directory_iterator()), 3)
       << "the list table and the two PDFs";
+}
+
+// The disk runs full while the preview is saved over an older PDF: the
+// clerk is told, the older file stays whole and the preview stays open.
+TEST_F(ReportPreview, ASaveThatFailsSaysSoAndKeepsTheOldFile) {
+  const fs::path old = rt.w.work / "vorschau.pdf";
+  { std::ofstream(old) << "die alte Liste"; }
+  rt.w.platform.failWritesAfter(4096);
+  std::string asked, shown;
+  answerNextDialog<QFileDialog>([&](QFileDialog& d) {
+    d.setDirectory(QString::fromStdString(rt.w.work.string()));
+    d.selectFile("vorschau.pdf");
+    answerNextDialog<QMessageBox>([&](QMessageBox& question) {  // the file is there: overwrite?
+      asked = question.text().toStdString();
+      answerNextDialog<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle().toStdString(), "Fehler");
+        shown = box.text().toStdString();
+        box.accept();
+      });
+      question.button(QMessageBox::Yes)->click();
+    });
+    static_cast<QDialog&>(d).accept();
+  });
+  press(window, "saveAsPdf");
+  rt.w.platform.clearFaults();
+  EXPECT_NE(shown.find("PDF-Datei >" + old.string() + "< kann nicht geschrieben werden"), std::string::npos)
+      << shown;
+  EXPECT_NE(asked.find("vorschau.pdf"), std::string::npos) << asked;
+  EXPECT_EQ(fileText(old), "die alte Liste");
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ReportPreview, ClosingRemovesTheWindowAndItsEntry) {
