@@ -129,13 +129,28 @@ Status ReportRuntime::runJob(const output::ControlRecord& record) {
 Status ReportRuntime::print(ReportJob& job) {
   QPrinter printer(QPrinter::HighResolution);
   std::string wanted(trim(job.record().RI_WPTR));
+  report::PageRange range;
+  range.copies = std::max(1, job.record().RI_COPIES);
+  range.last = std::max(0, job.record().RI_ENDPAGE);
   if (printerSetup_) {
     printerSetup_(printer);
   } else if (wanted == "?") {
     if (!screen_) return Status::unsupported("Druckerauswahl ohne Bildschirm nicht möglich.");
+    // The dialog offers the copies of the control record and the pages of
+    // the report; what the person chooses there is what is printed.
+    const int pages = static_cast<int>(job.document().pages.size());
+    printer.setCopyCount(range.copies);
     QPrintDialog dialog(&printer);
+    dialog.setObjectName("printDialog");
     dialog.setWindowTitle(QString::fromStdString(job.title()));
+    dialog.setMinMax(1, std::max(1, pages));
     if (dialog.exec() != QDialog::Accepted) return Status::ok();
+    range.copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);  // the copies are painted, one after the other
+    if (printer.printRange() == QPrinter::PageRange) {
+      range.first = printer.fromPage();
+      range.last = printer.toPage();
+    }
   } else if (!wanted.empty()) {
     QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(wanted));
     if (info.isNull()) return Status::notFound("Drucker >" + wanted + "< nicht gefunden.");
@@ -144,9 +159,6 @@ Status ReportRuntime::print(ReportJob& job) {
     return Status::notFound("Kein Drucker eingerichtet.");
   }
   printer.setDocName(QString::fromStdString(job.title()));
-  report::PageRange range;
-  range.copies = std::max(1, job.record().RI_COPIES);
-  range.last = std::max(0, job.record().RI_ENDPAGE);
   return report::PrinterOutput::print(job.document(), printer, range);
 }
 

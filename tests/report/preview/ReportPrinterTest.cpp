@@ -5,6 +5,12 @@
 // control record asks for.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+
 #include "InProcessRuntime.h"
 #include "base/StringUtil.h"
 
@@ -145,6 +151,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportPrinterCopies,
                                            CopiesCase{"TwoCopiesOfTwoPages", 2, 2},
                                            CopiesCase{"EndPageBeyondTheList", 1, 99}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "?": the clerk chooses in the print dialog, which offers the copies of
+// the control record; the copies and pages chosen there are printed (here
+// into a file, the dialog's own file printer).
+TEST(ReportPrinter, TheClerkChoosesCopiesAndPagesInThePrintDialog) {
+  InProcessRuntime rt(95);
+  const fs::path file = rt.w.work / "gewaehlt.pdf";
+  int offered = 0;
+  answerNextDialog<QPrintDialog>([&](QPrintDialog& d) {
+    EXPECT_EQ(d.windowTitle().toStdString(), "Mitgliederliste");
+    auto* printers = childOf<QComboBox>(&d, "printers");
+    auto* name = childOf<QLineEdit>(&d, "filename");
+    auto* copies = childOf<QSpinBox>(&d, "copies");
+    auto* range = childOf<QRadioButton>(&d, "printRange");
+    auto* from = childOf<QSpinBox>(&d, "from");
+    auto* to = childOf<QSpinBox>(&d, "to");
+    if (!printers || !name || !copies || !range || !from || !to) return d.reject();
+    // Never a real queue: the file printer is the last entry.
+    printers->setCurrentIndex(printers->count() - 1);
+    name->setText(QString::fromStdString(file.string()));
+    offered = copies->value();
+    copies->setValue(3);
+    range->setChecked(true);
+    from->setValue(2);
+    to->setValue(3);
+    d.accept();
+  });
+  auto run = rt.run("MITGLIST.RRW",
+                    rt.memberList({{"RI_PRINTER", "P"}, {"RI_WPTR", "?"}, {"RI_DISPERR", true},
+                                   {"RI_COPIES", Decimal::fromInt(2)}}),
+                    true);
+  ASSERT_FALSE(run.errors) << run.answer;
+  EXPECT_EQ(offered, 2) << "the copies of the control record";
+  ASSERT_EQ(pdfPages(file), 2 * 3) << "pages 2 and 3, three times";
+  const std::string text = pdfText(file);
+  EXPECT_EQ(countOf(text, "Seite 1 von"), 0);
+  EXPECT_EQ(countOf(text, "Seite 2 von"), 2 * 3) << "header and footer of each copy";
+  EXPECT_EQ(countOf(text, "Seite 3 von"), 2 * 3);
+}
 
 // A printer that cannot be written (its file lies in a folder that is not
 // there) is a failure in the answer, not a silent success.
