@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -30,6 +31,17 @@ void press(QWidget* window, const char* action) {
   QWidget* button = bar->widgetForAction(a);
   ASSERT_NE(button, nullptr) << action;
   clickAt(button, button->rect().center());
+}
+
+// Types the file name into the file dialog and presses "Speichern". The
+// name goes into the dialog's name field directly: a file chosen with
+// selectFile() can still be replaced by the dialog's initial choice while
+// it reads the folder.
+void saveAs(QFileDialog& d, const fs::path& file) {
+  auto* name = childOf<QLineEdit>(&d, "fileNameEdit");
+  if (!name) return d.reject();
+  name->setText(QString::fromStdString(file.string()));
+  static_cast<QDialog&>(d).accept();
 }
 
 std::string counterText(QWidget* window) {
@@ -164,9 +176,7 @@ TEST_F(ReportPreview, SavedAsPdfItHasThePagesOfThePdfOutput) {
   // The clerk saves the preview, typing the name without ".pdf".
   answerNextDialog<QFileDialog>([&](QFileDialog& d) {
     EXPECT_EQ(d.windowTitle().toStdString(), "Als PDF speichern");
-    d.setDirectory(QString::fromStdString(rt.w.work.string()));
-    d.selectFile("vorschau");
-    static_cast<QDialog&>(d).accept();  // the "Speichern" button
+    saveAs(d, rt.w.work / "vorschau");
   });
   press(window, "saveAsPdf");
   const fs::path saved = rt.w.work / "vorschau.pdf";
@@ -190,8 +200,6 @@ TEST_F(ReportPreview, ASaveThatFailsSaysSoAndKeepsTheOldFile) {
   rt.w.platform.failWritesAfter(4096);
   std::string asked, shown;
   answerNextDialog<QFileDialog>([&](QFileDialog& d) {
-    d.setDirectory(QString::fromStdString(rt.w.work.string()));
-    d.selectFile("vorschau.pdf");
     answerNextDialog<QMessageBox>([&](QMessageBox& question) {  // the file is there: overwrite?
       asked = question.text().toStdString();
       answerNextDialog<QMessageBox>([&](QMessageBox& box) {
@@ -199,9 +207,11 @@ TEST_F(ReportPreview, ASaveThatFailsSaysSoAndKeepsTheOldFile) {
         shown = box.text().toStdString();
         box.accept();
       });
-      question.button(QMessageBox::Yes)->click();
+      QAbstractButton* yes = question.button(QMessageBox::Yes);
+      ASSERT_NE(yes, nullptr) << question.text().toStdString();
+      yes->click();
     });
-    static_cast<QDialog&>(d).accept();
+    saveAs(d, old);
   });
   press(window, "saveAsPdf");
   rt.w.platform.clearFaults();
