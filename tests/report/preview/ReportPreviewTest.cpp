@@ -248,5 +248,22 @@ TEST_F(ReportPreview, ClosingRemovesTheWindowAndItsEntry) {
   }));
 }
 
+// A list without members still has its page with the headers and the
+// count; the counter and the buttons stay on it.
+TEST(ReportPreviewEmpty, AListWithoutMembersShowsItsOnePage) {
+  InProcessRuntime rt(0);
+  auto run = rt.run("MITGLIST.RRW", rt.memberList({{"RI_PRINTER", "D"}, {"RI_DISPERR", false}}));
+  ASSERT_FALSE(run.errors) << run.answer;
+  ASSERT_TRUE(run.preview);
+  QWidget* window = run.preview.data();
+  processUntil([&] { return window->isVisible(); });
+  EXPECT_EQ(counterText(window), "1 von 1");
+  for (const char* action : {"nextPage", "lastPage", "previousPage", "firstPage"}) {
+    press(window, action);
+    EXPECT_EQ(counterText(window), "1 von 1") << action;
+  }
+  EXPECT_FALSE(shownPage(window).isNull());
+}
+
 }  // namespace
 }  // namespace zev::test
