@@ -20,7 +20,7 @@ namespace zev::app {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readWholeFile;
+using test::fileText;
 using test::runZevdb;
 using test::Zev4winProcess;
 
@@ -74,10 +74,10 @@ TEST_F(ProgramSession, TheClerkGivesWayWhenTheAdministratorStartsMaintenanceMode
   // Meanwhile the administrator saw the waiting banner, then reaches
   // maintenance mode once the clerk is out.
   ASSERT_TRUE(admin.waitForFile(dir / "demo-wartung.txt", kPatience)) << admin.finish().out;
-  std::string trying = readWholeFile(dir / "demo-versucht.txt");
+  std::string trying = fileText(dir / "demo-versucht.txt");
   EXPECT_NE(trying.find(kStopping), std::string::npos) << trying;
   EXPECT_NE(trying.find("adminMode=1\nappReady=0\n"), std::string::npos) << trying;
-  std::string reached = readWholeFile(dir / "demo-wartung.txt");
+  std::string reached = fileText(dir / "demo-wartung.txt");
   EXPECT_NE(reached.find(kReached), std::string::npos) << reached;
   EXPECT_NE(reached.find("adminMode=1\nappReady=1\n"), std::string::npos) << reached;
   EXPECT_EQ(settings.getInt("System", "ProgrammStop", -1), 1);
@@ -97,7 +97,7 @@ TEST_F(ProgramSession, TheClerkGivesWayWhenTheAdministratorStartsMaintenanceMode
   auto done = admin.finish();
   EXPECT_EQ(done.exitCode, 0) << done.out;
   EXPECT_NE(done.out.find("Hinweis: Das System ist im Wartungsmodus."), std::string::npos) << done.out;
-  std::string ended = readWholeFile(dir / "demo-beendet.txt");
+  std::string ended = fileText(dir / "demo-beendet.txt");
   EXPECT_NE(ended.find("banner=\nnotice="), std::string::npos) << ended;
   EXPECT_NE(ended.find("adminMode=0\n"), std::string::npos) << ended;
   EXPECT_EQ(settings.getInt("System", "ProgrammStop", -1), 0);
@@ -118,12 +118,12 @@ TEST_F(ProgramSession, TheMemberDialogOpensTheTableViewOfTheDuesClasses) {
                                  path("status.txt") + "\nscreenshot-slot 1 " + picture.string() +
                                  "\nclick 1 2\nwait 1\ncommand 1106\nstatus " + path("danach.txt") + "\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  std::string state = readWholeFile(dir / "status.txt");
+  std::string state = fileText(dir / "status.txt");
   EXPECT_NE(state.find("dialog=DBVIEW_S\n"), std::string::npos) << state << run.out;
-  std::string after = readWholeFile(dir / "danach.txt");
+  std::string after = fileText(dir / "danach.txt");
   EXPECT_EQ(after.find("dialog=DBVIEW_S\n"), std::string::npos) << after << run.out;
   EXPECT_EQ(run.out.find("Meldung [Speichern]"), std::string::npos) << run.out;
-  std::string png = readWholeFile(picture);
+  std::string png = fileText(picture);
   ASSERT_GT(png.size(), 2000u) << run.out;
   EXPECT_EQ(png.substr(1, 3), "PNG");
 

@@ -18,21 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "xbase/ToolRun.h"
 
 namespace zev::test {
-
-inline std::string readWholeFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class Zev4winProcess {
  public:
@@ -81,7 +74,7 @@ class Zev4winProcess {
   // Waits for the program's end.
   Run finish() {
     int rc = running_.valid() ? running_.get() : -1;
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readWholeFile(folder_ / "out.txt")};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, fileText(folder_ / "out.txt")};
   }
   Run run(const std::filesystem::path& data, const std::string& script) {
     start(data, script);

@@ -10,6 +10,7 @@
 
 #include "DataTestSupport.h"
 #include "data/MaintenanceMode.h"
+#include "support/FileText.h"
 
 namespace zev::data {
 namespace {
@@ -246,9 +247,7 @@ TEST(MaintenanceHandshake, BetweenTwoProcesses) {
   auto rc = Platform::system().waitProcess(*pid);
   ASSERT_TRUE(rc.isOk());
   EXPECT_EQ(*rc, 0);
-  std::ifstream in(program / "clerk-closed");
-  std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(told, "Programm wird in  0.0 Minuten automatisch beendet!\n");
+  EXPECT_EQ(test::fileText(program / "clerk-closed"), "Programm wird in  0.0 Minuten automatisch beendet!\n");
   mode.End();
   EXPECT_EQ(admin.config.data().getInt("System", "ProgrammStop", -1), 0);
 }

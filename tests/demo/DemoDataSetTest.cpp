@@ -211,7 +211,7 @@ TEST(DemoDataSet, TagsBuiltInOneGoGiveTheSameFilesAsRowByRowWriting) {
     if (name == "ZEVSTAM2.DBF") continue;  // the passwords' hashes have a salt of their own each time
     SCOPED_TRACE(f.path().filename().string());
     ASSERT_TRUE(fs::exists(dir / "amstueck" / f.path().filename()));
-    EXPECT_TRUE(test::readWholeFile(f.path()) == test::readWholeFile(dir / "amstueck" / f.path().filename()));
+    EXPECT_TRUE(test::fileText(f.path()) == test::fileText(dir / "amstueck" / f.path().filename()));
     ++compared;
   }
   EXPECT_GT(compared, 10);

@@ -96,10 +96,10 @@ TEST(DemoSession, TheClerkLogsInAndSeesTheMainWindow) {
     }
   }
   EXPECT_EQ(run.out.find("Passwort ist falsch"), std::string::npos) << run.out;
-  std::string png = test::readWholeFile(picture);
+  std::string png = test::fileText(picture);
   ASSERT_GT(png.size(), 2000u) << run.out;
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  std::string state = test::readWholeFile(status);
+  std::string state = test::fileText(status);
   EXPECT_NE(state.find("adminMode=0"), std::string::npos) << state;
   EXPECT_NE(state.find("banner=\n"), std::string::npos) << state;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ListSession.h"
+#include "support/XmlQuery.h"
 
 namespace zev::test {
 namespace {
@@ -13,12 +14,6 @@ namespace fs = std::filesystem;
 using lists::MITGLIEDSLISTE;
 using Answer = fw::Answer;
 
-std::string xpath(const fs::path& file, const std::string& expression) {
-  std::string out = runCommand("xmllint --xpath \"string(" + expression + ")\" '" + file.string() + "'");
-  // xmllint ends its answer with a line break of its own.
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 std::string cellOf(int row, int column) {
   return "(//*[local-name()='Row'])[" + std::to_string(row) + "]/*[local-name()='Cell'][" + std::to_string(column) +
          "]";
@@ -35,13 +30,13 @@ TEST(ListExportFormats, MailingListAsSpreadsheet) {
   s.w.ui.expectMessage("Daten nach >" + xls.string() + "< exportiert.");
   s.click(d, MITGLIEDSLISTE::kStart);
   ASSERT_TRUE(d.LastResult().ok());
-  EXPECT_EQ(runCommand("xmllint --noout '" + xls.string() + "'"), "");
-  EXPECT_EQ(xpath(xls, "count(//*[local-name()='Row'])"), "3");
-  EXPECT_EQ(xpath(xls, cellOf(1, 1)), "Name");
-  EXPECT_EQ(xpath(xls, cellOf(1, 2)), "E-Mail-Adresse");
-  EXPECT_EQ(xpath(xls, cellOf(2, 1)), "Jürgen Müller");
-  EXPECT_EQ(xpath(xls, cellOf(3, 1)), "Süleyman Öztürk");
-  EXPECT_EQ(xpath(xls, cellOf(3, 2)), "s.oeztuerk@example.org");
+  EXPECT_EQ(commandOutput("xmllint --noout " + shellQuote(xls.string())), "");
+  EXPECT_EQ(xpathText(xls, "count(//*[local-name()='Row'])"), "3");
+  EXPECT_EQ(xpathText(xls, cellOf(1, 1)), "Name");
+  EXPECT_EQ(xpathText(xls, cellOf(1, 2)), "E-Mail-Adresse");
+  EXPECT_EQ(xpathText(xls, cellOf(2, 1)), "Jürgen Müller");
+  EXPECT_EQ(xpathText(xls, cellOf(3, 1)), "Süleyman Öztürk");
+  EXPECT_EQ(xpathText(xls, cellOf(3, 2)), "s.oeztuerk@example.org");
 }
 
 TEST(ListExportFormats, GeneralLegalProtectionFormAsDbaseTableWithDates) {
@@ -77,13 +72,13 @@ TEST(ListExportFormats, MemberListThroughTheReportRuntimeAsSpreadsheet) {
   s.click(d, MITGLIEDSLISTE::kStart);
   ASSERT_TRUE(d.LastResult().ok());
   ASSERT_EQ(s.waitReport(d), 0);
-  EXPECT_EQ(runCommand("xmllint --noout '" + xls.string() + "'"), "");
-  EXPECT_EQ(xpath(xls, "count(//*[local-name()='Row'])"), "4") << "captions and 1000001, 1000005, 1000006";
-  EXPECT_EQ(xpath(xls, cellOf(1, 1)), "Mitgliedsnummer");
-  EXPECT_EQ(xpath(xls, cellOf(2, 3)), "Müller");
-  EXPECT_EQ(xpath(xls, cellOf(2, 5)), "Hauptstraße 12a");
-  EXPECT_EQ(xpath(xls, cellOf(2, 9)), "72.50") << "the open dues as a number";
-  EXPECT_EQ(xpath(xls, cellOf(2, 9) + "/*/@*[local-name()='Type']"), "Number");
+  EXPECT_EQ(commandOutput("xmllint --noout " + shellQuote(xls.string())), "");
+  EXPECT_EQ(xpathText(xls, "count(//*[local-name()='Row'])"), "4") << "captions and 1000001, 1000005, 1000006";
+  EXPECT_EQ(xpathText(xls, cellOf(1, 1)), "Mitgliedsnummer");
+  EXPECT_EQ(xpathText(xls, cellOf(2, 3)), "Müller");
+  EXPECT_EQ(xpathText(xls, cellOf(2, 5)), "Hauptstraße 12a");
+  EXPECT_EQ(xpathText(xls, cellOf(2, 9)), "72.50") << "the open dues as a number";
+  EXPECT_EQ(xpathText(xls, cellOf(2, 9) + "/*/@*[local-name()='Type']"), "Number");
 }
 
 }  // namespace

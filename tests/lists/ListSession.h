@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,10 @@
 #include "data/ReportLayoutCopy.h"
 #include "lists/MITGLIEDSLISTE.h"
 #include "lists/MemberListsRegistration.h"
+#include "support/CommandRun.h"
+#include "support/FileText.h"
+#include "support/GermanAmount.h"
+#include "support/PdfText.h"
 #include "support/ShellWorkplace.h"
 #include "xbase/WorkArea.h"
 
@@ -101,15 +103,6 @@ inline Money openDues(const std::vector<Member>& members) {
   Money s;
   for (const auto& m : members) s = s + m.obtrg;
   return s;
-}
-
-inline std::string germanAmount(Money m) {
-  int64_t c = m.cents() < 0 ? -m.cents() : m.cents();
-  std::string euros = std::to_string(c / 100);
-  for (int i = static_cast<int>(euros.size()) - 3; i > 0; i -= 3) euros.insert(static_cast<size_t>(i), ".");
-  char cents[4];
-  std::snprintf(cents, sizeof cents, "%02d", static_cast<int>(c % 100));
-  return (m.cents() < 0 ? "-" : "") + euros + "," + cents;
 }
 
 // Writes the members into the tables of the data set (indexes kept).
@@ -202,30 +195,6 @@ inline std::string storedOf(const std::filesystem::path& table, const std::strin
   return {};
 }
 
-inline std::string runCommand(const std::string& command) {
-  std::string out;
-  FILE* f = popen((command + " 2>&1").c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
-
-inline std::string readBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline int occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
-  return n;
-}
-
 // The program started on a data set with the members, the lists registered
 // with the real report runtime.
 class ListSession {
@@ -284,20 +253,5 @@ class ListSession {
   Workplace w;
   std::filesystem::path out;
 };
-
-inline std::string pdfText(const std::filesystem::path& pdf) {
-  return runCommand("pdftotext -layout '" + pdf.string() + "' -");
-}
-inline int pdfPages(const std::filesystem::path& pdf) {
-  std::string info = runCommand("pdfinfo '" + pdf.string() + "'");
-  auto p = info.find("Pages:");
-  return p == std::string::npos ? -1 : std::atoi(info.c_str() + p + 6);
-}
-// Keeps the pages as pictures in $ZEV_SCREENSHOT_DIR (to look at).
-inline void keepPictures(const std::filesystem::path& pdf, const std::string& name) {
-  const char* dir = std::getenv("ZEV_SCREENSHOT_DIR");
-  if (!dir || !*dir) return;
-  runCommand("pdftoppm -r 80 -png '" + pdf.string() + "' '" + (std::filesystem::path(dir) / name).string() + "'");
-}
 
 }  // namespace zev::test

@@ -41,12 +41,12 @@ TEST(MemberListSession, ConditionCountedThenListedAsPdfWithEveryMemberHeadersOnE
   s.click(d, MITGLIEDSLISTE::kStart);
   ASSERT_TRUE(d.LastResult().ok());
   ASSERT_EQ(s.waitReport(d), 0);
-  keepPictures(pdf, "mitgliederliste");
+  keepPdfPictures(pdf, "mitgliederliste");
 
   std::string text = pdfText(pdf);
   int pages = pdfPages(pdf);
   ASSERT_GE(pages, 3) << text;
-  EXPECT_EQ(occurrences(text, "Mitgl.-Nr."), pages) << "the column headers on every page";
+  EXPECT_EQ(countOf(text, "Mitgl.-Nr."), pages) << "the column headers on every page";
   EXPECT_NE(text.find("Auswahl: ORT = \"Köln\" .AND. OBTRG > 0"), std::string::npos);
   EXPECT_NE(text.find("02.03.2026"), std::string::npos) << "print date";
   for (const auto& m : want) EXPECT_NE(text.find(m.nr), std::string::npos) << m.nr;
@@ -109,9 +109,9 @@ TEST(MemberListSession, EmailAddressesOfTheConditionsMembersAsAnsiCsv) {
   s.click(d, MITGLIEDSLISTE::kStart);
   ASSERT_TRUE(d.LastResult().ok());
   // 1000003 left yesterday; 1000002, 1000005 and the extra members have no address.
-  EXPECT_EQ(readBytes(csv), lists::ToAnsi("Name;E-Mail-Adresse\r\n"
-                                                 "Jürgen Müller;juergen.mueller@example.org\r\n"
-                                                 "Süleyman Öztürk;s.oeztuerk@example.org\r\n"));
+  EXPECT_EQ(fileText(csv), lists::ToAnsi("Name;E-Mail-Adresse\r\n"
+                                         "Jürgen Müller;juergen.mueller@example.org\r\n"
+                                         "Süleyman Öztürk;s.oeztuerk@example.org\r\n"));
   EXPECT_EQ(d.LastResult().counters.found, 2);
 }
 
@@ -134,7 +134,7 @@ TEST(MemberListSession, EmaInquiriesAreBookedAndReExportKeepsUnansweredRowsAndDr
   s.w.ui.expectMessage("EMA-Daten auf >" + file.string() + "< gespeichert.");
   s.click(d, MITGLIEDSLISTE::kStart);
   ASSERT_TRUE(d.LastResult().ok());
-  std::string first = codePageToUtf8(readBytes(file), CodePage::Cp1252);
+  std::string first = codePageToUtf8(fileText(file), CodePage::Cp1252);
   EXPECT_EQ(first,
             "AKTENZEICHEN;NACHNAME;VORNAME;GESCHLECHT;GEBURTSDATUM;PLZ;ORT;STRASSE;HAUSNUMMER;HAUSNUMMERZUSATZ\r\n"
             "1000001;Müller;Jürgen;M;05.03.1961;50667;Köln;Hauptstraße;12;a\r\n"
@@ -158,7 +158,7 @@ TEST(MemberListSession, EmaInquiriesAreBookedAndReExportKeepsUnansweredRowsAndDr
   s.tick(d, MITGLIEDSLISTE::kBuchen, false);
   s.w.ui.expectMessage("EMA-Daten auf >" + file.string() + "< gespeichert.");
   s.click(d, MITGLIEDSLISTE::kStart);
-  std::string second = codePageToUtf8(readBytes(file), CodePage::Cp1252);
+  std::string second = codePageToUtf8(fileText(file), CodePage::Cp1252);
   EXPECT_EQ(second,
             "AKTENZEICHEN;NACHNAME;VORNAME;GESCHLECHT;GEBURTSDATUM;PLZ;ORT;STRASSE;HAUSNUMMER;HAUSNUMMERZUSATZ\r\n"
             "1000002;Schäfer;Änne;W;;80331;München;Am Markt;;\r\n"
@@ -204,9 +204,9 @@ TEST(MemberListSession, LegalProtectionFileForTheUmbrellaAssociation) {
   s.w.ui.expectMessage("Daten nach >" + file.string() + "< exportiert.");
   s.click(d, MITGLIEDSLISTE::kStart);
   ASSERT_TRUE(d.LastResult().ok());
-  std::string bytes = readBytes(file);
+  std::string bytes = fileText(file);
   // 1000004's insurance ended before today's "Stichtag Ende RSV".
-  ASSERT_EQ(occurrences(bytes, "\r\n"), 2);
+  ASSERT_EQ(countOf(bytes, "\r\n"), 2);
   EXPECT_EQ(bytes.substr(0, 12), "104701000001");
   EXPECT_NE(codePageToUtf8(bytes, CodePage::Cp1252).find("Müller, Jürgen"), std::string::npos);
   EXPECT_EQ(storedOf(s.w.table("DMBDISK"), "MITGNRORIG", "MITGNR", "1000006"), "1000006");
@@ -242,7 +242,7 @@ TEST(MemberListSession, EveryListLayoutPrintsItsListAsPdf) {
     ASSERT_EQ(s.waitReport(d), 0) << r.radio;
     std::string text = pdfText(pdf);
     EXPECT_NE(text.find(r.expect), std::string::npos) << r.radio << "\n" << text;
-    keepPictures(pdf, "liste" + std::to_string(r.radio));
+    keepPdfPictures(pdf, "liste" + std::to_string(r.radio));
   }
 }
 

@@ -9,13 +9,13 @@
 #include <fstream>
 
 #include "OutputTestSupport.h"
-#include "XmlQuery.h"
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
 #include "output/DbfExportWriter.h"
 #include "output/ExportFormat.h"
 #include "output/SpreadsheetExportWriter.h"
+#include "support/XmlQuery.h"
 #include "xbase/WorkArea.h"
 
 namespace zev::test {
@@ -26,7 +26,7 @@ using output::ExportCell;
 
 std::vector<std::vector<std::string>> csvRows(const fs::path& csv) {
   std::vector<std::vector<std::string>> rows;
-  for (const std::string& line : split(codePageToUtf8(readText(csv), CodePage::Cp1252), '\n'))
+  for (const std::string& line : split(codePageToUtf8(fileText(csv), CodePage::Cp1252), '\n'))
     if (!trim(line).empty()) rows.push_back(split(std::string(trimRight(std::string_view(line).substr(0, line.find('\r')))), ';'));
   return rows;
 }

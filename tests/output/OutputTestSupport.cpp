@@ -1,30 +1,13 @@
 #include "OutputTestSupport.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "output/ListWorkTables.h"
 #include "output/RunAnswer.h"
 
 namespace zev::test {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* f = popen((command + " 2>&1").c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  int rc = pclose(f);
-  EXPECT_EQ(rc, 0) << command << "\n" << out;
-  return out;
-}
-
-}  // namespace
 
 std::vector<ListMember> sampleListMembers(int n) {
   static const char* names[] = {"Müller", "Schäfer", "Groß", "Öztürk", "Weiß", "Krämer", "Böhm", "Jäger", "Fuß",
@@ -132,33 +115,6 @@ std::string OutputWorkplace::answer(const fs::path& folder) const {
   std::string out;
   for (const auto& m : *a) out += (out.empty() ? "" : "\n") + m;
   return out;
-}
-
-std::string pdfText(const fs::path& pdf) { return run("pdftotext -layout '" + pdf.string() + "' -"); }
-
-int pdfPages(const fs::path& pdf) {
-  std::string info = run("pdfinfo '" + pdf.string() + "'");
-  auto p = info.find("Pages:");
-  return p == std::string::npos ? -1 : std::atoi(info.c_str() + p + 6);
-}
-
-void keepPdfPictures(const fs::path& pdf, const std::string& name) {
-  const char* dir = std::getenv("ZEV_SCREENSHOT_DIR");
-  if (!dir || !*dir) return;
-  run("pdftoppm -r 80 -png '" + pdf.string() + "' '" + (fs::path(dir) / name).string() + "'");
-}
-
-int countOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
-  return n;
-}
-
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 }  // namespace zev::test

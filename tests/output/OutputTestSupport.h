@@ -15,7 +15,9 @@
 #include "data/DataSession.h"
 #include "output/ReportRunContext.h"
 #include "output/ReportRuns.h"
+#include "support/FileText.h"
 #include "support/NewDataSet.h"
+#include "support/PdfText.h"
 #include "support/ScriptedUi.h"
 #include "support/StatusAssert.h"
 #include "support/TempDir.h"
@@ -71,14 +73,5 @@ class OutputWorkplace {
 
   int lastPid = 0;
 };
-
-// The text of a PDF (pdftotext -layout).
-std::string pdfText(const std::filesystem::path& pdf);
-int pdfPages(const std::filesystem::path& pdf);
-// Keeps the PDF's pages as PNG pictures in $ZEV_SCREENSHOT_DIR (to look at).
-void keepPdfPictures(const std::filesystem::path& pdf, const std::string& name);
-// Counts the occurrences of a text.
-int countOf(const std::string& text, const std::string& what);
-std::string readText(const std::filesystem::path& file);
 
 }  // namespace zev::test

@@ -95,7 +95,7 @@ TEST(RuntimeStart, ArgumentsAreTheControlTableTheRecordAndTheLayoutFolder) {
   auto pid = output::RUNRRW(*w.ctx, 15);
   ASSERT_TRUE(pid.isOk());
   ASSERT_TRUE(w.platform.waitProcess(*pid).isOk());
-  EXPECT_EQ(readText(w.dir / "aufrufe.txt"),
+  EXPECT_EQ(fileText(w.dir / "aufrufe.txt"),
             (w.data / "RRWRUNIN.DBF").string() + " 15 /R" + w.data.string() + "/\n");
 
   w.ctx->runtime = w.dir / "gibtsnicht";
@@ -130,7 +130,7 @@ TEST(RuntimeStart, ArchiveCopyPrintsOnTheArchivePrinter) {
   EXPECT_EQ(r.BELEGART, "@BELEGART Bankliste Lastschriften @E");
   EXPECT_EQ(r.DRUCKDATUM, "@DRU 02.03.2026 @E");
   EXPECT_EQ(r.PARAM2, "1.2026");
-  std::string calls = readText(w.dir / "aufrufe.txt");
+  std::string calls = fileText(w.dir / "aufrufe.txt");
   EXPECT_NE(calls.find((w.data / "RRWRUNIN.DBF").string() + " 5 /R"), std::string::npos) << calls;
   EXPECT_NE(calls.find(copy.string() + " 1 /R"), std::string::npos) << calls;
   EXPECT_TRUE(recordAt(w, w.data / "RRWRUNIN.DBF", 5).RI_DISPERR) << "file-share mode shows its errors";

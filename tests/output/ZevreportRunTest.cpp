@@ -7,6 +7,7 @@
 
 #include "OutputTestSupport.h"
 #include "base/StringUtil.h"
+#include "support/GermanAmount.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/StandardIndexes.h"
 
@@ -19,16 +20,6 @@ Money total(const std::vector<ListMember>& members) {
   Money sum;
   for (const auto& m : members) sum = sum + m.open;
   return sum;
-}
-
-std::string german(Money m) {
-  // 12345,67 -> "12.345,67"
-  int64_t c = m.cents() < 0 ? -m.cents() : m.cents();
-  std::string euros = std::to_string(c / 100);
-  for (int i = static_cast<int>(euros.size()) - 3; i > 0; i -= 3) euros.insert(static_cast<size_t>(i), ".");
-  char cents[4];
-  std::snprintf(cents, sizeof cents, "%02d", static_cast<int>(c % 100));
-  return (m.cents() < 0 ? "-" : "") + euros + "," + cents;
 }
 
 TEST(ZevreportRun, MemberListAsPdfHasEveryMemberHeadersOnEveryPageAndTheExactTotal) {
@@ -67,7 +58,7 @@ TEST(ZevreportRun, MemberListAsPdfHasEveryMemberHeadersOnEveryPageAndTheExactTot
   EXPECT_NE(text.find("Anzahl Mitglieder"), std::string::npos);
   EXPECT_NE(text.find("95"), std::string::npos);
   EXPECT_NE(text.find("von 120 geprüften Mitgliedern"), std::string::npos);
-  EXPECT_NE(text.find(german(total(members)) + " €"), std::string::npos) << german(total(members));
+  EXPECT_NE(text.find(germanAmount(total(members)) + " €"), std::string::npos) << germanAmount(total(members));
 }
 
 TEST(ZevreportRun, MemberListWithoutOptionsLeavesTheOptionalLinesOut) {
@@ -137,7 +128,7 @@ TEST(ZevreportRun, BankListExportFollowsOrderAndScope) {
                                          {"PARAM2", "WR"}}),
             0)
       << w.answer();
-  std::string text = readText(csv);
+  std::string text = fileText(csv);
   std::vector<std::string> lines;
   for (auto& l : split(text, '\n'))
     if (!trim(l).empty()) lines.push_back(std::string(trimRight(l)));
@@ -214,7 +205,7 @@ TEST(ZevreportRun, StatisticExportHasEveryPrintedRowOfTheYear) {
                                          {"DRU_P1", "02.03.2026"}}),
             0)
       << w.answer();
-  EXPECT_EQ(readText(csv),
+  EXPECT_EQ(fileText(csv),
             "Statistik 2026, Stand 02.03.2026\r\n"
             "Mitglieder\r\nA1;1200;1203\r\nB1;300;305\r\nSumme;1500;1508\r\n"
             "Neuaufnahmen\r\nA1;11;9\r\nB1;4;6\r\nSumme;15;15\r\n");
@@ -242,7 +233,7 @@ TEST(ZevreportRun, BatchMakesEveryJobAndAnswersTheFailedOne) {
   EXPECT_EQ(w.answer(w.work), "FEHLT.RRW: Reportdatei >FEHLT.RRW< fehlt.") << "next to the batch table";
   EXPECT_EQ(pdfPages(w.work / "eins.pdf"), 1);
   EXPECT_FALSE(fs::exists(w.work / "zwei.pdf"));
-  EXPECT_EQ(countOf(readText(w.work / "drei.csv"), "\r\n"), 1 + 7);
+  EXPECT_EQ(countOf(fileText(w.work / "drei.csv"), "\r\n"), 1 + 7);
 }
 
 struct FailureCase {

@@ -139,19 +139,4 @@ std::string asciiLabel(std::string_view text, size_t max) {
   return out;
 }
 
-std::string runCommand(const std::string& command) {
-  std::string out;
-  FILE* f = popen((command + " 2>&1").c_str(), "r");
-  if (!f) {
-    ADD_FAILURE() << "cannot start: " << command;
-    return out;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  int rc = pclose(f);
-  EXPECT_EQ(rc, 0) << command << "\n" << out;
-  return out;
-}
-
 }  // namespace zev::report::test

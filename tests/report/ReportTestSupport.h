@@ -12,6 +12,7 @@
 #include "report/Layout.h"
 #include "report/MemoryDataSource.h"
 #include "report/ReportDocument.h"
+#include "support/CommandRun.h"
 
 namespace zev::report::test {
 
@@ -52,6 +53,6 @@ std::string asciiLabel(std::string_view text, size_t max = 48);
 
 // Runs a shell command and returns what it printed; fails the test when the
 // command fails.
-std::string runCommand(const std::string& command);
+inline std::string runCommand(const std::string& command) { return zev::test::commandOutput(command); }
 
 }  // namespace zev::report::test

@@ -8,6 +8,7 @@
 
 #include "EngineTestUtil.h"
 #include "ToolRun.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
@@ -15,10 +16,6 @@
 namespace zev::xbase {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -71,7 +68,7 @@ TEST(BadInput, DamagedFilesGiveAnErrorNamingTheFile) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
     makeTable(dir);
-    std::string dbf = readFile(dir / "KUNDE.DBF"), fpt = readFile(dir / "KUNDE.FPT");
+    std::string dbf = test::fileText(dir / "KUNDE.DBF"), fpt = test::fileText(dir / "KUNDE.FPT");
     c.apply(dbf, fpt);
     writeFile(dir / "KUNDE.DBF", dbf);
     writeFile(dir / "KUNDE.FPT", fpt);
@@ -105,7 +102,7 @@ TEST(BadInput, DamagedFilesGiveAnErrorNamingTheFile) {
 TEST(BadInput, ForeignFieldTypesAreReadAsRawBytes) {
   test::TempDir dir;
   makeTable(dir);
-  std::string dbf = readFile(dir / "KUNDE.DBF");
+  std::string dbf = test::fileText(dir / "KUNDE.DBF");
   dbf[32 + 32 + 11] = 'Y';  // BETRAG becomes a currency field of another dialect
   writeFile(dir / "KUNDE.DBF", dbf);
   Environment env;
@@ -153,7 +150,7 @@ TEST(OtherWriters, RecordCountComesFromTheFileSize) {
     auto a = *env.open(dir / "KUNDE.DBF");
     for (int i = 0; i < 2; ++i) ZEV_ASSERT_OK(a->appendBlank());
   }
-  std::string dbf = readFile(dir / "KUNDE.DBF");
+  std::string dbf = test::fileText(dir / "KUNDE.DBF");
   ASSERT_EQ(dbf.size(), 130u + 3 * 28 + 1);
   for (uint8_t header : {uint8_t(1), uint8_t(10)}) {
     SCOPED_TRACE("header count " + std::to_string(header));

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "EngineTestUtil.h"
 #include "JsonLine.h"
 #include "ToolRun.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "xbase/Environment.h"
 
@@ -22,13 +22,6 @@ std::vector<std::string> readLines(const std::filesystem::path& p) {
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
-}
-
-std::string readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class FixtureTable : public ::testing::TestWithParam<std::string> {};
@@ -104,7 +97,7 @@ TEST_P(FixtureTable, ZevdbDumpReproducesTheExpectedLines) {
   const std::string table = GetParam();
   auto r = test::runZevdb({"dump", test::fixturePath("xbase/" + table + ".DBF").string(), "--json", "--deleted"});
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(r.out == readAll(test::fixturePath("xbase/" + table + ".records.jsonl")))
+  EXPECT_TRUE(r.out == test::fileText(test::fixturePath("xbase/" + table + ".records.jsonl")))
       << "zevdb dump differs from " << table << ".records.jsonl";
 }
 

@@ -2,12 +2,10 @@
 // prints (stdout, and stderr when asked) and its exit code.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/CommandRun.h"
 #include "support/TempDir.h"
 
 namespace zev::test {
@@ -17,25 +15,11 @@ struct ToolResult {
   std::string out;
 };
 
-inline std::string shellQuote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 inline ToolResult runZevdb(const std::vector<std::string>& args, bool withStderr = false) {
   std::string cmd = shellQuote(programPath("zevdb").string());
   for (const auto& a : args) cmd += " " + shellQuote(a);
-  cmd += withStderr ? " 2>&1" : " 2>/dev/null";
-  ToolResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  CommandRun r = runShell(cmd, withStderr);
+  return {r.exitCode, std::move(r.output)};
 }
 
 }  // namespace zev::test

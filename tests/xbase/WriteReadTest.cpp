@@ -2,13 +2,13 @@
 // independent reader (Debian's python3-dbf) sees the same values.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "EngineTestUtil.h"
 #include "JsonLine.h"
 #include "ToolRun.h"
+#include "support/CommandRun.h"
 #include "support/TempDir.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldCodec.h"
@@ -112,15 +112,10 @@ for r in t:
     print(json.dumps(out, ensure_ascii=False))
 t.close()
 )";
-  std::string cmd = "/usr/bin/python3 " + test::shellQuote(script.string()) + " " + test::shellQuote(table.string()) + " 2>&1";
+  std::string all =
+      test::runShell("/usr/bin/python3 " + test::shellQuote(script.string()) + " " + test::shellQuote(table.string()))
+          .output;
   std::vector<std::string> lines;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return lines;
-  std::string all;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-  ::pclose(p);
   size_t start = 0;
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i] == '\n') {

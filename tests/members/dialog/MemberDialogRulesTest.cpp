@@ -5,13 +5,13 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "MemberDialogFixture.h"
 #include "members/dialog/ObjectCountClass.h"
 #include "xbase/Environment.h"
 #include "framework/Messages.h"
 #include "members/dialog/MemberDialogTexts.h"
+#include "support/FileText.h"
 
 namespace zev::members {
 namespace {
@@ -333,12 +333,7 @@ void overwriteField(const std::filesystem::path& dbf, uint32_t record, const std
   FAIL() << name << " not in " << dbf;
 }
 
-std::string errorLog(const test::Workplace& w) {
-  std::ifstream in(w.program() / "Error.txt", std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string errorLog(const test::Workplace& w) { return test::fileText(w.program() / "Error.txt"); }
 
 TEST_F(MemberRules, Association40SavesNothingIntoARecordThatNoLongerHoldsTheMember) {
   StartAs("40");

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <numeric>
 
 #include "MemberFixture.h"
 #include "base/Cp850Collation.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "xbase/expr/KeyExpression.h"
 
@@ -94,8 +94,7 @@ TEST_F(KeyExpressionTest, KeyValuesOfAMember) {
 class FixtureMembers {
  public:
   FixtureMembers() {
-    std::ifstream in(zev::test::fixturePath("xbase/MEMBERS.DBF"), std::ios::binary);
-    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string b = zev::test::fileText(zev::test::fixturePath("xbase/MEMBERS.DBF"));
     auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8); };
     size_t count = u16(4) | u16(6) << 16, headerLen = u16(8), recordLen = u16(10);
     std::vector<FieldDef> fields;

@@ -2,11 +2,11 @@
 // tags rebuilt from the fixtures' own keys walk in the recorded order, and
 // every file written passes the verification.
 #include <algorithm>
-#include <fstream>
 #include <random>
 
 #include "IndexFixtures.h"
 #include "gtest/gtest.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "xbase/index/CdxFile.h"
 #include "xbase/index/IndexVerifier.h"
@@ -17,11 +17,6 @@ namespace zev::test {
 namespace {
 
 using namespace zev::xbase::idx;
-
-std::vector<uint8_t> readAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TagSpec specOf(const FixtureOrder& o) {
   TagSpec s;
@@ -54,7 +49,7 @@ TEST(CdxWrite, NewFileWithTheEmptyTableTagsMatchesTheOtherEngineByteForByte) {
   ASSERT_TRUE(f) << f.status().message();
   for (const FixtureOrder& o : t.orders) ASSERT_TRUE((*f)->addTag(specOf(o))) << o.tag;
   f->reset();
-  EXPECT_EQ(readAll(dir / "LEER.CDX"), readAll(fixturePath("xbase/LEER.CDX")));
+  EXPECT_EQ(fileText(dir / "LEER.CDX"), fileText(fixturePath("xbase/LEER.CDX")));
 }
 
 TEST(CdxWrite, FixtureFilesPassTheVerification) {

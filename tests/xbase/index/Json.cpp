@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "support/FileText.h"
 
 namespace zev::test {
 
@@ -172,11 +173,6 @@ std::vector<Json> Json::parseLines(const std::string& path) {
   return out;
 }
 
-Json Json::parseFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str());
-}
+Json Json::parseFile(const std::string& path) { return parse(fileText(path)); }
 
 }  // namespace zev::test
