@@ -7,12 +7,6 @@
 namespace zev::app {
 namespace {
 
-class SteppedClock : public test::TestPlatform {
- public:
-  int64_t monotonicMillis() override { return millis; }
-  int64_t millis = 500000;
-};
-
 struct KeyCase {
   int key;
   bool alt, ctrl, shift;
@@ -48,10 +42,10 @@ TEST(HotKeys, TableOfKeys) {
       {vk::F(2), false, false, true, HotKeyKind::Reaction, -1},
       {vk::Return, false, true, false, HotKeyKind::Reaction, -1},
   };
-  SteppedClock clock;
+  test::ManualClockPlatform clock(500000);
   HotKeys keys(clock);
   for (const auto& c : cases) {
-    clock.millis += 1000;
+    clock.advanceMillis(1000);
     auto e = keys.Examine(c.key, c.alt, c.ctrl, c.shift);
     std::string name = HotKeys::KeyName((c.alt ? kAlt : 0) | (c.ctrl ? kCtrl : 0) | (c.shift ? kShift : 0), c.key);
     if (c.code < 0) {
@@ -66,16 +60,16 @@ TEST(HotKeys, TableOfKeys) {
 }
 
 TEST(HotKeys, AKeyTooSoonAfterTheLastOneOnlyReachesTheControl) {
-  SteppedClock clock;
+  test::ManualClockPlatform clock(500000);
   HotKeys keys(clock, 0.4);
   EXPECT_TRUE(keys.Examine(vk::F(2), false, false, false));
-  clock.millis += 399;
+  clock.advanceMillis(399);
   EXPECT_FALSE(keys.Examine(vk::F(3), false, false, false)) << "within the wait time";
-  clock.millis += 1;
+  clock.advanceMillis(1);
   EXPECT_TRUE(keys.Examine(vk::F(3), false, false, false)) << "the key too soon did not restart the wait";
-  clock.millis += 100;
+  clock.advanceMillis(100);
   EXPECT_FALSE(keys.Examine(vk::Shift, false, false, true)) << "a modifier alone";
-  clock.millis += 300;
+  clock.advanceMillis(300);
   EXPECT_TRUE(keys.Examine(vk::Return, false, false, false));
 }
 

@@ -7,6 +7,7 @@
 #include "common/OrderFunctions.h"
 #include "common/WorkTableFunctions.h"
 #include "data/AppData.h"
+#include "support/Clerk.h"
 
 namespace zev::common {
 namespace {
@@ -16,12 +17,7 @@ using test::SharedTablesTest;
 class Orders : public SharedTablesTest {
  protected:
   Orders() {
-    app.SetDirectories((dir.path() / "programm").string(), dir.path().string());
-    app.cVnr = "12";
-    app.cSb = "MU";
-    app.cUserid = "mueller";
-    app.cDirTemp = (dir.path() / "temp").string() + "/";
-    app.AssignTableNames();
+    test::signOnClerk(app, dir.path() / "programm", dir.path(), dir.path() / "temp");
   }
 
   test::ScriptedUi appUi;

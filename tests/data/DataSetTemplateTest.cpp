@@ -10,21 +10,15 @@
 #include "data/DataSetPlaceholders.h"
 #include "data/DataSetSchema.h"
 #include "data/KeyExpressionScan.h"
+#include "support/NewDataSet.h"
 
 namespace zev::data {
 namespace {
 
-const DataSetSchema& templateSchema() {
-  static const DataSetSchema* schema = [] {
-    auto r = DataSetSchema::load(Platform::system(), std::filesystem::path(ZEV_SOURCE_DIR) / "datasets");
-    EXPECT_TRUE(r.isOk()) << r.status().message();
-    return r.isOk() ? new DataSetSchema(std::move(*r)) : new DataSetSchema();
-  }();
-  return *schema;
-}
+using test::deliveredSchema;
 
 const TableSpec& table(const char* name) {
-  const TableSpec* t = templateSchema().findTable(name);
+  const TableSpec* t = deliveredSchema().findTable(name);
   EXPECT_NE(t, nullptr) << name;
   static const TableSpec empty;
   return t ? *t : empty;
@@ -47,7 +41,7 @@ const char* const kDataSetTables[] = {
     "RRWRUNIN"};
 
 TEST(DataSetTemplate, HoldsEveryTableOfTheDataSetAndThePrintWorkTables) {
-  for (const char* name : kDataSetTables) EXPECT_NE(templateSchema().findTable(name), nullptr) << name;
+  for (const char* name : kDataSetTables) EXPECT_NE(deliveredSchema().findTable(name), nullptr) << name;
   struct Work {
     const char* name;
     TableKind kind;
@@ -92,7 +86,7 @@ TEST(DataSetTemplate, OrderArraysAreTheFirstTagsInTheirSequence) {
       {"BAZ", {"IREFBAZ", "IMIBAZ", "IBOOKBAZ"}},
       {"DELFILE", {"IJHMIDEL", "IJHNADEL"}},
   };
-  auto catalogue = templateSchema().catalogueRows();
+  auto catalogue = deliveredSchema().catalogueRows();
   for (const auto& a : arrays) {
     std::vector<std::string> inCatalogue;
     for (const auto& row : catalogue)
@@ -167,7 +161,7 @@ TEST(DataSetTemplate, StoredKeyOfOldBankDataIsAsWideAsItsTag) {
 }
 
 TEST(DataSetTemplate, KeyExpressionsUseOnlyFieldsOfTheirTable) {
-  for (const auto& t : templateSchema().tables())
+  for (const auto& t : deliveredSchema().tables())
     for (const auto& tag : t.tags) {
       for (const auto& name : KeyExpressionScan::fieldNames(tag.expression))
         EXPECT_NE(t.findField(name), nullptr) << t.name << "." << tag.name << " uses unknown field " << name;
@@ -176,7 +170,7 @@ TEST(DataSetTemplate, KeyExpressionsUseOnlyFieldsOfTheirTable) {
 }
 
 TEST(DataSetTemplate, MemberTablesLeadWithTheMemberNumber) {
-  for (const auto& t : templateSchema().tables()) {
+  for (const auto& t : deliveredSchema().tables()) {
     if (t.tags.empty() || !t.findField("MITGNR")) continue;
     auto leading = KeyExpressionScan::leadingFields(t.tags.front().expression);
     bool leadsWithMember = !leading.empty() && leading.front() == "MITGNR";
@@ -196,9 +190,9 @@ TEST(DataSetTemplate, MemberTablesLeadWithTheMemberNumber) {
 }
 
 TEST(DataSetTemplate, SameFieldNameHasTheSameShapeUnlessExplained) {
-  const auto& varies = templateSchema().variesReasons();
+  const auto& varies = deliveredSchema().variesReasons();
   std::map<std::string, std::pair<const TableSpec*, const FieldSpec*>> first;
-  for (const auto& t : templateSchema().tables())
+  for (const auto& t : deliveredSchema().tables())
     for (const auto& f : t.fields) {
       if (varies.count(f.name) || !f.ownWidthReason.empty()) continue;
       auto [it, inserted] = first.emplace(f.name, std::make_pair(&t, &f));
@@ -212,10 +206,10 @@ TEST(DataSetTemplate, SameFieldNameHasTheSameShapeUnlessExplained) {
   // Every explanation is needed: a "varies" name really has several shapes,
   // and a field with a width of its own really differs from the usual one.
   std::map<std::string, std::set<std::string>> shapes;
-  for (const auto& t : templateSchema().tables())
+  for (const auto& t : deliveredSchema().tables())
     for (const auto& f : t.fields) shapes[f.name].insert(f.shapeText());
   for (const auto& [name, reason] : varies) EXPECT_GT(shapes[name].size(), 1u) << "varies " << name << " is not needed";
-  for (const auto& t : templateSchema().tables())
+  for (const auto& t : deliveredSchema().tables())
     for (const auto& f : t.fields) {
       auto usual = first.find(f.name);
       if (f.ownWidthReason.empty() || usual == first.end()) continue;
@@ -224,7 +218,7 @@ TEST(DataSetTemplate, SameFieldNameHasTheSameShapeUnlessExplained) {
 }
 
 TEST(DataSetTemplate, TablesFitTheFileFormat) {
-  for (const auto& t : templateSchema().tables()) {
+  for (const auto& t : deliveredSchema().tables()) {
     EXPECT_LE(t.fields.size(), 255u) << t.name;
     EXPECT_LE(t.recordLength(), 4000u) << t.name;
     for (const auto& f : t.fields) EXPECT_LE(f.name.size(), 10u) << t.name << "." << f.name;
@@ -237,14 +231,14 @@ TEST(DataSetTemplate, TablesFitTheFileFormat) {
 }
 
 TEST(DataSetTemplate, CatalogueListsEveryTagOfTheDataTables) {
-  auto rows = templateSchema().catalogueRows();
+  auto rows = deliveredSchema().catalogueRows();
   std::set<std::pair<std::string, std::string>> listed;
   for (const auto& r : rows) {
     listed.insert({r.database, r.indexFile});
     EXPECT_LE(r.index.size(), 200u);
     EXPECT_FALSE(r.anwGruppe.empty()) << r.database;
   }
-  for (const auto& t : templateSchema().tables()) {
+  for (const auto& t : deliveredSchema().tables()) {
     if (!t.inCatalogue()) continue;
     if (t.tags.empty()) EXPECT_TRUE(listed.count({t.name, ""})) << t.name << " must be listed for packing";
     for (const auto& tag : t.tags) EXPECT_TRUE(listed.count({t.name, tag.name})) << t.name << " " << tag.name;
@@ -259,7 +253,7 @@ TEST(DataSetTemplate, CatalogueListsEveryTagOfTheDataTables) {
   EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const CatalogueRow& a, const CatalogueRow& b) {
     return a.folge + a.database + a.indexOrder < b.folge + b.database + b.indexOrder;
   }));
-  auto asRows = templateSchema().catalogueAsRows();
+  auto asRows = deliveredSchema().catalogueAsRows();
   ASSERT_EQ(asRows.rows.size(), rows.size());
   const TableSpec& index = table("INDEX");
   for (const auto& row : asRows.rows)
@@ -270,7 +264,7 @@ TEST(DataSetTemplate, CatalogueListsEveryTagOfTheDataTables) {
 TEST(DataSetTemplate, StartingValuesFitAfterFillingThePlaceholders) {
   auto p = DataSetPlaceholders::forNewDataSet("19", "Mieterverein Musterstadt und Umgebung e.V.", "2026-12-31");
   ASSERT_TRUE(p.isOk());
-  for (const auto& rows : templateSchema().startingRows()) {
+  for (const auto& rows : deliveredSchema().startingRows()) {
     const TableSpec& t = table(rows.table.c_str());
     for (const auto& row : rows.rows)
       for (size_t i = 0; i < rows.columns.size(); ++i) {
@@ -283,7 +277,7 @@ TEST(DataSetTemplate, StartingValuesFitAfterFillingThePlaceholders) {
 }
 
 TEST(DataSetTemplate, StartUpFindsItsLookupRows) {
-  const StartingRows* tabelle = templateSchema().findRows("TABELLE");
+  const StartingRows* tabelle = deliveredSchema().findRows("TABELLE");
   ASSERT_NE(tabelle, nullptr);
   std::set<std::string> keys;
   for (const auto& row : tabelle->rows) {
@@ -306,9 +300,9 @@ TEST(DataSetTemplate, StartUpFindsItsLookupRows) {
 }
 
 TEST(DataSetTemplate, AssociationRowsAndAdministrator) {
-  const StartingRows* stam1 = templateSchema().findRows("ZEVSTAM1");
-  const StartingRows* stam2 = templateSchema().findRows("ZEVSTAM2");
-  const StartingRows* rechte = templateSchema().findRows("RECHTE");
+  const StartingRows* stam1 = deliveredSchema().findRows("ZEVSTAM1");
+  const StartingRows* stam2 = deliveredSchema().findRows("ZEVSTAM2");
+  const StartingRows* rechte = deliveredSchema().findRows("RECHTE");
   ASSERT_TRUE(stam1 && stam2 && rechte);
   ASSERT_EQ(stam1->rows.size(), 1u);
   ASSERT_EQ(stam2->rows.size(), 1u);
@@ -331,7 +325,7 @@ TEST(DataSetTemplate, AssociationRowsAndAdministrator) {
 }
 
 TEST(DataSetTemplate, DuesClassesAreValidAndKeyedByTheirDate) {
-  const StartingRows* beitrag = templateSchema().findRows("BEITRAG");
+  const StartingRows* beitrag = deliveredSchema().findRows("BEITRAG");
   ASSERT_NE(beitrag, nullptr);
   auto p = DataSetPlaceholders::forNewDataSet("01", "Verein", "2026-06-01");
   for (const auto& row : beitrag->rows) {
@@ -343,7 +337,7 @@ TEST(DataSetTemplate, DuesClassesAreValidAndKeyedByTheirDate) {
 }
 
 TEST(DataSetTemplate, ReportControlRowsSitAtTheirRecordNumbers) {
-  const StartingRows* rr = templateSchema().findRows("RRWRUNIN");
+  const StartingRows* rr = deliveredSchema().findRows("RRWRUNIN");
   ASSERT_NE(rr, nullptr);
   ASSERT_TRUE(rr->hasRecordNumbers);
   std::map<std::string, int> byReport;
@@ -386,7 +380,7 @@ TEST(DataSetTemplate, IdCardLayoutsAppearInTheOrderOfTheCardList) {
       {"A12_AUSW.RRW", 82}, {"MUP_AUSW.RRW", 83}, {"STG_AUSW.RRW", 86}, {"RTZ_AUSW.RRW", 94}, {"A13_AUSW.RRW", 97},
       {"A14_AUSW.RRW", 100}, {"A15_AUSW.RRW", 102}, {"REG_AUSW.RRW", 103}, {"A16_AUSW.RRW", 105},
       {"A17_AUSW.RRW", 107}, {"A18_AUSW.RRW", 108}};
-  const StartingRows* rr = templateSchema().findRows("RRWRUNIN");
+  const StartingRows* rr = deliveredSchema().findRows("RRWRUNIN");
   ASSERT_NE(rr, nullptr);
   std::vector<std::pair<std::string, int>> listed;
   for (const auto& row : rr->rows) {
@@ -402,12 +396,12 @@ TEST(DataSetTemplate, IdCardLayoutsAppearInTheOrderOfTheCardList) {
 }
 
 TEST(DataSetTemplate, FieldDictionaryDescribesRealFieldsAndKeywordsDoNotShadow) {
-  const StartingRows* df = templateSchema().findRows("MITGLDF");
+  const StartingRows* df = deliveredSchema().findRows("MITGLDF");
   ASSERT_NE(df, nullptr);
   std::vector<std::string> persons, others;
   for (const auto& row : df->rows) {
     std::string tableName = df->value(row, "DBFNAME"), field = df->value(row, "FIELD_NAME");
-    const TableSpec* t = templateSchema().findTable(tableName);
+    const TableSpec* t = deliveredSchema().findTable(tableName);
     ASSERT_NE(t, nullptr) << tableName;
     const FieldSpec* f = t->findField(field);
     ASSERT_NE(f, nullptr) << tableName << "." << field;

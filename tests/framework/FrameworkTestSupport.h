@@ -16,14 +16,9 @@
 
 namespace zev::test {
 
-class ClockPlatform : public TestPlatform {
+class ClockPlatform : public ManualClockPlatform {
  public:
-  ClockPlatform() { setToday(Date::fromYmd(2026, 3, 2)); }
-  int64_t monotonicMillis() override { return millis_; }
-  void advanceMillis(int64_t ms) { millis_ += ms; }
-
- private:
-  int64_t millis_ = 1000000;
+  ClockPlatform() : ManualClockPlatform(1000000) {}
 };
 
 // An application with everything a clerk's session in a test needs.

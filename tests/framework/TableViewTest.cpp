@@ -10,6 +10,7 @@
 #include "framework/DBVIEW.h"
 #include "framework/LookupTypes.h"
 #include "framework/StandardDbViews.h"
+#include "support/Clerk.h"
 
 namespace zev::fw {
 namespace {
@@ -43,10 +44,7 @@ class TableView : public ::testing::Test {
                     {{"IPLZ", "PLZ"}});
     xbase::StandardIndexes::install(data.session().env());
     data.session().env().setHardCommit(false);
-    data.SetDirectories(dir.path().string(), dir.path().string());
-    data.cVnr = "12";
-    data.cSb = "MU";
-    data.AssignTableNames();
+    test::signOnClerk(data, dir.path(), dir.path(), dir.path());
     registry.RegisterLookupMaintenance([this](DBVIEW& v, int command, int64_t record) {
       maintained.push_back({v.Get_nTypDB(), command, record});
     });
