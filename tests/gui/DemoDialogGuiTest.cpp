@@ -27,7 +27,7 @@ namespace {
 using test::Person;
 using test::PERSON_DEMO;
 
-class DemoForm : public ::testing::Test {
+class DemoForm : public ::testing::Test, protected test::GuiApp {
  protected:
   DemoForm() {
     person.anrede = "Frau";
@@ -51,13 +51,6 @@ class DemoForm : public ::testing::Test {
   }
   void deliver() { test::processUntil([this] { return app.PendingMessages() == 0; }); }
 
-  test::GuiAppReady qt;
-  test::TestPlatform platform;
-  test::ScriptedUi ui;
-  fw::MemorySettingStore settings;
-  fw::QD_APP app{platform, ui, settings};
-  QtEventLoop loop{app};
-  QtAppView view{app};
   Person person;
   PERSON_DEMO* dlg = nullptr;
   DialogWindow* window = nullptr;

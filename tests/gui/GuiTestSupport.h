@@ -1,6 +1,6 @@
 // The Qt application the GUI tests share: created once, on the offscreen
 // platform unless another is chosen, with the German translation of Qt's
-// own texts.
+// own texts; a clerk's application shown by the Qt layer; typing and clicking.
 #pragma once
 
 #include <QApplication>
@@ -11,7 +11,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "framework/MemorySettingStore.h"
+#include "framework/QD_APP.h"
 #include "gui/GermanTranslation.h"
+#include "gui/QtAppView.h"
+#include "gui/QtEventLoop.h"
+#include "support/ScriptedUi.h"
+#include "support/TestPlatform.h"
 
 namespace zev::test {
 
@@ -32,6 +38,18 @@ inline QApplication& guiApp() {
 // widget the fixture's other members make.
 struct GuiAppReady {
   GuiAppReady() { guiApp(); }
+};
+
+// The application with a scripted person and settings in memory, its
+// windows drawn and its messages delivered by the Qt layer.
+struct GuiApp {
+  GuiAppReady qt;
+  TestPlatform platform;
+  ScriptedUi ui;
+  fw::MemorySettingStore settings;
+  fw::QD_APP app{platform, ui, settings};
+  gui::QtEventLoop loop{app};
+  gui::QtAppView view{app};
 };
 
 // Lets Qt work until the condition holds (or a few seconds passed).

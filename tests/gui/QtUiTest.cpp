@@ -72,15 +72,7 @@ TEST(QtUi, FileFiltersAndLineBreaks) {
   EXPECT_EQ(QtUi::messageText("a\r\nb\rc"), QStringLiteral("a\nb\nc"));
 }
 
-struct GuiApp {
-  test::GuiAppReady qt;
-  test::TestPlatform platform;
-  test::ScriptedUi ui;
-  fw::MemorySettingStore settings;
-  fw::QD_APP app{platform, ui, settings};
-  QtEventLoop loop{app};
-  QtAppView view{app};
-};
+using test::GuiApp;
 
 TEST(QtAppView, NoticeWindowFollowsTheNoticeAndClosesByItself) {
   GuiApp g;

@@ -50,6 +50,13 @@ void makeTable(const std::filesystem::path& table, int n) {
   ZEV_ASSERT_OK(env.close(a));
 }
 
+// KARTEI (table and memos) made anew from the untouched copy VORLAGE.
+void restoreCard(const std::filesystem::path& dir) {
+  for (const char* ext : {".DBF", ".FPT"})
+    std::filesystem::copy_file(dir / (std::string("VORLAGE") + ext), dir / (std::string("KARTEI") + ext),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 // Checks that the table is complete in its old form (all n records) or its
 // packed form (the undeleted ones); returns which.
 enum class Form { Old, Packed, Broken };
@@ -183,8 +190,7 @@ TEST(Pack, AFullDiskOrAFailedRenameLosesNothing) {
   const auto size = static_cast<int64_t>(std::filesystem::file_size(pristine));
   for (int64_t budget : {int64_t(0), int64_t(100), size / 3, size / 2}) {
     SCOPED_TRACE("write budget " + std::to_string(budget));
-    std::filesystem::copy_file(pristine, dir / "KARTEI.DBF", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(dir / "VORLAGE.FPT", dir / "KARTEI.FPT", std::filesystem::copy_options::overwrite_existing);
+    restoreCard(dir.path());
     BreakingPlatform platform;
     Environment env(platform);
     OpenOptions ex;
@@ -202,8 +208,7 @@ TEST(Pack, AFullDiskOrAFailedRenameLosesNothing) {
   // finishes the swap.
   for (int renames : {0, 1}) {
     SCOPED_TRACE("renames allowed " + std::to_string(renames));
-    std::filesystem::copy_file(pristine, dir / "KARTEI.DBF", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(dir / "VORLAGE.FPT", dir / "KARTEI.FPT", std::filesystem::copy_options::overwrite_existing);
+    restoreCard(dir.path());
     {
       BreakingPlatform platform;
       Environment env(platform);
@@ -268,10 +273,7 @@ TEST(PackCrash, KilledHalfWayLeavesOldOrNewTable) {
   auto pristine = dir / "VORLAGE.DBF";
   makeTable(pristine, kCrashRecords);
   auto table = dir / "KARTEI.DBF";
-  auto restore = [&] {
-    std::filesystem::copy_file(pristine, table, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(dir / "VORLAGE.FPT", dir / "KARTEI.FPT", std::filesystem::copy_options::overwrite_existing);
-  };
+  auto restore = [&] { restoreCard(dir.path()); };
   Platform& os = Platform::system();
   ProcessOptions o;
   o.args = {"--gtest_filter=PackCrash.ChildPacks"};

@@ -362,21 +362,8 @@ TEST(RandomOrders, TwoWorkstationsWriteAtOnce) {
   createIndexedTable(dir.path(), 40, 5, nullptr);
   if (HasFatalFailure()) return;
 
-  Platform& os = Platform::system();
-  std::vector<int> pids;
-  for (int id = 0; id < 2; ++id) {
-    ProcessOptions o;
-    o.args = {"--gtest_filter=RandomOrders.ChildWritesUnderRecordLocks"};
-    o.environment = {{kChildVariable, dir.path().string() + "|" + std::to_string(id)}};
-    auto pid = os.startProcess("/proc/self/exe", o);
-    ASSERT_TRUE(pid) << pid.status().message();
-    pids.push_back(*pid);
-  }
-  for (int pid : pids) {
-    auto rc = os.waitProcess(pid);
-    ASSERT_TRUE(rc);
-    EXPECT_EQ(*rc, 0) << "a writer process failed";
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      runWriterProcesses("RandomOrders.ChildWritesUnderRecordLocks", kChildVariable, dir.path(), 2));
   size_t appended = 0;
   for (int id = 0; id < 2; ++id) {
     std::ifstream in(dir / ("child-" + std::to_string(id) + ".txt"));

@@ -86,21 +86,8 @@ TEST(SharedWriters, FourProcessesAppendWhileRewriting) {
   ZEV_ASSERT_OK(env.createTable(dir / "JOURNAL.DBF",
                                 *FieldListParser::parse("KIND N 2, NR N 5, TEXT C 30, ZAEHLER N 6, NOTIZ M")));
 
-  Platform& os = Platform::system();
-  std::vector<int> pids;
-  for (int id = 0; id < kChildren; ++id) {
-    ProcessOptions o;
-    o.args = {"--gtest_filter=SharedWriters.ChildAppendsAndRewrites"};
-    o.environment = {{kChildVariable, dir.path().string() + "|" + std::to_string(id)}};
-    auto pid = os.startProcess("/proc/self/exe", o);
-    ASSERT_TRUE(pid) << pid.status().message();
-    pids.push_back(*pid);
-  }
-  for (int pid : pids) {
-    auto rc = os.waitProcess(pid);
-    ASSERT_TRUE(rc);
-    EXPECT_EQ(*rc, 0) << "a writer process failed";
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      runWriterProcesses("SharedWriters.ChildAppendsAndRewrites", kChildVariable, dir.path(), kChildren));
 
   int64_t rewrites = 0, busy = 0, slowest = 0;
   for (int id = 0; id < kChildren; ++id) {

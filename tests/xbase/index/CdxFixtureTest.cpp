@@ -1,7 +1,6 @@
 // The fixture tables' CDX files, read with nothing but the index: every tag
 // walks in the order the writing engine recorded, and every recorded seek
 // lands where it landed there.
-#include <algorithm>
 
 #include "IndexFixtures.h"
 #include "gtest/gtest.h"
@@ -35,13 +34,8 @@ TEST_P(CdxFixtures, EveryTagWalksInTheRecordedOrder) {
     EXPECT_EQ(tag.keyLength(), o.keySize);
 
     OrderCursor c(tag);
-    EXPECT_EQ(walkOrder(c), o.recnos);
-    std::vector<uint32_t> back = walkBackwards(c);
-    std::reverse(back.begin(), back.end());
-    EXPECT_EQ(back, o.recnos);
-    auto count = c.keyCount();
-    ASSERT_TRUE(count);
-    EXPECT_EQ(*count, o.keyCount);
+    expectRecordedWalk(c, o);
+    if (::testing::Test::HasFatalFailure()) return;
 
     // Key positions agree with the walk, and positioning by number too.
     for (size_t pos : {size_t{1}, o.recnos.size() / 3, o.recnos.size() / 2, o.recnos.size()}) {

@@ -1,5 +1,6 @@
 #include "IndexFixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/CodePage.h"
@@ -89,6 +90,16 @@ std::vector<uint32_t> walkBackwards(OrderCursor& c) {
     if (c.bof()) break;
   }
   return r;
+}
+
+void expectRecordedWalk(OrderCursor& c, const FixtureOrder& o) {
+  EXPECT_EQ(walkOrder(c), o.recnos);
+  std::vector<uint32_t> back = walkBackwards(c);
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, o.recnos);
+  auto count = c.keyCount();
+  ASSERT_TRUE(count);
+  EXPECT_EQ(*count, o.keyCount);
 }
 
 static std::string fromHex(const std::string& hex) {

@@ -41,6 +41,9 @@ xbase::idx::CdxOpenOptions fixtureCdxOptions(const FixtureTable& t, bool shared 
 // Record numbers of a whole order, read from the index only.
 std::vector<uint32_t> walkOrder(xbase::idx::OrderCursor& c);
 std::vector<uint32_t> walkBackwards(xbase::idx::OrderCursor& c);
+// The order walks forwards and backwards through the recorded records and
+// counts the recorded number of keys.
+void expectRecordedWalk(xbase::idx::OrderCursor& c, const FixtureOrder& o);
 
 // The key bytes a fixture seek searches for.
 std::string seekBytes(const Json& seek, const xbase::idx::KeyEncoder& enc);

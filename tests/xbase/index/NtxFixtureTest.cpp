@@ -1,6 +1,5 @@
 // KLASSEN's four NTX files, read with nothing but the index, and the header
 // check that precedes attaching an NTX file.
-#include <algorithm>
 #include <fstream>
 
 #include "IndexFixtures.h"
@@ -34,13 +33,8 @@ TEST(NtxFixtures, EveryOrderWalksInTheRecordedOrder) {
     EXPECT_EQ(ntx.descending(), o.descending);
     EXPECT_EQ(ntx.keyLength(), o.keySize);
     OrderCursor c(ntx);
-    EXPECT_EQ(walkOrder(c), o.recnos);
-    std::vector<uint32_t> back = walkBackwards(c);
-    std::reverse(back.begin(), back.end());
-    EXPECT_EQ(back, o.recnos);
-    auto count = c.keyCount();
-    ASSERT_TRUE(count);
-    EXPECT_EQ(*count, o.keyCount);
+    expectRecordedWalk(c, o);
+    if (::testing::Test::HasFatalFailure()) return;
     for (size_t pos = 1; pos <= o.recnos.size(); ++pos) {
       ASSERT_TRUE(c.goToKeyNo(pos));
       EXPECT_EQ(c.recno(), o.recnos[pos - 1]);
