@@ -68,7 +68,11 @@ std::string applyMask(const Decimal& value, std::string_view mask, bool& overflo
       else if (!signPlaced) { out[i] = '-'; signPlaced = true; }
       else out[i] = ' ';
     } else if (m == ',') {
-      out[i] = remaining > 0 ? ',' : ' ';
+      // A separator left of the last digit takes the sign, so that no gap
+      // opens between sign and digits ("-123,45", not "- 123,45").
+      if (remaining > 0) out[i] = ',';
+      else if (!signPlaced) { out[i] = '-'; signPlaced = true; }
+      else out[i] = ' ';
     }
   }
   if (remaining > 0 || !signPlaced) overflow = true;

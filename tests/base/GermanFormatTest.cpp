@@ -29,6 +29,9 @@ TEST(GermanFormat, FormatsNumbersWithPictures) {
       {"1234", "999,999", "  1,234"},
       {"-1234", "999,999", " -1,234"},
       {"-12", "999,999", "    -12"},
+      {"-123", "999,999", "   -123"},  // the sign stands at the digits, not beyond the separator
+      {"-123.45", "@E 999,999.99", "   -123,45"},
+      {"-123456", "999,999", "*******"},
       {"5", "999999", "     5"},
       {"7.25", "@E 99.9", " 7,3"},
       {"10000", "@E 9999.99", "****,**"},  // too wide: asterisks, separator kept

@@ -10,9 +10,8 @@
 namespace zev::test {
 
 // The amount in full with thousands points and a decimal comma, the sign
-// right before the digits. (The picture formatting of the program leaves a
-// blank after the sign where a thousands point would stand, so it is not
-// used here.)
+// right before the digits; worked out here, apart from the program's own
+// picture formatting, so that the tests check that formatting too.
 inline std::string germanAmount(Money m) {
   int64_t c = m.cents() < 0 ? -m.cents() : m.cents();
   std::string euros = std::to_string(c / 100);
