@@ -1,9 +1,18 @@
 # Helpers that keep the per-folder CMake files short: every .cpp of a source
 # folder belongs to its library, every .cpp of a test folder to its test program.
 
+# EXTRA names further sources (relative to src/) that belong to this library
+# although they lie in another folder; EXCLUDE names files of the folder that
+# another library builds instead.
 function(zev_library name)
-  cmake_parse_arguments(Z "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Z "QT" "" "DEPS;EXTRA;EXCLUDE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  foreach(_x ${Z_EXCLUDE})
+    list(REMOVE_ITEM _src ${PROJECT_SOURCE_DIR}/src/${name}/${_x})
+  endforeach()
+  foreach(_x ${Z_EXTRA})
+    list(APPEND _src ${PROJECT_SOURCE_DIR}/src/${_x})
+  endforeach()
   string(REPLACE "/" "_" _lib "zev_${name}")
   if(NOT _src)
     # A folder without sources yet: an empty library keeps dependents linking.

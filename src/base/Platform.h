@@ -86,6 +86,10 @@ class Platform {
 
   // Clock
   virtual DateTime now() = 0;             // local wall time
+  // Universal time (UTC), for time stamps that leave the machine such as the
+  // creation time of a bank file. Converts now() by the system's time-zone
+  // rules, so a platform that fixes now() fixes this as well.
+  virtual DateTime utcNow();
   virtual int64_t monotonicMillis() = 0;  // for intervals and timers
   virtual void sleepMillis(int ms) = 0;
   Date today() { return now().date; }

@@ -301,6 +301,27 @@ Status File::readExact(uint64_t off, void* buf, size_t n) {
   return Status::ok();
 }
 
+DateTime Platform::utcNow() {
+  DateTime local = now();
+  if (local.date.isEmpty()) return local;
+  struct tm tmv {};
+  tmv.tm_year = local.date.year() - 1900;
+  tmv.tm_mon = local.date.month() - 1;
+  tmv.tm_mday = local.date.day();
+  tmv.tm_hour = local.hour();
+  tmv.tm_min = local.minute();
+  tmv.tm_sec = local.second();
+  tmv.tm_isdst = -1;  // the rules of the date decide summer time
+  time_t t = mktime(&tmv);
+  struct tm utc {};
+  gmtime_r(&t, &utc);
+  DateTime out;
+  out.date = Date::fromYmd(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+  out.secondsOfDay = utc.tm_hour * 3600 + utc.tm_min * 60 + std::min(utc.tm_sec, 59);
+  out.millis = local.millis;
+  return out;
+}
+
 std::filesystem::path Platform::resolveCase(const std::filesystem::path& p) {
   if (exists(p)) return p;
   auto dir = p.parent_path();

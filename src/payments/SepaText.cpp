@@ -74,6 +74,78 @@ std::string ERSETZEUMLAUT(std::string_view cText) {
   return toUtf8(out);
 }
 
+namespace {
+
+// Base letters of U+00C0..U+00FF and U+0100..U+017F. The letters written
+// with two characters come from twoLetters() first; '*' marks them here, and
+// "×" "÷" ("x" ":" here) are no letters.
+constexpr std::string_view kLatin1Letters =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo:ouuuuyty";
+constexpr std::string_view kLatinExtendedA =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi**JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo**RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+const char* twoLetters(char32_t c) {
+  switch (c) {
+    case U'Æ': return "AE";
+    case U'æ': return "ae";
+    case U'Þ': return "TH";
+    case U'þ': return "th";
+    case U'Ĳ': return "IJ";
+    case U'ĳ': return "ij";
+    case U'Œ': return "OE";
+    case U'œ': return "oe";
+    case U'ẞ': return "SS";
+    case U'€': return "EUR";
+    default: return nullptr;
+  }
+}
+
+char nearestSign(char32_t c) {
+  switch (c) {
+    case U'"': case U'‘': case U'’': case U'‚': case U'“': case U'”': case U'„': case U'«': case U'»': case U'`':
+    case U'´': return '\'';
+    case U'_': case U'–': case U'—': case U'‐': case U'‑': return '-';
+    case U';': return ',';
+    case U'[': case U'{': case U'<': return '(';
+    case U']': case U'}': case U'>': return ')';
+    case U'!': return '.';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string toSepaText(std::string_view text) {
+  std::string replaced = ERSETZEUMLAUT(text);
+  std::string out;
+  out.reserve(replaced.size());
+  for (size_t i = 0; i < replaced.size();) {
+    char32_t c = nextUtf8(replaced, i);
+    if (c < 0x80 && kSepaZeichen.find(static_cast<char>(c)) != std::string_view::npos) {
+      out += static_cast<char>(c);
+    } else if (const char* two = twoLetters(c)) {
+      out += two;
+    } else if (c >= 0xC0 && c <= 0xFF && c != U'×' && c != U'÷') {
+      out += kLatin1Letters[c - 0xC0];
+    } else if (c >= 0x100 && c <= 0x17F && kLatinExtendedA[c - 0x100] != '*') {
+      out += kLatinExtendedA[c - 0x100];
+    } else if (c >= 0x300 && c <= 0x36F) {
+      // A combining accent: the letter before it stays without it.
+    } else if (char sign = nearestSign(c)) {
+      out += sign;
+    } else {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
+bool isSepaText(std::string_view text) {
+  for (char c : text)
+    if (kSepaZeichen.find(c) == std::string_view::npos) return false;
+  return true;
+}
+
 std::string ERSETZEUMLAUTPRUEFUNG(std::string_view cText) {
   static const Replacement kTable[] = {
       {U'ä', "AE"}, {U'ö', "OE"}, {U'ü', "UE"}, {U'Ä', "AE"}, {U'Ö', "OE"}, {U'Ü', "UE"},

@@ -30,4 +30,16 @@ std::string ERSETZEUMLAUT(std::string_view cText);
 // ("Müller & Söhne" gives "MUEller u SOEhne").
 std::string ERSETZEUMLAUTPRUEFUNG(std::string_view cText);
 
+// A text as it may go into a bank file: the account holder's replacement
+// above first, then the remaining Latin letters without their accents ("ç"
+// "ñ" "ø" "ł" "š" give "c" "n" "o" "l" "s", "æ" "œ" give "ae" "oe"), a few
+// signs by their nearest allowed one ("€" gives "EUR", quotation marks an
+// apostrophe, "_" and dashes a hyphen, ";" a comma, brackets parentheses),
+// and every other character outside the SEPA set a blank. The result holds
+// only characters of kSepaZeichen.
+std::string toSepaText(std::string_view text);
+
+// Whether every character of the text is in the SEPA character set.
+bool isSepaText(std::string_view text);
+
 }  // namespace zev::payments
