@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "base/Platform.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
@@ -52,6 +55,30 @@ TEST(TestPlatform, FullDiskAndFixedClock) {
   tp.failWritesAfter(10);
   EXPECT_TRUE((*f)->write(0, "0123456789", 10));
   EXPECT_EQ((*f)->write(10, "x", 1).code(), StatusCode::NoSpace);
+}
+
+TEST(Platform, UniversalTimeFollowsTheFixedLocalClock) {
+  // The German time zone, whatever the machine's is; restored afterwards.
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  struct Case {
+    DateTime local;
+    DateTime utc;
+  } cases[] = {
+      {{Date::fromYmd(2026, 3, 2), 9 * 3600 + 15 * 60, 0}, {Date::fromYmd(2026, 3, 2), 8 * 3600 + 15 * 60, 0}},
+      {{Date::fromYmd(2026, 7, 1), 9 * 3600, 0}, {Date::fromYmd(2026, 7, 1), 7 * 3600, 0}},
+      {{Date::fromYmd(2027, 1, 1), 30 * 60, 0}, {Date::fromYmd(2026, 12, 31), 23 * 3600 + 30 * 60, 0}},
+  };
+  test::TestPlatform tp;
+  for (const auto& c : cases) {
+    tp.setNow(c.local);
+    EXPECT_EQ(tp.utcNow(), c.utc) << c.local.date.toGerman() << " " << c.local.timeText();
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 TEST(Platform, StartsAProcessAndWaits) {

@@ -68,7 +68,8 @@ DirectDebit makeDebit(const DebitFileRequest& request, const Creditor& creditor,
   DirectDebit d;
   d.memberNumber = std::string(trim(o.memberNumber));
   std::string member(trimRight(o.memberNumber));
-  if (request.writer == DebitWriter::Dues) d.endToEndId = cut(cut(creditor.creditorId, kIdLength) + "-MNR." + member, kIdLength);
+  if (request.writer == DebitWriter::Dues)
+    d.endToEndId = cut(cut(creditor.creditorId, kIdLength) + "-MNR." + idPart(member), kIdLength);
   d.amount = o.amount;
   d.mandateId = member + "/" + std::string(trimRight(o.mandateSequence));
   d.signatureDate = o.mandateSignatureDate.isEmpty() ? request.today : o.mandateSignatureDate;

@@ -130,17 +130,13 @@ void checkDebit(std::vector<SepaProblem>& out, const DirectDebit& d, Date collec
   }
   f.text(d.debtorName, kNameLength, "Name des Kontoinhabers fehlt.", "Name des Kontoinhabers ist länger als 70 Zeichen.",
          "im Namen des Kontoinhabers");
-  f.iban(d.debtorIban, "des Kontoinhabers");
-  if (options.requireDebtorBic) {
-    if (d.debtorBic.empty()) f.add("BIC-Nr. fehlt!");
-    if (d.debtorIban.size() > 2 && d.debtorIban.substr(0, 2) == "DE") {
-      for (size_t i = 2; i < d.debtorIban.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(d.debtorIban[i]))) {
-          f.add("Fehlerhaftes Zeichen in IBAN-Nr.");
-          break;
-        }
-    }
-  }
+  bool germanIbanWithLetter = false;
+  if (d.debtorIban.size() > 2 && d.debtorIban.substr(0, 2) == "DE")
+    for (size_t i = 2; i < d.debtorIban.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(d.debtorIban[i]))) germanIbanWithLetter = true;
+  if (options.requireDebtorBic && germanIbanWithLetter) f.add("Fehlerhaftes Zeichen in IBAN-Nr.");
+  else f.iban(d.debtorIban, "des Kontoinhabers");
+  if (options.requireDebtorBic && d.debtorBic.empty()) f.add("BIC-Nr. fehlt!");
   f.bic(d.debtorBic, "des Kontoinhabers");
   f.text(d.remittance, kRemittanceLimit, nullptr, "Verwendungszweck ist länger als 140 Zeichen.",
          "im Verwendungszweck");
