@@ -15,8 +15,6 @@ namespace {
 
 // The message id leaves room for "-" and the group digit.
 constexpr size_t kMessageIdLength = kIdLength - 2;
-constexpr size_t kTownLength = 35;
-constexpr size_t kShortFieldLength = 16;
 
 std::string cut(std::string s, size_t n) {
   if (s.size() > n) s.resize(n);
@@ -47,8 +45,8 @@ std::optional<PostalAddress> sepaAddress(const std::optional<PostalAddress>& a) 
   if (!a) return std::nullopt;
   PostalAddress out;
   out.street = sepaField(a->street, kNameLength);
-  out.buildingNumber = sepaField(a->buildingNumber, kShortFieldLength);
-  out.postCode = sepaField(a->postCode, kShortFieldLength);
+  out.buildingNumber = sepaField(a->buildingNumber, kPostalFieldLength);
+  out.postCode = sepaField(a->postCode, kPostalFieldLength);
   out.town = sepaField(a->town, kTownLength);
   out.country = upperCode(a->country);
   for (const auto& line : a->lines) {

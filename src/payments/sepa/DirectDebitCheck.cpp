@@ -6,6 +6,7 @@
 #include "base/StringUtil.h"
 #include "payments/Iban.h"
 #include "payments/SepaText.h"
+#include "payments/sepa/RemittanceText.h"
 
 namespace zev::payments::sepa {
 namespace {
@@ -13,9 +14,6 @@ namespace {
 // Amounts the banks take: 0.01 up to 999,999,999.99 euro.
 constexpr int64_t kMaxAmountCents = 99'999'999'999;
 
-constexpr size_t kRemittanceLimit = 140;
-constexpr size_t kTownLength = 35;
-constexpr size_t kShortFieldLength = 16;  // building number, postcode
 
 std::string shown(Money amount) {
   return std::string(trim(formatPicture(amount, "@E 999,999,999,999.99"))) + " EUR";
@@ -107,8 +105,8 @@ void checkAddress(Findings& f, const DirectDebit& d) {
     f.add("Die Anschrift mischt Straße und Adresszeilen.");
   const std::string where = "in der Anschrift";
   f.text(a.street, kNameLength, nullptr, "Straße der Anschrift ist länger als 70 Zeichen.", where);
-  f.text(a.buildingNumber, kShortFieldLength, nullptr, "Hausnummer der Anschrift ist länger als 16 Zeichen.", where);
-  f.text(a.postCode, kShortFieldLength, nullptr, "Postleitzahl der Anschrift ist länger als 16 Zeichen.", where);
+  f.text(a.buildingNumber, kPostalFieldLength, nullptr, "Hausnummer der Anschrift ist länger als 16 Zeichen.", where);
+  f.text(a.postCode, kPostalFieldLength, nullptr, "Postleitzahl der Anschrift ist länger als 16 Zeichen.", where);
   f.text(a.town, kTownLength, nullptr, "Ort der Anschrift ist länger als 35 Zeichen.", where);
   for (const auto& line : a.lines)
     f.text(line, kNameLength, nullptr, "Adresszeile der Anschrift ist länger als 70 Zeichen.", where);
@@ -138,7 +136,7 @@ void checkDebit(std::vector<SepaProblem>& out, const DirectDebit& d, Date collec
   else f.iban(d.debtorIban, "des Kontoinhabers");
   if (options.requireDebtorBic && d.debtorBic.empty()) f.add("BIC-Nr. fehlt!");
   f.bic(d.debtorBic, "des Kontoinhabers");
-  f.text(d.remittance, kRemittanceLimit, nullptr, "Verwendungszweck ist länger als 140 Zeichen.",
+  f.text(d.remittance, kRemittanceLength, nullptr, "Verwendungszweck ist länger als 140 Zeichen.",
          "im Verwendungszweck");
   if (addressRequired(d.debtorIban)) checkAddress(f, d);
 }

@@ -17,8 +17,12 @@
 
 namespace zev::payments::sepa {
 
+// Lengths the schemas allow: ids, names (also street and address lines),
+// town, building number and postcode.
 inline constexpr size_t kIdLength = 35;
 inline constexpr size_t kNameLength = 70;
+inline constexpr size_t kTownLength = 35;
+inline constexpr size_t kPostalFieldLength = 16;
 
 struct SepaProblem {
   std::string memberNumber;  // empty for a problem of the file itself

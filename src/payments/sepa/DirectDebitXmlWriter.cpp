@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace zev::payments::sepa {
@@ -232,6 +233,9 @@ std::string isoDate(Date date) {
 }
 
 Status writeDirectDebitXml(const DirectDebitDocument& document, const XmlSink& sink) {
+  // libxml2 wants its global state set up once before threads use it.
+  static std::once_flag init;
+  std::call_once(init, [] { xmlInitParser(); });
   SinkContext ctx{&sink, Status::ok()};
   Xml xml(ctx);
   DocumentWriter(xml, document).write();
