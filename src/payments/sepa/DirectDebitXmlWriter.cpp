@@ -72,7 +72,6 @@ class Xml {
 
   Status finish() {
     if (ok_) check(xmlTextWriterEndDocument(writer_));
-    if (ok_) check(xmlTextWriterWriteRaw(writer_, BAD_CAST "\n"));  // the last line ends too
     if (ok_) check(xmlTextWriterFlush(writer_));
     if (!ctx_.status) return ctx_.status;
     if (!ok_) return Status::ioError("Die SEPA-Datei konnte nicht aufgebaut werden (libxml2).");

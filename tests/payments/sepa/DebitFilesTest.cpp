@@ -190,6 +190,7 @@ TEST(DebitFiles, TheValuesOfOneDebitAsTheBankReadsThem) {
     std::string text = fileText(written.files[0]);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:", 0), 0u);
     EXPECT_NE(text.find("\n    <GrpHdr>\n      <MsgId>"), std::string::npos) << "one element per line, indented";
+    EXPECT_EQ(text.substr(text.size() - 12), "</Document>\n");
   }
 }
 
