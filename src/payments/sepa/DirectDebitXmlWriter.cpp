@@ -47,20 +47,26 @@ class Xml {
   Xml(const Xml&) = delete;
   Xml& operator=(const Xml&) = delete;
 
-  void startDocument() { check(xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr)); }
-  void start(const char* name) { check(xmlTextWriterStartElement(writer_, BAD_CAST name)); }
-  void end() { check(xmlTextWriterEndElement(writer_)); }
+  void startDocument() {
+    if (ok_) check(xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr));
+  }
+  void start(const char* name) {
+    if (ok_) check(xmlTextWriterStartElement(writer_, BAD_CAST name));
+  }
+  void end() {
+    if (ok_) check(xmlTextWriterEndElement(writer_));
+  }
   void attribute(const char* name, std::string_view value) {
     std::string v(value);
-    check(xmlTextWriterWriteAttribute(writer_, BAD_CAST name, BAD_CAST v.c_str()));
+    if (ok_) check(xmlTextWriterWriteAttribute(writer_, BAD_CAST name, BAD_CAST v.c_str()));
   }
   void text(std::string_view text) {
     std::string t(text);
-    check(xmlTextWriterWriteString(writer_, BAD_CAST t.c_str()));
+    if (ok_) check(xmlTextWriterWriteString(writer_, BAD_CAST t.c_str()));
   }
   void element(const char* name, std::string_view text) {
     std::string t(text);
-    check(xmlTextWriterWriteElement(writer_, BAD_CAST name, BAD_CAST t.c_str()));
+    if (ok_) check(xmlTextWriterWriteElement(writer_, BAD_CAST name, BAD_CAST t.c_str()));
   }
   // <a><b>...<leaf>text</leaf></b></a> for a path "a", "b", ..., "leaf".
   void path(std::initializer_list<const char*> names, std::string_view text) {
