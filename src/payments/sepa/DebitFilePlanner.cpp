@@ -197,7 +197,7 @@ Result<DebitFilePlan> planDebitFiles(const DebitFileRequest& request, const std:
   Creditor creditor = sepaCreditor(request.creditor);
   DebitFilePlan plan;
   plan.fileName = request.fileName;
-  plan.checkOptions.requireDebtorBic = request.writer == DebitWriter::Dues;
+  plan.checkOptions.duesWriterChecks = request.writer == DebitWriter::Dues;
 
   if (request.layout == FileLayout::OneFileForAllGroups) {
     int files = rows.back().file;

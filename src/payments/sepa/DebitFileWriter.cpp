@@ -51,8 +51,9 @@ Status failed(const Status& s, const std::filesystem::path& path) {
   return {s.code(), "Die SEPA-Datei " + file + " konnte nicht geschrieben werden: " + s.message() + "\n" + kNotCreated};
 }
 
-// Renames the temporary files over their names; the files that could not
-// be renamed lose their temporary files.
+// Renames the temporary files over their names. When one cannot be renamed
+// (another program holds the file open), the files renamed before it are
+// removed as well, so that no part of the set is left to be sent alone.
 Status publish(Platform& platform, const std::vector<std::filesystem::path>& paths) {
   for (size_t i = 0; i < paths.size(); ++i) {
     std::filesystem::path temp = tempPath(paths[i]);
@@ -60,12 +61,9 @@ Status publish(Platform& platform, const std::vector<std::filesystem::path>& pat
     if (platform.exists(paths[i])) s = platform.copyPermissions(paths[i], temp);
     if (s) s = platform.rename(temp, paths[i]);
     if (!s) {
+      for (size_t k = 0; k < i; ++k) (void)platform.remove(paths[k]);
       for (size_t k = i; k < paths.size(); ++k) (void)platform.remove(tempPath(paths[k]));
-      std::string done;
-      for (size_t k = 0; k < i; ++k) done += "\n" + paths[k].string();
-      Status out = failed(s, paths[i]);
-      if (i > 0) return {out.code(), out.message() + "\nBereits geschrieben:" + done};
-      return out;
+      return failed(s, paths[i]);
     }
   }
   std::set<std::filesystem::path> dirs;

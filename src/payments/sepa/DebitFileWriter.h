@@ -1,8 +1,10 @@
 // Writes the planned SEPA files so that no half-written file is ever left:
 // each file goes to "<name>.tmp" beside it and is flushed to disk; only when
 // every file of the plan is complete are they renamed over their names. A
-// failure (a full disk, a refused write, a killed process) leaves the files
-// of an earlier run as they were and removes the temporary files it can.
+// failure while writing (a full disk, a refused write, a killed process)
+// leaves the files of an earlier run as they were and removes the temporary
+// files it can; a rename refused halfway removes the files of this writing
+// renamed before it, so no part of a split set is left to be sent alone.
 // Every document is checked first; a plan with problems is not written.
 #pragma once
 

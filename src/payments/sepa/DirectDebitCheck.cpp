@@ -14,7 +14,6 @@ namespace {
 // Amounts the banks take: 0.01 up to 999,999,999.99 euro.
 constexpr int64_t kMaxAmountCents = 99'999'999'999;
 
-
 std::string shown(Money amount) {
   return std::string(trim(formatPicture(amount, "@E 999,999,999,999.99"))) + " EUR";
 }
@@ -132,9 +131,9 @@ void checkDebit(std::vector<SepaProblem>& out, const DirectDebit& d, Date collec
   if (d.debtorIban.size() > 2 && d.debtorIban.substr(0, 2) == "DE")
     for (size_t i = 2; i < d.debtorIban.size(); ++i)
       if (!std::isdigit(static_cast<unsigned char>(d.debtorIban[i]))) germanIbanWithLetter = true;
-  if (options.requireDebtorBic && germanIbanWithLetter) f.add("Fehlerhaftes Zeichen in IBAN-Nr.");
+  if (options.duesWriterChecks && germanIbanWithLetter) f.add("Fehlerhaftes Zeichen in IBAN-Nr.");
   else f.iban(d.debtorIban, "des Kontoinhabers");
-  if (options.requireDebtorBic && d.debtorBic.empty()) f.add("BIC-Nr. fehlt!");
+  if (options.duesWriterChecks && d.debtorBic.empty()) f.add("BIC-Nr. fehlt!");
   f.bic(d.debtorBic, "des Kontoinhabers");
   f.text(d.remittance, kRemittanceLength, nullptr, "Verwendungszweck ist länger als 140 Zeichen.",
          "im Verwendungszweck");

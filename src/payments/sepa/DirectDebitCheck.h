@@ -30,11 +30,11 @@ struct SepaProblem {
 };
 
 struct CheckOptions {
-  // The dues writer refuses a debit without the debtor's BIC ("BIC-Nr.
+  // The dues writer's own checks: a debit without the debtor's BIC ("BIC-Nr.
   // fehlt!") and a German IBAN with other than digits after the country
-  // ("Fehlerhaftes Zeichen in IBAN-Nr."); the invoice writer sends such a
-  // debit as IBAN only.
-  bool requireDebtorBic = false;
+  // ("Fehlerhaftes Zeichen in IBAN-Nr.", instead of the general IBAN
+  // message). The invoice writer sends a debit without BIC as IBAN only.
+  bool duesWriterChecks = false;
 };
 
 // All problems of the document; empty when it can be written.

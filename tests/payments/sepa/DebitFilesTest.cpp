@@ -515,6 +515,36 @@ TEST(DebitFiles, AFullDiskLeavesTheFilesOfTheLastRunAndNoHalfWrittenFile) {
   }
 }
 
+// A platform on which renaming onto one file name fails, as when another
+// program holds that file open.
+class RefusingRename : public ::zev::test::TestPlatform {
+ public:
+  explicit RefusingRename(std::string name) : name_(std::move(name)) {}
+  Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (to.filename() == name_) return Status::locked("Umbenennen nicht möglich: " + to.string());
+    return TestPlatform::rename(from, to);
+  }
+
+ private:
+  std::string name_;
+};
+
+TEST(DebitFiles, ARenameRefusedHalfwayLeavesNoPartOfTheSet) {
+  ::zev::test::TempDir dir;
+  auto request = duesRequest(dir / "ls.xml");
+  request.splitSize = 100;
+  auto plan = planDebitFiles(request, members(1, 250, ST::Rcur));
+  ASSERT_TRUE(plan.isOk());
+  RefusingRename platform("LS_02.xml");
+  auto written = writeDebitFiles(platform, *plan);
+  ASSERT_FALSE(written.isOk());
+  std::string file = (dir / "LS_02.xml").string();
+  EXPECT_EQ(written.status().message(), "Die SEPA-Datei >" + file +
+                                            "< konnte nicht geschrieben werden: Umbenennen nicht möglich: " + file +
+                                            "\nDatei für Lastschriften wurde nicht erstellt!");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(DebitFiles, FilesOfAnEarlierRunThatThisRunDidNotReplaceAreNamed) {
   ::zev::test::TempDir dir;
   auto request = duesRequest(dir / "ls.xml");

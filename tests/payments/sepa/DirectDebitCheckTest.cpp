@@ -43,7 +43,7 @@ TEST(DirectDebitCheck, AValidDocumentPassesAndValidatesInBothVersions) {
   for (PainVersion version : {PainVersion::Pain008_001_08, PainVersion::Pain008_001_02}) {
     auto doc = validDocument();
     doc.version = version;
-    EXPECT_EQ(problemText(checkDocument(doc, {.requireDebtorBic = true})), "");
+    EXPECT_EQ(problemText(checkDocument(doc, {.duesWriterChecks = true})), "");
     ::zev::test::TempDir dir;
     ZEV_ASSERT_OK(writeDirectDebitFile(Platform::system(), dir / "ls.xml", doc));
     test::PainFile f(dir / "ls.xml");
