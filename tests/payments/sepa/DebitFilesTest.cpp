@@ -158,7 +158,7 @@ TEST(DebitFiles, TheValuesOfOneDebitAsTheBankReadsThem) {
     auto request = duesRequest(dir / "ls.xml");
     request.version = version;
     auto debit = member("4711", ST::Rcur, 123450);
-    debit.mandateSignatureDate = Date();  // none recorded: signed today
+    debit.mandateSignatureDate = Date();
     auto other = member("4712", ST::Rcur, 5);
     other.memberNumber = "4712   ";  // as the table field holds it
     other.mandateSequence = "002";
@@ -166,25 +166,32 @@ TEST(DebitFiles, TheValuesOfOneDebitAsTheBankReadsThem) {
     ASSERT_EQ(written.files.size(), 1u);
     PainFile f(written.files[0]);
     const std::string tx = "//p:DrctDbtTxInf[1]/";
-    EXPECT_EQ(f.text(tx + "p:InstdAmt"), "1234.50");
-    EXPECT_EQ(f.text(tx + "p:InstdAmt/@Ccy"), "EUR");
-    EXPECT_EQ(f.text(tx + "p:DrctDbtTx/p:MndtRltdInf/p:MndtId"), "4711/001");
-    EXPECT_EQ(f.text(tx + "p:DrctDbtTx/p:MndtRltdInf/p:DtOfSgntr"), "2026-03-02");
-    EXPECT_EQ(f.text(tx + "p:PmtId/p:EndToEndId"), "DE98ZZZ09999999999-MNR.4711");
-    EXPECT_EQ(f.text(tx + "p:DrctDbtTx/p:CdtrSchmeId/p:Id/p:PrvtId/p:Othr/p:Id"), "DE98ZZZ09999999999");
-    EXPECT_EQ(f.text(tx + "p:DbtrAcct/p:Id/p:IBAN"), "DE33370400440000104711");
-    EXPECT_EQ(f.text(tx + "p:RmtInf/p:Ustrd"), "4711: Beitrag bis 31.03.2026");
-    EXPECT_EQ(f.text("//p:DrctDbtTxInf[2]/p:InstdAmt"), "0.05");
-    EXPECT_EQ(f.text("//p:DrctDbtTxInf[2]/p:DrctDbtTx/p:MndtRltdInf/p:MndtId"), "4712/002");
-    EXPECT_EQ(f.text("//p:DrctDbtTxInf[2]/p:DrctDbtTx/p:MndtRltdInf/p:DtOfSgntr"), "2020-05-04");
-    EXPECT_EQ(f.text("//p:GrpHdr/p:CtrlSum"), "1234.55");
-    EXPECT_EQ(f.text("//p:GrpHdr/p:CreDtTm"), "2026-03-02T08:15:00Z");
-    EXPECT_EQ(f.text("//p:PmtInf/p:ReqdColltnDt"), "2026-03-05");
-    EXPECT_EQ(f.text("//p:PmtInf/p:CdtrAcct/p:Id/p:IBAN"), "DE89370400440532013000");
-    EXPECT_EQ(f.text("//p:GrpHdr/p:InitgPty/p:Nm"), "Mieterverein Musterstadt e.V.");
-    const char* bic = version == PainVersion::Pain008_001_08 ? "BICFI" : "BIC";
-    EXPECT_EQ(f.text(tx + "p:DbtrAgt/p:FinInstnId/p:" + bic), "COBADEFFXXX");
-    EXPECT_EQ(f.text("//p:PmtInf/p:CdtrAgt/p:FinInstnId/p:" + std::string(bic)), "COBADEFFXXX");
+    const std::string mandate = "p:DrctDbtTx/p:MndtRltdInf/";
+    const std::string bic = version == PainVersion::Pain008_001_08 ? "p:BICFI" : "p:BIC";
+    struct Field {
+      std::string xpath;
+      const char* value;
+    } fields[] = {
+        {tx + "p:InstdAmt", "1234.50"},
+        {tx + "p:InstdAmt/@Ccy", "EUR"},
+        {tx + mandate + "p:MndtId", "4711/001"},
+        {tx + mandate + "p:DtOfSgntr", "2026-03-02"},  // none recorded: signed today
+        {tx + "p:PmtId/p:EndToEndId", "DE98ZZZ09999999999-MNR.4711"},
+        {tx + "p:DrctDbtTx/p:CdtrSchmeId/p:Id/p:PrvtId/p:Othr/p:Id", "DE98ZZZ09999999999"},
+        {tx + "p:DbtrAcct/p:Id/p:IBAN", "DE33370400440000104711"},
+        {tx + "p:RmtInf/p:Ustrd", "4711: Beitrag bis 31.03.2026"},
+        {tx + "p:DbtrAgt/p:FinInstnId/" + bic, "COBADEFFXXX"},
+        {"//p:DrctDbtTxInf[2]/p:InstdAmt", "0.05"},
+        {"//p:DrctDbtTxInf[2]/" + mandate + "p:MndtId", "4712/002"},
+        {"//p:DrctDbtTxInf[2]/" + mandate + "p:DtOfSgntr", "2020-05-04"},
+        {"//p:GrpHdr/p:CtrlSum", "1234.55"},
+        {"//p:GrpHdr/p:CreDtTm", "2026-03-02T08:15:00Z"},
+        {"//p:GrpHdr/p:InitgPty/p:Nm", "Mieterverein Musterstadt e.V."},
+        {"//p:PmtInf/p:ReqdColltnDt", "2026-03-05"},
+        {"//p:PmtInf/p:CdtrAcct/p:Id/p:IBAN", "DE89370400440532013000"},
+        {"//p:PmtInf/p:CdtrAgt/p:FinInstnId/" + bic, "COBADEFFXXX"},
+    };
+    for (const auto& field : fields) EXPECT_EQ(f.text(field.xpath), field.value) << field.xpath;
     // No address for a debtor in the EEA.
     EXPECT_EQ(f.count("//p:PstlAdr"), 0);
     std::string text = fileText(written.files[0]);
