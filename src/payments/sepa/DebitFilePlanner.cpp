@@ -199,16 +199,27 @@ Result<DebitFilePlan> planDebitFiles(const DebitFileRequest& request, const std:
   plan.fileName = request.fileName;
   plan.checkOptions.duesWriterChecks = request.writer == DebitWriter::Dues;
 
-  if (request.layout == FileLayout::OneFileForAllGroups) {
-    int files = rows.back().file;
-    for (int f = 1; f <= files; ++f) {
-      PlannedFile planned;
-      planned.path = debitFileName(request.fileName, std::nullopt, files == 1 ? 0 : f);
-      planned.document = emptyDocument(request, creditor, request.firstRunningNumber, f);
-      for (const auto& row : rows)
-        if (row.file == f) addRow(request, creditor, planned.document, row);
-      plan.files.push_back(std::move(planned));
+  // One document per file number of the rows (which never decrease), the
+  // documents numbered as they are written.
+  auto addFiles = [&](const std::vector<Row>& fileRows, std::optional<SequenceType> type, int runningNumber) {
+    int count = 0;
+    for (size_t i = 0; i < fileRows.size(); ++i)
+      if (i == 0 || fileRows[i].file != fileRows[i - 1].file) ++count;
+    int written = 0;
+    for (size_t i = 0; i < fileRows.size(); ++i) {
+      if (i == 0 || fileRows[i].file != fileRows[i - 1].file) {
+        ++written;
+        PlannedFile planned;
+        planned.path = debitFileName(request.fileName, type, count == 1 ? 0 : written);
+        planned.document = emptyDocument(request, creditor, runningNumber, written);
+        plan.files.push_back(std::move(planned));
+      }
+      addRow(request, creditor, plan.files.back().document, fileRows[i]);
     }
+  };
+
+  if (request.layout == FileLayout::OneFileForAllGroups) {
+    addFiles(rows, std::nullopt, request.firstRunningNumber);
     plan.runningNumbersUsed = 1;
     return plan;
   }
@@ -221,20 +232,7 @@ Result<DebitFilePlan> planDebitFiles(const DebitFileRequest& request, const std:
     // A group that fits into one file stays in one file.
     if (split == 0 || static_cast<int>(groupRows.size()) <= split)
       for (auto& row : groupRows) row.file = 1;
-    std::vector<int> fileNumbers;
-    for (const auto& row : groupRows)
-      if (fileNumbers.empty() || fileNumbers.back() != row.file) fileNumbers.push_back(row.file);
-    int written = 0;
-    for (int f : fileNumbers) {
-      ++written;
-      PlannedFile planned;
-      planned.path = debitFileName(request.fileName, type, fileNumbers.size() == 1 ? 0 : written);
-      planned.document = emptyDocument(request, creditor, runningNumber, written);
-      for (const auto& row : groupRows)
-        if (row.file == f) addRow(request, creditor, planned.document, row);
-      plan.files.push_back(std::move(planned));
-    }
-    ++runningNumber;
+    addFiles(groupRows, type, runningNumber++);
   }
   plan.runningNumbersUsed = runningNumber - request.firstRunningNumber;
   return plan;
