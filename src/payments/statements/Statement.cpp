@@ -1,0 +1,75 @@
+#include "payments/statements/Statement.h"
+
+namespace zev::payments::statements {
+
+const char* formatName(StatementFormat format) {
+  switch (format) {
+    case StatementFormat::Mt940: return "MT940";
+    case StatementFormat::Camt052: return "camt.052";
+    case StatementFormat::Camt053: return "camt.053";
+    case StatementFormat::Camt054: return "camt.054";
+  }
+  return "";
+}
+
+std::string AccountId::text() const {
+  if (!iban.empty()) return iban;
+  std::string bank = bankCode.empty() ? bic : bankCode;
+  if (bank.empty()) return accountNumber;
+  if (accountNumber.empty()) return bank;
+  return bank + "/" + accountNumber;
+}
+
+namespace {
+
+std::string significantDigits(const std::string& number) {
+  std::string out;
+  for (char c : number)
+    if (c != ' ' && !(out.empty() && c == '0')) out += c;
+  return out;
+}
+
+}  // namespace
+
+bool AccountId::hasAccountNumber(const std::string& number) const {
+  std::string wanted = significantDigits(number);
+  return !wanted.empty() && wanted == significantDigits(accountNumber);
+}
+
+bool isReturnTransactionCode(const std::string& code) { return code == "109" || code == "159"; }
+
+namespace {
+
+std::string balanceKey(const Balance& b) {
+  if (!b.present) return "-";
+  return b.date.toDtos() + "/" + b.amount.toPlainString();
+}
+
+}  // namespace
+
+std::string Statement::key() const {
+  return std::string(formatName(format)) + "|" + account.text() + "|" + statementId + "|" + statementNumber + "|" + balanceKey(opening) + "|" + balanceKey(closing);
+}
+
+Money Statement::entrySum() const {
+  Money sum;
+  for (const auto& e : entries)
+    if (e.booked) sum += e.signedAmount();
+  return sum;
+}
+
+size_t StatementFile::entryCount() const {
+  size_t n = 0;
+  for (const auto& s : statements) n += s.entries.size();
+  return n;
+}
+
+void assignEntryKeys(Statement& statement) {
+  const std::string base = statement.key();
+  for (auto& e : statement.entries) {
+    e.key = base + "|" + std::to_string(e.entryNumber) + (e.batchPart ? "." + std::to_string(e.batchPart) : "") + "|" +
+            e.bankReference + "|" + e.signedAmount().toPlainString();
+  }
+}
+
+}  // namespace zev::payments::statements
