@@ -30,9 +30,9 @@ std::string isoDate(Date d) {
   return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
 }
 
-// "Gutschrift", "Lastschrift", "Storno einer Gutschrift", "Rückgabe" …
+// "Gutschrift", "Belastung", "Storno einer Gutschrift", "Rücklastschrift" …
 std::string kindText(const StatementEntry& e) {
-  if (e.returned) return e.direction == Direction::Debit ? "Rückbelastung" : "Rückgabe (Gutschrift)";
+  if (e.returned) return e.direction == Direction::Debit ? "Rücklastschrift" : "Rückgabe (Gutschrift)";
   if (e.reversal) return e.direction == Direction::Debit ? "Storno einer Gutschrift" : "Storno einer Belastung";
   return e.direction == Direction::Credit ? "Gutschrift" : "Belastung";
 }

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -18,7 +19,9 @@ namespace {
 
 // Element access by local name, whatever the namespace.
 bool isElement(const xmlNode* n, std::string_view name) {
-  return n && n->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(n->name);
+  if (!n || n->type != XML_ELEMENT_NODE) return false;
+  const char* own = reinterpret_cast<const char*>(n->name);
+  return std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0';
 }
 
 const xmlNode* child(const xmlNode* n, std::string_view name) {
@@ -130,8 +133,11 @@ class Parser {
     xmlInitParser();
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!ctxt) return Status::ioError(name_ + ": Kein Speicher für den XML-Leser.");
-    // No network, no external entities, no messages on the console.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // No network, no external entities, no messages on the console; blank
+    // text between elements is dropped and short texts kept compact (camt
+    // has no mixed content), which halves the tree of a large statement.
+    const int options =
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
         xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options),
         xmlFreeDoc);
@@ -324,12 +330,7 @@ class Parser {
     const xmlNode* acct = child(st, "Acct");
     s.account = accountOf(acct);
     s.account.bic = bicOf(child(acct, "Svcr"));
-    if (s.account.iban.size() == 22 && s.account.iban.compare(0, 2, "DE") == 0) {
-      s.account.bankCode = s.account.iban.substr(4, 8);
-      std::string konto = s.account.iban.substr(12);
-      size_t nz = konto.find_first_not_of('0');
-      s.account.accountNumber = nz == std::string::npos ? "0" : konto.substr(nz);
-    }
+    s.account.fillFromGermanIban();
     s.currency = text(acct, {"Ccy"});
     if (s.account.isEmpty()) return error(st, 0, "Der Kontoauszug nennt kein Konto (<Acct><Id>).");
 

@@ -203,10 +203,7 @@ class Parser {
       if (digits) a.bankCode = bank;
       else a.bic = bank;
     }
-    bool iban = compact.size() >= 15 && isUpper(compact[0]) && isUpper(compact[1]) && isDigit(compact[2]) &&
-                isDigit(compact[3]);
-    for (char c : compact) iban = iban && isAlnum(c);
-    if (!iban) {
+    if (!looksLikeIban(compact)) {
       a.accountNumber = compact;
       return a;
     }
@@ -214,12 +211,7 @@ class Parser {
     a.bankCode.clear();
     // A German IBAN holds the bank code and the account number, which the
     // association's payment routes list.
-    if (compact.size() == 22 && compact.compare(0, 2, "DE") == 0) {
-      a.bankCode = compact.substr(4, 8);
-      std::string konto = compact.substr(12);
-      size_t nz = konto.find_first_not_of('0');
-      a.accountNumber = nz == std::string::npos ? "0" : konto.substr(nz);
-    }
+    a.fillFromGermanIban();
     return a;
   }
 
@@ -299,6 +291,9 @@ class Parser {
     s.statementId = fields.front().firstLine();
     const std::string where = "Im Kontoauszug ab Zeile " + std::to_string(s.line) + " (:20:" + s.statementId + ") ";
     bool hasAccount = false;
+    size_t entryCount = 0;
+    for (const Field& f : fields) entryCount += f.tag == "61";
+    s.entries.reserve(entryCount);
     StatementEntry* current = nullptr;
     std::vector<DetailLine> details;
     auto finishEntry = [&]() {

@@ -29,17 +29,6 @@ std::string significantDigits(const std::string& number) {
   return out;
 }
 
-}  // namespace
-
-bool AccountId::hasAccountNumber(const std::string& number) const {
-  std::string wanted = significantDigits(number);
-  return !wanted.empty() && wanted == significantDigits(accountNumber);
-}
-
-bool isReturnTransactionCode(const std::string& code) { return code == "109" || code == "159"; }
-
-namespace {
-
 std::string balanceKey(const Balance& b) {
   if (!b.present) return "-";
   return b.date.toDtos() + "/" + b.amount.toPlainString();
@@ -47,8 +36,32 @@ std::string balanceKey(const Balance& b) {
 
 }  // namespace
 
+bool AccountId::hasAccountNumber(const std::string& number) const {
+  std::string wanted = significantDigits(number);
+  return !wanted.empty() && wanted == significantDigits(accountNumber);
+}
+
+void AccountId::fillFromGermanIban() {
+  if (iban.size() != 22 || iban.compare(0, 2, "DE") != 0) return;
+  bankCode = iban.substr(4, 8);
+  accountNumber = significantDigits(iban.substr(12));
+  if (accountNumber.empty()) accountNumber = "0";
+}
+
+bool looksLikeIban(const std::string& s) {
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (s.size() < 15 || s.size() > 34 || !upper(s[0]) || !upper(s[1]) || !digit(s[2]) || !digit(s[3])) return false;
+  for (char c : s)
+    if (!upper(c) && !digit(c)) return false;
+  return true;
+}
+
+bool isReturnTransactionCode(const std::string& code) { return code == "109" || code == "159"; }
+
 std::string Statement::key() const {
-  return std::string(formatName(format)) + "|" + account.text() + "|" + statementId + "|" + statementNumber + "|" + balanceKey(opening) + "|" + balanceKey(closing);
+  return std::string(formatName(format)) + "|" + account.text() + "|" + statementId + "|" + statementNumber + "|" +
+         balanceKey(opening) + "|" + balanceKey(closing);
 }
 
 Money Statement::entrySum() const {

@@ -39,7 +39,15 @@ struct AccountId {
   // blanks aside ("0532013000" and "532013000" are one account); the
   // association's payment routes list their accounts by number.
   bool hasAccountNumber(const std::string& number) const;
+  // Takes bank code and account number (without leading zeros) from a
+  // German IBAN; other IBANs leave them as they are.
+  void fillFromGermanIban();
 };
+
+// True for the shape of an IBAN: two capital letters, two digits, then
+// letters and digits, 15 to 34 characters in all (the check digits are
+// the booking's business, not the reader's).
+bool looksLikeIban(const std::string& text);
 
 // A balance with its sign and date; `present` is false when the statement
 // has none.

@@ -46,15 +46,6 @@ bool isStructured(std::string_view text) {
          text[3] != ' ' && isDigit(text[4]) && isDigit(text[5]);
 }
 
-bool looksLikeIban(std::string_view s) {
-  if (s.size() < 15 || s.size() > 34) return false;
-  if (!std::isupper(static_cast<unsigned char>(s[0])) || !std::isupper(static_cast<unsigned char>(s[1]))) return false;
-  if (!isDigit(s[2]) || !isDigit(s[3])) return false;
-  for (char c : s)
-    if (!isAlnum(c)) return false;
-  return true;
-}
-
 bool looksLikeBic(std::string_view s) {
   if (s.size() != 8 && s.size() != 11) return false;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -72,7 +63,7 @@ std::string compact(std::string_view s) {
 }
 
 struct Keyword {
-  const char* text;
+  std::string_view text;
   bool isReference;  // ends with its first short piece
 };
 
@@ -86,10 +77,13 @@ constexpr std::array<Keyword, 12> kKeywords{{
 // a word, the four-letter keywords anywhere (the pieces may glue them to
 // the text before).
 const Keyword* keywordAt(std::string_view text, size_t pos) {
+  // Every keyword ends in "+" after three or four letters.
+  const bool plus4 = pos + 4 < text.size() && text[pos + 4] == '+';
+  const bool plus3 = pos + 3 < text.size() && text[pos + 3] == '+';
+  if (!plus4 && !plus3) return nullptr;
   for (const auto& k : kKeywords) {
-    std::string_view word = k.text;
-    if (text.substr(pos, word.size()) != word) continue;
-    if (word.size() == 4 && pos > 0 && text[pos - 1] != ' ') continue;
+    if (text.compare(pos, k.text.size(), k.text) != 0) continue;
+    if (k.text.size() == 4 && pos > 0 && text[pos - 1] != ' ') continue;
     return &k;
   }
   return nullptr;
@@ -137,7 +131,7 @@ void TransactionDetails::readRemittance(const std::vector<std::string>& pieces, 
   for (size_t pos = 0; pos < text.size(); ++pos)
     if (const Keyword* k = keywordAt(text, pos)) {
       found.push_back({pos, k});
-      pos += std::string_view(k->text).size() - 1;
+      pos += k->text.size() - 1;
     }
   if (found.empty()) {
     e.purpose = collapseBlanks(text);
@@ -154,7 +148,7 @@ void TransactionDetails::readRemittance(const std::vector<std::string>& pieces, 
   addFree(0, found.front().pos);
   for (size_t i = 0; i < found.size(); ++i) {
     const Keyword& k = *found[i].keyword;
-    size_t start = found[i].pos + std::string_view(k.text).size();
+    size_t start = found[i].pos + k.text.size();
     size_t stop = i + 1 < found.size() ? found[i + 1].pos : text.size();
     size_t valueEnd = stop;
     if (k.isReference)
@@ -164,7 +158,7 @@ void TransactionDetails::readRemittance(const std::vector<std::string>& pieces, 
           break;
         }
     std::string value = std::string(trim(std::string_view(text).substr(start, valueEnd - start)));
-    std::string_view word = k.text;
+    const std::string_view word = k.text;
     if (word == "SVWZ+") {
       std::string v = collapseBlanks(value);
       if (!v.empty()) purposeParts.push_back(v);

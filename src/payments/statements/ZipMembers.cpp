@@ -11,7 +11,7 @@ bool ZipMembers::looksLikeZip(std::string_view bytes) {
 }
 
 Result<std::vector<ZipMember>> ZipMembers::read(std::string_view bytes, const std::string& archiveName,
-                                                uint64_t maxMemberBytes) {
+                                                uint64_t maxMemberBytes, uint64_t maxTotalBytes) {
   auto damaged = [&](const std::string& why) {
     return Status::corrupt("Die ZIP-Datei " + archiveName + " ist beschädigt oder keine ZIP-Datei (" + why + ").");
   };
@@ -34,6 +34,7 @@ Result<std::vector<ZipMember>> ZipMembers::read(std::string_view bytes, const st
   std::unique_ptr<zip_t, void (*)(zip_t*)> archive(raw, [](zip_t* z) { zip_discard(z); });
 
   std::vector<ZipMember> members;
+  uint64_t total = 0;
   zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -58,6 +59,9 @@ Result<std::vector<ZipMember>> ZipMembers::read(std::string_view bytes, const st
       if (got < 0) return Status::corrupt(where + " ist beschädigt (" + zip_file_strerror(file.get()) + ").");
       if (got == 0) break;
       if (m.bytes.size() + static_cast<uint64_t>(got) > maxMemberBytes) return Status::corrupt(where + " ist zu groß.");
+      total += static_cast<uint64_t>(got);
+      if (total > maxTotalBytes)
+        return Status::corrupt("Die Dateien der ZIP-Datei " + archiveName + " sind zusammen zu groß.");
       m.bytes.append(buffer, static_cast<size_t>(got));
     }
     members.push_back(std::move(m));

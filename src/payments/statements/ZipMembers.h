@@ -23,10 +23,11 @@ class ZipMembers {
   static bool looksLikeZip(std::string_view bytes);
 
   // Every file of the archive in archive order. A damaged archive, an
-  // encrypted member or one larger than maxMemberBytes unpacked is refused
-  // with a message naming the archive (and the member).
+  // encrypted member, one larger than maxMemberBytes unpacked or members
+  // larger than maxTotalBytes together are refused with a message naming
+  // the archive (and the member).
   static Result<std::vector<ZipMember>> read(std::string_view bytes, const std::string& archiveName,
-                                             uint64_t maxMemberBytes = 64u << 20);
+                                             uint64_t maxMemberBytes = 64u << 20, uint64_t maxTotalBytes = 256u << 20);
 };
 
 }  // namespace zev::payments::statements

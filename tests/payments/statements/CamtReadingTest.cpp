@@ -68,8 +68,11 @@ TEST(CamtFixtures, EachSampleIsReadAndCheckedAgainstItsSchema) {
     SCOPED_TRACE(c.file);
     const std::string xml = fixtureBytes(std::string("camt/") + c.file);
     std::string problems = schemaProblems(xml, schemaOf(xml));
-    if (std::string(c.schemaResult).empty()) EXPECT_EQ(problems, "");
-    else EXPECT_NE(problems.find(c.schemaResult), std::string::npos) << problems;
+    if (std::string(c.schemaResult).empty()) {
+      EXPECT_EQ(problems, "");
+    } else {
+      EXPECT_NE(problems.find(c.schemaResult), std::string::npos) << problems;
+    }
     auto file = parseText(xml, c.file);
     ZEV_ASSERT_OK(file);
     EXPECT_EQ(file->statements.size(), c.statements);
@@ -112,7 +115,9 @@ TEST(CamtFixtures, TheSwissSampleAgreesWithTheReferenceListingPerBooking) {
       EXPECT_EQ(e->bookingText, f[9]);
     }
     EXPECT_EQ(sum.toPlainString(), f[2]);
-    if (number <= 6) EXPECT_EQ(parts.front()->isoTransactionCode, f[8]);
+    if (number <= 6) {
+      EXPECT_EQ(parts.front()->isoTransactionCode, f[8]);
+    }
     EXPECT_EQ(parts.front()->endToEndId, f[6]);
   }
   EXPECT_EQ(number, 13);

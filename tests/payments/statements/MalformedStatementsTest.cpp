@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StatementTestSupport.h"
+#include "payments/statements/ZipMembers.h"
 
 namespace zev::payments::statements::test {
 namespace {
@@ -114,6 +115,14 @@ TEST(MalformedStatements, ZipArchivesWithSomethingElseOrDamage) {
        {"enthält keine Dateien"}},
       {"a damaged ZIP", good.substr(0, good.size() - 30), "kaputt.zip", {"ZIP-Datei kaputt.zip ist beschädigt"}},
   });
+  // A member that unpacks to more than the limit (a ZIP bomb) is not unpacked to the end.
+  const std::string bomb = makeZip({{"gross.sta", std::string(5000, ' ')}, {"klein.sta", mt940}});
+  auto big = ZipMembers::read(bomb, "bombe.zip", 4096, 1u << 20);
+  ASSERT_FALSE(big.isOk());
+  EXPECT_EQ(big.status().message(), "Die Datei gross.sta in der ZIP-Datei bombe.zip ist zu groß.");
+  auto together = ZipMembers::read(bomb, "bombe.zip", 1u << 20, 5000);
+  ASSERT_FALSE(together.isOk());
+  EXPECT_EQ(together.status().message(), "Die Dateien der ZIP-Datei bombe.zip sind zusammen zu groß.");
 }
 
 }  // namespace

@@ -217,7 +217,9 @@ TEST(Mt940Reading, CharacterSetsAreDetectedOrChosen) {
     SCOPED_TRACE(c.what);
     auto file = parseText(c.bytes);
     EXPECT_EQ(onlyEntry(file).counterpartyName, name);
-    if (file) EXPECT_EQ(file->encoding, c.encoding);
+    if (file) {
+      EXPECT_EQ(file->encoding, c.encoding);
+    }
   }
   // Chosen by the administrator when a file is too short to tell.
   ParseOptions options;
