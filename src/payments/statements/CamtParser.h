@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "base/Status.h"
-#include "payments/statements/Statement.h"
+#include "payments/statements/StatementFile.h"
 
 namespace zev::payments::statements {
 

@@ -17,7 +17,7 @@
 #include "base/Platform.h"
 #include "base/Status.h"
 #include "payments/statements/ParseOptions.h"
-#include "payments/statements/Statement.h"
+#include "payments/statements/StatementFile.h"
 
 namespace zev::payments::statements {
 

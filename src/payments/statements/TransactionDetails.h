@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "payments/statements/Statement.h"
+#include "payments/statements/StatementEntry.h"
 
 namespace zev::payments::statements {
 
