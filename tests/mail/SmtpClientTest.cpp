@@ -191,6 +191,8 @@ TEST(SmtpClient, UnsafeOrMissingConnectionsSendNothing) {
   untrusted.caFile.clear();  // the system's authorities do not know the test CA
   SmtpSettings untrustedStartTls = server.settings(SmtpSecurity::StartTls);
   untrustedStartTls.caFile.clear();
+  SmtpSettings wrongName = server.settings(SmtpSecurity::Tls);
+  wrongName.host = "127.0.0.1";  // the same server, but the certificate names only localhost
   SmtpSettings nobody = server.settings(SmtpSecurity::StartTls);
   nobody.port = closedPort;
   SmtpSettings noCaFile = server.settings(SmtpSecurity::Tls);
@@ -199,7 +201,8 @@ TEST(SmtpClient, UnsafeOrMissingConnectionsSendNothing) {
       {"kein STARTTLS", noStartTls, "bietet keine Verschlüsselung (STARTTLS) an"},
       {"fremdes Zertifikat (SMTPS)", untrusted, "ist nicht vertrauenswürdig"},
       {"fremdes Zertifikat (STARTTLS)", untrustedStartTls, "ist nicht vertrauenswürdig"},
-      {"niemand am Port", nobody, "Keine Verbindung zum Mailserver 127.0.0.1:"},
+      {"falscher Name im Zertifikat", wrongName, "ist nicht vertrauenswürdig"},
+      {"niemand am Port", nobody, "Keine Verbindung zum Mailserver localhost:"},
       {"Zertifikatsdatei fehlt", noCaFile, "fehlt.pem fehlt."},
   };
   for (const Case& c : cases) {
@@ -318,7 +321,7 @@ TEST(SmtpClient, NoAnswerAfterTheMessageIsATimeOutThatLeavesTheRecipientUnsent) 
   SendReport r = client.send(letterFor(kMembers[2]));
   EXPECT_EQ(r.failure, SendFailure::TimedOut);
   EXPECT_FALSE(r.endsRun());
-  EXPECT_EQ(r.status.message(), "Zeitüberschreitung: Der Mailserver 127.0.0.1:" +
+  EXPECT_EQ(r.status.message(), "Zeitüberschreitung: Der Mailserver localhost:" +
                                     std::to_string(server.port(SmtpSecurity::StartTls)) +
                                     " hat nach dem Nachrichtentext nicht innerhalb von 2 Sekunden geantwortet.");
   ASSERT_EQ(r.recipients.size(), 1u);

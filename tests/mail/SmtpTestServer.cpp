@@ -45,15 +45,15 @@ bool ReceivedMessage::envelopeHas(const std::string& line) const {
 }
 
 SmtpTestServer::SmtpTestServer() {
-  // A certificate authority of its own and a server certificate for
-  // 127.0.0.1 and localhost signed by it.
+  // A certificate authority of its own and a server certificate for the
+  // name localhost (not for the address 127.0.0.1) signed by it.
   std::string d = shellQuote(dir_.path().string());
   commandOutput("cd " + d +
                 " && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
                 " -keyout ca.key -out ca.pem -subj '/CN=ZevWin Test-CA' 2>&1"
                 " && openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
                 " -keyout server.key -out server.csr -subj '/CN=localhost' 2>&1"
-                " && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > san.cnf"
+                " && printf 'subjectAltName=DNS:localhost\\n' > san.cnf"
                 " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2"
                 " -extfile san.cnf -out server.pem 2>&1 >/dev/null");
 
@@ -98,7 +98,7 @@ int SmtpTestServer::port(SmtpSecurity security) const {
 
 SmtpSettings SmtpTestServer::settings(SmtpSecurity security) const {
   SmtpSettings s;
-  s.host = "127.0.0.1";
+  s.host = "localhost";
   s.port = port(security);
   s.security = security;
   s.userName = kUser;
