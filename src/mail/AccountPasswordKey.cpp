@@ -25,8 +25,8 @@ constexpr size_t kPlainBytes = 1 + AccountPasswordKey::kMaxPasswordBytes;  // le
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 Status unreadable(const std::filesystem::path& file) {
-  return Status::invalid("Das gespeicherte Passwort des Absenderkontos lässt sich mit dem Schlüssel " +
-                         file.string() + " nicht entschlüsseln. Bitte das Passwort im Absenderkonto neu eingeben.");
+  return Status::invalid("Das gespeicherte Passwort des Absenderkontos lässt sich mit dem Schlüssel " + file.string() +
+                         " nicht entschlüsseln. Bitte das Passwort im Absenderkonto neu eingeben.");
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ bool isGermanSummerTime(const DateTime& t) {
 
 std::string rfc5322Date(const DateTime& t) {
   static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   return fmt::format("{}, {} {} {} {:02}:{:02}:{:02} {}", kDays[t.date.dayOfWeek() - 1], t.date.day(),
                      kMonths[t.date.month() - 1], t.date.year(), t.hour(), t.minute(), t.second(),
                      isGermanSummerTime(t) ? "+0200" : "+0100");

@@ -1,8 +1,7 @@
 #include "mail/MessageBuilder.h"
 
-#include <openssl/rand.h>
-
 #include <fmt/format.h>
+#include <openssl/rand.h>
 
 #include <random>
 
@@ -151,7 +150,8 @@ std::string textPart(std::string_view text, bool multipart) {
   size_t nonAscii = 0;
   for (char c : text) nonAscii += static_cast<unsigned char>(c) >= 128;
   std::string out = "Content-Type: text/plain; charset=UTF-8\r\n";
-  if (nonAscii * 3 > text.size()) return out + "Content-Transfer-Encoding: base64\r\n\r\n" + base64Encode(withCrLf(text), 76);
+  if (nonAscii * 3 > text.size())
+    return out + "Content-Transfer-Encoding: base64\r\n\r\n" + base64Encode(withCrLf(text), 76);
   std::string body = quotedPrintableEncode(text);
   if (multipart || !body.ends_with("\r\n")) body += "\r\n";
   return out + "Content-Transfer-Encoding: quoted-printable\r\n\r\n" + body;
@@ -185,8 +185,8 @@ Result<BuiltMessage> MessageBuilder::build(const MailMessage& m) {
 
   DateTime now = platform_.now();
   std::string domain = m.from.address.substr(m.from.address.rfind('@') + 1);
-  built.messageId = fmt::format("<{}{:02}{:02}{:02}.{}@{}>", now.date.toDtos(), now.hour(), now.minute(),
-                                now.second(), randomHex(12), domain);
+  built.messageId = fmt::format("<{}{:02}{:02}{:02}.{}@{}>", now.date.toDtos(), now.hour(), now.minute(), now.second(),
+                                randomHex(12), domain);
 
   std::string& out = built.text;
   out += "Date: " + rfc5322Date(now) + "\r\n";

@@ -116,8 +116,7 @@ std::string quotedPrintableEncode(std::string_view text) {
       bool atEnd = i + 1 == line.size();
       bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atEnd);
       if (i == 0 && line.substr(0, 5) == "From ") literal = false;
-      std::string piece = literal ? std::string(1, static_cast<char>(c))
-                                  : std::string{'=', kHex[c >> 4], kHex[c & 15]};
+      std::string piece = literal ? std::string(1, static_cast<char>(c)) : std::string{'=', kHex[c >> 4], kHex[c & 15]};
       // A soft break keeps each encoded line at 76 characters including the "=";
       // the last piece of a line may use the place the "=" would take.
       size_t limit = atEnd ? 76 : 75;

@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
-#include <sys/socket.h>
 #include <fmt/ranges.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,11 +42,20 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
   auto* t = static_cast<SmtpClient::Transfer*>(self);
   std::string_view bytes(data, size);
   switch (type) {
-    case CURLINFO_TEXT: t->dialogue.note(bytes); break;
-    case CURLINFO_HEADER_OUT: t->dialogue.sent(bytes); break;
-    case CURLINFO_HEADER_IN: t->dialogue.received(bytes); break;
-    case CURLINFO_DATA_OUT: t->dialogue.messageBytesSent(size); break;
-    default: break;  // encrypted bytes
+    case CURLINFO_TEXT:
+      t->dialogue.note(bytes);
+      break;
+    case CURLINFO_HEADER_OUT:
+      t->dialogue.sent(bytes);
+      break;
+    case CURLINFO_HEADER_IN:
+      t->dialogue.received(bytes);
+      break;
+    case CURLINFO_DATA_OUT:
+      t->dialogue.messageBytesSent(size);
+      break;
+    default:
+      break;  // encrypted bytes
   }
   return 0;
 }
@@ -72,9 +81,7 @@ void initLibrary() {
 }
 
 // The host part of the URL; IPv6 addresses in brackets.
-std::string urlHost(const std::string& host) {
-  return host.find(':') != std::string::npos ? "[" + host + "]" : host;
-}
+std::string urlHost(const std::string& host) { return host.find(':') != std::string::npos ? "[" + host + "]" : host; }
 
 }  // namespace
 
@@ -225,14 +232,15 @@ SendReport SmtpClient::report(int curlCode, const BuiltMessage& m) {
       fail(SendFailure::Cancelled, "Abgebrochen durch Anwender");
       break;
     case CURLE_OPERATION_TIMEDOUT: {
-      std::string text = fmt::format("Zeitüberschreitung: Der Mailserver {} hat {} nicht innerhalb von {} Sekunden geantwortet.",
-                                     server, SmtpDialogue::stageText(d.stage()), settings_.timeoutSeconds);
+      std::string text =
+          fmt::format("Zeitüberschreitung: Der Mailserver {} hat {} nicht innerhalb von {} Sekunden geantwortet.",
+                      server, SmtpDialogue::stageText(d.stage()), settings_.timeoutSeconds);
       fail(d.stage() >= Stage::MailFrom ? SendFailure::TimedOut : SendFailure::Connection, text);
       break;
     }
     case CURLE_LOGIN_DENIED:
-      fail(SendFailure::Login, "Anmeldung am Mailserver abgelehnt, vermutlich Passwort falsch! (" +
-                                   (reply.empty() ? detail : reply) + ")");
+      fail(SendFailure::Login,
+           "Anmeldung am Mailserver abgelehnt, vermutlich Passwort falsch! (" + (reply.empty() ? detail : reply) + ")");
       break;
     case CURLE_COULDNT_RESOLVE_HOST:
       fail(SendFailure::Connection, "Der Mailserver " + settings_.host + " ist nicht bekannt.");
@@ -241,14 +249,15 @@ SendReport SmtpClient::report(int curlCode, const BuiltMessage& m) {
       fail(SendFailure::Connection, "Keine Verbindung zum Mailserver " + server + " (" + detail + ").");
       break;
     case CURLE_USE_SSL_FAILED:
-      fail(SendFailure::Connection, "Der Mailserver " + server +
-                                        " bietet keine Verschlüsselung (STARTTLS) an; unverschlüsselt wird nicht gesendet.");
+      fail(SendFailure::Connection,
+           "Der Mailserver " + server +
+               " bietet keine Verschlüsselung (STARTTLS) an; unverschlüsselt wird nicht gesendet.");
       break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
-      fail(SendFailure::Connection, "Das Zertifikat des Mailservers " + server + " ist nicht vertrauenswürdig (" +
-                                        detail + ").");
+      fail(SendFailure::Connection,
+           "Das Zertifikat des Mailservers " + server + " ist nicht vertrauenswürdig (" + detail + ").");
       break;
     case CURLE_SSL_CONNECT_ERROR:
       fail(SendFailure::Connection,
@@ -264,7 +273,8 @@ SendReport SmtpClient::report(int curlCode, const BuiltMessage& m) {
       } else if (refusedStep) {
         fail(SendFailure::Connection, "Der Mailserver " + server + " lehnt die Verbindung ab: " + reply);
       } else {
-        fail(SendFailure::Connection, "Die Verbindung zum Mailserver " + server + " ist unterbrochen (" + detail + ").");
+        fail(SendFailure::Connection,
+             "Die Verbindung zum Mailserver " + server + " ist unterbrochen (" + detail + ").");
       }
       break;
   }
@@ -286,7 +296,8 @@ SendReport SmtpClient::report(int curlCode, const BuiltMessage& m) {
     r.recipients.push_back(std::move(rr));
   }
   if (r.failure == SendFailure::None) {
-    auto refused = std::find_if(r.recipients.begin(), r.recipients.end(), [](const RecipientResult& x) { return !x.sent; });
+    auto refused =
+        std::find_if(r.recipients.begin(), r.recipients.end(), [](const RecipientResult& x) { return !x.sent; });
     if (refused != r.recipients.end()) {
       r.failure = SendFailure::Recipients;
       r.status = Status::ioError("Der Mailserver lehnt den Empfänger " + refused->address + " ab: " + refused->reason);

@@ -31,15 +31,24 @@ void forEachLine(std::string& buffer, std::string_view bytes, F f) {
 
 std::string SmtpDialogue::stageText(Stage stage) {
   switch (stage) {
-    case Stage::Connect: return "beim Verbindungsaufbau";
-    case Stage::Greeting: return "mit der Begrüßung";
-    case Stage::Hello: return "auf EHLO";
-    case Stage::StartTls: return "auf STARTTLS";
-    case Stage::Login: return "bei der Anmeldung";
-    case Stage::MailFrom: return "auf MAIL FROM";
-    case Stage::Recipients: return "auf RCPT TO";
-    case Stage::Data: return "auf DATA";
-    case Stage::Message: return "nach dem Nachrichtentext";
+    case Stage::Connect:
+      return "beim Verbindungsaufbau";
+    case Stage::Greeting:
+      return "mit der Begrüßung";
+    case Stage::Hello:
+      return "auf EHLO";
+    case Stage::StartTls:
+      return "auf STARTTLS";
+    case Stage::Login:
+      return "bei der Anmeldung";
+    case Stage::MailFrom:
+      return "auf MAIL FROM";
+    case Stage::Recipients:
+      return "auf RCPT TO";
+    case Stage::Data:
+      return "auf DATA";
+    case Stage::Message:
+      return "nach dem Nachrichtentext";
   }
   return {};
 }
@@ -125,7 +134,8 @@ void SmtpDialogue::replyComplete() {
     if (!trim(text).empty()) reply += " " + std::string(trim(text));
   }
   const std::string& first = replyLines_.front();
-  lastCode_ = first.size() >= 3 && std::isdigit(static_cast<unsigned char>(first[0])) ? std::stoi(first.substr(0, 3)) : 0;
+  lastCode_ =
+      first.size() >= 3 && std::isdigit(static_cast<unsigned char>(first[0])) ? std::stoi(first.substr(0, 3)) : 0;
   lastReply_ = reply;
   replyLines_.clear();
 

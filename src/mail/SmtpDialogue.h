@@ -23,10 +23,10 @@ class SmtpDialogue {
   // second guard).
   SmtpDialogue(SmtpTrace* trace, std::string secret) : trace_(trace), secret_(std::move(secret)) {}
 
-  void note(std::string_view text);          // the library's own notes
-  void sent(std::string_view bytes);         // command lines sent
-  void received(std::string_view bytes);     // reply lines received
-  void messageBytesSent(size_t bytes);       // the message text
+  void note(std::string_view text);       // the library's own notes
+  void sent(std::string_view bytes);      // command lines sent
+  void received(std::string_view bytes);  // reply lines received
+  void messageBytesSent(size_t bytes);    // the message text
 
   // The step the dialogue was waiting on when it ended (QUIT, sent when the
   // library closes the connection, does not count).

@@ -25,9 +25,12 @@ Status parsePort(std::string_view text, int& port) {
 int SmtpSettings::effectivePort() const {
   if (port > 0) return port;
   switch (security) {
-    case SmtpSecurity::Tls: return 465;
-    case SmtpSecurity::Plain: return 25;
-    case SmtpSecurity::StartTls: break;
+    case SmtpSecurity::Tls:
+      return 465;
+    case SmtpSecurity::Plain:
+      return 25;
+    case SmtpSecurity::StartTls:
+      break;
   }
   return 587;
 }
@@ -43,7 +46,8 @@ Status SmtpSettings::parseServer(std::string_view text, std::string& host, int& 
       if (t[close + 1] != ':') return Status::invalid("Ungültiger Mailserver »" + std::string(t) + "«.");
       portText = t.substr(close + 2);
     }
-  } else if (size_t colon = t.find(':'); colon != std::string_view::npos && t.find(':', colon + 1) == std::string_view::npos) {
+  } else if (size_t colon = t.find(':');
+             colon != std::string_view::npos && t.find(':', colon + 1) == std::string_view::npos) {
     host = std::string(trim(t.substr(0, colon)));
     portText = trim(t.substr(colon + 1));
   } else {
@@ -83,7 +87,8 @@ Result<SmtpSettings> SmtpSettings::forAccount(IniFile& ini, std::string_view ser
 
   int64_t timeout = ini.getInt(kSection, "Zeitlimit", kDefaultTimeoutSeconds);
   if (timeout < 1 || timeout > 600)
-    return Status::invalid("Das Zeitlimit in [" + std::string(kSection) + "] Zeitlimit muss zwischen 1 und 600 Sekunden liegen.");
+    return Status::invalid("Das Zeitlimit in [" + std::string(kSection) +
+                           "] Zeitlimit muss zwischen 1 und 600 Sekunden liegen.");
   s.timeoutSeconds = static_cast<int>(timeout);
 
   s.caFile = std::string(trim(ini.getString(kSection, "Zertifikate")));

@@ -17,8 +17,8 @@ Result<std::unique_ptr<SmtpTrace>> SmtpTrace::create(Platform& platform, const s
       auto file = platform.open(p, OpenMode::CreateNew);
       if (file) return std::unique_ptr<SmtpTrace>(new SmtpTrace(platform, std::move(*file), p));
       if (file.status().code() != StatusCode::Exists) {
-        return Status::ioError("Die Protokolldatei " + p.string() + " kann nicht angelegt werden: " +
-                               file.status().message());
+        return Status::ioError("Die Protokolldatei " + p.string() +
+                               " kann nicht angelegt werden: " + file.status().message());
       }
     }
     ++base[7];

@@ -1,7 +1,7 @@
 // The account passwords are stored enciphered with the installation's own
 // key: readable with that key file, useless without it.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -46,8 +46,8 @@ TEST(MessageBuilder, DateIsGermanTimeFromThePlatformClock) {
     const char* date;
   } cases[] = {
       {2026, 3, 2, 9, 5, "Mon, 2 Mar 2026 09:05:00 +0100"},
-      {2026, 3, 29, 1, 59, "Sun, 29 Mar 2026 01:59:00 +0100"},   // last Sunday of March, before the change
-      {2026, 3, 29, 3, 0, "Sun, 29 Mar 2026 03:00:00 +0200"},    // after it
+      {2026, 3, 29, 1, 59, "Sun, 29 Mar 2026 01:59:00 +0100"},  // last Sunday of March, before the change
+      {2026, 3, 29, 3, 0, "Sun, 29 Mar 2026 03:00:00 +0200"},   // after it
       {2026, 7, 14, 23, 30, "Tue, 14 Jul 2026 23:30:00 +0200"},
       {2026, 10, 25, 2, 30, "Sun, 25 Oct 2026 02:30:00 +0200"},  // the repeated hour counts as summer time
       {2026, 10, 25, 3, 0, "Sun, 25 Oct 2026 03:00:00 +0100"},
@@ -94,14 +94,16 @@ TEST(MessageBuilder, EveryLineEndsWithCrLfAndKeepsTheLengthLimits) {
   zev::test::TestPlatform platform;
   MessageBuilder builder(platform);
   MailMessage m = plainLetter();
-  m.subject = "Ihre Unterlagen zur Beratung über die Nebenkostenabrechnung, die Mieterhöhung und die "
-              "Modernisierungsankündigung Ihrer Vermieterin – bitte bis Ende März prüfen";
+  m.subject =
+      "Ihre Unterlagen zur Beratung über die Nebenkostenabrechnung, die Mieterhöhung und die "
+      "Modernisierungsankündigung Ihrer Vermieterin – bitte bis Ende März prüfen";
   for (int i = 0; i < 12; ++i)
-    m.to.push_back({"mitglied" + std::to_string(i) + "@example.org", "Mitglied Nummer " + std::to_string(i) + " Müller-Lüdenscheidt"});
+    m.to.push_back({"mitglied" + std::to_string(i) + "@example.org",
+                    "Mitglied Nummer " + std::to_string(i) + " Müller-Lüdenscheidt"});
   m.cc = {{"vorstand@mieterverein-beispiel.de", "Vorstand, Mieterverein \"Beispiel\""}};
   m.text = std::string(2500, 'x') + "\nkurz\r\n" + std::string(300, 'ä') + "   \n";
-  m.attachments.push_back({"Anhang mit einem sehr langen Namen über Rückstände, Säumniszuschläge und Gebühren 2026.pdf", "",
-                           std::string(10000, '\x07')});
+  m.attachments.push_back({"Anhang mit einem sehr langen Namen über Rückstände, Säumniszuschläge und Gebühren 2026.pdf",
+                           "", std::string(10000, '\x07')});
   auto built = builder.build(m);
   ASSERT_TRUE(built);
   const std::string& t = built->text;
@@ -130,8 +132,9 @@ TEST(MessageBuilder, BccGoesToTheEnvelopeOnlyAndEveryRecipientOnce) {
   m.bcc = {{"archiv@mieterverein-beispiel.de", ""}};
   auto built = builder.build(m);
   ASSERT_TRUE(built);
-  EXPECT_EQ(built->envelopeRecipients, (std::vector<std::string>{"erika.mueller@example.org", "kasse@mieterverein-beispiel.de",
-                                                                 "archiv@mieterverein-beispiel.de"}));
+  EXPECT_EQ(built->envelopeRecipients,
+            (std::vector<std::string>{"erika.mueller@example.org", "kasse@mieterverein-beispiel.de",
+                                      "archiv@mieterverein-beispiel.de"}));
   EXPECT_EQ(built->text.find("archiv@"), std::string::npos);
   EXPECT_EQ(built->text.find("Bcc"), std::string::npos);
   EXPECT_EQ(built->envelopeFrom, "info@mieterverein-beispiel.de");
@@ -162,7 +165,8 @@ TEST(MessageBuilder, UnusableInputIsRefusedWithAGermanMessage) {
   cases.push_back({"kein Empfänger", m, "Mailempfaenger To fehlt"});
   m = plainLetter();
   m.to[0].address = "erika@example.org\r\nBcc: alle@example.org";
-  cases.push_back({"Zeilenumbruch in der Adresse", m, "Ungültige E-Mail-Adresse: »erika@example.org\r\nBcc: alle@example.org«"});
+  cases.push_back(
+      {"Zeilenumbruch in der Adresse", m, "Ungültige E-Mail-Adresse: »erika@example.org\r\nBcc: alle@example.org«"});
   m = plainLetter();
   m.cc = {{"ohne-at-zeichen", ""}};
   cases.push_back({"Adresse ohne @", m, "Ungültige E-Mail-Adresse: »ohne-at-zeichen«"});

@@ -321,9 +321,9 @@ TEST(SmtpClient, NoAnswerAfterTheMessageIsATimeOutThatLeavesTheRecipientUnsent) 
   SendReport r = client.send(letterFor(kMembers[2]));
   EXPECT_EQ(r.failure, SendFailure::TimedOut);
   EXPECT_FALSE(r.endsRun());
-  EXPECT_EQ(r.status.message(), "Zeitüberschreitung: Der Mailserver localhost:" +
-                                    std::to_string(server.port(SmtpSecurity::StartTls)) +
-                                    " hat nach dem Nachrichtentext nicht innerhalb von 2 Sekunden geantwortet.");
+  EXPECT_EQ(r.status.message(),
+            "Zeitüberschreitung: Der Mailserver localhost:" + std::to_string(server.port(SmtpSecurity::StartTls)) +
+                " hat nach dem Nachrichtentext nicht innerhalb von 2 Sekunden geantwortet.");
   ASSERT_EQ(r.recipients.size(), 1u);
   EXPECT_FALSE(r.recipients[0].sent);
   EXPECT_EQ(r.recipients[0].reason, r.status.message());
@@ -381,9 +381,9 @@ TEST(SmtpClient, TheTraceLogShowsTheDialogueButNeverThePassword) {
       EXPECT_NE(log.find(needle), std::string::npos) << needle << "\n" << log;
     }
     const std::string user = SmtpTestServer::kUser, password = SmtpTestServer::kPassword;
-    for (const std::string& secret : {password, base64Encode(password), base64Encode(std::string(1, '\0') + user +
-                                                                                    std::string(1, '\0') + password),
-                                      base64Encode(user + std::string(1, '\0') + password)}) {
+    for (const std::string& secret :
+         {password, base64Encode(password), base64Encode(std::string(1, '\0') + user + std::string(1, '\0') + password),
+          base64Encode(user + std::string(1, '\0') + password)}) {
       EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
     }
     EXPECT_NE(log.find("****"), std::string::npos);

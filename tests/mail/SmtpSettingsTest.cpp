@@ -12,6 +12,15 @@
 namespace zev::mail {
 namespace {
 
+// The settings of an account in a data set whose ZEV4W.INI has the given text.
+Result<SmtpSettings> settingsFor(const char* iniText, const char* server, const char* user, const char* password) {
+  zev::test::TestPlatform platform;
+  zev::test::TempDir dir;
+  std::ofstream(dir / "ZEV4W.INI", std::ios::binary) << iniText;
+  IniFile ini(platform, dir / "ZEV4W.INI");
+  return SmtpSettings::forAccount(ini, server, user, password);
+}
+
 TEST(SmtpSettings, TheAccountsServerWithTheDataSetsSettings) {
   struct Case {
     const char* ini;
@@ -29,12 +38,8 @@ TEST(SmtpSettings, TheAccountsServerWithTheDataSetsSettings) {
       {"[SMTP]\r\nPort=588\r\n", "smtp.provider.de:465", "smtp.provider.de", 588, SmtpSecurity::StartTls},
       {"", "[2001:db8::1]:465", "2001:db8::1", 465, SmtpSecurity::Tls},
   };
-  zev::test::TestPlatform platform;
   for (const Case& c : cases) {
-    zev::test::TempDir dir;
-    std::ofstream(dir / "ZEV4W.INI", std::ios::binary) << c.ini;
-    IniFile ini(platform, dir / "ZEV4W.INI");
-    auto s = SmtpSettings::forAccount(ini, c.server, " konto@provider.de ", "pw ");
+    auto s = settingsFor(c.ini, c.server, " konto@provider.de ", "pw ");
     ASSERT_TRUE(s) << c.server << ": " << s.status().message();
     EXPECT_EQ(s->host, c.host);
     EXPECT_EQ(s->effectivePort(), c.port) << c.ini << c.server;
@@ -62,12 +67,8 @@ TEST(SmtpSettings, WrongValuesAreNamed) {
        "Unbekanntes Anmeldeverfahren »NTLM« in [SMTP] Anmeldung (erlaubt: LOGIN, PLAIN)."},
       {"", "smtp provider.de", "Ungültiger Mailserver »smtp provider.de«."},
   };
-  zev::test::TestPlatform platform;
   for (const Case& c : cases) {
-    zev::test::TempDir dir;
-    std::ofstream(dir / "ZEV4W.INI", std::ios::binary) << c.ini;
-    IniFile ini(platform, dir / "ZEV4W.INI");
-    auto s = SmtpSettings::forAccount(ini, c.server, "konto", "pw");
+    auto s = settingsFor(c.ini, c.server, "konto", "pw");
     ASSERT_FALSE(s) << c.server;
     EXPECT_EQ(s.status().message(), c.message);
   }

@@ -59,11 +59,16 @@ SmtpTestServer::SmtpTestServer() {
 
   ProcessOptions options;
   options.args = {fs::path(ZEV_SOURCE_DIR "/scripts/smtp-test-server").string(),
-                  "--folder", dir_.path().string(),
-                  "--cert", (dir_ / "server.pem").string(),
-                  "--key", (dir_ / "server.key").string(),
-                  "--user", kUser,
-                  "--password", kPassword};
+                  "--folder",
+                  dir_.path().string(),
+                  "--cert",
+                  (dir_ / "server.pem").string(),
+                  "--key",
+                  (dir_ / "server.key").string(),
+                  "--user",
+                  kUser,
+                  "--password",
+                  kPassword};
   auto pid = Platform::system().startProcess("/usr/bin/python3", options);
   if (!pid) {
     ADD_FAILURE() << pid.status().message();

@@ -15,13 +15,13 @@ namespace zev::mail::test {
 
 // A message as the server stored it, read back with Python's email package.
 struct ReceivedMessage {
-  std::string raw;                             // the bytes as received
-  std::vector<std::string> envelope;           // "from …", "to …", "login …", "tls yes|no"
-  std::map<std::string, std::string> headers;  // decoded: Subject, From, To, Cc, Reply-To, Date, Message-ID
-  std::string text;                            // the decoded text part
-  std::map<std::string, std::string> attachments;  // decoded file name → bytes
+  std::string raw;                                     // the bytes as received
+  std::vector<std::string> envelope;                   // "from …", "to …", "login …", "tls yes|no"
+  std::map<std::string, std::string> headers;          // decoded: Subject, From, To, Cc, Reply-To, Date, Message-ID
+  std::string text;                                    // the decoded text part
+  std::map<std::string, std::string> attachments;      // decoded file name → bytes
   std::map<std::string, std::string> attachmentTypes;  // decoded file name → content type
-  int defects = 0;                             // faults Python's parser found
+  int defects = 0;                                     // faults Python's parser found
 
   bool envelopeHas(const std::string& line) const;
 };
