@@ -59,7 +59,8 @@ void SmtpDialogue::trace(std::string text) {
   // library chose to report.
   if (secret_.size() >= 3) {
     for (const std::string& s : {secret_, base64Encode(secret_)}) {
-      for (size_t p; (p = text.find(s)) != std::string::npos;) text.replace(p, s.size(), kMask);
+      for (size_t p = 0; (p = text.find(s, p)) != std::string::npos; p += kMask.size())
+        text.replace(p, s.size(), kMask);
     }
   }
   trace_->line(text);
