@@ -79,6 +79,13 @@ class Platform {
   virtual Status copyPermissions(const std::filesystem::path& from, const std::filesystem::path& to) {
     return Status::ok();
   }
+  // Sets the access rights of a file (POSIX mode bits, e.g. 0640) and, where
+  // the user may, gives it the group of `groupOf` (the data directory), so
+  // that a file can be kept to the users of one group. Platforms without
+  // access rights do nothing.
+  virtual Status setPermissions(const std::filesystem::path& p, unsigned mode, const std::filesystem::path& groupOf) {
+    return Status::ok();
+  }
 
   // Finds a file whose name matches case-insensitively in its folder (data sets
   // come from Windows); returns the path as given when nothing matches.
@@ -120,6 +127,9 @@ class ForwardingPlatform : public Platform {
   Result<DateTime> modificationTime(const std::filesystem::path& p) override { return base_.modificationTime(p); }
   Status copyPermissions(const std::filesystem::path& a, const std::filesystem::path& b) override {
     return base_.copyPermissions(a, b);
+  }
+  Status setPermissions(const std::filesystem::path& p, unsigned mode, const std::filesystem::path& g) override {
+    return base_.setPermissions(p, mode, g);
   }
   DateTime now() override { return base_.now(); }
   int64_t monotonicMillis() override { return base_.monotonicMillis(); }

@@ -214,6 +214,17 @@ class PosixPlatform final : public Platform {
     return Status::ok();
   }
 
+  Status setPermissions(const std::filesystem::path& p, unsigned mode, const std::filesystem::path& groupOf) override {
+    struct stat st;
+    if (::stat(groupOf.c_str(), &st) != 0) return errnoStatus(errno, "Datei nicht gefunden:", groupOf);
+    if (::chown(p.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Only allowed for the user's own groups; the file keeps the user's group.
+    }
+    if (::chmod(p.c_str(), static_cast<mode_t>(mode & 07777)) != 0)
+      return errnoStatus(errno, "Zugriffsrechte nicht setzbar:", p);
+    return Status::ok();
+  }
+
   DateTime now() override {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
