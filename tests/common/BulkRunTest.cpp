@@ -36,7 +36,7 @@ class BulkRunTest : public test::SharedTablesTest {
   std::vector<std::string> marked() {
     std::vector<std::string> out;
     xbase::WorkArea& m = table("MITGLIED");
-    for (EXPECT_TRUE(m.goTop().isOk()); !m.eof(); EXPECT_TRUE(m.skip(1).isOk()))
+    for (Status s = m.goTop(); s.isOk() && !m.eof(); s = m.skip(1))
       if (m.getText("EXTRA1").valueOr("") == "X") out.push_back(*m.getText("MITGNR"));
     return out;
   }

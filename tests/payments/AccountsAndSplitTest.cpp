@@ -49,12 +49,12 @@ TEST_F(Accounts, SavingAnAssociationAccount) {
     const char* iban;
     const char* message;
   } cases[] = {
-      {{"12", "", "BZ1", "1234567", "37040044"}, "00001234567", "DE33 3704 0044 0001 2345 67", ""},
-      {{"12", "", "bz1", "532013000", "37040044"}, "00532013000", "DE89 3704 0044 0532 0130 00", ""},
-      {{"12", "", "BZ1", "1234567", ""}, "", "", "BLZ fehlt"},
-      {{"12", "", "BZ1", "  ", "37040044"}, "", "", "Kontonummer fehlt"},
-      {{"12", "", "BZ1", "12345678901", "37040044"}, "", "", "Kontonummer fehlt oder ist fehlerhaft (max. 10-stellig)."},
-      {{"12", "", "BZ1", "1234567", "3704004"}, "", "", "Bankleitzahl fehlt oder ist fehlerhaft."},
+      {{"12", "", "BZ1", "1234567", "37040044", "", "", ""}, "00001234567", "DE33 3704 0044 0001 2345 67", ""},
+      {{"12", "", "bz1", "532013000", "37040044", "", "", ""}, "00532013000", "DE89 3704 0044 0532 0130 00", ""},
+      {{"12", "", "BZ1", "1234567", "", "", "", ""}, "", "", "BLZ fehlt"},
+      {{"12", "", "BZ1", "  ", "37040044", "", "", ""}, "", "", "Kontonummer fehlt"},
+      {{"12", "", "BZ1", "12345678901", "37040044", "", "", ""}, "", "", "Kontonummer fehlt oder ist fehlerhaft (max. 10-stellig)."},
+      {{"12", "", "BZ1", "1234567", "3704004", "", "", ""}, "", "", "Bankleitzahl fehlt oder ist fehlerhaft."},
   };
   for (const auto& c : cases) {
     auto saved = AssociationAccounts::PrepareSave(c.in);

@@ -55,7 +55,7 @@ TEST_F(Adjustment, WhoIsRaised) {
   addMember("1000008", "A", eur(120), [](xbase::WorkArea& a) { ZEV_EXPECT_OK(a.putDecimal("ZAHLMODUS", Decimal::fromInt(2))); });
   auto result = run(request());
   EXPECT_TRUE(result.run.complete());
-  EXPECT_EQ(result.raised, 5u);
+  EXPECT_EQ(result.raised, 4u);
   struct Case {
     const char* nr;
     bool raised;

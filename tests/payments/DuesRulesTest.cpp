@@ -8,6 +8,7 @@
 #include "payments/FeeAmounts.h"
 #include "payments/InstalmentRule.h"
 #include "payments/PaymentsFixture.h"
+#include "xbase/StandardIndexes.h"
 
 namespace zev::payments {
 namespace {
@@ -328,6 +329,7 @@ TEST_F(DuesRules, AMemberChangedElsewhereSinceThePlanIsNotOverwritten) {
   ZEV_ASSERT_OK(plan);
   // Another workstation raises the yearly amount in between.
   xbase::Environment other;
+  xbase::StandardIndexes::install(other);
   auto area = other.open(dir / "MITGLIED.DBF");
   ZEV_ASSERT_OK(area);
   ZEV_ASSERT_OK((*area)->goTo(t.mitglied.recNo()));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/CodePage.h"
+#include "base/StringUtil.h"
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
 #include "data/QD_NETTABLE.h"
@@ -29,7 +30,16 @@ inline Date d(int y, int m, int day) { return Date::fromYmd(y, m, day); }
 
 class PaymentsTest : public ::testing::Test {
  protected:
-  PaymentsTest() { copyTemplateDataSet(dir.path()); }
+  PaymentsTest() {
+    copyTemplateDataSet(dir.path());
+    // The tests bring their own dues rows instead of the delivered ones.
+    xbase::WorkArea& beitrag = table("BEITRAG");
+    for (Status s = beitrag.goTop(); s.isOk() && !beitrag.eof(); s = beitrag.skip(1)) {
+      EXPECT_TRUE(beitrag.lockCurrent().isOk());
+      EXPECT_TRUE(beitrag.deleteRecord().isOk());
+    }
+    EXPECT_TRUE(beitrag.unlockAll().isOk());
+  }
 
   // Opens a table of the data set shared (the same object for a second call).
   xbase::WorkArea& table(const std::string& name) {
@@ -115,7 +125,7 @@ class PaymentsTest : public ::testing::Test {
     std::vector<JournalRow> rows;
     xbase::WorkArea& j = table("JOURNAL");
     EXPECT_TRUE(j.setOrder(0).isOk());
-    for (EXPECT_TRUE(j.goTop().isOk()); !j.eof(); EXPECT_TRUE(j.skip(1).isOk())) {
+    for (Status s = j.goTop(); s.isOk() && !j.eof(); s = j.skip(1)) {
       if (text(j, "MITGNR") != nr) continue;
       rows.push_back({text(j, "MITGNR"), text(j, "BUCHART"), text(j, "ZAHLWEG"), text(j, "BUTEXT"), text(j, "SACHB"),
                       j.getDate("BUDAT").valueOr(Date()), money(j, "SOLL"), money(j, "HABEN")});
