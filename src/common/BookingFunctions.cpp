@@ -24,7 +24,7 @@ Status checkBooking(const xbase::WorkArea& journal, std::string_view cMitgnr, st
   if (cBuchart.size() != 2 || cBuchart[0] < '0' || cBuchart[0] > '9' || cBuchart[1] < '0' || cBuchart[1] > '9')
     return Status::invalid("Buchungsart >" + std::string(cBuchart) + "< ist keine zweistellige Zahl.");
   if (dDate.isEmpty()) return Status::invalid("Buchungsdatum fehlt.");
-  const xbase::FieldDef& f = *journal.field(nAmount > Money() ? "SOLL" : "HABEN");
+  const xbase::FieldDef& f = *journal.field(nAmount > Money() && !options.lAsPayment ? "SOLL" : "HABEN");
   std::vector<uint8_t> scratch(journal.recordLength());
   Status fits = xbase::FieldCodec::encodeNumber((-nAmount).toDecimal(), f, scratch.data());
   if (!fits.isOk()) return Status::invalid("Betrag " + nAmount.toPlainString() + " passt nicht in das Feld " + f.name + ".");
@@ -36,8 +36,9 @@ Status writeRow(const AppFacts& facts, xbase::WorkArea& j, std::string_view cMit
   ZEV_RETURN_IF_ERROR(j.putText("MITGNR", trim(cMitgnr)));
   ZEV_RETURN_IF_ERROR(j.putDate("BUDAT", dDate));
   ZEV_RETURN_IF_ERROR(j.putText("BUCHART", cBuchart));
-  if (nAmount > Money()) {
+  if (nAmount > Money() && !options.lAsPayment) {
     ZEV_RETURN_IF_ERROR(j.putMoney("SOLL", -nAmount));
+    if (options.lRouteOnDebit && !options.cZahlweg.empty()) ZEV_RETURN_IF_ERROR(j.putText("ZAHLWEG", options.cZahlweg));
   } else {
     ZEV_RETURN_IF_ERROR(j.putText("ZAHLWEG", options.cZahlweg.empty() ? "K" : options.cZahlweg));
     ZEV_RETURN_IF_ERROR(j.putMoney("HABEN", -nAmount));

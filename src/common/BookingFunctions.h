@@ -8,8 +8,9 @@
 //   if (!rec) ...   // the person was told when the append failed
 //
 // The row: MITGNR, BUDAT, BUCHART (two digits), a positive amount as the
-// debit SOLL = -amount (no payment route), a negative amount as the credit
-// HABEN = -amount with the payment route "K" (or the route given), BUTEXT,
+// debit SOLL = -amount (no payment route unless lRouteOnDebit), a negative
+// amount (or any amount with lAsPayment) as the credit HABEN = -amount with
+// the payment route "K" (or the route given), BUTEXT,
 // SACHB = MAKESACHB(), MDT = the mandant of the member number
 // (CHECKMANDANT), IFELD = the descending date key, RENR when given.
 #pragma once
@@ -43,7 +44,13 @@ inline constexpr const char* kPraemieNaechstes = "15"; // premium of the next ye
 
 struct BookingOptions {
   std::string cReNr;    // RENR, the invoice number (empty: none)
-  std::string cZahlweg; // payment route of a credit (empty: "K"); a debit never gets one
+  std::string cZahlweg; // payment route of a credit (empty: "K"); a debit gets one only with lRouteOnDebit
+  // A debit carries the payment route as well (the dues-class change books
+  // its debit with the route "K").
+  bool lRouteOnDebit = false;
+  // Every amount is a payment: HABEN = -amount with the payment route, so a
+  // positive amount is a payment taken back (negative HABEN), not a debit.
+  bool lAsPayment = false;
 };
 
 // Appends the booking row through the journal append with its retries

@@ -52,6 +52,9 @@ class BankCodeDirectory {
 
   const std::vector<BankCodeRecord>& records() const { return records_; }
   size_t size() const { return records_.size(); }
+  // Bank codes (records with Merkmal 1) and further offices (Merkmal 2).
+  size_t bankCount() const { return leading_.size(); }
+  size_t branchCount() const { return records_.size() - leading_.size(); }
   // The leading record of a bank code (Merkmal 1), nullptr when the code is
   // not in the file.
   const BankCodeRecord* Find(std::string_view blz) const;

@@ -155,4 +155,53 @@ Status CheckIban(std::string_view iban) {
   return Status::ok();
 }
 
+TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::string_view konto) {
+  TypedIban out;
+  out.iban = GroupIban(typed);
+  Status s = CheckIban(typed);
+  if (!s.isOk()) {
+    out.kind = TypedIban::Kind::Refused;
+    out.message = s.message();
+    return out;
+  }
+  if (out.iban.compare(0, 2, "DE") != 0 || trim(blz).empty() || trim(konto).empty()) return out;
+  auto formed = BILDEIBANNR(konto, blz);
+  if (!formed) return out;  // the account fields are checked on their own
+  out.formed = *formed;
+  if (out.formed != out.iban) {
+    out.kind = TypedIban::Kind::Differs;
+    out.message = "Die eingegebene IBAN " + out.iban + "\r\npasst nicht zu BLZ " + std::string(trim(blz)) +
+                  " und Kontonummer " + std::string(trim(konto)) + " (IBAN " + out.formed +
+                  ").\r\nEingegebene IBAN übernehmen (BLZ und Kontonummer werden daraus gebildet)?";
+  }
+  return out;
+}
+
+Status CheckCreditorId(std::string_view glid) {
+  const std::string c = CompactIban(glid);
+  const std::string shown = "Gläubiger-ID >" + std::string(trim(glid)) + "<";
+  if (c.empty()) return Status::invalid("Bitte geben Sie die Gläubiger-ID ein!");
+  for (char ch : c)
+    if (!isDigit(ch) && !isUpper(ch)) return Status::invalid(shown + " enthält ein unerlaubtes Zeichen.");
+  if (c.size() < 8 || c.size() > 35 || !isUpper(c[0]) || !isUpper(c[1]) || !isDigit(c[2]) || !isDigit(c[3]))
+    return Status::invalid(shown + " ist keine Gläubiger-Identifikationsnummer.");
+  if (c.compare(0, 2, "DE") == 0 && c.size() != 18)
+    return Status::invalid(shown + " hat " + std::to_string(c.size()) + " Stellen, für DE sind 18 vorgeschrieben.");
+  std::string digits;
+  toDigits(c.substr(7) + c.substr(0, 4), digits);
+  if (Mod97(digits) != 1) return Status::invalid(shown + ": Prüfziffer falsch.");
+  return Status::ok();
+}
+
+std::string PrintedIban(std::string_view fieldName, std::string_view value, int length, bool maskIban) {
+  std::string out(value);
+  if (maskIban && toUpperAscii(fieldName).find("IBANNR") != std::string::npos) {
+    const size_t used = trimRight(out).size();
+    for (size_t i = 0; i + 5 < used; ++i)
+      if (out[i] != ' ') out[i] = 'X';
+  }
+  if (length > 0) out = padRight(out, static_cast<size_t>(length)).substr(0, static_cast<size_t>(length));
+  return out;
+}
+
 }  // namespace zev::payments

@@ -59,4 +59,37 @@ Status CheckIban(std::string_view iban);
 // country is not known.
 int IbanLength(std::string_view country);
 
+// An IBAN the clerk typed, checked against the bank code and account number
+// of the same record. The typed IBAN must pass CheckIban (length of its
+// country, MOD 97) or it is refused. A German IBAN is then compared with
+// the one formed from bank code and account (when both are given): a
+// difference is a typing error in one of them, so the clerk is asked.
+struct TypedIban {
+  enum class Kind {
+    Refused,  // message: why (CheckIban's text)
+    Differs,  // message: the Yes/No question; formed: the IBAN from bank code and account
+    Agrees,   // the typed IBAN is the formed one, or nothing to compare with
+  };
+  Kind kind = Kind::Agrees;
+  std::string iban;    // the typed IBAN in groups of four
+  std::string formed;  // in groups of four; empty when it could not be formed
+  std::string message;
+};
+TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::string_view konto);
+
+// The SEPA creditor identifier ("Gläubiger-ID"): country (2 letters), check
+// digits (2), business code (3 letters or digits, not part of the check),
+// national identifier; the check digits are the MOD 97-10 digits of the
+// national identifier followed by the country, as for an IBAN. German
+// identifiers have 18 characters ("DE98ZZZ09999999999"). The message is
+// German and names the identifier.
+Status CheckCreditorId(std::string_view glid);
+
+// Routine OUTPUTIBAN: a field value as a report prints it, cut or padded to
+// `length` (0: as it is). With maskIban (the association setting UPD24 "J")
+// and a field name containing "IBANNR", every non-blank character before
+// the last five places of the IBAN is printed as "X":
+// "DE89 3704 0044 0532 0130 00" gives "XXXX XXXX XXXX XXXX XX30 00".
+std::string PrintedIban(std::string_view fieldName, std::string_view value, int length, bool maskIban);
+
 }  // namespace zev::payments

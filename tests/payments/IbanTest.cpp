@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "payments/Iban.h"
+#include "payments/PaymentPrintFunctions.h"
+#include "xbase/expr/Expression.h"
 #include "payments/SepaText.h"
 
 namespace zev::payments {
@@ -159,6 +161,93 @@ TEST(SepaText, TheAccountCheckSpellsUmlautsInCapitals) {
   EXPECT_EQ(ERSETZEUMLAUTPRUEFUNG("Weiß, José"), "WeiSS, JosE");
   EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUTPRUEFUNG("Müller & Söhne")), " ");
   EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUTPRUEFUNG("müller@söhne")), "@");
+}
+
+TEST(TypedIban, EveryTypedIbanIsCheckedAndComparedWithBankCodeAndAccount) {
+  using K = TypedIban::Kind;
+  struct Case {
+    const char* typed;
+    const char* blz;
+    const char* konto;
+    K kind;
+    const char* message;
+  } cases[] = {
+      {"DE89 3704 0044 0532 0130 00", "37040044", "532013000", K::Agrees, ""},
+      {"de89370400440532013000", "", "", K::Agrees, ""},
+      // One digit typed wrong: the check digits no longer fit.
+      {"DE89 3704 0044 0532 0131 00", "37040044", "532013000", K::Refused, "Prüfziffer falsch"},
+      // A valid IBAN of another account: asked, not silently replaced.
+      {"DE43 5001 0517 0012 3456 78", "37040044", "532013000", K::Differs,
+       "Die eingegebene IBAN DE43 5001 0517 0012 3456 78\r\npasst nicht zu BLZ 37040044 und Kontonummer 532013000 "
+       "(IBAN DE89 3704 0044 0532 0130 00).\r\nEingegebene IBAN übernehmen"},
+      // Foreign IBANs: checked by their own length and check digits.
+      {"NL91 ABNA 0417 1643 00", "", "", K::Agrees, ""},
+      {"NL91 ABNA 0417 1643 001", "", "", K::Refused, "hat 19 Stellen, für NL sind 18 vorgeschrieben"},
+      {"AT61 1904 3002 3457 320", "", "", K::Refused, "hat 19 Stellen, für AT sind 20 vorgeschrieben"},
+      {"FR14 2004 1010 0505 0001 3M02 607", "", "", K::Refused, "Prüfziffer falsch"},
+  };
+  for (const auto& c : cases) {
+    TypedIban r = CheckTypedIban(c.typed, c.blz, c.konto);
+    EXPECT_EQ(r.kind, c.kind) << c.typed;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << c.typed << ": " << r.message;
+  }
+}
+
+TEST(CreditorId, CheckDigitsAsForAnIban) {
+  struct Case {
+    const char* glid;
+    const char* message;  // "" = valid
+  } cases[] = {
+      {"DE98ZZZ09999999999", ""},
+      {"de98 zzz 0999 9999 999", ""},
+      {"DE98ABC09999999999", ""},  // the business code is not part of the check
+      {"DE97ZZZ09999999999", "Prüfziffer falsch"},
+      {"DE98ZZZ09999999998", "Prüfziffer falsch"},
+      {"DE98ZZZ0999999999", "hat 17 Stellen, für DE sind 18 vorgeschrieben"},
+      {"DE98ZZZ0999999999!", "unerlaubtes Zeichen"},
+      {"9898ZZZ09999999999", "keine Gläubiger-Identifikationsnummer"},
+      {"", "Bitte geben Sie die Gläubiger-ID ein!"},
+  };
+  for (const auto& c : cases) {
+    Status s = CheckCreditorId(c.glid);
+    if (*c.message == 0) {
+      EXPECT_TRUE(s.isOk()) << c.glid << ": " << s.message();
+    } else {
+      ASSERT_FALSE(s.isOk()) << c.glid;
+      EXPECT_NE(s.message().find(c.message), std::string::npos) << c.glid << ": " << s.message();
+    }
+  }
+}
+
+TEST(PrintedIban, MaskedButForTheLastFivePlacesWhenTheAssociationWantsIt) {
+  struct Case {
+    const char* field;
+    const char* value;
+    int length;
+    bool mask;
+    const char* printed;
+  } cases[] = {
+      {"IBANNR", "DE89 3704 0044 0532 0130 00", 27, true, "XXXX XXXX XXXX XXXX XX30 00"},
+      {"MITGBANK->IBANNR", "DE89 3704 0044 0532 0130 00      ", 33, true, "XXXX XXXX XXXX XXXX XX30 00      "},
+      {"IBANNR", "DE89 3704 0044 0532 0130 00", 27, false, "DE89 3704 0044 0532 0130 00"},
+      {"BIC", "COBADEFFXXX", 11, true, "COBADEFFXXX"},
+      {"IBANNR", "NO93 8601 1117 947", 0, true, "XXXX XXXX XXX7 947"},
+      {"IBANNR", "", 5, true, "     "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintedIban(c.field, c.value, c.length, c.mask), c.printed) << c.value;
+
+  // The same through the name report layouts call.
+  for (bool mask : {true, false}) {
+    xbase::expr::FunctionRegistry reg;
+    ASSERT_TRUE(PaymentPrintFunctions::Register(reg, mask).isOk());
+    xbase::expr::CompileOptions o;
+    o.functions = &reg;
+    auto e = xbase::expr::Expression::compile("OUTPUTIBAN(\"IBANNR\", \"DE89 3704 0044 0532 0130 00\", 27)", o);
+    ASSERT_TRUE(e.isOk()) << e.status().message();
+    auto v = e->evaluate();
+    ASSERT_TRUE(v.isOk()) << v.status().message();
+    EXPECT_EQ(std::string(v->text), mask ? "XXXX XXXX XXXX XXXX XX30 00" : "DE89 3704 0044 0532 0130 00");
+  }
 }
 
 }  // namespace
