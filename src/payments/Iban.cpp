@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "base/StringUtil.h"
 
@@ -120,6 +121,21 @@ std::string GroupIban(std::string_view iban) {
     if (i > 0 && i % 4 == 0) out += ' ';
     out += c[i];
   }
+  return out;
+}
+
+std::string OUTPUTIBAN(std::string_view cFieldName, std::string_view cValue, bool lMaskIban) {
+  if (!lMaskIban || toUpperAscii(cFieldName).find("IBANNR") == std::string::npos) return std::string(cValue);
+  // IBANs are ASCII; a stray multi-byte character is masked as one.
+  std::string value(trimRight(cValue));
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < value.size(); ++i)
+    if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80) starts.push_back(i);
+  if (starts.size() <= 5) return value;
+  const size_t keepFrom = starts[starts.size() - 5];
+  std::string out;
+  for (size_t k = 0; k + 5 < starts.size(); ++k) out += value[starts[k]] == ' ' ? ' ' : 'X';
+  out += value.substr(keepFrom);
   return out;
 }
 

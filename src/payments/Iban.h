@@ -59,4 +59,13 @@ Status CheckIban(std::string_view iban);
 // country is not known.
 int IbanLength(std::string_view country);
 
+// The value of a field as printed in letters and lists: when the
+// association masks IBANs in print (setting UPD24 "J") and the field name
+// contains "IBANNR", every character but a blank is replaced by "X" except
+// the last five characters of the right-trimmed value; otherwise the value
+// is returned unchanged. "DE89 3704 0044 0532 0130 00" prints as
+// "XXXX XXXX XXXX XXXX XX30 00", "DE89370400440532013000" as seventeen "X"
+// followed by "13000".
+std::string OUTPUTIBAN(std::string_view cFieldName, std::string_view cValue, bool lMaskIban);
+
 }  // namespace zev::payments

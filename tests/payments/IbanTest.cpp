@@ -161,5 +161,25 @@ TEST(SepaText, TheAccountCheckSpellsUmlautsInCapitals) {
   EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUTPRUEFUNG("müller@söhne")), "@");
 }
 
+TEST(PrintedIban, KeepsOnlyTheLastFivePlacesWhenTheAssociationMasksIbans) {
+  struct Case {
+    const char* field;
+    const char* value;
+    bool mask;
+    const char* printed;
+  } cases[] = {
+      {"IBANNR", "DE89370400440532013000", true, "XXXXXXXXXXXXXXXXX13000"},
+      {"IBANNR", "DE89 3704 0044 0532 0130 00", true, "XXXX XXXX XXXX XXXX XX30 00"},
+      {"IBANNR", "DE89370400440532013000      ", true, "XXXXXXXXXXXXXXXXX13000"},  // as the field holds it
+      {"IBANNR02", "DE89370400440532013000", true, "XXXXXXXXXXXXXXXXX13000"},
+      {"ibannr", "AT611904300234573201", true, "XXXXXXXXXXXXXXX73201"},
+      {"IBANNR", "DE89370400440532013000", false, "DE89370400440532013000"},  // UPD24 not "J"
+      {"KTONR", "532013000", true, "532013000"},                            // not an IBAN field
+      {"IBANNR", "", true, ""},
+      {"IBANNR", "1234", true, "1234"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OUTPUTIBAN(c.field, c.value, c.mask), c.printed) << c.field << " " << c.value;
+}
+
 }  // namespace
 }  // namespace zev::payments
