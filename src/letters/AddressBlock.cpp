@@ -86,6 +86,18 @@ Result<Postal> readPostal(const MemberSource& source, std::string_view table, co
   return p;
 }
 
+// The block of one person: address form, name, postal lines.
+Result<std::vector<std::string>> personBlock(const MemberSource& source, size_t indent, const PersonName& person,
+                                             size_t nameLimit, const Postal& postal) {
+  Lines lines(source, indent);
+  auto form = lines.form(person.code);
+  if (!form) return form.status();
+  lines.add(*form);
+  lines.add(fullName(person, nameLimit));
+  ZEV_RETURN_IF_ERROR(lines.addPostal(postal));
+  return lines.take();
+}
+
 }  // namespace
 
 Result<std::vector<std::string>> alternativeAddress(const MemberSource& source, size_t indent) {
@@ -93,13 +105,7 @@ Result<std::vector<std::string>> alternativeAddress(const MemberSource& source, 
   if (!person) return person.status();
   auto postal = readPostal(source, "EXTRAADR", "ZUSATZADR", "STRASSE", "PLZ", "ORT", "LANDKZ");
   if (!postal) return postal.status();
-  Lines lines(source, indent);
-  auto form = lines.form(person->code);
-  if (!form) return form.status();
-  lines.add(*form);
-  lines.add(fullName(*person, kNameLimit));
-  ZEV_RETURN_IF_ERROR(lines.addPostal(*postal));
-  return lines.take();
+  return personBlock(source, indent, *person, kNameLimit, *postal);
 }
 
 Result<std::vector<std::string>> memberAddress(const MemberSource& source, const AddressOptions& options) {
@@ -142,13 +148,7 @@ Result<std::vector<std::string>> secondPersonAddress(const MemberSource& source,
     postal = readPostal(source, "MITGLIED", "ZUADRESSE", "STRASSE", "PLZ", "ORT", "LAND");
     if (!postal) return postal.status();
   }
-  Lines lines(source, indent);
-  auto form = lines.form(person->code);
-  if (!form) return form.status();
-  lines.add(*form);
-  lines.add(fullName(*person, kSecondPersonNameLimit));
-  ZEV_RETURN_IF_ERROR(lines.addPostal(*postal));
-  return lines.take();
+  return personBlock(source, indent, *person, kSecondPersonNameLimit, *postal);
 }
 
 std::string addressText(const std::vector<std::string>& lines) {

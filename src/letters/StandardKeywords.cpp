@@ -233,6 +233,25 @@ Keyword fraction(std::string text, std::string table, std::string field, int div
 
 }  // namespace keywords
 
+namespace {
+
+// The keywords 10 to 25 of the letters, which the e-mails share.
+void addDatesYearsAndClerk(KeywordList& list) {
+  using namespace keywords;
+  add(list, dateField("#Eingang", "MITGLIED", "KUEDAT"));
+  add(list, dateField("#Kündigung", "MITGLIED", "ENDEM"));
+  add(list, dateField("#Rein", "RECHTSCH", "EINTR"));
+  add(list, dateField("#Raus", "RECHTSCH", "ENDER"));
+  for (int n = 1; n <= 4; ++n) add(list, paidForYear(n));
+  for (int n = 1; n <= 4; ++n) add(list, year(n));
+  add(list, year(0));
+  add(list, taxNumber());
+  add(list, clerkCode());
+  add(list, clerkName());
+}
+
+}  // namespace
+
 KeywordList letterKeywords(const LetterKeywordOptions& options) {
   using namespace keywords;
   KeywordList list;
@@ -245,16 +264,7 @@ KeywordList letterKeywords(const LetterKeywordOptions& options) {
   add(list, memberNumber());
   add(list, salutation(options.secondPerson));
   add(list, premiums());
-  add(list, dateField("#Eingang", "MITGLIED", "KUEDAT"));
-  add(list, dateField("#Kündigung", "MITGLIED", "ENDEM"));
-  add(list, dateField("#Rein", "RECHTSCH", "EINTR"));
-  add(list, dateField("#Raus", "RECHTSCH", "ENDER"));
-  for (int n = 1; n <= 4; ++n) add(list, paidForYear(n));
-  for (int n = 1; n <= 4; ++n) add(list, year(n));
-  add(list, year(0));
-  add(list, taxNumber());
-  add(list, clerkCode());
-  add(list, clerkName());
+  addDatesYearsAndClerk(list);
   add(list, mandate("#Mandat02", "MKTOLS02"));
   add(list, mandate("#Mandat", "MITGBANK"));
   add(list, text("#IBANNR02", [](const KeywordCall& c) -> Result<std::string> {
@@ -287,16 +297,7 @@ KeywordList mailKeywords() {
   add(list, memberNumber());
   add(list, salutation(SecondPerson::Never));
   add(list, Keyword::ofBlank("#RBetrag"));
-  add(list, dateField("#Eingang", "MITGLIED", "KUEDAT"));
-  add(list, dateField("#Kündigung", "MITGLIED", "ENDEM"));
-  add(list, dateField("#Rein", "RECHTSCH", "EINTR"));
-  add(list, dateField("#Raus", "RECHTSCH", "ENDER"));
-  for (int n = 1; n <= 4; ++n) add(list, paidForYear(n));
-  for (int n = 1; n <= 4; ++n) add(list, year(n));
-  add(list, year(0));
-  add(list, taxNumber());
-  add(list, clerkCode());
-  add(list, clerkName());
+  addDatesYearsAndClerk(list);
   return list;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleMember.h"
 #include "letters/AddressBlock.h"
 #include "letters/MemoryMemberSource.h"
 #include "letters/Salutation.h"
@@ -17,22 +18,7 @@ using Change = std::function<void(MemoryMemberSource&)>;
 
 // A member with the usual lookup rows: Herr Max Muster in Köln.
 MemoryMemberSource member(const Change& more = {}) {
-  MemoryMemberSource m;
-  m.set("MITGLIED", "MITGNR", "1000042")
-      .set("MITGLIED", "ANREDKZ", "1")
-      .set("MITGLIED", "ANREDE", "Herrn")
-      .set("MITGLIED", "VNAME", "Max")
-      .set("MITGLIED", "NAME", "Muster")
-      .set("MITGLIED", "STRASSE", "Hauptstraße 12a")
-      .set("MITGLIED", "PLZ", "50667")
-      .set("MITGLIED", "ORT", "Köln")
-      .addLookup("ANRD", "1", "Herrn")
-      .addLookup("ANRD", "2", "Frau")
-      .addLookup("ANRD", "3", "Firma")
-      .addLookup("ANRD", "4", "Familie", "Sehr geehrte Familie ...")
-      .addLookup("ANRD", "5", "Eheleute", "Sehr geehrte Eheleute ...")
-      .addLookup("LAKZ", "NL", "Niederlande")
-      .addLookup("LAKZ", "A", "Österreich");
+  MemoryMemberSource m = test::herrMaxMuster();
   if (more) more(m);
   return m;
 }

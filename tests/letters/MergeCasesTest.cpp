@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleMember.h"
 #include "letters/DataKeywords.h"
 #include "letters/MemoryMemberSource.h"
 #include "letters/StandardKeywords.h"
@@ -20,16 +21,8 @@ namespace {
 Decimal amount(int64_t cents) { return Money::fromCents(cents).toDecimal(); }
 
 MemoryMemberSource maxMuster() {
-  MemoryMemberSource m;
-  m.set("MITGLIED", "MITGNR", "1000042")
-      .set("MITGLIED", "ANREDKZ", "1")
-      .set("MITGLIED", "ANREDE", "Herrn")
-      .set("MITGLIED", "VNAME", "Max")
-      .set("MITGLIED", "NAME", "Muster")
-      .set("MITGLIED", "STRASSE", "Hauptstraße 12a")
-      .set("MITGLIED", "PLZ", "50667")
-      .set("MITGLIED", "ORT", "Köln")
-      .set("MITGLIED", "POSTF", false)
+  MemoryMemberSource m = test::herrMaxMuster();
+  m.set("MITGLIED", "POSTF", false)
       .set("MITGLIED", "GEBDAT", Date())
       .set("MITGLIED", "KUEDAT", Date::fromYmd(2026, 2, 27))
       .set("MITGLIED", "ENDEM", Date::fromYmd(2026, 12, 31))
@@ -47,10 +40,7 @@ MemoryMemberSource maxMuster() {
       .set("RECHTSCH", "PRM1", amount(6000))
       .set("RECHTSCH", "OPRM1", amount(1800))
       .set("MITGBANK", "MNDTFOLGE", "001")
-      .set("MITGBANK", "IBANNR", "DE89370400440532013000")
-      .addLookup("ANRD", "1", "Herrn")
-      .addLookup("ANRD", "2", "Frau")
-      .addLookup("ANRD", "4", "Familie", "Sehr geehrte Familie ...");
+      .set("MITGBANK", "IBANNR", "DE89370400440532013000");
   return m;
 }
 
