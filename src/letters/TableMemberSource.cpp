@@ -50,28 +50,46 @@ Result<bool> TableMemberSource::seekMember(std::string_view mitgnr) {
   return *found;
 }
 
-Status TableMemberSource::positionRelated() {
+Status TableMemberSource::positionRelated() { return reposition(); }
+
+// The record each table stands on (0: none).
+uint32_t TableMemberSource::standsOn(const xbase::WorkArea& area) { return area.eof() ? 0 : area.recNo(); }
+
+bool TableMemberSource::moved() const {
+  if (!positioned_) return true;
+  for (const auto& r : tables_)
+    if (r.found && standsOn(*r.area) != r.recNo) return true;
+  return standsOn(*tables_.front().area) != tables_.front().recNo;
+}
+
+Status TableMemberSource::reposition() const {
   xbase::WorkArea* m = tables_.front().area;
   if (!m) return Status::invalid("Die Mitgliedertabelle ist nicht geöffnet.");
-  tables_.front().found = !m->eof();
+  positioned_ = false;
   std::string number;
   if (!m->eof()) {
     auto n = m->getText("MITGNR");
     if (!n) return n.status();
     number = std::string(trim(*n));
   }
+  tables_.front().found = !m->eof();
+  tables_.front().recNo = standsOn(*m);
   for (size_t i = 1; i < tables_.size(); ++i) {
     Related& r = tables_[i];
     r.found = false;
+    r.recNo = 0;
     if (number.empty()) continue;
     auto found = seekInMemberOrder(*r.area, number);
     if (!found) return found.status();
     r.found = *found;
+    r.recNo = standsOn(*r.area);
   }
+  positioned_ = true;
   return Status::ok();
 }
 
 bool TableMemberSource::hasRecord(std::string_view table) const {
+  if (moved() && !reposition()) return false;
   const Related* r = find(table);
   return r && r->found;
 }
@@ -81,6 +99,7 @@ Result<FieldData> TableMemberSource::field(std::string_view table, std::string_v
   if (!r) return Status::notFound(unknownReference(table, name));
   const int index = r->area->fieldIndex(name);
   if (index < 0) return Status::notFound(unknownReference(table, name));
+  if (moved()) ZEV_RETURN_IF_ERROR(reposition());
   const xbase::FieldDef& def = r->area->fieldDefs()[static_cast<size_t>(index)];
   if (!r->found) return emptyValue(def);
   auto v = r->area->get(index);

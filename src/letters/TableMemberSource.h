@@ -13,12 +13,16 @@
 // Each related table is searched in its order keyed by the member number
 // (MITGNR first in the key; a member's first row, which for JOURNAL is the
 // newest booking); the table's current order is left as it was, its record
-// pointer stands on the member's row (or at the end). Fields are read from
+// pointer stands on the member's row (or at the end). When MITGLIED or a
+// related table has been moved since (the caller walked on, or used a table
+// for something else), the next read positions them anew, so a letter never
+// shows the rows of another member. Fields are read from
 // the current records through the field accessors, which convert the
 // tables' CP850 to UTF-8. TABELLE rows are remembered for the life of the
 // source (a run).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,7 +55,9 @@ class TableMemberSource : public MemberSource {
   // current order stays) and positions the related tables. False when there
   // is no such member (the related tables then show no rows).
   Result<bool> seekMember(std::string_view mitgnr);
-  // Positions the related tables on the member MITGLIED stands on.
+  // Positions the related tables on the member MITGLIED stands on (the
+  // reads do it themselves when MITGLIED has moved; this reports errors at
+  // once).
   Status positionRelated();
 
   bool hasRecord(std::string_view table) const override;
@@ -63,11 +69,17 @@ class TableMemberSource : public MemberSource {
     std::string table;
     xbase::WorkArea* area;
     bool found = false;
+    uint32_t recNo = 0;  // the record it was positioned on
   };
   const Related* find(std::string_view table) const;
+  static uint32_t standsOn(const xbase::WorkArea& area);
+  // MITGLIED or a related table is no longer where the last positioning left it.
+  bool moved() const;
+  Status reposition() const;
 
   xbase::WorkArea* tabelle_;
-  std::vector<Related> tables_;  // MITGLIED first
+  mutable std::vector<Related> tables_;  // MITGLIED first
+  mutable bool positioned_ = false;
   mutable std::map<std::string, std::optional<LookupRow>, std::less<>> lookups_;
 };
 

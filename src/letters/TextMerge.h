@@ -1,5 +1,5 @@
-// The keyword merge: a stored text block and one member's data make the
-// lines of a letter, a dunning text or an e-mail.
+// Routine KEYWORD, the keyword merge: a stored text block and one member's
+// data make the lines of a letter, a dunning text or an e-mail.
 //
 //   KeywordList keywords = letterKeywords();
 //   ZEV_RETURN_IF_ERROR(addDataKeywords(keywords, *readFieldDictionary(mitgldf)));

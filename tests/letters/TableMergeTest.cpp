@@ -208,13 +208,14 @@ TEST_F(TableMergeTest, ALetterForEachMemberFromTheStoredTextBlock) {
   EXPECT_FALSE(source.hasRecord("MITGLIED"));
 }
 
-TEST_F(TableMergeTest, AMemberMovedToByTheCallerGetsItsRelatedRows) {
+TEST_F(TableMergeTest, AMemberMovedToByTheCallerIsReadWithItsOwnRelatedRows) {
   xbase::WorkArea& m = clerk.table("MITGLIED");
   ZEV_ASSERT_OK(m.setOrder("IMITGNAM"));  // name order, as a list would walk
   TableMemberSource source(areas());
   std::vector<std::string> seen;
   for (Status s = m.goTop(); s.isOk() && !m.eof(); s = m.skip()) {
-    ZEV_ASSERT_OK(source.positionRelated());
+    // Another routine uses the bank table meanwhile.
+    ZEV_ASSERT_OK(clerk.table("MITGBANK").goBottom());
     auto iban = source.field("MITGBANK", "IBANNR");
     ASSERT_TRUE(iban.isOk());
     seen.push_back(*m.getText("MITGNR") + ":" + iban->value.text() + ":" +
@@ -223,6 +224,13 @@ TEST_F(TableMergeTest, AMemberMovedToByTheCallerGetsItsRelatedRows) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1000001:DE89370400440532013000:2. Person", "1000002::allein",
                                             "10000021:DE02120300000000202051:2. Person"}));
   EXPECT_EQ(m.orderNumber(), 2) << "the caller's order stays";
+
+  auto found = source.seekMember("1000001");
+  ASSERT_TRUE(found.isOk() && *found);
+  ZEV_ASSERT_OK(clerk.table("MITGBANK").goBottom());  // the last row: member 10000021's
+  auto iban = source.field("MITGBANK", "IBANNR");
+  ASSERT_TRUE(iban.isOk());
+  EXPECT_EQ(iban->value.text(), "DE89370400440532013000");
   EXPECT_EQ(clerk.table("MITGBANK").orderNumber(), 0) << "the related table's order stays";
 
   auto unknown = source.field("MITGLIED", "GIBTSNICHT");
