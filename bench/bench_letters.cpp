@@ -32,8 +32,8 @@ using namespace zev;
 
 constexpr int kMembers = 10000;
 
-// About one page: address, date, reference, salutation, five paragraphs,
-// conditional lines, closing.
+// About one page (26 stored lines): address, date, reference, salutation,
+// paragraphs with conditional lines, amounts and data keywords, closing.
 const char* kLetter =
     "#Adresse\r\n\r\n\r\n"
     "                                                  Köln, den #Datum\r\n"

@@ -56,7 +56,7 @@ Status TableMemberSource::positionRelated() { return reposition(); }
 uint32_t TableMemberSource::standsOn(const xbase::WorkArea& area) { return area.eof() ? 0 : area.recNo(); }
 
 bool TableMemberSource::moved() const {
-  if (!positioned_) return true;
+  if (!positioned_ || !tables_.front().area) return true;
   for (const auto& r : tables_)
     if (r.found && standsOn(*r.area) != r.recNo) return true;
   return standsOn(*tables_.front().area) != tables_.front().recNo;
