@@ -233,6 +233,11 @@ TEST(PrintedIban, MaskedButForTheLastFivePlacesWhenTheAssociationWantsIt) {
       {"BIC", "COBADEFFXXX", 11, true, "COBADEFFXXX"},
       {"IBANNR", "NO93 8601 1117 947", 0, true, "XXXX XXXX XXX7 947"},
       {"IBANNR", "", 5, true, "     "},
+      {"IBANNR", "DE89370400440532013000", 0, true, "XXXXXXXXXXXXXXXXX13000"},
+      {"IBANNR02", "DE89370400440532013000", 0, true, "XXXXXXXXXXXXXXXXX13000"},
+      {"ibannr", "AT611904300234573201", 0, true, "XXXXXXXXXXXXXXX73201"},
+      {"KTONR", "532013000", 0, true, "532013000"},  // not an IBAN field
+      {"IBANNR", "1234", 0, true, "1234"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintedIban(c.field, c.value, c.length, c.mask), c.printed) << c.value;
 
