@@ -43,22 +43,22 @@ struct ContextItem {
 struct ContextMenu {
   std::string resource;
   std::vector<ContextItem> items;
-  bool IsEnabled(int id) const;
-  void Grey(int id);
-  void EnableItem(int id);
+  bool isEnabled(int id) const;
+  void grey(int id);
+  void enableItem(int id);
 };
 
 // The chooser: `mode` is the mode letter of the dialog that was clicked.
-ContextChoice ChooseContextMenu(const ShellFacts& f, char mode);
+ContextChoice chooseContextMenu(const ShellFacts& f, char mode);
 
 // The menu resource of a kind with all items enabled.
-ContextMenu LoadContextMenu(PopupKind kind);
+ContextMenu loadContextMenu(PopupKind kind);
 // The menu with its item states for the choice.
-ContextMenu ContextMenuFor(const ContextChoice& choice, const ShellFacts& f);
+ContextMenu contextMenuFor(const ContextChoice& choice, const ShellFacts& f);
 
 // The item-state functions.
-void MenuItemGray(bool lNone, char mode, ContextMenu& m);
-void Menu17ItemGray(bool lNone, char mode, ContextMenu& m);
-void MenuMailItemGray(bool lNone, ContextMenu& m);
+void menuItemGray(bool lNone, char mode, ContextMenu& m);
+void menu17ItemGray(bool lNone, char mode, ContextMenu& m);
+void menuMailItemGray(bool lNone, ContextMenu& m);
 
 }  // namespace zev::app

@@ -4,7 +4,7 @@
 
 namespace zev::app {
 
-const std::vector<FunctionSpec>& FunctionTable::All() {
+const std::vector<FunctionSpec>& FunctionTable::all() {
   static const std::vector<FunctionSpec> t = {
       {101, 0, "DIALOG_11", "DIALOG_11"},
       {102, 4, "DIALOG_12", "DIALOG_12", true},
@@ -51,13 +51,13 @@ const std::vector<FunctionSpec>& FunctionTable::All() {
   return t;
 }
 
-const FunctionSpec* FunctionTable::Find(int command) {
-  const auto& t = All();
+const FunctionSpec* FunctionTable::find(int command) {
+  const auto& t = all();
   auto it = std::find_if(t.begin(), t.end(), [command](const FunctionSpec& f) { return f.command == command; });
   return it == t.end() ? nullptr : &*it;
 }
 
-bool FunctionTable::IsService(int command) {
+bool FunctionTable::isService(int command) {
   switch (command) {
     case 199: case 501: case 502: case 519: case 705: case 901: case 902:
       return true;

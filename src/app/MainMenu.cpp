@@ -18,7 +18,7 @@ MenuItem separator() { return MenuItem{}; }
 
 }  // namespace
 
-MainMenu MainMenu::Hauptmenu() {
+MainMenu MainMenu::standard() {
   MainMenu m;
   m.popups_.push_back({"&Stammdaten",
                        {
@@ -92,18 +92,18 @@ MainMenu MainMenu::Hauptmenu() {
                            item(709, "Neues Update ZEV vorhanden"),
                        }});
   // Item 608 starts greyed; the start-up enables it outside associations "12" and "09".
-  m.Find(608)->enabled = false;
+  m.find(608)->enabled = false;
   return m;
 }
 
-MenuItem* MainMenu::Find(int id) {
+MenuItem* MainMenu::find(int id) {
   for (auto& p : popups_)
     for (auto& i : p.items)
       if (i.id == id && id != 0) return &i;
   return nullptr;
 }
 
-const MenuItem* MainMenu::Find(int id) const { return const_cast<MainMenu*>(this)->Find(id); }
+const MenuItem* MainMenu::find(int id) const { return const_cast<MainMenu*>(this)->find(id); }
 
 void MainMenu::tidySeparators(std::vector<MenuItem>& items) {
   std::vector<MenuItem> out;
@@ -115,7 +115,7 @@ void MainMenu::tidySeparators(std::vector<MenuItem>& items) {
   items = std::move(out);
 }
 
-void MainMenu::Remove(int id) {
+void MainMenu::remove(int id) {
   for (auto& p : popups_) {
     auto before = p.items.size();
     std::erase_if(p.items, [id](const MenuItem& i) { return i.id == id && id != 0; });
@@ -123,30 +123,30 @@ void MainMenu::Remove(int id) {
   }
 }
 
-void MainMenu::SetCaption(int id, std::string caption) {
-  if (MenuItem* i = Find(id)) i->caption = std::move(caption);
+void MainMenu::setCaption(int id, std::string caption) {
+  if (MenuItem* i = find(id)) i->caption = std::move(caption);
 }
 
-void MainMenu::Enable(int id, bool enabled, std::string whyDisabled) {
-  if (MenuItem* i = Find(id)) {
+void MainMenu::enable(int id, bool enabled, std::string whyDisabled) {
+  if (MenuItem* i = find(id)) {
     i->enabled = enabled;
     i->whyDisabled = enabled ? std::string() : std::move(whyDisabled);
   }
 }
 
-bool MainMenu::IsEnabled(int id) const {
-  const MenuItem* i = Find(id);
+bool MainMenu::isEnabled(int id) const {
+  const MenuItem* i = find(id);
   return i && i->enabled;
 }
 
-std::string MainMenu::HintFor(int id) const {
-  const MenuItem* i = Find(id);
+std::string MainMenu::hintFor(int id) const {
+  const MenuItem* i = find(id);
   if (!i) return {};
   if (!i->enabled && !i->whyDisabled.empty()) return i->whyDisabled;
   return i->hint;
 }
 
-std::vector<int> MainMenu::ItemIds() const {
+std::vector<int> MainMenu::itemIds() const {
   std::vector<int> ids;
   for (const auto& p : popups_)
     for (const auto& i : p.items)
@@ -154,7 +154,7 @@ std::vector<int> MainMenu::ItemIds() const {
   return ids;
 }
 
-std::string MainMenu::PlainCaption(std::string_view caption) {
+std::string MainMenu::plainCaption(std::string_view caption) {
   std::string out;
   for (size_t k = 0; k < caption.size(); ++k) {
     if (caption[k] == '&') {
@@ -168,8 +168,8 @@ std::string MainMenu::PlainCaption(std::string_view caption) {
   return std::string(trim(t));
 }
 
-std::string MainMenu::NotAvailableHint(std::string_view caption) {
-  return "Die Funktion \u201E" + PlainCaption(caption) + "\u201C ist in dieser Version noch nicht verfügbar.";
+std::string MainMenu::notAvailableHint(std::string_view caption) {
+  return "Die Funktion \u201E" + plainCaption(caption) + "\u201C ist in dieser Version noch nicht verfügbar.";
 }
 
 }  // namespace zev::app

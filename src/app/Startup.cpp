@@ -5,20 +5,20 @@
 #include "app/AreaPosition.h"
 #include "app/ClerkCode.h"
 #include "app/HotKeys.h"
-#include "app/INDEX_REORG.h"
-#include "app/P_VERWALTUNG.h"
-#include "app/PIN_DATA.h"
+#include "app/PasswordAdministrationDialog.h"
 #include "app/PasswordStore.h"
-#include "app/SHORT_CUTS.h"
-#include "app/SYSINFODLG.h"
-#include "app/ZEV_INFO.h"
+#include "app/PinAssignmentDialog.h"
+#include "app/ProgramInfoDialog.h"
+#include "app/ReorganisationDialog.h"
+#include "app/ShortcutsDialog.h"
+#include "app/SystemInfoDialog.h"
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
 #include "common/PathFunctions.h"
-#include "data/QD_INDEX.h"
-#include "data/QD_NETTABLE.h"
-#include "framework/QD_WDIALOG.h"
+#include "data/IndexBuilder.h"
+#include "data/SharedTable.h"
+#include "framework/Dialog.h"
 
 namespace zev::app {
 namespace {
@@ -67,7 +67,7 @@ void Startup::fail(const std::string& title, const std::string& text) {
   ui_.messageBox({title, text, Buttons::Ok, MessageIcon::Stop, 0});
 }
 
-bool Startup::InstanceAllowed(IniFile& user, bool otherRunning) {
+bool Startup::instanceAllowed(IniFile& user, bool otherRunning) {
   bool multi = user.getString("Instanz", "Multi", "0") == "1";
   if (otherRunning) {
     if (!multi || user.getInt("Instanz", "Anzahl", 1) > 1) return false;
@@ -81,29 +81,29 @@ bool Startup::InstanceAllowed(IniFile& user, bool otherRunning) {
 
 // ---------------------------------------------------------------------------
 
-Startup::Outcome Startup::Run() {
+Startup::Outcome Startup::run() {
   trace("Startzeit", platform_.now().date.toGerman() + " " + platform_.now().timeText());
   // Steps 1-3: the program directory, the stores, the application object.
   std::string sysDir = withSeparator(options_.programDir.string());
   config_ = std::make_unique<ConfigStores>(platform_, sysDir, sysDir, options_.userIni);
-  if (!InstanceAllowed(config_->user(), options_.otherInstanceRunning)) return Outcome::Raise;
+  if (!instanceAllowed(config_->user(), options_.otherInstanceRunning)) return Outcome::Raise;
   ErrorLogOptions lo;
   lo.logFile = std::filesystem::path(sysDir) / "Error.txt";
   lo.executable = options_.executable;
   log_ = std::make_unique<ErrorLog>(platform_, lo);
   data_ = std::make_unique<data::AppData>(platform_, *config_, log_.get(), ui_);
   auto store = std::make_unique<UserSettingStore>(*config_);
-  app_ = std::make_unique<ZEVWAPP>(platform_, ui_, *store, *config_, *data_);
+  app_ = std::make_unique<MainWindow>(platform_, ui_, *store, *config_, *data_);
   userStore_ = std::move(store);
-  app_->SetErrorLog(log_.get());
-  app_->SetPasswordIterations(options_.passwordIterations);
+  app_->setErrorLog(log_.get());
+  app_->setPasswordIterations(options_.passwordIterations);
   app_->promptDriver = options_.promptDriver;
-  app_->RegisterDialog(503, [](ZEVWAPP& a) { return a.Open<INDEX_REORG>(); });
-  app_->RegisterDialog(505, [](ZEVWAPP& a) { return a.Open<P_VERWALTUNG>(); });
-  app_->RegisterDialog(508, [](ZEVWAPP& a) { return a.Open<PIN_DATA>(); });
-  app_->RegisterDialog(702, [](ZEVWAPP& a) { return a.Open<ZEV_INFO>(); });
-  app_->RegisterDialog(703, [](ZEVWAPP& a) { return a.Open<SYSINFODLG>(); });
-  app_->RegisterDialog(708, [](ZEVWAPP& a) { return a.Open<SHORT_CUTS>(); });
+  app_->registerDialog(503, [](MainWindow& a) { return a.open<ReorganisationDialog>(); });
+  app_->registerDialog(505, [](MainWindow& a) { return a.open<PasswordAdministrationDialog>(); });
+  app_->registerDialog(508, [](MainWindow& a) { return a.open<PinAssignmentDialog>(); });
+  app_->registerDialog(702, [](MainWindow& a) { return a.open<ProgramInfoDialog>(); });
+  app_->registerDialog(703, [](MainWindow& a) { return a.open<SystemInfoDialog>(); });
+  app_->registerDialog(708, [](MainWindow& a) { return a.open<ShortcutsDialog>(); });
   if (options_.onApplication) options_.onApplication(*app_);
 
   if (!directories()) return Outcome::End;
@@ -124,23 +124,23 @@ Startup::Outcome Startup::Run() {
   app_->CPFAD4ANLAGE = d.getString("Einstellungen", "Pfad4Anlagen", "");
   app_->NMAILVERSAND = d.getInt("Einstellungen", "Emailversand", 0);
   // Step 22: menu, tool bar, status bar.
-  app_->BuildMainWindow();
+  app_->buildMainWindow();
   app_->lMaximised = config_->user().getInt("Programme", "ZEV", 1) == 1;
-  if (app_->View()) app_->View()->showMainWindow(app_->lMaximised);
+  if (app_->view()) app_->view()->showMainWindow(app_->lMaximised);
   // Step 23: table names.
-  data_->AssignTableNames();
+  data_->assignTableNames();
   // Step 25: the permanently open tables.
-  if (!data_->OpenDatabases(false)) {
+  if (!data_->openDatabases(false)) {
     trace("OpenDatabases", "fehlgeschlagen");
     return Outcome::End;
   }
-  app_->StartTimers();
+  app_->startTimers();
   // Step 27.
   if (d.getInt("Einstellungen", "Sachbearbeiter", 0) > 0) app_->lSachbKurz = false;
   reportsOk_ = reportCheck();
   if (data_->session().programEndRequested()) return Outcome::End;
   associationRow();
-  app_->CheckBerechtigung();
+  app_->determineRights();
   clientsAndPasswords();
   if (data_->oMitglieder && data_->oMitglieder->area()) {
     xbase::WorkArea* m = data_->oMitglieder->area();
@@ -150,7 +150,7 @@ Startup::Outcome Startup::Run() {
   yearsAndCaptions();
   if (!login()) return Outcome::End;
   // Step 40: the status bar names the data directory.
-  app_->oStatusBar().SetStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
+  app_->statusBar().setStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
   appointmentPath();
   trace("Start fertig");
   app_->lAppReady = true;
@@ -162,14 +162,14 @@ bool Startup::directories() {
   // Step 6: the temp folder.
   std::string tempDir = central.getString("Directory", "TempDir", "??");
   if (tempDir != "??" && !trim(tempDir).empty()) app_->TempDir = withSeparator(std::string(trim(tempDir)));
-  else app_->TempDir = common::GETTMPPFAD(platform_, options_.executable, "ZevWin");
+  else app_->TempDir = common::tempFolder(platform_, options_.executable, "ZevWin");
   // Step 7: the data directory; --data overrides the setting.
   std::string sysDir = withSeparator(options_.programDir.string());
   std::string dataDir = options_.dataDir ? options_.dataDir->string()
                                          : std::string(trim(central.getString("Directory", "SysDir", sysDir)));
   if (dataDir.empty()) dataDir = sysDir;
   std::replace(dataDir.begin(), dataDir.end(), '\\', '/');
-  data_->SetDirectories(sysDir, dataDir);
+  data_->setDirectories(sysDir, dataDir);
   trace("dPfad", data_->DPFAD);
   // Step 8: a data set of the database server is not served by this version.
   if (auto files = platform_.listDirectory(data_->DPFAD)) {
@@ -193,7 +193,7 @@ bool Startup::associationMaster() {
     fail("Fehler", "Vereinsstammdatei ZEVSTAM1.DBF fehlt im Verzeichnis >" + data_->DPFAD + "< \r\nVermutlich falsches Verzeichnis.");
     return false;
   }
-  auto zev = data::QD_NETTABLE::New(data_->session(), data_->DPFAD + "ZEVSTAM1");
+  auto zev = data::SharedTable::open(data_->session(), data_->DPFAD + "ZEVSTAM1");
   if (!zev->lOK) return false;
   xbase::WorkArea* a = zev->area();
   (void)a->goTop();
@@ -202,18 +202,18 @@ bool Startup::associationMaster() {
   app_->LSCANNBUTTON = trimmed(a->getText("UPD16")) == "J";
   version_ = trimmed(a->getText("VERSION"));
   data_->cVnr = trimmed(a->getText("ZEVNR"));
-  zev->Axit(true);
+  zev->release(true);
   trace("cVnr", data_->cVnr);
   return true;
 }
 
 void Startup::userAndClerk() {
   // Step 10.
-  std::string user = ClerkCode::UserName(platform_.userName());
+  std::string user = ClerkCode::userName(platform_.userName());
   if (user.empty()) user = ClerkCode::kUnknown;
   data_->cUserid = user;
   log_->setUser(user);
-  data_->cSb = ClerkCode::FromUserName(user, data_->cVnr);
+  data_->cSb = ClerkCode::fromUserName(user, data_->cVnr);
   trace("cSb", data_->cSb);
 }
 
@@ -243,14 +243,14 @@ void Startup::backupBeforeMigration() {
 
 bool Startup::indexCatalogue() {
   // Step 12: the catalogue's own index, then every missing index.
-  data::QD_INDEX builder(data_->session());
-  data::QD_INDEX::Options o;
+  data::IndexBuilder builder(data_->session());
+  data::IndexBuilder::Options o;
   o.cDriver = "DBFCDX";
   o.central = &config_->central();
-  Status s = builder.Init("INDEX", data_->DPFAD, o);
+  Status s = builder.init("INDEX", data_->DPFAD, o);
   if (!s.isOk()) trace("Indexkatalog", s.message());
   if (!builder.lOK) return false;  // cancelled: the program ends
-  Status r = data_->ReadIndexCatalogue();
+  Status r = data_->readIndexCatalogue();
   if (!r.isOk()) trace("aIndexAll", r.message());
   trace("aIndexAll", std::to_string(data_->AINDEXALL.size()));
   return true;
@@ -260,7 +260,7 @@ void Startup::rightsRowAndStore() {
   // Step 14: the user's row decides where the per-user settings live; the
   // name must match exactly (without regard to case).
   bool useRegistry = true;
-  auto rechte = data::QD_NETTABLE::New(data_->session(), false, data_->DPFAD + "RECHTE");
+  auto rechte = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RECHTE");
   if (rechte->lOK) {
     xbase::WorkArea* a = rechte->area();
     const std::string user = toUpperAscii(data_->cUserid);
@@ -275,7 +275,7 @@ void Startup::rightsRowAndStore() {
       }
       if (!a->skip().isOk()) break;
     }
-    rechte->Axit(true);
+    rechte->release(true);
   }
   if (!useRegistry) config_->setUserIni(std::filesystem::path(app_->TempDir) / ConfigStores::kIniName);
   if (!userRowFound_) trace("Kein Eintrag in RECHTE", data_->cUserid);
@@ -313,10 +313,10 @@ bool Startup::workFolders() {
 
 void Startup::settings() {
   // Step 19.
-  app_->SetCutTextMode(true);
+  app_->setCutTextMode(true);
   app_->lShowBubbles = true;
   app_->lUseNoEditColor = true;
-  app_->Keys().SetWaitTime(ParseWaitTime(config_->data().getString("System", "WaitTime", "0.4")));
+  app_->keys().setWaitTime(parseWaitTime(config_->data().getString("System", "WaitTime", "0.4")));
   app_->cDMS = toUpperAscii(trim(config_->data().getString("Einstellungen", "DMS", " ")));
 }
 
@@ -368,11 +368,11 @@ std::optional<Startup::Outcome> Startup::batchOrStop() {
 
 bool Startup::reportCheck() {
   // Step 28: the report control table and the layout of every report.
-  auto runin = data::QD_NETTABLE::New(data_->session(), false, data_->DPFAD + "RRWRUNIN");
+  auto runin = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RRWRUNIN");
   if (!runin->lOK) {
     fail("Fehler", ">RRWRUNIN.DBF< nicht im Ordner " + data_->DPFAD);
-    data_->CloseDataBases();
-    data_->session().EndProgram();
+    data_->closeDataBases();
+    data_->session().endProgram();
     return false;
   }
   xbase::WorkArea* a = runin->area();
@@ -383,8 +383,8 @@ bool Startup::reportCheck() {
     while (!a->eof()) {
       if (toUpperAscii(trimmed(a->getText("RI_REPORT"))) == "MAHNA4.RRW") {
         // A row another workstation holds is left; the check goes on with the next start.
-        if (!runin->ChangeCurrent("RRWRUNIN", [&](xbase::WorkArea& w) { return w.putText("RI_REPORT", replacement); })) {
-          runin->Axit();
+        if (!runin->changeCurrent("RRWRUNIN", [&](xbase::WorkArea& w) { return w.putText("RI_REPORT", replacement); })) {
+          runin->release();
           return false;
         }
         break;
@@ -404,7 +404,7 @@ bool Startup::reportCheck() {
     }
     if (!a->skip().isOk()) break;
   }
-  runin->Axit();
+  runin->release();
   return ok;
 }
 
@@ -428,7 +428,7 @@ void Startup::associationRow() {
 
 void Startup::clientsAndPasswords() {
   // Step 31: table names with the clerk code; the association's mandants.
-  data_->AssignTableNames();
+  data_->assignTableNames();
   if (!data_->oZevstam2 || !data_->oZevstam2->area()) return;
   xbase::WorkArea* a = data_->oZevstam2->area();
   AreaPosition keep(a);
@@ -439,8 +439,8 @@ void Startup::clientsAndPasswords() {
     if (!a->skip().isOk()) break;
   }
   if (app_->NCODIERT == 2) {
-    PasswordStore store(*data_, app_->Codec(), app_->NCODIERT);
-    Status s = store.ClearForAssociation(data_->cVnr);
+    PasswordStore store(*data_, app_->codec(), app_->NCODIERT);
+    Status s = store.clearForAssociation(data_->cVnr);
     if (!s.isOk()) ui_.info("Hinweis", s.message());
   }
 }
@@ -458,7 +458,7 @@ void Startup::yearsAndCaptions() {
         if (c >= '0' && c <= '9') year = year * 10 + (c - '0');
       app_->aZevJahre[static_cast<size_t>(i)] = year > 0 ? Date::fromYmd(year, 1, 1) : Date();
     }
-    if (auto w = z->getDecimal("WZEITSEEK")) fw::QD_WDIALOG::SETSEEKWAITTIME(w->toDouble());
+    if (auto w = z->getDecimal("WZEITSEEK")) fw::Dialog::setSeekWaitTime(w->toDouble());
   }
   if (data_->oTabelle && data_->oTabelle->area()) {
     xbase::WorkArea* t = data_->oTabelle->area();
@@ -480,9 +480,9 @@ bool Startup::login() {
     required = trimmed(data_->oZev->area()->getText("UPD12")) == "J";
   }
   if (!required) return true;
-  if (app_->AskPassword(3, "Anmeldung ZevWin", nullptr, "PASSWORTDLG")) return true;
+  if (app_->askPassword(3, "Anmeldung ZevWin", nullptr, "PASSWORTDLG")) return true;
   trace("Anmeldung", "abgebrochen");
-  app_->PostMessage(fw::kMainWindow, ZEVWAPP::kWmSysCommand, ZEVWAPP::kScClose, 0);
+  app_->postMessage(fw::kMainWindow, MainWindow::kWmSysCommand, MainWindow::kScClose, 0);
   return false;
 }
 

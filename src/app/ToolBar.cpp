@@ -2,7 +2,7 @@
 
 namespace zev::app {
 
-ToolBar ToolBar::Build(const ToolBarOptions& o) {
+ToolBar ToolBar::build(const ToolBarOptions& o) {
   ToolBar tb;
   auto add = [&](std::string up, std::string pressed, int command, std::string title, std::string text,
                  bool enabled, bool separatorBefore = false) {
@@ -60,25 +60,25 @@ ToolBar ToolBar::Build(const ToolBarOptions& o) {
   return tb;
 }
 
-ToolButton* ToolBar::Button(int number) {
-  if (number < 1 || number > Count()) return nullptr;
+ToolButton* ToolBar::button(int number) {
+  if (number < 1 || number > count()) return nullptr;
   return &buttons_[static_cast<size_t>(number - 1)];
 }
 
-const ToolButton* ToolBar::Button(int number) const { return const_cast<ToolBar*>(this)->Button(number); }
+const ToolButton* ToolBar::button(int number) const { return const_cast<ToolBar*>(this)->button(number); }
 
-bool ToolBar::SHOWTOOLBAR(bool lEnable, int nFrom, int nTo) {
+bool ToolBar::enableToolBar(bool lEnable, int nFrom, int nTo) {
   for (int n = nFrom; n <= nTo; ++n)
-    if (ToolButton* b = Button(n)) b->enabled = lEnable;
+    if (ToolButton* b = button(n)) b->enabled = lEnable;
   return !lEnable;
 }
 
-bool ToolBar::IsEnabled(int number) const {
-  const ToolButton* b = Button(number);
+bool ToolBar::isEnabled(int number) const {
+  const ToolButton* b = button(number);
   return b && b->isEnabled();
 }
 
-void ToolBar::SetUnavailable(int command, const std::string& why) {
+void ToolBar::setUnavailable(int command, const std::string& why) {
   for (auto& b : buttons_)
     if (b.command == command) {
       b.available = false;
@@ -86,8 +86,8 @@ void ToolBar::SetUnavailable(int command, const std::string& why) {
     }
 }
 
-std::string ToolBar::HintFor(int number) const {
-  const ToolButton* b = Button(number);
+std::string ToolBar::hintFor(int number) const {
+  const ToolButton* b = button(number);
   if (!b) return {};
   if (!b->available) return b->whyUnavailable;
   return b->hintTitle + "\r\n" + b->hintText;

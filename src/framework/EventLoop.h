@@ -14,10 +14,10 @@ class EventLoop {
   // Lets the window system handle what is pending (painting, input) without
   // waiting; called by LocalExec inside long runs.
   virtual void processPendingEvents() = 0;
-  // A message was posted: have QD_APP::ProcessPosted() called soon.
+  // A message was posted: have Application::processPosted() called soon.
   virtual void wake() = 0;
   // The earliest timer is due at this time of the platform's monotonic clock
-  // (nullopt: no timer); have QD_APP::RunDueTimers() called then.
+  // (nullopt: no timer); have Application::runDueTimers() called then.
   virtual void scheduleTimers(std::optional<int64_t> dueMillis) = 0;
   // Runs until quit(); returns the code given to quit().
   virtual int run() = 0;

@@ -8,6 +8,7 @@
 namespace zev::fw {
 
 // The text with the given number; "" for a number that has none.
-const std::string& T2(int number);
+// Routine T2.
+const std::string& frameworkText(int number);
 
 }  // namespace zev::fw

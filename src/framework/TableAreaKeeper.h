@@ -5,7 +5,7 @@
 // order and record.
 //
 //   TableAreaKeeper keeper(session.env());
-//   app.SetWorkAreaKeeper(&keeper);
+//   app.setWorkAreaKeeper(&keeper);
 #pragma once
 
 #include "framework/WorkAreaKeeper.h"

@@ -27,7 +27,7 @@ int number(const xbase::WorkArea& a, std::string_view field) {
 
 }  // namespace
 
-Result<MemberSettings> MemberSettings::Read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
+Result<MemberSettings> MemberSettings::read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
                                             const std::string& cVnrFallback) {
   MemberSettings s;
   {
@@ -77,9 +77,9 @@ Result<MemberSettings> MemberSettings::Read(xbase::WorkArea& zevstam1, xbase::Wo
   return s;
 }
 
-std::string MemberSettings::Mandant(std::string_view cMitgnr) const { return common::CHECKMANDANT(cMitgnr, cMDT); }
+std::string MemberSettings::mandantOf(std::string_view cMitgnr) const { return common::mandantOf(cMitgnr, cMDT); }
 
-std::string MemberSettings::NewPin(uint64_t random) const {
+std::string MemberSettings::newPin(uint64_t random) const {
   if (!lPinErzeugen) return {};
   auto clamp = [](int v) { return static_cast<uint64_t>(std::min(std::max(v, 0), 999999)); };
   uint64_t low = clamp(nPinVon), high = clamp(nPinBis);

@@ -6,7 +6,7 @@
 
 namespace zev::payments {
 
-Result<DuesRates> DuesRates::Load(xbase::WorkArea& beitrag, char art, std::string_view klasse) {
+Result<DuesRates> DuesRates::load(xbase::WorkArea& beitrag, char art, std::string_view klasse) {
   const common::SavedPosition before(beitrag);
   ZEV_RETURN_IF_ERROR(beitrag.setOrder("IAKBEITR"));
   const std::string wanted = padRight(trimRight(klasse), 2);
@@ -34,14 +34,14 @@ Result<DuesRates> DuesRates::Load(xbase::WorkArea& beitrag, char art, std::strin
   return DuesRates(std::move(rates));
 }
 
-std::optional<Money> DuesRates::AmountAt(Date d) const {
+std::optional<Money> DuesRates::amountAt(Date d) const {
   std::optional<Money> out;
   for (const auto& r : rates_)
     if (!r.from.isEmpty() && r.from <= d) out = r.amount;
   return out;
 }
 
-std::optional<Money> DuesRates::First() const {
+std::optional<Money> DuesRates::first() const {
   if (rates_.empty()) return std::nullopt;
   return rates_.front().amount;
 }

@@ -2,8 +2,8 @@
 // "B" (dues), "G" (fee) or "R" (premium) and one class, oldest validity
 // first, as the order IAKBEITR (ART + KLASSE + DATKEY) lists them.
 //
-//   auto rates = DuesRates::Load(*beitrag, 'B', "A");
-//   std::optional<Money> yearly = rates->AmountAt(Date::fromYmd(2026, 3, 15));
+//   auto rates = DuesRates::load(*beitrag, 'B', "A");
+//   std::optional<Money> yearly = rates->amountAt(Date::fromYmd(2026, 3, 15));
 #pragma once
 
 #include <optional>
@@ -30,15 +30,15 @@ class DuesRates {
 
   // Reads the rows of a kind and class (class compared over its two places)
   // through the order IAKBEITR; the table's order and record are restored.
-  static Result<DuesRates> Load(xbase::WorkArea& beitrag, char art, std::string_view klasse);
+  static Result<DuesRates> load(xbase::WorkArea& beitrag, char art, std::string_view klasse);
 
   bool empty() const { return rates_.empty(); }
   const std::vector<Rate>& rates() const { return rates_; }
   // The amount of the last row valid on or before the date; nullopt when
   // no row is valid yet.
-  std::optional<Money> AmountAt(Date d) const;
+  std::optional<Money> amountAt(Date d) const;
   // The amount of the first row (the fee amount); nullopt without rows.
-  std::optional<Money> First() const;
+  std::optional<Money> first() const;
 
  private:
   std::vector<Rate> rates_;

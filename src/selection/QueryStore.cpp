@@ -37,7 +37,7 @@ Status writeQuery(xbase::WorkArea& a, const std::string& key, std::string_view c
 
 }  // namespace
 
-QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::string_view condition,
+QueryStore::Saved QueryStore::saveQuery(char type, std::string_view name, std::string_view condition,
                                         std::string_view sachb, Date today) {
   if (trim(name).empty() || trim(condition).empty()) return Saved::Nothing;
   xbase::WorkArea* area = queries_.area();
@@ -54,7 +54,7 @@ QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::s
     report(found.status());
   } else if (*found) {
     // The row exists: it is replaced, under its lock.
-    if (queries_.LockCurrent("Queries")) {
+    if (queries_.lockCurrent("Queries")) {
       Status s = writeQuery(*area, key, condition, sachb, today);
       if (s.isOk()) s = area->commit();
       if (s.isOk()) {
@@ -63,9 +63,9 @@ QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::s
         (void)area->revert();
         report(s);
       }
-      (void)queries_.Unlock();
+      (void)queries_.unlock();
     }
-  } else if (queries_.AppendBlank()) {
+  } else if (queries_.appendBlank()) {
     Status s = writeQuery(*area, key, condition, sachb, today);
     if (s.isOk()) s = area->commit();
     if (s.isOk()) {
@@ -77,13 +77,13 @@ QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::s
       (void)area->commit();
       report(s);
     }
-    (void)queries_.Unlock();
+    (void)queries_.unlock();
   }
   (void)before.restore(*area);
   return outcome;
 }
 
-Result<std::optional<std::string>> QueryStore::Condition(char type, std::string_view name) {
+Result<std::optional<std::string>> QueryStore::condition(char type, std::string_view name) {
   xbase::WorkArea* area = queries_.area();
   if (!area) return Status::invalid("QUERIES ist nicht geöffnet");
   const common::SavedPosition before(*area);

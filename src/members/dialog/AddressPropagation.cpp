@@ -17,7 +17,7 @@ constexpr const char* kKontoinhaber = ": kann Kontoinhaber nicht ändern !";
 // table; the caller's KeptPosition puts order and record back.
 bool seekMember(xbase::WorkArea& area, const std::string& mitgnr) {
   if (!area.setOrder(1).isOk()) return false;
-  return common::SeekMitgnr(area, mitgnr).valueOr(false);
+  return common::seekMemberNumber(area, mitgnr).valueOr(false);
 }
 }  // namespace
 
@@ -37,9 +37,9 @@ bool AddressPropagation::change(xbase::WorkArea& area, const std::string& table,
   return s.isOk();
 }
 
-void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newName) {
+void AddressPropagation::propagate(const Member& m, bool newAddress, bool newName) {
   if (newAddress) {
-    xbase::WorkArea& r = tables_.Rechtsch();
+    xbase::WorkArea& r = tables_.rechtsch();
     KeptPosition keep(r);
     if (seekMember(r, m.mitgnr)) {
       Date end = r.getDate("ENDER").valueOr(Date());
@@ -56,7 +56,7 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
     }
   }
   if (newAddress) {
-    xbase::WorkArea& p = tables_.MiPerson();
+    xbase::WorkArea& p = tables_.miPerson();
     KeptPosition keep(p);
     if (seekMember(p, m.mitgnr) && ask("Soll Adressenänderung auch für die 2.Person gelten ?"))
       change(p, "MIPERSON", kAdresse, [&](xbase::WorkArea& a) {
@@ -67,7 +67,7 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
       });
   }
   if (newAddress && m.mb) {
-    xbase::WorkArea& b = tables_.MahnB();
+    xbase::WorkArea& b = tables_.mahnB();
     KeptPosition keep(b);
     if (seekMember(b, m.mitgnr)) {
       // An application without a second respondent gets no address for
@@ -89,17 +89,17 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
     }
   }
   if (newName) {
-    xbase::WorkArea& k = tables_.MitgBank();
+    xbase::WorkArea& k = tables_.mitgBank();
     KeptPosition keep(k);
     if (seekMember(k, m.mitgnr) &&
         trimmed(k.getText("ZAHLRYMS").valueOr("")) != "0" &&
         ask("Soll Namensänderung auch für den Kontoinhaber (LS) gelten ?"))
       change(k, "MITGBANK", kKontoinhaber, [&](xbase::WorkArea& a) {
-        (void)a.putText("KTOINH", payments::ERSETZEUMLAUT(m.name + ", " + m.vname).substr(0, 40));
+        (void)a.putText("KTOINH", payments::replaceUmlauts(m.name + ", " + m.vname).substr(0, 40));
       });
   }
   if (newName && m.mb) {
-    xbase::WorkArea& b = tables_.MahnB();
+    xbase::WorkArea& b = tables_.mahnB();
     KeptPosition keep(b);
     if (seekMember(b, m.mitgnr) &&
         ask("Soll Namensänderung auch für den 1.Antragsgegner (MB) gelten ?"))

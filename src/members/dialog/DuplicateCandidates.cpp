@@ -23,7 +23,7 @@ bool sameText(std::string_view a, std::string_view b) { return toUpperAscii(trim
 
 }  // namespace
 
-std::optional<std::string> DuplicateCandidates::SameMember(xbase::WorkArea& mitglied, std::string_view name,
+std::optional<std::string> DuplicateCandidates::sameMember(xbase::WorkArea& mitglied, std::string_view name,
                                                            std::string_view vname, Date gebdat) {
   KeptPosition keep(mitglied);
   if (!mitglied.setOrder("IMITGNAM").isOk()) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<std::string> DuplicateCandidates::SameMember(xbase::WorkArea& mitg
   return text(mitglied, "MITGNR");
 }
 
-std::optional<std::string> DuplicateCandidates::SameSecondPerson(xbase::WorkArea& miperson, std::string_view name,
+std::optional<std::string> DuplicateCandidates::sameSecondPerson(xbase::WorkArea& miperson, std::string_view name,
                                                                  std::string_view vname, Date gebdat) {
   if (trimmed(name).empty()) return std::nullopt;
   KeptPosition keep(miperson);
@@ -48,7 +48,7 @@ std::optional<std::string> DuplicateCandidates::SameSecondPerson(xbase::WorkArea
   return std::nullopt;
 }
 
-std::vector<std::string> DuplicateCandidates::FormerMemberNotes(xbase::WorkArea& mitgverw, std::string_view name,
+std::vector<std::string> DuplicateCandidates::formerMemberNotes(xbase::WorkArea& mitgverw, std::string_view name,
                                                                 Date gebdat) {
   std::vector<std::string> lines;
   if (trimmed(name).empty() || gebdat.isEmpty()) return lines;
