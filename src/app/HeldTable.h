@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/AreaPosition.h"
+#include "data/KeptPosition.h"
 #include "data/SharedTable.h"
 
 namespace zev::app {
@@ -16,7 +16,7 @@ class HeldTable {
   HeldTable(data::DataSession& session, const std::string& name, bool shared = true)
       : table_(data::SharedTable::open(session, name, shared)) {
     if (!table_->lOK) table_.reset();
-    else keep_ = std::make_unique<AreaPosition>(table_->area());
+    else keep_ = std::make_unique<data::KeptPosition>(table_->area());
   }
   ~HeldTable() {
     keep_.reset();  // before the area may close
@@ -31,7 +31,7 @@ class HeldTable {
 
  private:
   data::SharedTable::Ptr table_;
-  std::unique_ptr<AreaPosition> keep_;
+  std::unique_ptr<data::KeptPosition> keep_;
 };
 
 }  // namespace zev::app

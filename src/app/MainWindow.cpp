@@ -5,7 +5,6 @@
 #include <set>
 
 #include "app/ArchiveSearchFile.h"
-#include "app/AreaPosition.h"
 #include "app/FunctionTable.h"
 #include "app/HeldTable.h"
 #include "app/PasswordPrompt.h"
@@ -15,6 +14,7 @@
 #include "base/StringUtil.h"
 #include "common/TextFunctions.h"
 #include "data/DataTexts.h"
+#include "data/KeptPosition.h"
 #include "data/SharedTable.h"
 #include "data/WorkTable.h"
 #include "framework/Dialog.h"
@@ -894,7 +894,7 @@ void MainWindow::appointmentProgram() {
     std::optional<std::string> name;
     if (data_.oAnlage && data_.oAnlage->area()) {
       xbase::WorkArea* a = data_.oAnlage->area();
-      AreaPosition keep(a);
+      data::KeptPosition keep(a);
       (void)a->setOrder(data_.aIndAnlage[0]);
       auto f = a->seek(xbase::SeekKey::ofText(cp("TC")));
       if (f && *f) name = trimmed(a->getText("NAMEANLAGE"));

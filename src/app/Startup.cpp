@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/AreaPosition.h"
 #include "app/ClerkCode.h"
 #include "app/HotKeys.h"
 #include "app/PasswordAdministrationDialog.h"
@@ -17,6 +16,7 @@
 #include "base/StringUtil.h"
 #include "common/PathFunctions.h"
 #include "data/IndexBuilder.h"
+#include "data/KeptPosition.h"
 #include "data/SharedTable.h"
 #include "framework/Dialog.h"
 
@@ -431,7 +431,7 @@ void Startup::clientsAndPasswords() {
   data_->assignTableNames();
   if (!data_->oZevstam2 || !data_->oZevstam2->area()) return;
   xbase::WorkArea* a = data_->oZevstam2->area();
-  AreaPosition keep(a);
+  data::KeptPosition keep(a);
   app_->cMDT.clear();
   (void)a->goTop();
   while (!a->eof()) {
@@ -462,7 +462,7 @@ void Startup::yearsAndCaptions() {
   }
   if (data_->oTabelle && data_->oTabelle->area()) {
     xbase::WorkArea* t = data_->oTabelle->area();
-    AreaPosition keep(t);
+    data::KeptPosition keep(t);
     (void)t->setOrder(data_->aIndTabelle[0]);
     const char* keys[] = {"GBEZA", "GBEZM", "GBEZ1", "GBEZ2", "GBEZS"};
     for (int i = 0; i < 5; ++i) {
@@ -490,7 +490,7 @@ void Startup::appointmentPath() {
   // Step 45.
   if (!data_->oAnlage || !data_->oAnlage->area()) return;
   xbase::WorkArea* a = data_->oAnlage->area();
-  AreaPosition keep(a);
+  data::KeptPosition keep(a);
   (void)a->setOrder(data_->aIndAnlage[0]);
   auto f = a->seek(xbase::SeekKey::ofText("TC"));
   if (!f || !*f) return;

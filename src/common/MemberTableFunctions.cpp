@@ -2,8 +2,8 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
 #include "common/TextFunctions.h"
+#include "data/KeptPosition.h"
 
 namespace zev::common {
 namespace {
@@ -91,7 +91,7 @@ Result<std::string> directDebitState(xbase::WorkArea& mitgbank, std::string_view
 }
 
 Result<std::vector<std::string>> associationNames(xbase::WorkArea& zevstam2, const AppFacts& facts, int* nPos) {
-  const SavedPosition before(zevstam2);
+  data::KeptPosition before(zevstam2);
   ZEV_RETURN_IF_ERROR(zevstam2.setOrder(1));
   const std::string current = firstChar(facts.cMitgnr);
   std::vector<std::string> names;
@@ -113,7 +113,7 @@ Result<std::vector<std::string>> associationNames(xbase::WorkArea& zevstam2, con
     if (nPos && !trimmedCode.empty() && trimmedCode == current) *nPos = static_cast<int>(names.size());
     names.emplace_back(trim(*name));
   }
-  Status back = before.restore(zevstam2);
+  Status back = before.restore();
   if (!failure.isOk()) return failure;
   if (!back.isOk()) return back;
   return names;

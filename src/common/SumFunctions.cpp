@@ -3,7 +3,7 @@
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "xbase/IndexCommands.h"
 
 namespace zev::common {
@@ -85,10 +85,10 @@ Result<Money> invoiceTotal(xbase::WorkArea& rechnung, std::string_view cMitgnr) 
 }
 
 Result<std::string> invoiceTotalText(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
-  const SavedPosition before(rechnung);
+  data::KeptPosition before(rechnung);
   ZEV_RETURN_IF_ERROR(rechnung.setOrder(1));
   auto sum = sumInvoices(rechnung, cMitgnr);
-  Status back = before.restore(rechnung);
+  Status back = before.restore();
   if (!sum) return sum.status();
   if (!back.isOk()) return back;
   return amountPicture(*sum);

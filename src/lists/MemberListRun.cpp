@@ -7,7 +7,7 @@
 #include "common/BookingFunctions.h"
 #include "common/HistoryFunctions.h"
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "data/WorkTable.h"
 #include "lists/DmbRegistration.h"
 #include "lists/EmaInquiry.h"
@@ -73,7 +73,7 @@ struct MemberListRun::Tables {
   data::SharedTable::Ptr mitglied, rechtsch, mitgbank, miperson, tabelle, zevstam2, mitgverw, journal;
   WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *p2 = nullptr, *tab = nullptr, *zev = nullptr,
            *verw = nullptr, *jour = nullptr;
-  std::vector<std::pair<WorkArea*, common::SavedPosition>> saved;
+  std::vector<data::KeptPosition> saved;
   WorkArea* out = nullptr;       // the work table
   WorkArea* exchange = nullptr;  // EMADISK or DMBDISK, exclusive
   bool ownFile = false;          // the run writes the exchange file itself
@@ -128,7 +128,7 @@ Status MemberListRun::openTables() {
     p = data::SharedTable::open(s, (place_.dataDir / name).string());
     if (!p || !p->lOK || !p->area()) return Status::notFound(std::string(name) + ".DBF");
     a = p->area();
-    t_->saved.emplace_back(a, common::SavedPosition(*a));
+    t_->saved.emplace_back(*a);
     if (tag && *tag) ZEV_RETURN_IF_ERROR(a->setOrder(tag));
     return Status::ok();
   };
@@ -154,7 +154,7 @@ void MemberListRun::closeTables() {
   cond_ = {};
   if (t_->out) (void)env.close(t_->out);
   if (t_->exchange) (void)env.close(t_->exchange);
-  for (auto& [area, pos] : t_->saved) (void)pos.restore(*area);
+  t_->saved.clear();  // the kept orders and records come back, in the order kept
   for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->miperson, &t_->tabelle, &t_->zevstam2,
                   &t_->mitgverw, &t_->journal})
     if (*p) (*p)->release();

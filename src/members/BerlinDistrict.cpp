@@ -3,7 +3,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/TextFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -88,7 +88,7 @@ Result<BerlinDistrict::Outcome> BerlinDistrict::find(xbase::WorkArea& bezirk, st
     out.beruf = "Y" + std::string(oldBeruf.substr(0, std::min<size_t>(2, oldBeruf.size())));
     return out;
   }
-  KeptPosition keep(bezirk);
+  data::KeptPosition keep(bezirk);
   ZEV_RETURN_IF_ERROR(bezirk.setOrder("IPLZBEZK"));
   const std::string key = seekKey(cPlz, padRight(parts.name, kStreetWidth));
   auto found = bezirk.seek(xbase::SeekKey::ofText(key));

@@ -4,7 +4,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -17,7 +17,7 @@ constexpr size_t kKeyWidth = 5;
 Result<std::optional<std::string>> LookupTable::find(xbase::WorkArea& tabelle, std::string_view typ,
                                                       std::string_view code) {
   if (trim(code).empty()) return std::optional<std::string>();
-  KeptPosition keep(tabelle);
+  data::KeptPosition keep(tabelle);
   ZEV_RETURN_IF_ERROR(tabelle.setOrder("ITYP"));
   // The whole key: TYP (4) + TABNR (5), so "A" does not find "AB".
   std::string key = utf8ToCp850(padRight(trimRight(typ), kTypWidth) + padRight(trimRight(code), kKeyWidth));

@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -18,14 +18,14 @@ Result<std::string> currentNumber(xbase::WorkArea& mitglied) {
 }  // namespace
 
 Result<bool> MemberNumberProposal::exists(xbase::WorkArea& mitglied, std::string_view number) {
-  KeptPosition keep(mitglied);
+  data::KeptPosition keep(mitglied);
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
   return mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(MemberNumberFormat::key(number))));
 }
 
 Result<std::optional<std::string>> MemberNumberProposal::highestInRange(xbase::WorkArea& mitglied,
                                                                         std::string_view prefix) const {
-  KeptPosition keep(mitglied);
+  data::KeptPosition keep(mitglied);
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
   auto found = mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix)), {.soft = false, .last = true});
   if (!found) return found.status();
@@ -56,7 +56,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
     return out;
   }
 
-  KeptPosition keep(mitglied);
+  data::KeptPosition keep(mitglied);
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
   std::optional<std::string> base;  // the number the proposal continues
   if (t.empty()) {

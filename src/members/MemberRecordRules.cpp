@@ -3,7 +3,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 #include "members/LookupTable.h"
 
 namespace zev::members {
@@ -17,7 +17,7 @@ Result<bool> seekMember(xbase::WorkArea& area, std::string_view cMitgnr) {
 }
 
 Result<bool> hasRecord(xbase::WorkArea& area, std::string_view cMitgnr) {
-  KeptPosition keep(area);
+  data::KeptPosition keep(area);
   return seekMember(area, cMitgnr);
 }
 
@@ -51,7 +51,7 @@ Result<MirrorFlags> MemberRecordRules::mirror(MemberTables& tables, std::string_
   MirrorFlags f;
   {
     xbase::WorkArea& bank = tables.mitgBank();
-    KeptPosition keep(bank);
+    data::KeptPosition keep(bank);
     auto found = seekMember(bank, cMitgnr);
     if (!found) return found.status();
     if (*found) {
@@ -62,7 +62,7 @@ Result<MirrorFlags> MemberRecordRules::mirror(MemberTables& tables, std::string_
   }
   {
     xbase::WorkArea& rs = tables.rechtsch();
-    KeptPosition keep(rs);
+    data::KeptPosition keep(rs);
     auto found = seekMember(rs, cMitgnr);
     if (!found) return found.status();
     if (*found) {
@@ -87,7 +87,7 @@ Result<bool> MemberRecordRules::hasAdviceFile(MemberTables& tables, std::string_
 Result<bool> MemberRecordRules::noteExists(xbase::WorkArea& mitgverw, std::string_view cVerweis) {
   std::string_view v = trim(cVerweis);
   if (v.empty()) return false;
-  KeptPosition keep(mitgverw);
+  data::KeptPosition keep(mitgverw);
   ZEV_RETURN_IF_ERROR(mitgverw.setOrder("IVEMITGV"));
   return mitgverw.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(v, 10))));
 }

@@ -5,7 +5,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -31,7 +31,7 @@ Result<MemberSettings> MemberSettings::read(xbase::WorkArea& zevstam1, xbase::Wo
                                             const std::string& cVnrFallback) {
   MemberSettings s;
   {
-    KeptPosition keep(zevstam1);
+    data::KeptPosition keep(zevstam1);
     ZEV_RETURN_IF_ERROR(zevstam1.setOrder(0));
     ZEV_RETURN_IF_ERROR(zevstam1.goTop());
     s.cVnr = cVnrFallback;
@@ -61,7 +61,7 @@ Result<MemberSettings> MemberSettings::read(xbase::WorkArea& zevstam1, xbase::Wo
       s.cJH4 = text(zevstam1, "JH4");
     }
   }
-  KeptPosition keep(zevstam2);
+  data::KeptPosition keep(zevstam2);
   ZEV_RETURN_IF_ERROR(zevstam2.setOrder("IZEVNR"));
   auto found = zevstam2.seek(xbase::SeekKey::ofText(utf8ToCp850(s.cVnr)));
   if (!found) return found.status();

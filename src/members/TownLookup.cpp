@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 #include "members/LookupTable.h"
 
 namespace zev::members {
@@ -21,7 +21,7 @@ Result<TownLookup::Outcome> TownLookup::find(xbase::WorkArea& zevplz, xbase::Wor
   if (!trim(cLand).empty() || plz.empty() || !settings_.lOrtAusPlz) return out;
   out.consulted = true;
 
-  KeptPosition keep(zevplz);
+  data::KeptPosition keep(zevplz);
   ZEV_RETURN_IF_ERROR(zevplz.setOrder("IPLZ"));
   auto found = zevplz.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(plz, 5))));
   if (!found) return found.status();

@@ -2,12 +2,12 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::payments {
 
 Result<DuesRates> DuesRates::load(xbase::WorkArea& beitrag, char art, std::string_view klasse) {
-  const common::SavedPosition before(beitrag);
+  data::KeptPosition before(beitrag);
   ZEV_RETURN_IF_ERROR(beitrag.setOrder("IAKBEITR"));
   const std::string wanted = padRight(trimRight(klasse), 2);
   const std::string key = std::string(1, art) + utf8ToCp850(wanted);
@@ -28,7 +28,7 @@ Result<DuesRates> DuesRates::load(xbase::WorkArea& beitrag, char art, std::strin
     rates.push_back({*from, *amount});
     failure = beitrag.skip(1);
   }
-  Status back = before.restore(beitrag);
+  Status back = before.restore();
   if (!failure.isOk()) return failure;
   if (!back.isOk()) return back;
   return DuesRates(std::move(rates));

@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "xbase/SeekKey.h"
 
 namespace zev::selection {
@@ -42,7 +42,7 @@ QueryStore::Saved QueryStore::saveQuery(char type, std::string_view name, std::s
   if (trim(name).empty() || trim(condition).empty()) return Saved::Nothing;
   xbase::WorkArea* area = queries_.area();
   if (!area) return Saved::Failed;
-  const common::SavedPosition before(*area);
+  data::KeptPosition before(*area);
   const std::string key = queryKey(type, name);
   auto report = [&](const Status&) {
     ui_.messageBox({"Fehler", kQueryNotSaved, Buttons::Ok, MessageIcon::Stop, 0});
@@ -79,14 +79,13 @@ QueryStore::Saved QueryStore::saveQuery(char type, std::string_view name, std::s
     }
     (void)queries_.unlock();
   }
-  (void)before.restore(*area);
   return outcome;
 }
 
 Result<std::optional<std::string>> QueryStore::condition(char type, std::string_view name) {
   xbase::WorkArea* area = queries_.area();
   if (!area) return Status::invalid("QUERIES ist nicht geöffnet");
-  const common::SavedPosition before(*area);
+  data::KeptPosition before(*area);
   auto found = seekQuery(*area, queryKey(type, name));
   std::optional<std::string> condition;
   Status s = found.status();
@@ -95,7 +94,7 @@ Result<std::optional<std::string>> QueryStore::condition(char type, std::string_
     if (text) condition = std::move(*text);
     else s = text.status();
   }
-  Status back = before.restore(*area);
+  Status back = before.restore();
   ZEV_RETURN_IF_ERROR(s);
   ZEV_RETURN_IF_ERROR(back);
   return condition;

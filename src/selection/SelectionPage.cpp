@@ -1,8 +1,8 @@
 #include "selection/SelectionPage.h"
 
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
 #include "data/AppData.h"
+#include "data/KeptPosition.h"
 #include "framework/Application.h"
 #include "framework/BrowseColumn.h"
 #include "framework/BrowseGrid.h"
@@ -143,7 +143,7 @@ void SelectionPage::insertField(int64_t mitgldfRecord) {
   if (!area || mitgldfRecord <= 0) return;
   FieldRow row;
   {
-    const common::SavedPosition before(*area);
+    data::KeptPosition before(*area);
     if (!area->goTo(static_cast<uint32_t>(mitgldfRecord)).isOk() || area->eof()) return;
     row.dbfName = area->getText("DBFNAME").valueOr("");
     row.fieldName = area->getText("FIELD_NAME").valueOr("");
@@ -151,7 +151,6 @@ void SelectionPage::insertField(int64_t mitgldfRecord) {
     row.type = type.empty() ? 'C' : static_cast<char>(toUpperAscii(type)[0]);
     auto len = area->getDecimal("FIELD_LEN");
     row.length = len ? static_cast<int>(len->rescaled(0).units()) : 0;
-    (void)before.restore(*area);
   }
   if (trim(row.fieldName).empty()) return;
   InsertionMode mode{data.lDBFNTXAX, options_.memberNumberLength};

@@ -2,7 +2,7 @@
 
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/SepaText.h"
 
 namespace zev::members {
@@ -40,7 +40,7 @@ bool AddressPropagation::change(xbase::WorkArea& area, const std::string& table,
 void AddressPropagation::propagate(const Member& m, bool newAddress, bool newName) {
   if (newAddress) {
     xbase::WorkArea& r = tables_.rechtsch();
-    KeptPosition keep(r);
+    data::KeptPosition keep(r);
     if (seekMember(r, m.mitgnr)) {
       Date end = r.getDate("ENDER").valueOr(Date());
       if ((end.isEmpty() || end >= today_) && ask("Soll Adressenänderung auch für den Rechtsschutz gelten ?")) {
@@ -57,7 +57,7 @@ void AddressPropagation::propagate(const Member& m, bool newAddress, bool newNam
   }
   if (newAddress) {
     xbase::WorkArea& p = tables_.miPerson();
-    KeptPosition keep(p);
+    data::KeptPosition keep(p);
     if (seekMember(p, m.mitgnr) && ask("Soll Adressenänderung auch für die 2.Person gelten ?"))
       change(p, "MIPERSON", kAdresse, [&](xbase::WorkArea& a) {
         (void)a.putText("STRASSE2", m.strasse);
@@ -68,7 +68,7 @@ void AddressPropagation::propagate(const Member& m, bool newAddress, bool newNam
   }
   if (newAddress && m.mb) {
     xbase::WorkArea& b = tables_.mahnB();
-    KeptPosition keep(b);
+    data::KeptPosition keep(b);
     if (seekMember(b, m.mitgnr)) {
       // An application without a second respondent gets no address for
       // one: it would count as a respondent without a name.
@@ -90,7 +90,7 @@ void AddressPropagation::propagate(const Member& m, bool newAddress, bool newNam
   }
   if (newName) {
     xbase::WorkArea& k = tables_.mitgBank();
-    KeptPosition keep(k);
+    data::KeptPosition keep(k);
     if (seekMember(k, m.mitgnr) &&
         trimmed(k.getText("ZAHLRYMS").valueOr("")) != "0" &&
         ask("Soll Namensänderung auch für den Kontoinhaber (LS) gelten ?"))
@@ -100,7 +100,7 @@ void AddressPropagation::propagate(const Member& m, bool newAddress, bool newNam
   }
   if (newName && m.mb) {
     xbase::WorkArea& b = tables_.mahnB();
-    KeptPosition keep(b);
+    data::KeptPosition keep(b);
     if (seekMember(b, m.mitgnr) &&
         ask("Soll Namensänderung auch für den 1.Antragsgegner (MB) gelten ?"))
       change(b, "MAHNB", kAdresse, [&](xbase::WorkArea& a) {

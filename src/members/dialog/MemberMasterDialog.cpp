@@ -10,6 +10,7 @@
 #include "common/MemberTableFunctions.h"
 #include "common/SumFunctions.h"
 #include "data/DataTexts.h"
+#include "data/KeptPosition.h"
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
 #include "framework/MemoField.h"
@@ -19,7 +20,6 @@
 #include "members/dialog/DuplicateCandidates.h"
 #include "members/dialog/MemberDialogTexts.h"
 #include "members/dialog/ObjectCountClass.h"
-#include "members/KeptPosition.h"
 #include "members/LookupTable.h"
 #include "members/MemberDeletion.h"
 #include "members/MemberKeyedTables.h"
@@ -1640,7 +1640,7 @@ void MemberMasterDialog::saveNewMoney() {
     std::string klasse = field("BEITART");
     if (data().oBeitrag && data().oBeitrag->area()) {
       xbase::WorkArea& b = *data().oBeitrag->area();
-      KeptPosition keep(b);
+      data::KeptPosition keep(b);
       std::string key = "B" + klasse + std::string(klasse.size() < 2 ? 2 - klasse.size() : 0, ' ');
       if (b.setOrder("IAKBEITR").isOk() && b.seek(xbase::SeekKey::ofText(utf8ToCp850(key))).valueOr(false))
         klasse = trimmed(b.getText("BTEXT").valueOr(klasse));
