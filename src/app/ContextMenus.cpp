@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "app/Commands.h"
+#include "framework/Messages.h"
+
 namespace zev::app {
 namespace {
 
@@ -80,7 +83,7 @@ const std::vector<Rule>& rules() {
         if (activeOpen(f.invoiceAccount)) return choice(P::Menu, m, 7);
         if (!f.view().open) return choice(P::None, m, 7);
         if (inv.page == 5000 && f.view().viewType == 31)
-          return choice(P::Anlage, f.view().inlineEdit ? 'E' : 'A', 7);
+          return choice(P::Anlage, f.view().inlineEdit ? fw::kModeEdit : fw::kModeView, 7);
         if (f.view().viewType == 42) return choice(P::DelTab, m, 7);
         return std::nullopt;  // another view type: rule 8
       },
@@ -141,14 +144,14 @@ const std::vector<Rule>& rules() {
       },
       // 13. Events view active.
       [](const ShellFacts& f, char) -> std::optional<ContextChoice> {
-        if (f.viewActiveWith(43)) return choice(P::Menu, 'A', 13);
+        if (f.viewActiveWith(43)) return choice(P::Menu, fw::kModeView, 13);
         return std::nullopt;
       },
       // 14. The second table view active.
       [](const ShellFacts& f, char m) -> std::optional<ContextChoice> {
         const WindowFacts& v2 = f.inSlot(22);
         if (!activeOpen(v2)) return std::nullopt;
-        if (v2.viewType == 44) return choice(P::Menu, 'A', 14);
+        if (v2.viewType == 44) return choice(P::Menu, fw::kModeView, 14);
         if (v2.viewType == 61) return choice(P::None, m, 14);
         return std::nullopt;
       },
@@ -240,13 +243,13 @@ bool in(char c, std::string_view set) { return set.find(c) != std::string_view::
 
 void setPopupMenuStates(const ShellFacts& f, char mode, ContextMenu& m) {
   if (in(mode, "DNEL")) {
-    m.grey(1000);
-    m.grey(1001);
-    m.grey(1009);
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_NEW);
+    m.grey(fw::USR_DEL);
   }
   if (in(mode, "AR")) {
-    m.grey(1002);
-    m.grey(1106);
+    m.grey(fw::USR_SAVE);
+    m.grey(fw::USR_CANCEL);
   }
   if (activeOpen(f.inSlot(6))) return menuItemGray(f.inSlot(6).noRecord, mode, m);
   if (activeOpen(f.inSlot(4))) return menuItemGray(f.orderMiPerson == 1 && f.inSlot(4).noRecord, mode, m);
@@ -277,33 +280,33 @@ void setPopupMenuStates(const ShellFacts& f, char mode, ContextMenu& m) {
 
 void setPopupTabStates(const ShellFacts& f, char mode, ContextMenu& m) {
   if (in(mode, "DNEL")) {
-    m.grey(1000);
-    m.grey(1001);
-    m.grey(1009);
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_NEW);
+    m.grey(fw::USR_DEL);
   }
   const std::string& code = f.cTabFilter;
   bool known = std::find(f.aTypName.begin(), f.aTypName.end(), code) != f.aTypName.end();
   auto endsWith = [&](std::string_view s) { return code.size() >= s.size() && code.substr(code.size() - s.size()) == s; };
   if (!known) {
-    m.grey(1000);
+    m.grey(fw::USR_EDIT);
     if (endsWith("VLG")) {
-      m.enableItem(1000);
-      m.enableItem(1001);
-      m.enableItem(1009);
+      m.enableItem(fw::USR_EDIT);
+      m.enableItem(fw::USR_NEW);
+      m.enableItem(fw::USR_DEL);
     } else if (code == "DBQ0" || code == "DBQ1") {
-      m.grey(1001);
-      m.enableItem(1009);
+      m.grey(fw::USR_NEW);
+      m.enableItem(fw::USR_DEL);
     } else {
-      m.grey(1009);
+      m.grey(fw::USR_DEL);
     }
   } else if (code == "GBEZ" || code == "BTXT" || code == "HPRF") {
-    m.enableItem(1000);
-    m.grey(1001);
-    m.grey(1009);
+    m.enableItem(fw::USR_EDIT);
+    m.grey(fw::USR_NEW);
+    m.grey(fw::USR_DEL);
   } else if (code == "ANLG") {
-    m.grey(1000);
-    m.enableItem(1001);
-    m.enableItem(1009);
+    m.grey(fw::USR_EDIT);
+    m.enableItem(fw::USR_NEW);
+    m.enableItem(fw::USR_DEL);
   }
 }
 
@@ -335,17 +338,17 @@ ContextMenu loadContextMenu(PopupKind kind) {
   switch (kind) {
     case P::Menu:
       return {"TRACKPOPUP1",
-              {{1000, "&Ändern"}, {1001, "&Neu"}, {1002, "&Speichern"}, {1009, "&Löschen"}, {1106, "&Abbrechen"}}};
+              {{fw::USR_EDIT, "&Ändern"}, {fw::USR_NEW, "&Neu"}, {fw::USR_SAVE, "&Speichern"}, {fw::USR_DEL, "&Löschen"}, {fw::USR_CANCEL, "&Abbrechen"}}};
     case P::Tab:
     case P::DelTab:
-      return {"TABPFLEGE", {{1000, "&Ändern"}, {1001, "&Neu"}, {1009, "&Löschen"}}};
+      return {"TABPFLEGE", {{fw::USR_EDIT, "&Ändern"}, {fw::USR_NEW, "&Neu"}, {fw::USR_DEL, "&Löschen"}}};
     case P::EditVerein:
-      return {"EDITVEREIN", {{1000, "&Ändern"}, {1002, "&Speichern"}, {1106, "&Abbrechen"}}};
+      return {"EDITVEREIN", {{fw::USR_EDIT, "&Ändern"}, {fw::USR_SAVE, "&Speichern"}, {fw::USR_CANCEL, "&Abbrechen"}}};
     case P::Anlage:
-      return {"ANLAGE", {{1000, "&Ändern"}, {1009, "&Löschen"}, {1002, "&Speichern"}, {1106, "&Abbrechen"}}};
+      return {"ANLAGE", {{fw::USR_EDIT, "&Ändern"}, {fw::USR_DEL, "&Löschen"}, {fw::USR_SAVE, "&Speichern"}, {fw::USR_CANCEL, "&Abbrechen"}}};
     case P::Bu:
       return {"TRACKBUCHEN",
-              {{1000, "&Buchen (Storno)"}, {904, "&MT940 buchen"}, {1002, "&Speichern"}, {1106, "&Abbrechen"}}};
+              {{fw::USR_EDIT, "&Buchen (Storno)"}, {cmd::kBookStatement, "&MT940 buchen"}, {fw::USR_SAVE, "&Speichern"}, {fw::USR_CANCEL, "&Abbrechen"}}};
     case P::None:
       break;
   }
@@ -354,50 +357,50 @@ ContextMenu loadContextMenu(PopupKind kind) {
 
 void menuItemGray(bool lNone, char mode, ContextMenu& m) {
   if (lNone) {
-    m.grey(1000);
-    m.grey(1009);
-    m.enableItem(1001);
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_DEL);
+    m.enableItem(fw::USR_NEW);
   } else {
-    m.enableItem(1000);
-    m.enableItem(1009);
-    m.grey(1001);
+    m.enableItem(fw::USR_EDIT);
+    m.enableItem(fw::USR_DEL);
+    m.grey(fw::USR_NEW);
   }
-  if (mode == 'N' || mode == 'E') {
-    m.grey(1000);
-    m.grey(1001);
-    m.grey(1009);
-    m.enableItem(1002);
+  if (mode == fw::kModeNew || mode == fw::kModeEdit) {
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_NEW);
+    m.grey(fw::USR_DEL);
+    m.enableItem(fw::USR_SAVE);
   }
 }
 
 void menu17ItemGray(bool lNone, char mode, ContextMenu& m) {
   if (lNone) {
-    m.grey(1000);
-    m.grey(1009);
-    m.enableItem(1001);
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_DEL);
+    m.enableItem(fw::USR_NEW);
   } else {
-    m.enableItem(1000);
-    m.enableItem(1001);
-    m.enableItem(1009);
+    m.enableItem(fw::USR_EDIT);
+    m.enableItem(fw::USR_NEW);
+    m.enableItem(fw::USR_DEL);
   }
-  if (mode == 'N' || mode == 'E') {
-    m.grey(1000);
-    m.grey(1001);
-    m.grey(1009);
-    m.enableItem(1002);
+  if (mode == fw::kModeNew || mode == fw::kModeEdit) {
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_NEW);
+    m.grey(fw::USR_DEL);
+    m.enableItem(fw::USR_SAVE);
   }
 }
 
 void menuMailItemGray(bool lNone, ContextMenu& m) {
   if (lNone) {
-    m.grey(1000);
-    m.grey(1009);
-    m.grey(1002);
-    m.enableItem(1001);
+    m.grey(fw::USR_EDIT);
+    m.grey(fw::USR_DEL);
+    m.grey(fw::USR_SAVE);
+    m.enableItem(fw::USR_NEW);
   } else {
-    m.enableItem(1000);
-    m.enableItem(1001);
-    m.enableItem(1009);
+    m.enableItem(fw::USR_EDIT);
+    m.enableItem(fw::USR_NEW);
+    m.enableItem(fw::USR_DEL);
   }
 }
 
@@ -412,42 +415,42 @@ ContextMenu contextMenuFor(const ContextChoice& c, const ShellFacts& f) {
       setPopupTabStates(f, mode, m);
       break;
     case P::DelTab:
-      m.grey(1000);
-      m.grey(1001);
-      m.enableItem(1009);
+      m.grey(fw::USR_EDIT);
+      m.grey(fw::USR_NEW);
+      m.enableItem(fw::USR_DEL);
       break;
     case P::EditVerein:
-      if (mode == 'A') {
-        m.enableItem(1000);
-        m.grey(1002);
-        m.grey(1106);
+      if (mode == fw::kModeView) {
+        m.enableItem(fw::USR_EDIT);
+        m.grey(fw::USR_SAVE);
+        m.grey(fw::USR_CANCEL);
       } else {
-        m.grey(1000);
-        m.enableItem(1002);
-        m.enableItem(1106);
+        m.grey(fw::USR_EDIT);
+        m.enableItem(fw::USR_SAVE);
+        m.enableItem(fw::USR_CANCEL);
       }
       break;
     case P::Anlage:
-      if (mode == 'A') {
-        m.enableItem(1000);
-        m.enableItem(1009);
-        m.grey(1002);
-        m.grey(1106);
+      if (mode == fw::kModeView) {
+        m.enableItem(fw::USR_EDIT);
+        m.enableItem(fw::USR_DEL);
+        m.grey(fw::USR_SAVE);
+        m.grey(fw::USR_CANCEL);
       } else {
-        m.grey(1000);
-        m.grey(1009);
-        m.enableItem(1002);
-        m.enableItem(1106);
+        m.grey(fw::USR_EDIT);
+        m.grey(fw::USR_DEL);
+        m.enableItem(fw::USR_SAVE);
+        m.enableItem(fw::USR_CANCEL);
       }
       break;
     case P::Bu:
       if (in(mode, "DNEL")) {
-        m.grey(1000);
-        m.grey(904);
+        m.grey(fw::USR_EDIT);
+        m.grey(cmd::kBookStatement);
       }
-      if (mode == 'A') {
-        m.grey(1002);
-        m.grey(1106);
+      if (mode == fw::kModeView) {
+        m.grey(fw::USR_SAVE);
+        m.grey(fw::USR_CANCEL);
       }
       break;
     case P::None:

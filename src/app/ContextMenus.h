@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ShellFacts.h"
+#include "framework/DialogMode.h"
 
 namespace zev::app {
 
@@ -26,7 +27,7 @@ enum class PopupKind {
 // What the chooser decided.
 struct ContextChoice {
   PopupKind popup = PopupKind::None;
-  char mode = 'A';             // the mode letter the item states use
+  char mode = fw::kModeView;             // the mode letter the item states use
   bool noticeNoRight = false;  // "AnwenderIn ist nicht änderungsberechtigt ! " instead of a menu
   bool endInlineEdit = false;  // the attachments list leaves its inline-edit state
   bool memberToPage4000 = false;  // the member dialog goes to its page 4000 first

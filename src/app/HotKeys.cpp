@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/Commands.h"
 #include "base/StringUtil.h"
 
 namespace zev::app {
@@ -21,7 +22,7 @@ std::vector<HotKeyEntry> HotKeys::standardTable() {
   t.push_back({kCtrl, 'W', K::Reaction, 88});
   t.push_back({0, vk::Return, K::Reaction, 13});
   t.push_back({kCtrl, vk::F(12), K::DdeToggle, 0});
-  t.push_back({kAlt, vk::F(1), K::PostCommand, 703});
+  t.push_back({kAlt, vk::F(1), K::PostCommand, cmd::kSystemInfo});
   t.push_back({0, vk::Up, K::Reaction, 38});
   t.push_back({0, vk::Down, K::Reaction, 40});
   // The framework's keys.

@@ -1,5 +1,6 @@
 #include "app/KeyReaction.h"
 
+#include "app/Commands.h"
 #include "framework/Messages.h"
 
 namespace zev::app {
@@ -159,10 +160,10 @@ KeyReaction keyReaction(int n, const ShellFacts& f) {
   if (n == 11) return simple(K::ContextAtFocus);
   if (n == 88) return simple(K::OpenResubmissions);
   const WindowFacts& m = f.member;
-  if (m.open && m.focused && m.mode == 'A') return memberKey(n, f);
+  if (m.open && m.focused && m.mode == fw::kModeView) return memberKey(n, f);
   if (auto r = otherDialogKey(n, f)) return *r;
   if (!m.open && !f.inSlot(41).open) {
-    if (n == 67) return simple(K::PostMainCommand, 519);
+    if (n == 67) return simple(K::PostMainCommand, cmd::kMemberNumberCheck);
     if (n == 82) return simple(K::CopyBlankPicture);
   }
   return nothing();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/ArchiveSearchFile.h"
+#include "app/Commands.h"
 #include "app/FunctionTable.h"
 #include "app/HeldTable.h"
 #include "app/PasswordPrompt.h"
@@ -111,7 +112,7 @@ void MainWindow::applyAvailability() {
     const MenuItem* item = menu_.find(id);
     bool available = isAvailable(id);
     bool allowed = true;
-    if (id == 608) allowed = data_.cVnr != "12" && data_.cVnr != "09";
+    if (id == cmd::kMissedAppointments) allowed = data_.cVnr != "12" && data_.cVnr != "09";
     if (available && allowed) menu_.enable(id, true);
     else if (!available) menu_.enable(id, false, MainMenu::notAvailableHint(item->caption));
     else menu_.enable(id, false, item->hint);
@@ -227,7 +228,7 @@ void MainWindow::noticeNoRight() { notice().init(data::DataTexts::nachricht(4));
 
 void MainWindow::onCommand(int id, int notifyCode) {
   switch (id) {
-    case 101: {
+    case cmd::kMemberMaster: {
       enableToolBar(true, 2, 13);
       if (oAdr && hasWindow(oAdr)) {
         focusDialog(oAdr);
@@ -235,56 +236,56 @@ void MainWindow::onCommand(int id, int notifyCode) {
         if (data_.oMitglieder && data_.oMitglieder->area()) rec = data_.oMitglieder->area()->recNo();
         postMessage(oAdr, fw::WM_DLGACTION, fw::USR_GOTO, fw::EditDialog::gotoParam(rec));
       } else {
-        openFunction(101);
+        openFunction(cmd::kMemberMaster);
       }
       break;
     }
-    case 103:
+    case cmd::kDebitAccounts:
       if (data_.oMitglieder && data_.oMitglieder->area())
         cMitgnr = trimmed(data_.oMitglieder->area()->getText("MITGNR"));
       openFunction(id);
       break;
-    case 104:
+    case cmd::kLegalInsurance:
       if (fw::Dialog* m = oAdr ? dialog(oAdr) : nullptr) cMitgnr = m->getText(1061);
       openFunction(id);
       break;
-    case 303:
+    case cmd::kServiceInvoices:
       enableToolBar(true, 9, 12);
       openFunction(id);
       break;
-    case 501:
+    case cmd::kStartMaintenance:
       maintenance_->start();
       break;
-    case 502:
+    case cmd::kEndMaintenance:
       maintenance_->end();
       break;
-    case 505:
+    case cmd::kPasswords:
       if (!lUpd) noticeNoRight();
       else openFunction(id);
       break;
-    case 519:
+    case cmd::kMemberNumberCheck:
       memberNumberCheck();
       if (data_.cVnr == "48") prospectCheck();
       break;
-    case 702:
-    case 708:
+    case cmd::kInfo:
+    case cmd::kKeyCombinations:
       if (fw::HWND h = slotWindow(12)) focusDialog(h);
       else openFunction(id);
       break;
-    case 703: {
+    case cmd::kSystemInfo: {
       beginWait(fw::kMainWindow, "SystemInfo wird gelesen");
       openFunction(id);
       endWait();
       break;
     }
-    case 705:
+    case cmd::kRemoteMaintenance:
       remoteMaintenance();
       break;
-    case 706:
+    case cmd::kExternalImport:
       if (LEXTERN) openFunction(id);
       break;
-    case 709:
-      postMessage(fw::kMainWindow, kMsgUpdateStart, 709, 0);
+    case cmd::kUpdateAvailable:
+      postMessage(fw::kMainWindow, kMsgUpdateStart, cmd::kUpdateAvailable, 0);
       break;
     case kCmdEnd:
       postMessage(fw::kMainWindow, kWmSysCommand, kScClose, 0);
@@ -302,29 +303,29 @@ void MainWindow::onCommand(int id, int notifyCode) {
     case fw::USR_CANCEL:
       forwardRecordCommand(id, true);
       break;
-    case 901:
+    case cmd::kAppointments:
       appointmentProgram();
       break;
-    case 902:
+    case cmd::kArchive:
       documentArchive();
       break;
-    case 904: {
+    case cmd::kBookStatement: {
       fw::Dialog* m = oAdr ? dialog(oAdr) : nullptr;
       if (!m || m->activePage() != 4000 || !lUpd) break;
-      if (!isAvailable(904)) {
-        openFunction(904);
+      if (!isAvailable(cmd::kBookStatement)) {
+        openFunction(cmd::kBookStatement);
         break;
       }
       if (!lPassw2Given) {
         if (!askPassword(2, "Buchen", m)) break;
         lPassw2Given = true;
       }
-      openFunction(904);
+      openFunction(cmd::kBookStatement);
       break;
     }
     default:
       if (FunctionTable::find(id)) openFunction(id);
-      else if (id == 701) showStatusHint(MainMenu::notAvailableHint("Hilfe"));
+      else if (id == cmd::kHelp) showStatusHint(MainMenu::notAvailableHint("Hilfe"));
       break;
   }
   Application::onCommand(id, notifyCode);
@@ -525,7 +526,7 @@ void MainWindow::runReaction(const KeyReaction& r) {
       if (view_) view_->contextMenuAtFocus();
       break;
     case K::OpenResubmissions:
-      openFunction(kCmdResubmissions);
+      openFunction(cmd::kResubmissions);
       break;
     case K::AskUnlockAll:
       askUnlockAll();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "app/ContextMenus.h"
 #include "app/HotKeys.h"
 #include "app/KeyReaction.h"
@@ -49,8 +50,7 @@ class MainWindow : public fw::Application {
   static constexpr int kWmSysCommand = 0x0112;
   static constexpr int kScClose = 0xF060;
   static constexpr int kMsgUpdateStart = 3073;
-  static constexpr int kCmdEnd = 199;
-  static constexpr int kCmdResubmissions = -48;
+  static constexpr int kCmdEnd = cmd::kEnd;
 
   MainWindow(Platform& platform, Ui& ui, fw::SettingStore& settings, ConfigStores& config, data::AppData& data);
   ~MainWindow() override;
@@ -62,7 +62,7 @@ class MainWindow : public fw::Application {
   common::AppFacts tableFacts();
 
   // --- The application object's members ------------------------------------
-  // Rights of the running user (CheckBerechtigung).
+  // Rights of the running user (determineRights).
   bool lUpd = false, lReUpd = false, lMailing = false, lKSBrief = false;
   std::string cSbNr, cTabNr;
   int64_t nRechteRec = 0;

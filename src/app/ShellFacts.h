@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/DialogMode.h"
+
 namespace zev::app {
 
 struct WindowFacts {
   bool open = false;
   bool active = false;        // the active registered dialog (hActive)
   bool focused = false;       // holds the keyboard focus
-  char mode = 'A';            // record mode letter
+  char mode = fw::kModeView;            // record mode letter
   int page = 0;               // active page of a tabbed dialog
   int focusControl = 0;       // id of the focused control
   int viewType = 0;           // table views: their view type number

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ClerkCode.h"
+#include "app/Commands.h"
 #include "app/HotKeys.h"
 #include "app/PasswordAdministrationDialog.h"
 #include "app/PasswordStore.h"
@@ -83,7 +84,8 @@ bool Startup::instanceAllowed(IniFile& user, bool otherRunning) {
 
 Startup::Outcome Startup::run() {
   trace("Startzeit", platform_.now().date.toGerman() + " " + platform_.now().timeText());
-  // Steps 1-3: the program directory, the stores, the application object.
+  // The program directory, the configuration stores, the error log and the
+  // application object with the dialogs the shell brings itself.
   std::string sysDir = withSeparator(options_.programDir.string());
   config_ = std::make_unique<ConfigStores>(platform_, sysDir, sysDir, options_.userIni);
   if (!instanceAllowed(config_->user(), options_.otherInstanceRunning)) return Outcome::Raise;
@@ -98,12 +100,12 @@ Startup::Outcome Startup::run() {
   app_->setErrorLog(log_.get());
   app_->setPasswordIterations(options_.passwordIterations);
   app_->promptDriver = options_.promptDriver;
-  app_->registerDialog(503, [](MainWindow& a) { return a.open<ReorganisationDialog>(); });
-  app_->registerDialog(505, [](MainWindow& a) { return a.open<PasswordAdministrationDialog>(); });
-  app_->registerDialog(508, [](MainWindow& a) { return a.open<PinAssignmentDialog>(); });
-  app_->registerDialog(702, [](MainWindow& a) { return a.open<ProgramInfoDialog>(); });
-  app_->registerDialog(703, [](MainWindow& a) { return a.open<SystemInfoDialog>(); });
-  app_->registerDialog(708, [](MainWindow& a) { return a.open<ShortcutsDialog>(); });
+  app_->registerDialog(cmd::kReorganisation, [](MainWindow& a) { return a.open<ReorganisationDialog>(); });
+  app_->registerDialog(cmd::kPasswords, [](MainWindow& a) { return a.open<PasswordAdministrationDialog>(); });
+  app_->registerDialog(cmd::kPins, [](MainWindow& a) { return a.open<PinAssignmentDialog>(); });
+  app_->registerDialog(cmd::kInfo, [](MainWindow& a) { return a.open<ProgramInfoDialog>(); });
+  app_->registerDialog(cmd::kSystemInfo, [](MainWindow& a) { return a.open<SystemInfoDialog>(); });
+  app_->registerDialog(cmd::kKeyCombinations, [](MainWindow& a) { return a.open<ShortcutsDialog>(); });
   if (options_.onApplication) options_.onApplication(*app_);
 
   if (!directories()) return Outcome::End;
@@ -116,26 +118,30 @@ Startup::Outcome Startup::run() {
   if (!workFolders()) return Outcome::End;
   settings();
   if (auto early = batchOrStop()) return *early;
-  // Step 21.
+  // The global switches of the data directory's ZEV4W.INI: test bookings,
+  // password coding, the folders for attachments, the mail dispatch.
   IniFile& d = config_->data();
   app_->LTESTBUCHUNG = d.getInt("System", "Testbuchung", 0) == 1;
   app_->NCODIERT = static_cast<int>(d.getInt("System", "Codieren", 0));
   app_->LANLGRELATIVE = !trim(d.getString("Einstellungen", "Ordner4Anlagen", "")).empty();
   app_->CPFAD4ANLAGE = d.getString("Einstellungen", "Pfad4Anlagen", "");
   app_->NMAILVERSAND = d.getInt("Einstellungen", "Emailversand", 0);
-  // Step 22: menu, tool bar, status bar.
+  // Menu, tool bar and status bar; the main window shown as it was left.
   app_->buildMainWindow();
   app_->lMaximised = config_->user().getInt("Programme", "ZEV", 1) == 1;
   if (app_->view()) app_->view()->showMainWindow(app_->lMaximised);
-  // Step 23: table names.
+  // The file names of the tables.
   data_->assignTableNames();
-  // Step 25: the permanently open tables.
+  // The permanently open tables, then the timers of maintenance mode and of
+  // the change notice.
   if (!data_->openDatabases(false)) {
     trace("OpenDatabases", "fehlgeschlagen");
     return Outcome::End;
   }
   app_->startTimers();
-  // Step 27.
+  // Long clerk codes, the reports, the association's row, the rights, the
+  // mandants and passwords, the last member number, the years and captions,
+  // and the login.
   if (d.getInt("Einstellungen", "Sachbearbeiter", 0) > 0) app_->lSachbKurz = false;
   reportsOk_ = reportCheck();
   if (data_->session().programEndRequested()) return Outcome::End;
@@ -149,7 +155,7 @@ Startup::Outcome Startup::run() {
   }
   yearsAndCaptions();
   if (!login()) return Outcome::End;
-  // Step 40: the status bar names the data directory.
+  // The status bar names the clerk and the data directory.
   app_->statusBar().setStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
   appointmentPath();
   trace("Start fertig");
@@ -159,11 +165,11 @@ Startup::Outcome Startup::run() {
 
 bool Startup::directories() {
   IniFile& central = config_->central();
-  // Step 6: the temp folder.
+  // The temp folder.
   std::string tempDir = central.getString("Directory", "TempDir", "??");
   if (tempDir != "??" && !trim(tempDir).empty()) app_->TempDir = withSeparator(std::string(trim(tempDir)));
   else app_->TempDir = common::tempFolder(platform_, options_.executable, "ZevWin");
-  // Step 7: the data directory; --data overrides the setting.
+  // The data directory; --data overrides the setting.
   std::string sysDir = withSeparator(options_.programDir.string());
   std::string dataDir = options_.dataDir ? options_.dataDir->string()
                                          : std::string(trim(central.getString("Directory", "SysDir", sysDir)));
@@ -171,7 +177,7 @@ bool Startup::directories() {
   std::replace(dataDir.begin(), dataDir.end(), '\\', '/');
   data_->setDirectories(sysDir, dataDir);
   trace("dPfad", data_->DPFAD);
-  // Step 8: a data set of the database server is not served by this version.
+  // A data set of the database server is not served by this version.
   if (auto files = platform_.listDirectory(data_->DPFAD)) {
     for (const auto& f : *files)
       if (f.size() > 4 && toUpperAscii(f.substr(f.size() - 4)) == ".ADD") trace("Datenbankserver nicht verfügbar", f);
@@ -183,7 +189,8 @@ bool Startup::directories() {
 }
 
 bool Startup::associationMaster() {
-  // Step 9: skipped during an update run.
+  // The association master ZEVSTAM1: variant, switches, number; not read
+  // during an update run.
   if (platform_.exists(platform_.resolveCase(data_->DPFAD + ConfigStores::kIniName)) &&
       config_->data().getInt("System", "Update", 0) == 1) {
     updateRun_ = true;
@@ -208,7 +215,7 @@ bool Startup::associationMaster() {
 }
 
 void Startup::userAndClerk() {
-  // Step 10.
+  // The user and the clerk code derived from the user name.
   std::string user = ClerkCode::userName(platform_.userName());
   if (user.empty()) user = ClerkCode::kUnknown;
   data_->cUserid = user;
@@ -218,7 +225,7 @@ void Startup::userAndClerk() {
 }
 
 void Startup::backupBeforeMigration() {
-  // Step 11: tables delivered for a structure change ("_NAME.DBF") leave a
+  // Tables delivered for a structure change ("_NAME.DBF") leave a
   // copy of the current table in a dated backup folder.
   auto files = platform_.listDirectory(data_->DPFAD);
   if (!files) return;
@@ -242,7 +249,7 @@ void Startup::backupBeforeMigration() {
 }
 
 bool Startup::indexCatalogue() {
-  // Step 12: the catalogue's own index, then every missing index.
+  // The catalogue's own index, then every missing index.
   data::IndexBuilder builder(data_->session());
   data::IndexBuilder::Options o;
   o.cDriver = "DBFCDX";
@@ -257,7 +264,7 @@ bool Startup::indexCatalogue() {
 }
 
 void Startup::rightsRowAndStore() {
-  // Step 14: the user's row decides where the per-user settings live; the
+  // The user's row of RECHTE decides where the per-user settings live; the
   // name must match exactly (without regard to case).
   bool useRegistry = true;
   auto rechte = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RECHTE");
@@ -269,7 +276,7 @@ void Startup::rightsRowAndStore() {
       if (toUpperAscii(trimmed(a->getText("TEILNEHMER"))) == user) {
         userRowFound_ = true;
         if (a->fieldIndex("USEREG") >= 0) useRegistry = a->getLogical("USEREG").valueOr(true);
-        // Step 16: the right to install updates (and to lift a program stop).
+        // The right to install updates (and to lift a program stop).
         if (a->fieldIndex("ALLOWUPD") >= 0) app_->lAllowUpdate = a->getLogical("ALLOWUPD").valueOr(false);
         break;
       }
@@ -282,7 +289,7 @@ void Startup::rightsRowAndStore() {
 }
 
 void Startup::commandLineParameter() {
-  // Step 15.
+  // The command-line parameter: the answer of an update run.
   const std::string& p = options_.param;
   if (p.empty()) return;
   IniFile& central = config_->central();
@@ -298,7 +305,7 @@ void Startup::commandLineParameter() {
 }
 
 bool Startup::workFolders() {
-  // Step 17: the per-user work folder keeps each clerk's work files apart.
+  // The per-user work folder keeps each clerk's work files apart.
   std::string computer = platform_.computerName();
   app_->cComputer = computer;
   data_->cDirTemp = data_->DPFAD + "Temp/" + computer + "/" + data_->cUserid + "/";
@@ -312,7 +319,7 @@ bool Startup::workFolders() {
 }
 
 void Startup::settings() {
-  // Step 19.
+  // Browse and edit settings, the hot-key wait time, the document archive.
   app_->setCutTextMode(true);
   app_->lShowBubbles = true;
   app_->lUseNoEditColor = true;
@@ -321,7 +328,8 @@ void Startup::settings() {
 }
 
 std::optional<Startup::Outcome> Startup::batchOrStop() {
-  // Step 20.
+  // Batch runs named by the parameter end the start here; a program stop
+  // ends it unless the user may lift it.
   const std::string& p = options_.param;
   auto batch = [&](const std::string& prefix) { return p.size() > prefix.size() && p.rfind(prefix + "=", 0) == 0; };
   auto folderMissing = [&](const std::string& name, const std::string& what) {
@@ -367,7 +375,7 @@ std::optional<Startup::Outcome> Startup::batchOrStop() {
 }
 
 bool Startup::reportCheck() {
-  // Step 28: the report control table and the layout of every report.
+  // The report control table and the layout of every report.
   auto runin = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RRWRUNIN");
   if (!runin->lOK) {
     fail("Fehler", ">RRWRUNIN.DBF< nicht im Ordner " + data_->DPFAD);
@@ -409,7 +417,8 @@ bool Startup::reportCheck() {
 }
 
 void Startup::associationRow() {
-  // Step 29.
+  // The association's row of ZEVSTAM2: its name for the INI, the member-
+  // number picture.
   if (!data_->oZevstam2 || !data_->oZevstam2->area()) return;
   xbase::WorkArea* a = data_->oZevstam2->area();
   std::string mdt;
@@ -422,12 +431,12 @@ void Startup::associationRow() {
   if (!f || !*f) f = a->seek(xbase::SeekKey::ofText(utf8ToCp850(data_->cVnr)));
   if (f && *f) {
     (void)config_->data().writeString("System", "Verein", trimmed(a->getText("ZEVNAM")));
-    app_->sMitpic = trimmed(a->getText("MITPIC"));  // step 37
+    app_->sMitpic = trimmed(a->getText("MITPIC"));
   }
 }
 
 void Startup::clientsAndPasswords() {
-  // Step 31: table names with the clerk code; the association's mandants.
+  // Table names with the clerk code; the association's mandants.
   data_->assignTableNames();
   if (!data_->oZevstam2 || !data_->oZevstam2->area()) return;
   xbase::WorkArea* a = data_->oZevstam2->area();
@@ -446,7 +455,7 @@ void Startup::clientsAndPasswords() {
 }
 
 void Startup::yearsAndCaptions() {
-  // Step 34: the accounting years and the fee captions; step 35: the seek delay.
+  // The accounting years, the fee captions and the seek delay.
   if (data_->oZev && data_->oZev->area()) {
     xbase::WorkArea* z = data_->oZev->area();
     (void)z->goTop();
@@ -473,7 +482,7 @@ void Startup::yearsAndCaptions() {
 }
 
 bool Startup::login() {
-  // Step 36: the login when the association asks for it.
+  // The login when the association asks for it.
   bool required = false;
   if (data_->oZev && data_->oZev->area()) {
     (void)data_->oZev->area()->goTop();
@@ -487,7 +496,8 @@ bool Startup::login() {
 }
 
 void Startup::appointmentPath() {
-  // Step 45.
+  // The appointment program named in the attachments table goes to the
+  // user's settings.
   if (!data_->oAnlage || !data_->oAnlage->area()) return;
   xbase::WorkArea* a = data_->oAnlage->area();
   data::KeptPosition keep(a);

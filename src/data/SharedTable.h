@@ -80,12 +80,12 @@ class SharedTable {
   // and Area becomes 0; above 0 it is only committed and unlocked.
   void release(bool lForce = false, bool lKeepOne = false);
 
-  // Checks a single-index file before it is attached: ReadIndex checks the
-  // header, TestIndex also that the key fits the table. On failure the
+  // Checks a single-index file before it is attached: readIndex checks the
+  // header, testIndex also that the key fits the table. On failure the
   // reason is logged, shown (lShowErrorBox) and the program ends.
   bool readIndex(const std::string& cIndexFile);
   bool testIndex(const std::string& cIndexFile);
-  // The key expression found by the last ReadIndex.
+  // The key expression found by the last readIndex.
   const std::string& indexKey() const { return indexKey_; }
 
   // The record conventions. A failed lock is reported once, without

@@ -6,7 +6,7 @@
 // There is no window-system message pump. Messages are posted to a window
 // (the main window kMainWindow, a dialog's hwnd()) and delivered in order by
 // processPosted(), which the Qt layer's event loop calls, and by localExec(),
-// which long runs call between records. Tests post and call LocalExec the
+// which long runs call between records. Tests post and call localExec the
 // same way and see the same order.
 #pragma once
 
@@ -189,8 +189,8 @@ class Application : public MessageTarget {
   void notifyWaitChanged();
 
   // --- Main window placement -------------------------------------------
-  // SetWnd restores from the per-user store, GetWnd stores the placement the
-  // window layer reported last (NoteMainPlacement).
+  // setWnd restores from the per-user store, getWnd stores the placement the
+  // window layer reported last (noteMainPlacement).
   MainPlacement setWnd(const Rect& screen, const std::string& suffix = {});
   Status getWnd(const std::string& suffix = {});
   void noteMainPlacement(const MainPlacement& p) { mainPlacement_ = p; }
@@ -214,7 +214,7 @@ class Application : public MessageTarget {
   };
 
   bool adopt(std::unique_ptr<Dialog> dialog);
-  // A dialog finished OnInitDialog: its type is known, its window is built.
+  // A dialog finished onInitDialog: its type is known, its window is built.
   void dialogReady(Dialog& dialog);
   MessageTarget* target(HWND hwnd) const;
   std::optional<int64_t> deliver(HWND hwnd, int msg, int64_t wParam, int64_t lParam);

@@ -896,7 +896,7 @@ int64_t BrowseGrid::currentRecord() const {
 // Inline editing
 
 void BrowseGrid::lockFailed(const Status& s) {
-  std::string text = s.code() == StatusCode::Locked ? frameworkText(206) : s.message();
+  std::string text = s.code() == StatusCode::Locked ? frameworkText(kTextRecordLocked) : s.message();
   dialog_.ui().messageBox({area_->alias(), text, Buttons::Ok, MessageIcon::Exclamation, 0});
 }
 
@@ -922,7 +922,7 @@ Status BrowseGrid::userEditCell(int row, int displayColumn, const std::string& t
     FieldSpec spec{f->type, f->len, f->dec};
     auto v = toFieldValue(Value(text), spec, dialog_.app().currentYear(), toUpperAscii(c.fieldName));
     if (!v) {
-      dialog_.ui().messageBox({frameworkText(208), v.status().message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+      dialog_.ui().messageBox({frameworkText(kTextError), v.status().message(), Buttons::Ok, MessageIcon::Exclamation, 0});
       return v.status();
     }
     bool held = area_->isLocked(static_cast<uint32_t>(record));

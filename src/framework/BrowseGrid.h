@@ -1,6 +1,6 @@
 // Class QD_BROWSE, the browse grid: the records of one work area as rows of a list control
 // of a dialog. It never loads the table: it keeps only the rows that fit
-// into the control (VisibleRows) and moves the work area's record pointer
+// into the control (visibleRows) and moves the work area's record pointer
 // when the person scrolls; the scroll bar's range and position come from the
 // order's key count and key positions, never from counting records.
 //
@@ -13,7 +13,7 @@
 // A scope (cnFirstKey/cnLastKey, both needed, in an index order) and a
 // record filter (bFilter) restrict the rows; every movement passes over the
 // records outside them. The dialog that owns the grid passes on the change
-// notices of other workstations (RecordChangedElsewhere).
+// notices of other workstations (recordChangedElsewhere).
 #pragma once
 
 #include <cstdint>

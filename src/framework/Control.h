@@ -70,7 +70,7 @@ class Control {
   Colour textColour = kDefaultColour;
   Colour labelColour = kDefaultColour;
   int page = 0;                    // page id the control lies on, 0 outside the pages
-  bool modified = false;           // changed by the person since the last Scatter
+  bool modified = false;           // changed by the person since the last scatter
   size_t caret = 0;                // caret of a memo (masked edits keep their own)
   std::string tip;
 

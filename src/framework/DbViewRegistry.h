@@ -16,7 +16,7 @@
 // Maintenance of the lookup types of TABELLE goes to the handler registered
 // with registerLookupMaintenance (the dialog "TABELLE"), unless a type has
 // its own. The password of the protected lookup codes is asked through the
-// check the login part installs (SetPasswordCheck).
+// check the login part installs (setPasswordCheck).
 #pragma once
 
 #include <functional>

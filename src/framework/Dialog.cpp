@@ -56,18 +56,18 @@ Status Dialog::create() {
   layout_ = std::make_unique<DialogLayout>(*this);
   declare(*layout_);
   if (controls_.empty()) {
-    ui_.messageBox({frameworkText(208), frameworkText(212) + cDlgName_, Buttons::Ok, MessageIcon::Stop, 0});
+    ui_.messageBox({frameworkText(kTextError), frameworkText(kTextTemplateNotFound) + cDlgName_, Buttons::Ok, MessageIcon::Stop, 0});
     app_.logError("Fehler in CreateDialog() von WDIALOG, Rückgabewert für hwnd==0",
                    "vermutlich ein Problem in den Resourcen, " + cDlgName_ + ", Behebung: Resourcen ueberpruefen");
-    return Status::notFound(frameworkText(212) + cDlgName_);
+    return Status::notFound(frameworkText(kTextTemplateNotFound) + cDlgName_);
   }
   // CheckIDS: ids declared twice are reported to the developer with the
   // next free id.
   int highest = 0;
   for (int id : order_) highest = std::max(highest, id);
   for (int id : declaredTwice_) {
-    ui_.messageBox({cDlgName_, frameworkText(209) + std::to_string(id), Buttons::Ok, MessageIcon::Exclamation, 0});
-    ui_.messageBox({cDlgName_, frameworkText(207) + std::to_string(highest + 1), Buttons::Ok, MessageIcon::Information, 0});
+    ui_.messageBox({cDlgName_, frameworkText(kTextDuplicateId) + std::to_string(id), Buttons::Ok, MessageIcon::Exclamation, 0});
+    ui_.messageBox({cDlgName_, frameworkText(kTextNextFreeId) + std::to_string(highest + 1), Buttons::Ok, MessageIcon::Information, 0});
   }
   for (int id : order_) {
     Control& c = controls_.at(id);
@@ -455,11 +455,11 @@ void Dialog::setCaptionText(std::string text) {
 
 std::string Dialog::caption() const {
   switch (modus_) {
-    case 'E': return caption_ + " : " + frameworkText(201);
-    case 'N': return caption_ + " : " + frameworkText(202);
-    case 'S': return caption_ + " : " + frameworkText(203);
-    case 'R': return caption_ + " : " + frameworkText(204);
-    case 'D': return caption_ + ": " + frameworkText(205);
+    case kModeEdit: return caption_ + " : " + frameworkText(kTextModeEdit);
+    case kModeNew: return caption_ + " : " + frameworkText(kTextModeNew);
+    case kModeSaveQuestion: return caption_ + " : " + frameworkText(kTextSaveQuestion);
+    case kModeDeleteQuestion: return caption_ + " : " + frameworkText(kTextDeleteQuestion);
+    case kModeCopy: return caption_ + ": " + frameworkText(kTextModeCopy);
     default: return caption_;
   }
 }
@@ -698,7 +698,7 @@ Status Dialog::checkGather(const std::vector<int>& only) {
     else if (auto v = toFieldValue(controlValue(controls_.at(b.id)), *spec, year, toUpperAscii(b.field)); !v)
       problem = v.status();
     if (!problem.isOk()) {
-      ui_.messageBox({frameworkText(208), problem.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+      ui_.messageBox({frameworkText(kTextError), problem.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
       setFocus(b.id);
       return problem;
     }
@@ -720,7 +720,7 @@ Status Dialog::gather(const std::vector<int>& only) {
   }
   if (!first.isOk()) {
     app_.logError("Fehler in der Method GATHER() in QD_EDITDLG: " + cDlgName_, first.message());
-    ui_.messageBox({frameworkText(208), first.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+    ui_.messageBox({frameworkText(kTextError), first.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
   }
   return first;
 }
@@ -777,7 +777,7 @@ double Dialog::seekWaitTime() { return gSeekWait; }
 void Dialog::seekKey(int id, int key) {
   auto it = seeks_.find(id);
   if (it == seeks_.end()) return;
-  if (scattering_ && modus_ == 'N') return;  // showing a new record: no search
+  if (scattering_ && modus_ == kModeNew) return;  // showing a new record: no search
   it->second.elapsedMs = 0;
   it->second.lastKey = key;
   setTimer(kSeekTimerBase + id, kSeekTickMs);

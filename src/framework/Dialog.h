@@ -17,8 +17,8 @@
 //   };
 //
 // Getters return the value to show; the framework formats it for the control
-// (Scatter). Setters receive the control's value at save time (Gather) and
-// usually write it with SaveField, which converts by the field's type and
+// (scatter). Setters receive the control's value at save time (gather) and
+// usually write it with saveField, which converts by the field's type and
 // records what changed (aFieldWasChanged).
 #pragma once
 
@@ -32,6 +32,7 @@
 #include "base/Status.h"
 #include "framework/Control.h"
 #include "framework/DialogLayout.h"
+#include "framework/DialogMode.h"
 #include "framework/DialogObserver.h"
 #include "framework/KeyStroke.h"
 #include "framework/Messages.h"
@@ -56,7 +57,7 @@ struct BrowseColumn;
 using Getter = std::function<Value(int64_t nRecord)>;
 using Setter = std::function<Status(int64_t nRecord, const Value& value)>;
 
-// Editability flags of bound controls (AddControl's nFlag).
+// Editability flags of bound controls (addControl's nFlag).
 inline constexpr int kNeverEditable = 1;   // display only
 inline constexpr int kAlwaysEditable = 2;
 inline constexpr int kEditInEditModes = 3; // E, N, D (the default)
@@ -97,14 +98,14 @@ class Dialog : public MessageTarget {
 
   // --- Life --------------------------------------------------------------
   // Declares the controls, checks their ids, registers the dialog and runs
-  // OnInitDialog. Called by Application::open.
+  // onInitDialog. Called by Application::open.
   Status create();
   void show();
   // Closes with result 1.
   void ok();
   // Posts the cancel command (id 2); result 0.
   void cancel();
-  // Destroys the window: OnDestroy, placement saved, unregistered.
+  // Destroys the window: onDestroy, placement saved, unregistered.
   void destroy();
   bool isDestroyed() const { return destroyed_; }
   int result() const { return result_; }
@@ -117,7 +118,7 @@ class Dialog : public MessageTarget {
   virtual Status beforeCreate() { return Status::ok(); }
   // The controls and their arrangement.
   virtual void declare(DialogLayout& layout) = 0;
-  // Binds controls (AddControl, Bind) and sets the dialog up; the framework's
+  // Binds controls (addControl, bind) and sets the dialog up; the framework's
   // version shows the bound values and applies the enabling.
   virtual void onInitDialog();
   // Buttons, menu commands, control notifications (EN_CHANGE, ...). The
@@ -199,13 +200,13 @@ class Dialog : public MessageTarget {
   // A control that only takes part in the enabling.
   void addControl(int nId, int nFlag);
   // The usual binding: shows field `field` of the record and saves the
-  // control's value into it with SaveField.
+  // control's value into it with saveField.
   void bind(int nId, std::string field, int nFlag = kEditInEditModes);
   // Changes the flags of bound controls and applies the enabling to them.
   void setEditFlag(const std::vector<int>& ids, int nFlag);
   bool isBound(int nId) const;
 
-  // The record storage SaveField and Bind use.
+  // The record storage saveField and bind use.
   void setRecordFields(RecordFields* fields) { fields_ = fields; }
   RecordFields* fields() const { return fields_; }
   // Where the field of a bound control lives and which record it shows
@@ -221,7 +222,7 @@ class Dialog : public MessageTarget {
   // are checked first: a value the field cannot take is reported and nothing
   // is written.
   Status gather(const std::vector<int>& only = {});
-  // The check Gather starts with: every control bound to a field holds a
+  // The check gather starts with: every control bound to a field holds a
   // value the field can take; the first that does not is reported, focused
   // and returned.
   Status checkGather(const std::vector<int>& only = {});
@@ -229,7 +230,7 @@ class Dialog : public MessageTarget {
   // field's type; true when the stored value changed.
   zev::Result<bool> saveField(int64_t record, const Value& value, std::string_view field);
   const std::vector<FieldChange>& changedFields() const { return changes_; }
-  // Whether the person changed a control since the last Scatter.
+  // Whether the person changed a control since the last scatter.
   bool isChanged() const;
   // Applies the enabling rules to all (or the given) bound controls.
   void enableEdit(const std::vector<int>& ids = {});
@@ -237,7 +238,7 @@ class Dialog : public MessageTarget {
   // --- Modes ---------------------------------------------------------------
   char mode() const { return modus_; }
   char previousMode() const { return oldModus_; }
-  bool isEditing() const { return modus_ != 'A'; }
+  bool isEditing() const { return modus_ != kModeView; }
   void setMode(char modus);
   void setPreviousMode(char modus) { oldModus_ = modus; }
 
@@ -292,9 +293,9 @@ class Dialog : public MessageTarget {
   // Destroys the dialog for a close: with kCloseAndRepeat the main window's
   // close request goes on.
   void closeForClosing(int param);
-  // Called before OnDestroy: what the framework releases (record locks).
+  // Called before onDestroy: what the framework releases (record locks).
   virtual void releaseOnDestroy() {}
-  // Called before all controls are shown (a full Scatter).
+  // Called before all controls are shown (a full scatter).
   virtual void beforeScatter() {}
   // A page became the active one (before the enabling is applied).
   virtual void pageActivated(int pageId) {}
@@ -316,7 +317,7 @@ class Dialog : public MessageTarget {
     MaskedField* masked;
     int flag;
     int width;
-    std::string field;  // set by Bind: checked before Gather writes
+    std::string field;  // set by bind: checked before gather writes
   };
   struct Seek {
     SeekCallback callback;
@@ -346,8 +347,8 @@ class Dialog : public MessageTarget {
   std::map<int, Seek> seeks_;
   RecordFields* fields_ = nullptr;
   std::string caption_;
-  char modus_ = 'A';
-  char oldModus_ = 'A';
+  char modus_ = kModeView;
+  char oldModus_ = kModeView;
   int focus_ = 0;
   int activePage_ = 0;
   bool destroyed_ = false;

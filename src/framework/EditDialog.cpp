@@ -24,7 +24,7 @@ void EditDialog::setFollowingGrid(BrowseGrid* grid) {
   vlToScroll_ = grid;
   if (!grid || grid->bSelChange) return;
   grid->bSelChange = [this](int row, int64_t record) {
-    if (movingGrid_ || row < 0 || record <= 0 || mode() != 'A' || record == nRecord) return;
+    if (movingGrid_ || row < 0 || record <= 0 || mode() != kModeView || record == nRecord) return;
     app_.postMessage(hwnd(), WM_DLGACTION, USR_GOTO, gotoParam(record, true));
   };
 }
@@ -41,8 +41,8 @@ void EditDialog::setRecord(int64_t record) {
 }
 
 bool EditDialog::newRecordShown() const {
-  char m = mode() == 'S' ? previousMode() : mode();
-  return m == 'N' || m == 'D';
+  char m = mode() == kModeSaveQuestion ? previousMode() : mode();
+  return m == kModeNew || m == kModeCopy;
 }
 
 std::optional<int64_t> EditDialog::handleMessage(int msg, int64_t wParam, int64_t lParam) {
@@ -98,25 +98,25 @@ std::optional<int64_t> EditDialog::onDlgAction(int code, int64_t param) {
   if (code == USR_REFRESH) code = USR_GOTO;
   DialogRecordSource* s = activeSource();
   // The table stands on the record shown.
-  if (mode() == 'A' && nRecord > 0 && code != USR_GOTO) s->goTo(nRecord);
+  if (mode() == kModeView && nRecord > 0 && code != USR_GOTO) s->goTo(nRecord);
   // In mode E, new and delete while a grid has the focus are its Insert
   // and Delete keys.
   BrowseGrid* focusedGrid = browse(focusedId());
-  if (mode() == 'E' && focusedGrid && (code == USR_NEW || code == USR_DEL)) {
+  if (mode() == kModeEdit && focusedGrid && (code == USR_NEW || code == USR_DEL)) {
     focusedGrid->userKey(code == USR_NEW ? BrowseKey::Insert : BrowseKey::Delete);
   } else {
     switch (code) {
       case USR_EDIT:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else if (atEndOfData()) startNew(false);
         else edit();
         break;
       case USR_NEW:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else startNew(false);
         break;
       case USR_COPY:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else startNew(!atEndOfData());
         break;
       case USR_SAVE:
@@ -127,23 +127,23 @@ std::optional<int64_t> EditDialog::onDlgAction(int code, int64_t param) {
         else cancel(param, true);
         break;
       case USR_SAVE_BACK:
-        if (mode() == 'S') setMode(previousMode());
+        if (mode() == kModeSaveQuestion) setMode(previousMode());
         break;
       case USR_CANCEL:
         cancel(param, false);
         break;
       case USR_DEL:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else if (!atEndOfData()) askDelete();
         break;
       case USR_DEL_OK:
         deleteConfirmed();
         break;
       case USR_DEL_NO:
-        setMode('A');
+        setMode(kModeView);
         break;
       case USR_GOTO:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else gotoRecord(param);
         break;
       case USR_LIST:
@@ -153,14 +153,14 @@ std::optional<int64_t> EditDialog::onDlgAction(int code, int64_t param) {
       case USR_NEXT:
       case USR_TOP:
       case USR_BOTTOM:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else move(code == USR_PREV ? NavStep::Previous
                   : code == USR_NEXT ? NavStep::Next
                   : code == USR_TOP  ? NavStep::First
                                      : NavStep::Last);
         break;
       case USR_ORDER:
-        if (mode() != 'A') notApplicable();
+        if (mode() != kModeView) notApplicable();
         else setOrder(param);
         break;
       default:
@@ -177,17 +177,17 @@ void EditDialog::notApplicable() {
   ui_.beep();
   int text = 0;
   switch (mode()) {
-    case 'E': text = 101; break;
-    case 'N': text = 102; break;
-    case 'S': text = 103; break;
-    case 'D': text = 104; break;
+    case kModeEdit: text = kTextNotWhileEditing; break;
+    case kModeNew: text = kTextNotWhileNew; break;
+    case kModeSaveQuestion: text = kTextNotWhileSaveQuestion; break;
+    case kModeCopy: text = kTextNotWhileCopying; break;
     default: break;
   }
   if (text) app_.showStatusHint(frameworkText(text));
 }
 
 void EditDialog::lockFailed(const Status& s) {
-  std::string text = s.code() == StatusCode::Locked ? frameworkText(206) : s.message();
+  std::string text = s.code() == StatusCode::Locked ? frameworkText(kTextRecordLocked) : s.message();
   ui_.messageBox({activeSource()->alias(), text, Buttons::Ok, MessageIcon::Exclamation, 0});
 }
 
@@ -211,7 +211,7 @@ void EditDialog::edit() {
     return;
   }
   recordBeforeEdit_ = nRecord;
-  setMode('E');
+  setMode(kModeEdit);
   // The clerk changes the record as it is stored now, not as it was shown:
   // another workstation may have saved it in between.
   s->goTo(nRecord);
@@ -226,7 +226,7 @@ void EditDialog::startNew(bool copy) {
     return;
   }
   recordBeforeEdit_ = nRecord;
-  setMode(copy ? 'D' : 'N');
+  setMode(copy ? kModeCopy : kModeNew);
   if (!copy) {
     setRecord(s->phantomRecord());
     scatter();  // every control gets the empty value of its field
@@ -236,11 +236,11 @@ void EditDialog::startNew(bool copy) {
 
 void EditDialog::save(int64_t param) {
   char m = mode();
-  if (m == 'E' || m == 'N' || m == 'D' || m == 'S') {
-    if (m != 'S') setPreviousMode(m);
-    setMode('S');
+  if (m == kModeEdit || m == kModeNew || m == kModeCopy || m == kModeSaveQuestion) {
+    if (m != kModeSaveQuestion) setPreviousMode(m);
+    setMode(kModeSaveQuestion);
     if (AskForAction & kAskBeforeSave) {
-      Answer a = ui_.messageBox({frameworkText(136), frameworkText(203), Buttons::YesNoCancel, MessageIcon::Question, 0});
+      Answer a = ui_.messageBox({frameworkText(kTextSaveTitle), frameworkText(kTextSaveQuestion), Buttons::YesNoCancel, MessageIcon::Question, 0});
       int next = a == Answer::Yes ? USR_SAVE_OK : a == Answer::No ? USR_CANCEL : USR_SAVE_BACK;
       app_.postMessage(hwnd(), WM_DLGACTION, next, param);
     } else {
@@ -258,13 +258,13 @@ void EditDialog::save(int64_t param) {
 
 void EditDialog::saveConfirmed(int64_t param) {
   DialogRecordSource* s = activeSource();
-  char editMode = mode() == 'S' ? previousMode() : mode();
+  char editMode = mode() == kModeSaveQuestion ? previousMode() : mode();
   setMode(editMode);
   std::vector<int> controls = savedControls();
   // Values the fields cannot take are reported before anything is written:
   // the dialog stays in its edit mode and nothing is appended.
   if (!checkGather(controls).isOk()) return;
-  if (editMode == 'N' || editMode == 'D') {
+  if (editMode == kModeNew || editMode == kModeCopy) {
     auto appended = s->appendBlank();
     if (!appended) {
       // Nothing was added: the clerk's entries stay, in mode N or D, to be
@@ -286,9 +286,9 @@ void EditDialog::saveConfirmed(int64_t param) {
   if (Status c = s->commit(); !c.isOk() && written.isOk()) written = c;
   s->unlockRecord();
   if (!written.isOk()) showError(written);
-  if (!changedFields().empty() || editMode != 'E') s->notifyChange(editMode == 'E' ? USR_EDIT : USR_NEW, nRecord);
+  if (!changedFields().empty() || editMode != kModeEdit) s->notifyChange(editMode == kModeEdit ? USR_EDIT : USR_NEW, nRecord);
   lSave = true;
-  setMode('A');
+  setMode(kModeView);
   enableEdit();
   if (param == kCloseAfter || param == kCloseAndRepeat) {
     finishForClose(param);
@@ -305,7 +305,7 @@ void EditDialog::cancel(int64_t param, bool saved) {
   if (wasEditing) s->unlockRecord();
   lSave = saved;
   if (param == kCloseAfter || param == kCloseAndRepeat) {
-    setMode('A');
+    setMode(kModeView);
     finishForClose(param);
     return;
   }
@@ -313,7 +313,7 @@ void EditDialog::cancel(int64_t param, bool saved) {
   // Back to the record shown before the edit, as it is stored.
   setRecord(recordBeforeEdit_);
   s->goTo(nRecord);
-  setMode('A');
+  setMode(kModeView);
   enableEdit();
   scatter();
 }
@@ -324,9 +324,9 @@ void EditDialog::askDelete() {
     notApplicable();
     return;
   }
-  setMode('R');
+  setMode(kModeDeleteQuestion);
   if (AskForAction & kAskBeforeDelete) {
-    bool yes = ui_.messageBox({frameworkText(135), frameworkText(204), Buttons::YesNo, MessageIcon::Question, 1}) == Answer::Yes;
+    bool yes = ui_.messageBox({frameworkText(kTextDeleteTitle), frameworkText(kTextDeleteQuestion), Buttons::YesNo, MessageIcon::Question, 1}) == Answer::Yes;
     app_.postMessage(hwnd(), WM_DLGACTION, yes ? USR_DEL_OK : USR_DEL_NO, 0);
   } else {
     app_.postMessage(hwnd(), WM_DLGACTION, USR_DEL_OK, 0);
@@ -344,7 +344,7 @@ int64_t EditDialog::stepFrom(NavStep step, int64_t record) {
 
 void EditDialog::deleteConfirmed() {
   DialogRecordSource* s = activeSource();
-  setMode('A');
+  setMode(kModeView);
   if (Status l = s->lockRecord(nRecord); !l.isOk()) {
     lockFailed(l);
     return;
@@ -434,7 +434,7 @@ void EditDialog::setOrder(int64_t order) {
 
 void EditDialog::beforeScatter() {
   DialogRecordSource* s = activeSource();
-  if (!s || mode() != 'A' || nRecord <= 0 || !s->recordDeleted(nRecord)) return;
+  if (!s || mode() != kModeView || nRecord <= 0 || !s->recordDeleted(nRecord)) return;
   // Deleted elsewhere (deleted records are hidden): the following record in
   // the navigation order is shown instead, or the one before it at the end.
   setRecord(recordAfter(nRecord));
@@ -463,7 +463,7 @@ void EditDialog::recordChangedElsewhere(int msg, int area, int64_t record) {
     if (a && a->number() == area) g->recordChangedElsewhere(msg, record);
   }
   movingGrid_ = false;
-  if (mode() != 'A' || msg == WM_RECAPPENDED) return;
+  if (mode() != kModeView || msg == WM_RECAPPENDED) return;
   if (refreshPagesOf(area)) {
     // The active page's record itself may be gone.
     if (activeSource()->areaNumber() == area && record == nRecord && activeSource()->recordDeleted(nRecord))

@@ -7,9 +7,9 @@
 // The data behind it is a DialogRecordSource (over a table: NetTableSource):
 // the record is locked while it is changed, a new record is appended only
 // when it is saved, and the changed fields are written through the bound
-// setters (Gather). Navigation runs in the order nIndOrder within the key
+// setters (gather). Navigation runs in the order nIndOrder within the key
 // range cnFirstKey .. cnLastKey, or through a grid that follows it
-// (SetVLToScroll).
+// (setFollowingGrid).
 //
 // A dialog adds its own checks before and reactions after the framework's
 // handling of a command:

@@ -68,10 +68,10 @@ class MaskedField {
   // Routine VAL2.
   Decimal numberValue(std::string_view text) const;
 
-  // Shows a value (the dialog's Scatter). The field is then unmodified.
+  // Shows a value (the dialog's scatter). The field is then unmodified.
   void setValue(const Value& v);
   // The value of the text: text without trailing blanks, number, date,
-  // logical. While the text is still the one SetValue showed, exactly the
+  // logical. While the text is still the one setValue showed, exactly the
   // value shown, so saving an unchanged field changes nothing.
   Value getValue() const;
   // Replaces the text as a program does (the picture applies).
@@ -93,7 +93,7 @@ class MaskedField {
   bool paste(std::string_view text);
 
   // Focus: Enter puts the caret of a date to its start and runs bPre; Leave
-  // completes the entry (FinishEntry) and runs bPost.
+  // completes the entry (finishEntry) and runs bPost.
   void enter();
   void leave();
   // Completes the entry as leaving the field does, without bPost: a date is
@@ -114,7 +114,7 @@ class MaskedField {
   const std::string& tip() const { return tip_; }
 
   // Whether the person changed the text (or the field rewrote it) since the
-  // last SetValue.
+  // last setValue.
   bool modified() const { return modified_; }
   void clearModified() { modified_ = false; }
 

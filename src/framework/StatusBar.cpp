@@ -5,7 +5,7 @@
 namespace zev::fw {
 
 StatusBar::StatusBar(std::function<void()> onChange) : onChange_(std::move(onChange)) {
-  panels_.push_back({frameworkText(111), -1, 0});
+  panels_.push_back({frameworkText(kTextReady), -1, 0});
 }
 
 std::string StatusBar::setText(int nPanel, std::string cText) {

@@ -77,7 +77,7 @@ void TableViewDialog::onInitDialog() {
     if (!KeyRange::open(spec_.initialKey)) grid->seekKey(spec_.initialKey, true);
     setFollowingGrid(grid);
     grid->bSelChange = [this](int row, int64_t record) {
-      if (row < 0 || record <= 0 || mode() != 'A') return;
+      if (row < 0 || record <= 0 || mode() != kModeView) return;
       setRecord(record);
       evalUserBlock();
     };
@@ -91,7 +91,7 @@ void TableViewDialog::onInitDialog() {
 Value TableViewDialog::field(std::string_view name) { return viewSource_ ? viewSource_->readField(nRecord, name) : Value(); }
 
 void TableViewDialog::evalUserBlock() {
-  if (!bUserBlock_ || mode() != 'A' || nRecord <= 0) return;
+  if (!bUserBlock_ || mode() != kModeView || nRecord <= 0) return;
   viewSource_->goTo(nRecord);
   bUserBlock_(*this);
 }

@@ -21,7 +21,7 @@ void WaitWindow::end() {
   app_.notifyWaitChanged();
 }
 
-const std::string& WaitWindow::waitText() const { return frameworkText(108); }
+const std::string& WaitWindow::waitText() const { return frameworkText(kTextPleaseWait); }
 
 std::optional<int64_t> WaitWindow::dispatch(int msg, int64_t wParam, int64_t) {
   if (msg == WM_TIMER && wParam == kTimerId && open_) {

@@ -87,7 +87,7 @@ class MemberListRun {
   MemberListRun(const MemberListRun&) = delete;
   MemberListRun& operator=(const MemberListRun&) = delete;
 
-  // How the condition text is compiled (default: ExpressionCondition).
+  // How the condition text is compiled (default: expressionCondition).
   void setConditionFactory(ConditionFactory f) { factory_ = std::move(f); }
   // Progress over all records: called every 50 records; false cancels.
   void setProgress(std::function<bool(int64_t done, int64_t total)> p) { progress_ = std::move(p); }

@@ -1,12 +1,13 @@
 #include "lists/MemberListsRegistration.h"
 
+#include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "lists/MemberListDialog.h"
 
 namespace zev::lists {
 
 void registerMemberLists(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure) {
-  app.registerDialog(603, [configure](app::MainWindow& a) -> fw::Dialog* {
+  app.registerDialog(app::cmd::kMemberLists, [configure](app::MainWindow& a) -> fw::Dialog* {
     return a.open<MemberListDialog>(configure);
   });
 }

@@ -17,7 +17,7 @@
 //      most kRescanRounds rounds). The member record, still locked, goes
 //      last. A record added meanwhile that is held there (or records that
 //      keep coming) keep the member record: the person is told to delete
-//      again later (LateText), the tables are listed in lateTables.
+//      again later (lateText), the tables are listed in lateTables.
 //
 // Notes on the member (MITGVERW) outlive the member; the landlord register
 // VERMIETR is never touched. Deletion is logical: the reorganisation removes

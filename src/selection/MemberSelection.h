@@ -117,7 +117,7 @@ class MemberSelection {
   // Deleted records are passed over as the table's setting says.
   Status forEachSelected(const std::function<Result<bool>(xbase::WorkArea& member)>& each,
                          const std::function<bool()>& cancelled = {});
-  // Members tested and selected by the last ForEachSelected.
+  // Members tested and selected by the last forEachSelected.
   int64_t tested() const { return tested_; }
   int64_t selectedCount() const { return selected_; }
 

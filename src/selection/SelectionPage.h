@@ -32,7 +32,7 @@
 //
 // A dialog whose page has another number passes {.ids = {1000}} (3003, 3161,
 // ...) or {2000}. The indicator 1112 lies on the page unless the dialog
-// declares it elsewhere itself (indicatorOnPage = false, DeclareIndicator on
+// declares it elsewhere itself (indicatorOnPage = false, declareIndicator on
 // a row of its own page).
 #pragma once
 
@@ -92,9 +92,9 @@ class SelectionPage {
   // The indicator on a row of the dialog's choice (indicatorOnPage false).
   static void declareIndicator(fw::LayoutRow& row);
 
-  // In the dialog's OnInitDialog: the field list, the indicator, the SQL box.
+  // In the dialog's onInitDialog: the field list, the indicator, the SQL box.
   void onInitDialog();
-  // First thing in the dialog's OnCommand: true when the command was the
+  // First thing in the dialog's onCommand: true when the command was the
   // page's (its buttons and its condition edit).
   bool onCommand(int id, int notifyCode);
 

@@ -54,7 +54,7 @@ TEST(Application, LockRefusesCommandsWhileARunHoldsIt) {
     EXPECT_FALSE(t.app.recordCommand(USR_EDIT));
     // A close request does not end the program under the run.
     t.app.close();
-    // The run itself keeps its window alive through LocalExec.
+    // The run itself keeps its window alive through localExec.
     t.app.postMessage(dlg->hwnd(), WM_COMMAND, 60, BN_CLICKED);
     t.app.localExec(0, true);
     EXPECT_EQ(log, (std::vector<std::string>{"LISTE:60/0"}));

@@ -2,7 +2,7 @@
 // engine in a temporary folder (with their index tags), and a clerk's
 // workstation on that folder: the application object with a scripted
 // person, a data session with the index support, the change notice through
-// a central ZEV4W.INI in the folder and the work-area keeper of LocalExec.
+// a central ZEV4W.INI in the folder and the work-area keeper of localExec.
 // Two workstations on one folder play two clerks.
 #pragma once
 

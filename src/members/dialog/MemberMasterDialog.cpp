@@ -866,7 +866,7 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kBeitart: scatter({kSchuldner}); break;
       case kPlz:
       case kOrt: lookupTown(); break;
-      case kAufndat: if (mode() == 'N') proposeDuesStart(); break;
+      case kAufndat: if (mode() == fw::kModeNew) proposeDuesStart(); break;
       default:
         if (id >= kAmount1 && id < kAmount1 + CounterBooking::kRows) updateRest();
         break;
@@ -876,7 +876,7 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
 }
 
 void MemberMasterDialog::onFocusChange(int fromId, int toId) {
-  if (fromId == kMitgnr && mode() == 'N') proposeNumber();
+  if (fromId == kMitgnr && mode() == fw::kModeNew) proposeNumber();
   TabDialog::onFocusChange(fromId, toId);
 }
 
@@ -941,7 +941,7 @@ void MemberMasterDialog::openLookup(int type, const std::string& filter, int tar
 }
 
 bool MemberMasterDialog::stayInEdit(int focusId) {
-  if (mode() == 'S') setMode(previousMode());
+  if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
   enableEdit();
   if (focusId) {
     fw::Control* c = findControl(focusId);
@@ -1002,11 +1002,11 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
       oldVname_ = field("VNAME");
       return true;
     case fw::USR_SAVE_OK:
-      if (mode() != 'S' && mode() != 'E' && mode() != 'N' && mode() != 'D') return true;
+      if (mode() != fw::kModeSaveQuestion && mode() != fw::kModeEdit && mode() != fw::kModeNew && mode() != fw::kModeCopy) return true;
       if (bookingEdit_) {
         if (!saveJournal()) return false;
         bookingEdit_ = false;
-        if (mode() == 'S') setMode(previousMode());
+        if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
         post(fw::USR_CANCEL);
         return false;
       }
@@ -1035,7 +1035,7 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
       return true;
     case fw::USR_DEL_OK:
       if (!deleteRelations()) {
-        setMode('A');
+        setMode(fw::kModeView);
         enableEdit();
         return false;
       }
@@ -1054,7 +1054,7 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
   switch (code) {
     case fw::USR_NEW:
     case fw::USR_COPY:
-      if (mode() != 'N' && mode() != 'D') break;
+      if (mode() != fw::kModeNew && mode() != fw::kModeCopy) break;
       showControl(kAufnahme, true);
       setCheck(kAufnahme, true);
       setCurSel(kZahlweise, 0);
@@ -1070,7 +1070,7 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
       setFocus(kMitgnr);
       break;
     case fw::USR_EDIT:
-      if (mode() != 'E') break;
+      if (mode() != fw::kModeEdit) break;
       if (bookingEdit_) {
         bool premiums = insuranceOf(field("MITGNR")) &&
                         trimmed(data().oMiRecht->area()->getText("PKL").valueOr("")) != "*";
@@ -1085,7 +1085,7 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
       }
       break;
     case fw::USR_SAVE_OK:
-      if (mode() != 'A' || !lSave) break;
+      if (mode() != fw::kModeView || !lSave) break;
       if (lNeuMitgl) saveNewMoney();
       else changeAddressElsewhere();
       // lUpdRSV (association "19" new members, a changed end with insurance)
@@ -1116,7 +1116,7 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
 // New member
 
 void MemberMasterDialog::proposeNumber() {
-  if (mode() != 'N' || !settings_.lNummerVorschlagen) return;
+  if (mode() != fw::kModeNew || !settings_.lNummerVorschlagen) return;
   fw::MaskedField* m = masked(kMitgnr);
   if (!m) return;
   std::string typed = trimmed(m->text());
@@ -1143,7 +1143,7 @@ void MemberMasterDialog::proposeNumber() {
 }
 
 void MemberMasterDialog::proposeDuesStart() {
-  if (mode() != 'N' || settings_.nPosBtgAb == 5) return;
+  if (mode() != fw::kModeNew || settings_.nPosBtgAb == 5) return;
   std::string nr = trimmed(getText(kMitgnr));
   if (data().cVnr == "48" && !nr.empty() && nr[0] == 'K') return;
   fw::MaskedField* a = masked(kAufndat);
@@ -1334,7 +1334,7 @@ bool MemberMasterDialog::recordConsistent() {
   ui().messageBox({"Mitgl.Nr. " + aMerk.mitgnr, texts::kInkonsistentNichtGespeichert, Buttons::Ok,
                    MessageIcon::Stop, 0});
   // Nothing of the edit is written; the lock is given back.
-  if (mode() == 'S') setMode(previousMode());
+  if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
   post(fw::USR_CANCEL);
   return false;
 }
