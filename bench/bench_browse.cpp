@@ -12,13 +12,13 @@
 #include <random>
 #include <string>
 
-#include "SilentUi.h"
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
+#include "framework/Application.h"
+#include "framework/BrowseGrid.h"
+#include "framework/Dialog.h"
 #include "framework/MemorySettingStore.h"
-#include "framework/QD_APP.h"
-#include "framework/QD_BROWSE.h"
-#include "framework/QD_WDIALOG.h"
+#include "SilentUi.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
 #include "xbase/IndexCommands.h"
@@ -32,16 +32,16 @@ using namespace zev;
 constexpr int64_t kRecords = 1000000;
 constexpr int kRows = 25;
 
-class LISTE : public fw::QD_WDIALOG {
+class MemberGridDialog : public fw::Dialog {
  public:
-  LISTE(fw::QD_APP& app, xbase::WorkArea* area) : QD_WDIALOG(app, "LISTE"), area_(area) {}
-  void Declare(fw::DialogLayout& d) override { d.row().browse(101, "Mitglieder", 60, kRows); }
-  void OnInitDialog() override {
-    grid = NewBrowse(101, area_,
+  MemberGridDialog(fw::Application& app, xbase::WorkArea* area) : Dialog(app, "LISTE"), area_(area) {}
+  void declare(fw::DialogLayout& d) override { d.row().browse(101, "Mitglieder", 60, kRows); }
+  void onInitDialog() override {
+    grid = newBrowse(101, area_,
                      {fw::BrowseColumn::field("MITGNR", "Mitgliedsnr.", 95), fw::BrowseColumn::field("NAME", "Name", 150)},
-                     "", 0, fw::QD_BROWSE::kNoFill);
+                     "", 0, fw::BrowseGrid::kNoFill);
   }
-  fw::QD_BROWSE* grid = nullptr;
+  fw::BrowseGrid* grid = nullptr;
 
  private:
   xbase::WorkArea* area_;
@@ -59,9 +59,9 @@ struct Setup {
   bench::SilentUi ui;
   fw::MemorySettingStore settings;
   std::unique_ptr<data::DataSession> session;
-  std::unique_ptr<fw::QD_APP> app;
-  data::QD_NETTABLE::Ptr table;
-  LISTE* list = nullptr;
+  std::unique_ptr<fw::Application> app;
+  data::SharedTable::Ptr table;
+  MemberGridDialog* list = nullptr;
 
   Setup() {
     fs::create_directories(dir);
@@ -87,10 +87,10 @@ struct Setup {
     }
     session = std::make_unique<data::DataSession>(Platform::system(), ui);
     xbase::StandardIndexes::install(session->env());
-    app = std::make_unique<fw::QD_APP>(Platform::system(), ui, settings);
-    table = data::QD_NETTABLE::New(*session, false, file.string());
-    list = app->Open<LISTE>(table->area());
-    (void)list->grid->SetIndexOrder(1);
+    app = std::make_unique<fw::Application>(Platform::system(), ui, settings);
+    table = data::SharedTable::open(*session, false, file.string());
+    list = app->open<MemberGridDialog>(table->area());
+    (void)list->grid->setIndexOrder(1);
   }
   ~Setup() {
     app.reset();
@@ -125,10 +125,10 @@ BENCHMARK(BM_ReadOnePageDirectly)->Unit(benchmark::kMicrosecond);
 
 // Page down in the grid; at the end it starts again at the top.
 void BM_GridPageDown(benchmark::State& state) {
-  fw::QD_BROWSE& g = *setup().list->grid;
-  g.Home();
+  fw::BrowseGrid& g = *setup().list->grid;
+  g.home();
   for (auto _ : state) {
-    if (!g.PageDown()) g.Home();
+    if (!g.pageDown()) g.home();
   }
 }
 BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMicrosecond);
@@ -136,20 +136,20 @@ BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMicrosecond);
 // The jump to the last record and back to the first (End then Home): two
 // pages read, positioned by the order's ends.
 void BM_GridEndAndHome(benchmark::State& state) {
-  fw::QD_BROWSE& g = *setup().list->grid;
+  fw::BrowseGrid& g = *setup().list->grid;
   for (auto _ : state) {
-    g.End();
-    g.Home();
+    g.end();
+    g.home();
   }
 }
 BENCHMARK(BM_GridEndAndHome)->Unit(benchmark::kMicrosecond);
 
 // Dragging the scroll-bar thumb to a place: key position to record, one page.
 void BM_GridThumbDrag(benchmark::State& state) {
-  fw::QD_BROWSE& g = *setup().list->grid;
+  fw::BrowseGrid& g = *setup().list->grid;
   std::mt19937 rnd(11);
-  std::uniform_int_distribution<int> pos(0, g.ScrollRange() - 1);
-  for (auto _ : state) g.UserScrollTo(pos(rnd));
+  std::uniform_int_distribution<int> pos(0, g.scrollRange() - 1);
+  for (auto _ : state) g.userScrollTo(pos(rnd));
 }
 BENCHMARK(BM_GridThumbDrag)->Unit(benchmark::kMicrosecond);
 

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <string>
 
-#include "SilentUi.h"
 #include "base/Platform.h"
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
@@ -25,6 +24,7 @@
 #include "lists/MemberListRun.h"
 #include "output/ReportRunContext.h"
 #include "output/ReportRuns.h"
+#include "SilentUi.h"
 #include "xbase/Environment.h"
 #include "xbase/expr/Expression.h"
 
@@ -56,7 +56,7 @@ struct Office {
     o.verein = "12";
     o.name = "Mieterverein Musterstadt e.V.";
     o.today = p.now().date;
-    (void)creator.Create(data, o);
+    (void)creator.create(data, o);
     (void)data::copyReportLayouts(p, fs::path(ZEV_SOURCE_DIR) / "datasets", data);
     fillMembers();
     ctx = std::make_unique<output::ReportRunContext>(*session);
@@ -158,7 +158,7 @@ void BM_MemberListCount(benchmark::State& state) {
   auto p = place(o);
   for (auto _ : state) {
     lists::MemberListRun run(p, listOptions(o.work / "liste.pdf"));
-    auto r = run.Count();
+    auto r = run.count();
     o.listed = r.counters.found;
     benchmark::DoNotOptimize(r);
   }
@@ -175,7 +175,7 @@ void BM_MemberListToPdf(benchmark::State& state) {
     std::error_code ec;
     fs::remove(pdf, ec);
     lists::MemberListRun run(p, listOptions(pdf));
-    auto r = run.Start();
+    auto r = run.start();
     if (r.report.pid > 0) (void)Platform::system().waitProcess(r.report.pid);
     o.listed = r.counters.found;
   }

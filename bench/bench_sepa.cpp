@@ -55,7 +55,7 @@ std::vector<DebitOrder> slot() {
     o.sequenceType = i % 20 == 0 ? SequenceType::Ooff : SequenceType::Rcur;
     o.amount = Money::fromCents(3000 + i % 5000);
     o.accountHolder = i % 3 == 0 ? "Jörg Müller-Weiß" : "Anna Schmidt";
-    o.iban = payments::CREATEIBAN("37040044", std::to_string(1000000 + i)).valueOr("");
+    o.iban = payments::makeIban("37040044", std::to_string(1000000 + i)).valueOr("");
     o.bic = "COBADEFFXXX";
     o.mandateSignatureDate = Date::fromYmd(2019, 4, 1);
     if (i % 50 == 0) o.oldBankData = OldBankData{false, true, false, false, o.memberNumber, "001"};

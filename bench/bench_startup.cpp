@@ -14,16 +14,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "SilentUi.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "app/ZEVWAPP.h"
 #include "base/ConfigStores.h"
 #include "data/AppData.h"
 #include "data/DataSession.h"
 #include "data/DataSetSchema.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "demo/DemoDataSet.h"
 #include "framework/MemorySettingStore.h"
+#include "SilentUi.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct Workstation {
     o.members = kMembers;
     o.login = false;
     auto t0 = Clock::now();
-    auto made = demo::DemoDataSet::Create(session, *schema, templateDir, data, o);
+    auto made = demo::DemoDataSet::create(session, *schema, templateDir, data, o);
     if (!made) throw std::runtime_error(made.status().message());
     demoSeconds = msSince(t0) / 1000.0;
   }
@@ -79,12 +79,12 @@ double openMemberTable(const Workstation& w) {
   bench::SilentUi ui;
   auto t0 = Clock::now();
   data::DataSession session(Platform::system(), ui);
-  auto t = data::QD_NETTABLE::New(session, (w.data / "MITGLIED").string());
+  auto t = data::SharedTable::open(session, (w.data / "MITGLIED").string());
   if (!t->lOK) throw std::runtime_error("MITGLIED.DBF");
-  (void)t->SetOrder("IMITGNR");
+  (void)t->setOrder("IMITGNR");
   (void)t->area()->goBottom();
   benchmark::DoNotOptimize(t->area()->getText("MITGNR"));
-  t->Axit();
+  t->release();
   return msSince(t0);
 }
 
@@ -95,10 +95,10 @@ double emptyMainWindow(const Workstation& w) {
   ConfigStores config(Platform::system(), w.program, w.data, w.root / "benutzer.ini");
   data::AppData data(Platform::system(), config, nullptr, ui);
   fw::MemorySettingStore settings;
-  app::ZEVWAPP app(Platform::system(), ui, settings, config, data);
-  data.SetDirectories(w.program.string(), w.data.string());
-  app.BuildMainWindow();
-  benchmark::DoNotOptimize(app.Menu().ItemIds().size());
+  app::MainWindow app(Platform::system(), ui, settings, config, data);
+  data.setDirectories(w.program.string(), w.data.string());
+  app.buildMainWindow();
+  benchmark::DoNotOptimize(app.menu().itemIds().size());
   return msSince(t0);
 }
 
@@ -112,8 +112,8 @@ void BM_StartupToReadyMainWindow(benchmark::State& state) {
     auto t0 = Clock::now();
     {
       app::Startup start(Platform::system(), ui, w.options());
-      if (start.Run() != app::Startup::Outcome::Run) state.SkipWithError("Start nicht fertig");
-      benchmark::DoNotOptimize(start.App().cMitgnr);
+      if (start.run() != app::Startup::Outcome::Run) state.SkipWithError("Start nicht fertig");
+      benchmark::DoNotOptimize(start.app().cMitgnr);
     }
     double ms = msSince(t0);
     full += ms;

@@ -5,13 +5,13 @@
 #include <QTextStream>
 #include <iostream>
 
-#include "app/ZEVWAPP.h"
-#include "framework/QD_WDIALOG.h"
+#include "app/MainWindow.h"
+#include "framework/Dialog.h"
 #include "gui/DialogWindow.h"
-#include "gui/MainWindow.h"
 #include "gui/QtAppView.h"
+#include "gui/QtMainWindow.h"
 
-ScriptRunner::ScriptRunner(zev::app::ZEVWAPP& app, zev::gui::MainWindow& window, QStringList steps)
+ScriptRunner::ScriptRunner(zev::app::MainWindow& app, zev::gui::QtMainWindow& window, QStringList steps)
     : app_(app), window_(window), steps_(std::move(steps)) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { next(); });
@@ -41,7 +41,7 @@ std::optional<QString> ScriptRunner::loginPassword(const QStringList& steps) {
 void ScriptRunner::start() { timer_.start(200); }
 
 void ScriptRunner::next() {
-  if (pos_ >= steps_.size() || app_.Destroyed()) return;
+  if (pos_ >= steps_.size() || app_.destroyed()) return;
   QStringList step = steps_[pos_].split(' ', Qt::SkipEmptyParts);
   if (run(step)) {
     std::cerr << "zev4win --script: " << steps_[pos_].toStdString() << "\n";
@@ -62,7 +62,7 @@ bool ScriptRunner::run(const QStringList& s) {
     return QDateTime::currentMSecsSinceEpoch() >= untilDeadline_;
   }
   if (verb == "command") {
-    app_.Command(s.value(1).toInt());
+    app_.command(s.value(1).toInt());
     return true;
   }
   if (verb == "until") {
@@ -70,17 +70,17 @@ bool ScriptRunner::run(const QStringList& s) {
       untilDeadline_ = QDateTime::currentMSecsSinceEpoch() +
                        static_cast<qint64>(s.value(s.value(1) == "file" ? 3 : 2, "60").toDouble() * 1000);
     bool reached = s.value(1) == "maintenance"
-                       ? app_.Data().lAdminMode && app_.Data().lAppReady
+                       ? app_.data().lAdminMode && app_.data().lAppReady
                        : s.value(1) == "file" && QFile::exists(s.value(2));
     if (!reached && QDateTime::currentMSecsSinceEpoch() < untilDeadline_) return false;
     if (!reached) std::cerr << "zev4win --script: Zeit abgelaufen bei " << s.join(' ').toStdString() << "\n";
     return true;
   }
   if (verb == "click" || verb == "check") {
-    zev::fw::QD_WDIALOG* d = dialogIn(s.value(1).toInt());
+    zev::fw::Dialog* d = dialogIn(s.value(1).toInt());
     if (!d) return true;
-    if (verb == "click") d->UserClick(s.value(2).toInt());
-    else d->UserSetCheck(s.value(2).toInt(), s.value(3) == "1");
+    if (verb == "click") d->userClick(s.value(2).toInt());
+    else d->userSetCheck(s.value(2).toInt(), s.value(3) == "1");
     return true;
   }
   if (verb == "screenshot") {
@@ -88,7 +88,7 @@ bool ScriptRunner::run(const QStringList& s) {
     return true;
   }
   if (verb == "screenshot-slot") {
-    zev::fw::QD_WDIALOG* d = dialogIn(s.value(1).toInt());
+    zev::fw::Dialog* d = dialogIn(s.value(1).toInt());
     if (d)
       if (auto* w = window_.appView().windowOf(d->hwnd())) w->grab().save(s.value(2));
     return true;
@@ -98,7 +98,7 @@ bool ScriptRunner::run(const QStringList& s) {
     return true;
   }
   if (verb == "quit") {
-    app_.PostMessage(zev::fw::kMainWindow, zev::app::ZEVWAPP::kWmSysCommand, zev::app::ZEVWAPP::kScClose, 0);
+    app_.postMessage(zev::fw::kMainWindow, zev::app::MainWindow::kWmSysCommand, zev::app::MainWindow::kScClose, 0);
     return true;
   }
   std::cerr << "zev4win --script: unbekannter Schritt " << s.join(' ').toStdString() << "\n";
@@ -109,15 +109,15 @@ void ScriptRunner::writeStatus(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
   QTextStream out(&f);
-  out << "banner=" << QString::fromStdString(app_.Banner()) << "\n";
-  out << "notice=" << QString::fromStdString(app_.oMSG().Text()).replace("\r\n", " ") << "\n";
-  out << "adminMode=" << (app_.Data().lAdminMode ? 1 : 0) << "\n";
-  out << "appReady=" << (app_.Data().lAppReady ? 1 : 0) << "\n";
-  out << "status=" << QString::fromStdString(app_.oStatusBar().GetText(1)) << "\n";
-  for (const auto& e : app_.aDlgWnd()) out << "dialog=" << QString::fromStdString(e.name) << "\n";
+  out << "banner=" << QString::fromStdString(app_.banner()) << "\n";
+  out << "notice=" << QString::fromStdString(app_.notice().text()).replace("\r\n", " ") << "\n";
+  out << "adminMode=" << (app_.data().lAdminMode ? 1 : 0) << "\n";
+  out << "appReady=" << (app_.data().lAppReady ? 1 : 0) << "\n";
+  out << "status=" << QString::fromStdString(app_.statusBar().getText(1)) << "\n";
+  for (const auto& e : app_.dialogRegistry()) out << "dialog=" << QString::fromStdString(e.name) << "\n";
 }
 
-zev::fw::QD_WDIALOG* ScriptRunner::dialogIn(int slot) {
-  if (slot != 0) return app_.SlotDialog(slot);
-  return app_.oAdr ? app_.Dialog(app_.oAdr) : nullptr;
+zev::fw::Dialog* ScriptRunner::dialogIn(int slot) {
+  if (slot != 0) return app_.slotDialog(slot);
+  return app_.oAdr ? app_.dialog(app_.oAdr) : nullptr;
 }

@@ -28,20 +28,20 @@
 #include <optional>
 
 namespace zev::app {
-class ZEVWAPP;
-}
-
-namespace zev::gui {
 class MainWindow;
 }
 
+namespace zev::gui {
+class QtMainWindow;
+}
+
 namespace zev::fw {
-class QD_WDIALOG;
+class Dialog;
 }
 
 class ScriptRunner : public QObject {
  public:
-  ScriptRunner(zev::app::ZEVWAPP& app, zev::gui::MainWindow& window, QStringList steps);
+  ScriptRunner(zev::app::MainWindow& app, zev::gui::QtMainWindow& window, QStringList steps);
   static QStringList load(const QString& file, QString* error);
   // The password of the script's "login" step, if it has one.
   static std::optional<QString> loginPassword(const QStringList& steps);
@@ -52,10 +52,10 @@ class ScriptRunner : public QObject {
   bool run(const QStringList& step);
   void writeStatus(const QString& file);
   // The dialog of a slot; 0 is the member dialog, which has no slot.
-  zev::fw::QD_WDIALOG* dialogIn(int slot);
+  zev::fw::Dialog* dialogIn(int slot);
 
-  zev::app::ZEVWAPP& app_;
-  zev::gui::MainWindow& window_;
+  zev::app::MainWindow& app_;
+  zev::gui::QtMainWindow& window_;
   QStringList steps_;
   int pos_ = 0;
   QTimer timer_;

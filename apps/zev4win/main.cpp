@@ -16,19 +16,19 @@
 #include <iostream>
 #include <memory>
 
-#include "ScriptRunner.h"
-#include "ScriptUi.h"
-#include "app/PASSWDDLG.h"
+#include "app/MainWindow.h"
+#include "app/PasswordPrompt.h"
 #include "app/Startup.h"
-#include "app/ZEVWAPP.h"
 #include "base/Platform.h"
 #include "framework/Messages.h"
 #include "gui/GermanTranslation.h"
-#include "gui/MainWindow.h"
 #include "gui/QtEventLoop.h"
+#include "gui/QtMainWindow.h"
 #include "gui/QtUi.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
+#include "ScriptRunner.h"
+#include "ScriptUi.h"
 
 namespace {
 
@@ -91,20 +91,20 @@ int main(int argc, char** argv) {
                                                             : std::make_unique<ScriptUi>();
   zev::gui::QtUi& ui = *ownUi;
   std::unique_ptr<zev::gui::QtEventLoop> loop;
-  std::unique_ptr<zev::gui::MainWindow> window;
-  options.onApplication = [&](zev::app::ZEVWAPP& app) {
+  std::unique_ptr<zev::gui::QtMainWindow> window;
+  options.onApplication = [&](zev::app::MainWindow& app) {
     loop = std::make_unique<zev::gui::QtEventLoop>(app);
-    window = std::make_unique<zev::gui::MainWindow>(app);
+    window = std::make_unique<zev::gui::QtMainWindow>(app);
     ui.setApplication(&app);
     app.lInteractive = true;
-    zev::lists::RegisterMemberLists(app);
-    zev::members::RegisterMemberDialog(app);
+    zev::lists::registerMemberLists(app);
+    zev::members::registerMemberDialog(app);
     app.systemFacts = [&app, exe = options.executable] {
       zev::app::SystemFacts f;
-      QStorageInfo storage(QString::fromStdString(app.Data().DPFAD));
+      QStorageInfo storage(QString::fromStdString(app.data().DPFAD));
       f.freeMegabytes = std::to_string(storage.bytesAvailable() / (1024 * 1024));
-      f.userName = app.Data().cUserid;
-      f.driveLine = app.Data().DPFAD + " (" + storage.rootPath().toStdString() + ", " +
+      f.userName = app.data().cUserid;
+      f.driveLine = app.data().DPFAD + " (" + storage.rootPath().toStdString() + ", " +
                     QString::fromUtf8(storage.fileSystemType()).toStdString() + ")";
       f.programDate =
           QFileInfo(QString::fromStdString(exe.string())).lastModified().toString("dd.MM.yyyy hh:mm").toStdString();
@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (auto password = ScriptRunner::loginPassword(steps)) {
-      options.promptDriver = [typed = false, pw = password->toStdString()](zev::app::PASSWDDLG& prompt) mutable {
-        if (!typed) prompt.UserSetText(zev::app::PASSWDDLG::kPassword, pw);
-        prompt.UserClick(typed ? zev::fw::IDCANCEL : zev::fw::IDOK);
+      options.promptDriver = [typed = false, pw = password->toStdString()](zev::app::PasswordPrompt& prompt) mutable {
+        if (!typed) prompt.userSetText(zev::app::PasswordPrompt::kPassword, pw);
+        prompt.userClick(typed ? zev::fw::IDCANCEL : zev::fw::IDOK);
         typed = true;
       };
     }
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     window.reset();
     loop.reset();
   });
-  switch (start.Run()) {
+  switch (start.run()) {
     case zev::app::Startup::Outcome::Run:
       break;
     case zev::app::Startup::Outcome::Raise:
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     default:
       return 0;
   }
-  zev::app::ZEVWAPP& app = start.App();
+  zev::app::MainWindow& app = start.app();
   if (!window->isVisible()) window->showMainWindow(app.lMaximised);
 
   // A later start of the same user brings this window to the front.
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     runner = std::make_unique<ScriptRunner>(app, *window, steps);
     runner->start();
   }
-  int code = app.Exec();
+  int code = app.exec();
   runner.reset();
   return code;
 }

@@ -7,11 +7,11 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ConsoleUi.h"
-#include "DataSetTemplate.h"
-#include "ToolSupport.h"
-#include "data/DataSetSchema.h"
 #include "data/DataSession.h"
+#include "data/DataSetSchema.h"
+#include "DataSetTemplate.h"
 #include "demo/DemoDataSet.h"
+#include "ToolSupport.h"
 
 namespace zev::tool {
 namespace {
@@ -58,7 +58,7 @@ int runDemo(CommandContext& ctx) {
   data::DataSession session(ctx.platform, ui);
   prepareEnvironment(session.env());
   const std::string& dir = cl.positional()[0];
-  auto made = demo::DemoDataSet::Create(session, *schema, templateDir, dir, o);
+  auto made = demo::DemoDataSet::create(session, *schema, templateDir, dir, o);
   if (!made) return fail(ctx, made.status());
   ctx.out << "Demo-Datenbestand in " << dir << " angelegt: " << made->members << " Mitglieder (" << made->active
           << " aktiv), " << made->secondPersons << " zweite Personen, " << made->accounts << " Bankverbindungen, "

@@ -4,12 +4,12 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ConsoleUi.h"
-#include "DataSetTemplate.h"
-#include "ToolSupport.h"
+#include "data/DataSession.h"
 #include "data/DataSetCreator.h"
 #include "data/DataSetSchema.h"
-#include "data/DataSession.h"
 #include "data/ReportLayoutCopy.h"
+#include "DataSetTemplate.h"
+#include "ToolSupport.h"
 
 namespace zev::tool {
 namespace {
@@ -34,7 +34,7 @@ int runInit(CommandContext& ctx) {
   o.name = cl.option("name").value_or("Mieterverein");
   o.buildIndexes = !cl.flag("ohne-index");
   data::DataSetCreator creator(session, *schema);
-  auto report = creator.Create(cl.positional()[0], o);
+  auto report = creator.create(cl.positional()[0], o);
   if (!report) return fail(ctx, report.status());
   auto layouts = data::copyReportLayouts(ctx.platform, templateDir, cl.positional()[0]);
   if (!layouts) return fail(ctx, layouts.status());

@@ -6,11 +6,11 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ConsoleUi.h"
-#include "DataSetTemplate.h"
-#include "ToolSupport.h"
+#include "data/DataSession.h"
 #include "data/DataSetSchema.h"
 #include "data/DataSetVerifier.h"
-#include "data/DataSession.h"
+#include "DataSetTemplate.h"
+#include "ToolSupport.h"
 
 namespace zev::tool {
 namespace {
@@ -32,7 +32,7 @@ int runVerify(CommandContext& ctx) {
   data::DataSession session(ctx.platform, ui);
   prepareEnvironment(session.env());
   data::DataSetVerifier verifier(session, &*schema);
-  auto check = verifier.Verify(cl.positional()[0]);
+  auto check = verifier.verify(cl.positional()[0]);
   if (!check) return fail(ctx, check.status());
 
   for (const auto& t : check->tables) {

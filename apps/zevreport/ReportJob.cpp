@@ -128,7 +128,7 @@ Status ReportJob::writePdf(const fs::path& file) {
 
 Status ReportJob::writeExport(const fs::path& file, bool statistic) {
   if (file.empty()) return Status::invalid("Name Exportdatei fehlt.");
-  const output::ExportFormat format = output::ExportFormatOf(file.string());
+  const output::ExportFormat format = output::exportFormatOf(file.string());
   if (format == output::ExportFormat::Pdf) return writePdf(file);
   if (!flow_) return Status::invalid("Report nicht vorbereitet");
   if (!file.parent_path().empty()) ZEV_RETURN_IF_ERROR(platform_.createDirectories(file.parent_path()));

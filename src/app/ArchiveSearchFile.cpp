@@ -4,7 +4,7 @@
 
 namespace zev::app {
 
-std::optional<std::string> ArchiveSearchFile::WithMemberNumber(std::string_view templ, std::string_view memberNumber) {
+std::optional<std::string> ArchiveSearchFile::withMemberNumber(std::string_view templ, std::string_view memberNumber) {
   size_t at = templ.find(kKey);
   if (at == std::string_view::npos) return std::nullopt;
   size_t start = at + kKey.size();

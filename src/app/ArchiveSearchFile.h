@@ -16,9 +16,9 @@ class ArchiveSearchFile {
   static constexpr std::string_view kKey = "ZusWert1=";
   // The template with the member number put in; nullopt when the template
   // has no "ZusWert1=" (it is then passed on unchanged).
-  static std::optional<std::string> WithMemberNumber(std::string_view templ, std::string_view memberNumber);
+  static std::optional<std::string> withMemberNumber(std::string_view templ, std::string_view memberNumber);
   // The name of the search file written beside the template: clerk code + "ARCHIV.FND".
-  static std::string FileName(std::string_view clerkCode) { return std::string(clerkCode) + "ARCHIV.FND"; }
+  static std::string fileName(std::string_view clerkCode) { return std::string(clerkCode) + "ARCHIV.FND"; }
 };
 
 }  // namespace zev::app

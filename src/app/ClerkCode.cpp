@@ -9,7 +9,7 @@ bool letterOrDigit(char c) {
 
 }  // namespace
 
-std::string ClerkCode::UserName(std::string_view raw) {
+std::string ClerkCode::userName(std::string_view raw) {
   std::string name;
   for (char c : raw) {
     if (static_cast<unsigned char>(c) < 32) break;
@@ -19,11 +19,11 @@ std::string ClerkCode::UserName(std::string_view raw) {
   return name;
 }
 
-int ClerkCode::Positions(std::string_view cVnr) { return cVnr == "48" || cVnr == "12" ? 3 : 2; }
+int ClerkCode::positions(std::string_view cVnr) { return cVnr == "48" || cVnr == "12" ? 3 : 2; }
 
-std::string ClerkCode::FromUserName(std::string_view userName, std::string_view cVnr) {
+std::string ClerkCode::fromUserName(std::string_view userName, std::string_view cVnr) {
   if (userName.empty()) return kUnknown;
-  const int n = Positions(cVnr);
+  const int n = positions(cVnr);
   std::string code;
   size_t p = 0;
   for (int i = 0; i < n; ++i) {

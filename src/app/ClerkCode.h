@@ -15,12 +15,12 @@ class ClerkCode {
   static constexpr const char* kUnknown = "99";
 
   // The user name cut at the first control character, at most 32 bytes.
-  static std::string UserName(std::string_view raw);
+  static std::string userName(std::string_view raw);
   // Code positions read for the association: 3 for "48" and "12", else 2.
-  static int Positions(std::string_view cVnr);
+  static int positions(std::string_view cVnr);
   // The clerk code cSb: the first two characters read, plus the third for
   // association "48"; "99" for an empty name or one that does not give a code.
-  static std::string FromUserName(std::string_view userName, std::string_view cVnr);
+  static std::string fromUserName(std::string_view userName, std::string_view cVnr);
 };
 
 }  // namespace zev::app

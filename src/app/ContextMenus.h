@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ShellFacts.h"
+#include "framework/DialogMode.h"
 
 namespace zev::app {
 
@@ -26,7 +27,7 @@ enum class PopupKind {
 // What the chooser decided.
 struct ContextChoice {
   PopupKind popup = PopupKind::None;
-  char mode = 'A';             // the mode letter the item states use
+  char mode = fw::kModeView;             // the mode letter the item states use
   bool noticeNoRight = false;  // "AnwenderIn ist nicht änderungsberechtigt ! " instead of a menu
   bool endInlineEdit = false;  // the attachments list leaves its inline-edit state
   bool memberToPage4000 = false;  // the member dialog goes to its page 4000 first
@@ -43,22 +44,22 @@ struct ContextItem {
 struct ContextMenu {
   std::string resource;
   std::vector<ContextItem> items;
-  bool IsEnabled(int id) const;
-  void Grey(int id);
-  void EnableItem(int id);
+  bool isEnabled(int id) const;
+  void grey(int id);
+  void enableItem(int id);
 };
 
 // The chooser: `mode` is the mode letter of the dialog that was clicked.
-ContextChoice ChooseContextMenu(const ShellFacts& f, char mode);
+ContextChoice chooseContextMenu(const ShellFacts& f, char mode);
 
 // The menu resource of a kind with all items enabled.
-ContextMenu LoadContextMenu(PopupKind kind);
+ContextMenu loadContextMenu(PopupKind kind);
 // The menu with its item states for the choice.
-ContextMenu ContextMenuFor(const ContextChoice& choice, const ShellFacts& f);
+ContextMenu contextMenuFor(const ContextChoice& choice, const ShellFacts& f);
 
 // The item-state functions.
-void MenuItemGray(bool lNone, char mode, ContextMenu& m);
-void Menu17ItemGray(bool lNone, char mode, ContextMenu& m);
-void MenuMailItemGray(bool lNone, ContextMenu& m);
+void menuItemGray(bool lNone, char mode, ContextMenu& m);
+void menu17ItemGray(bool lNone, char mode, ContextMenu& m);
+void menuMailItemGray(bool lNone, ContextMenu& m);
 
 }  // namespace zev::app

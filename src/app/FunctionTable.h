@@ -1,6 +1,6 @@
 // The functions the main window opens in its dialog slots: command, slot,
 // class and template. A function is available once a dialog factory is
-// registered for its command (ZEVWAPP::RegisterDialog); until then its menu
+// registered for its command (MainWindow::registerDialog); until then its menu
 // item and tool-bar button stay disabled.
 #pragma once
 
@@ -19,11 +19,11 @@ struct FunctionSpec {
 
 class FunctionTable {
  public:
-  static const std::vector<FunctionSpec>& All();
+  static const std::vector<FunctionSpec>& all();
   // nullptr when the command opens no dialog.
-  static const FunctionSpec* Find(int command);
+  static const FunctionSpec* find(int command);
   // The commands that the main window carries out itself.
-  static bool IsService(int command);
+  static bool isService(int command);
 };
 
 }  // namespace zev::app

@@ -6,32 +6,32 @@
 
 #include <string>
 
-#include "app/AreaPosition.h"
-#include "data/QD_NETTABLE.h"
+#include "data/KeptPosition.h"
+#include "data/SharedTable.h"
 
 namespace zev::app {
 
 class HeldTable {
  public:
   HeldTable(data::DataSession& session, const std::string& name, bool shared = true)
-      : table_(data::QD_NETTABLE::New(session, name, shared)) {
+      : table_(data::SharedTable::open(session, name, shared)) {
     if (!table_->lOK) table_.reset();
-    else keep_ = std::make_unique<AreaPosition>(table_->area());
+    else keep_ = std::make_unique<data::KeptPosition>(table_->area());
   }
   ~HeldTable() {
     keep_.reset();  // before the area may close
-    if (table_) table_->Axit();
+    if (table_) table_->release();
   }
   HeldTable(const HeldTable&) = delete;
   HeldTable& operator=(const HeldTable&) = delete;
 
   bool ok() const { return table_ != nullptr; }
-  data::QD_NETTABLE* operator->() const { return table_.get(); }
+  data::SharedTable* operator->() const { return table_.get(); }
   xbase::WorkArea* area() const { return table_ ? table_->area() : nullptr; }
 
  private:
-  data::QD_NETTABLE::Ptr table_;
-  std::unique_ptr<AreaPosition> keep_;
+  data::SharedTable::Ptr table_;
+  std::unique_ptr<data::KeptPosition> keep_;
 };
 
 }  // namespace zev::app

@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 
+#include "app/Commands.h"
 #include "base/StringUtil.h"
 
 namespace zev::app {
 
-std::vector<HotKeyEntry> HotKeys::Table() {
+std::vector<HotKeyEntry> HotKeys::standardTable() {
   using K = HotKeyKind;
   std::vector<HotKeyEntry> t;
   // F2 ... F12: reactions 1, 3, 4, ..., 12.
@@ -21,7 +22,7 @@ std::vector<HotKeyEntry> HotKeys::Table() {
   t.push_back({kCtrl, 'W', K::Reaction, 88});
   t.push_back({0, vk::Return, K::Reaction, 13});
   t.push_back({kCtrl, vk::F(12), K::DdeToggle, 0});
-  t.push_back({kAlt, vk::F(1), K::PostCommand, 703});
+  t.push_back({kAlt, vk::F(1), K::PostCommand, cmd::kSystemInfo});
   t.push_back({0, vk::Up, K::Reaction, 38});
   t.push_back({0, vk::Down, K::Reaction, 40});
   // The framework's keys.
@@ -32,7 +33,7 @@ std::vector<HotKeyEntry> HotKeys::Table() {
   return t;
 }
 
-std::string HotKeys::KeyName(int modifiers, int key) {
+std::string HotKeys::keyName(int modifiers, int key) {
   std::string name;
   if (modifiers & kCtrl) name += "Strg-";
   if (modifiers & kAlt) name += "Alt-";
@@ -51,15 +52,15 @@ std::string HotKeys::KeyName(int modifiers, int key) {
 
 HotKeys::HotKeys(Platform& platform, double waitSeconds, std::vector<HotKeyEntry> table)
     : platform_(platform), table_(std::move(table)) {
-  SetWaitTime(waitSeconds);
+  setWaitTime(waitSeconds);
 }
 
-void HotKeys::SetWaitTime(double seconds) {
+void HotKeys::setWaitTime(double seconds) {
   if (!(seconds >= 0)) seconds = kDefaultWaitSeconds;
   waitMillis_ = static_cast<int64_t>(seconds * 1000 + 0.5);
 }
 
-std::optional<HotKeyEntry> HotKeys::Examine(int key, bool alt, bool ctrl, bool shift) {
+std::optional<HotKeyEntry> HotKeys::examine(int key, bool alt, bool ctrl, bool shift) {
   if (key == vk::Shift || key == vk::Control || key == vk::Menu) return std::nullopt;
   int64_t now = platform_.monotonicMillis();
   if (lastExamined_ && now - *lastExamined_ < waitMillis_) return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<HotKeyEntry> HotKeys::Examine(int key, bool alt, bool ctrl, bool s
   return std::nullopt;
 }
 
-double ParseWaitTime(const std::string& text) {
+double parseWaitTime(const std::string& text) {
   std::string t(trim(text));
   for (char& c : t)
     if (c == ',') c = '.';

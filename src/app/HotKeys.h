@@ -1,5 +1,5 @@
 // The hot-key table HKHOTKEYS and its matcher (the hot-key object): every
-// key-down of the program reaches Examine() before the focused control. A
+// key-down of the program reaches examine() before the focused control. A
 // key is examined only when the wait time has passed since the last examined
 // key; Shift, Ctrl and Alt alone are never examined. The entry whose
 // modifiers are exactly those held and whose key matches decides.
@@ -27,7 +27,7 @@ constexpr int F(int n) { return F1 + n - 1; }
 inline constexpr int kAlt = 1, kCtrl = 2, kShift = 4;
 
 enum class HotKeyKind {
-  Reaction,      // F_TastenReaktion(code); the key reaches the focused control too
+  Reaction,      // keyReaction(code); the key reaches the focused control too
   PostCommand,   // a menu command posted to the main window (Alt-F1: 703)
   DdeToggle,     // Ctrl-F12: the DDE link state of EMAIL/ADRESSE
   Help,          // F1 (framework): message 4126
@@ -49,18 +49,18 @@ class HotKeys {
   static constexpr double kDefaultWaitSeconds = 0.4;
 
   // The application's table followed by the framework's four keys.
-  static std::vector<HotKeyEntry> Table();
+  static std::vector<HotKeyEntry> standardTable();
   // "Alt-F9", "Strg-W", "Enter" (for lists and tests).
-  static std::string KeyName(int modifiers, int key);
+  static std::string keyName(int modifiers, int key);
 
-  HotKeys(Platform& platform, double waitSeconds = kDefaultWaitSeconds, std::vector<HotKeyEntry> table = Table());
+  HotKeys(Platform& platform, double waitSeconds = kDefaultWaitSeconds, std::vector<HotKeyEntry> table = standardTable());
 
   // A key went down; the entry to run, if any. Nothing when it came too soon
   // after the last examined key or is a modifier alone.
-  std::optional<HotKeyEntry> Examine(int key, bool alt, bool ctrl, bool shift);
+  std::optional<HotKeyEntry> examine(int key, bool alt, bool ctrl, bool shift);
 
-  void SetWaitTime(double seconds);
-  double WaitTime() const { return waitMillis_ / 1000.0; }
+  void setWaitTime(double seconds);
+  double waitTime() const { return waitMillis_ / 1000.0; }
   const std::vector<HotKeyEntry>& entries() const { return table_; }
 
  private:
@@ -72,6 +72,6 @@ class HotKeys {
 
 // The wait time of [System] WaitTime ("0.4"; a comma counts as the decimal
 // separator; nonsense or a negative value gives the default).
-double ParseWaitTime(const std::string& text);
+double parseWaitTime(const std::string& text);
 
 }  // namespace zev::app

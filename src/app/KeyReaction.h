@@ -39,12 +39,12 @@ struct KeyReaction {
 // Reaction codes: F2 1, Alt-F2 2, F3..F12 3..12, Enter 13, Alt-F10 14,
 // Alt-F12 15, Alt-F9 16, cursor up 38, down 40, Alt+letter the letter's code,
 // Ctrl-T 84, Ctrl-W 88.
-KeyReaction F_TastenReaktion(int n, const ShellFacts& f);
+KeyReaction keyReaction(int n, const ShellFacts& f);
 
 // Whether Enter may save the active dialog (the exceptions of Enter-as-save).
-bool EnterMaySave(const ShellFacts& f);
+bool enterMaySave(const ShellFacts& f);
 
 // A readable form for tests and the log ("PostToWindow 102 -> 7").
-std::string Describe(const KeyReaction& r);
+std::string describe(const KeyReaction& r);
 
 }  // namespace zev::app

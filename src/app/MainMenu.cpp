@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include "app/Commands.h"
 #include "base/StringUtil.h"
 
 namespace zev::app {
@@ -18,92 +19,92 @@ MenuItem separator() { return MenuItem{}; }
 
 }  // namespace
 
-MainMenu MainMenu::Hauptmenu() {
+MainMenu MainMenu::standard() {
   MainMenu m;
   m.popups_.push_back({"&Stammdaten",
                        {
-                           item(101, "&Mitgliedsstamm", "Dialog für Mitgliedsstammdaten aufrufen"),
-                           item(102, "&Zweite Person zum Mitglied", "2. Person zum Mitglied aufrufen"),
-                           item(103, "&Kontodaten Lastschrift", "Lastschriftdaten pflegen"),
-                           item(104, "&Rechtsschutz", "Rechtsschutzdaten pflegen"),
-                           item(105, "&Aktenregister Rechtsberater", "Daten zum Aktenregister für Rechtsberater pflegen"),
-                           item(106, "&Hinweis auf ein Mitglied", "Hinweise für >faule< Kunden"),
-                           item(107, "&Vermieter, Mietobjekte", "Vermieter, Mietobjekte je Vermieter pflegen"),
-                           item(108, "Mahn&bescheide", "Mahnbescheide erstellen, drucken, Diskette."),
+                           item(cmd::kMemberMaster, "&Mitgliedsstamm", "Dialog für Mitgliedsstammdaten aufrufen"),
+                           item(cmd::kSecondPerson, "&Zweite Person zum Mitglied", "2. Person zum Mitglied aufrufen"),
+                           item(cmd::kDebitAccounts, "&Kontodaten Lastschrift", "Lastschriftdaten pflegen"),
+                           item(cmd::kLegalInsurance, "&Rechtsschutz", "Rechtsschutzdaten pflegen"),
+                           item(cmd::kAdviceRegister, "&Aktenregister Rechtsberater", "Daten zum Aktenregister für Rechtsberater pflegen"),
+                           item(cmd::kMemberNotes, "&Hinweis auf ein Mitglied", "Hinweise für >faule< Kunden"),
+                           item(cmd::kLandlords, "&Vermieter, Mietobjekte", "Vermieter, Mietobjekte je Vermieter pflegen"),
+                           item(cmd::kCourtOrders, "Mahn&bescheide", "Mahnbescheide erstellen, drucken, Diskette."),
                            separator(),
-                           item(109, "&Daten zum Verein", "Vereinsstammdaten, Festlegungen Programm, ..."),
+                           item(cmd::kAssociationData, "&Daten zum Verein", "Vereinsstammdaten, Festlegungen Programm, ..."),
                        }});
   m.popups_.push_back({"&Zahlungsverkehr",
                        {
-                           item(301, "&Lastschriften", "Lastschriften, Rücklastschriften, Buchungslauf"),
-                           item(302, "&Mahnungen, Rechnungen", "Mahnungen, Rechnungen erstellen und drucken."),
-                           item(303, "&Service-, Warenrechnungen", "Waren- und Servicerechnungen anlegen, drucken und buchen"),
+                           item(cmd::kDirectDebits, "&Lastschriften", "Lastschriften, Rücklastschriften, Buchungslauf"),
+                           item(cmd::kDunning, "&Mahnungen, Rechnungen", "Mahnungen, Rechnungen erstellen und drucken."),
+                           item(cmd::kServiceInvoices, "&Service-, Warenrechnungen", "Waren- und Servicerechnungen anlegen, drucken und buchen"),
                        }});
   m.popups_.push_back({"&Dienste",
                        {
-                           item(501, "Wartungsmodus &starten", "Wartungsmodus starten."),
-                           item(502, "Wartungsmodus &beenden", "Wartungsmodus beenden."),
+                           item(cmd::kStartMaintenance, "Wartungsmodus &starten", "Wartungsmodus starten."),
+                           item(cmd::kEndMaintenance, "Wartungsmodus &beenden", "Wartungsmodus beenden."),
                            separator(),
-                           item(503, "&Index und Reorganisation", "Neue Indexdateien erstellen, gelöschte Datensätze entfernen."),
+                           item(cmd::kReorganisation, "&Index und Reorganisation", "Neue Indexdateien erstellen, gelöschte Datensätze entfernen."),
                            separator(),
-                           item(505, "&Passwortverwaltung", "Passworte für Anwendung, Geschäftsführung, Buchhaltung setzen."),
-                           item(507, "&Jahreswechsel", "Jahreswechsel durchführen, Oldies- und Debitorenliste."),
-                           item(508, "&PIN für Mitgliedsdaten setzen"),
-                           item(509, "&Ersetzen von Daten"),
-                           item(510, "Nicht belegte Mitglieds-Nummern"),
+                           item(cmd::kPasswords, "&Passwortverwaltung", "Passworte für Anwendung, Geschäftsführung, Buchhaltung setzen."),
+                           item(cmd::kYearEnd, "&Jahreswechsel", "Jahreswechsel durchführen, Oldies- und Debitorenliste."),
+                           item(cmd::kPins, "&PIN für Mitgliedsdaten setzen"),
+                           item(cmd::kReplaceData, "&Ersetzen von Daten"),
+                           item(cmd::kFreeNumbers, "Nicht belegte Mitglieds-Nummern"),
                            separator(),
-                           item(511, "&Kontodaten prüfen"),
-                           item(512, "&BLZ exportieren - importieren"),
+                           item(cmd::kCheckAccounts, "&Kontodaten prüfen"),
+                           item(cmd::kBankCodeExchange, "&BLZ exportieren - importieren"),
                            separator(),
-                           item(513, "&Adressen von DP übernehmen"),
-                           item(514, "E&MA-Daten übernehmen"),
-                           item(515, "Berliner Be&zirke ermitteln"),
+                           item(cmd::kAddressImport, "&Adressen von DP übernehmen"),
+                           item(cmd::kEmaImport, "E&MA-Daten übernehmen"),
+                           item(cmd::kBerlinDistricts, "Berliner Be&zirke ermitteln"),
                            separator(),
-                           item(516, "Email &versenden"),
-                           item(517, "Beitragsanpassung, &unterjährig"),
-                           item(518, "&Import von Daten "),
+                           item(cmd::kMailing, "Email &versenden"),
+                           item(cmd::kDuesUpdate, "Beitragsanpassung, &unterjährig"),
+                           item(cmd::kPartnerImport, "&Import von Daten "),
                        }});
   m.popups_.push_back({"&Auswertungen",
                        {
-                           item(601, "&Brief an Mitglieder", "Austrittsbestätigung, Kündigung, Serienbrief."),
+                           item(cmd::kLetters, "&Brief an Mitglieder", "Austrittsbestätigung, Kündigung, Serienbrief."),
                            separator(),
-                           item(602, "&Postversand Zeitung - Etiketten",
+                           item(cmd::kPostalDispatch, "&Postversand Zeitung - Etiketten",
                                 "Zeitungsversand mit Zeitungsbunde (ZEBU), Etiketten drucken."),
-                           item(603, "&Mitgliederlisten",
+                           item(cmd::kMemberLists, "&Mitgliederlisten",
                                 "Mitglieds-, EMA-, Rechtsschutz-, Hinweis-, Email-Liste, Diskette für RSV."),
                            separator(),
-                           item(604, "E&xport Mitgliedsdaten", "Datenexport für WORD-Serienbriefe u.a. Zwecke "),
+                           item(cmd::kDataExport, "E&xport Mitgliedsdaten", "Datenexport für WORD-Serienbriefe u.a. Zwecke "),
                            separator(),
-                           item(605, "&Statistik", "Monatl. Statistik erstellen und drucken."),
+                           item(cmd::kStatistics, "&Statistik", "Monatl. Statistik erstellen und drucken."),
                            separator(),
-                           item(606, "&Historie"),
+                           item(cmd::kHistory, "&Historie"),
                            separator(),
-                           item(608, "&Versäumte TC Termine"),
+                           item(cmd::kMissedAppointments, "&Versäumte TC Termine"),
                        }});
   m.popups_.push_back({"&?",
                        {
-                           item(701, "&Hilfe", "Hilfethemen", "F1"),
+                           item(cmd::kHelp, "&Hilfe", "Hilfethemen", "F1"),
                            separator(),
-                           item(702, "Inf&o", "Wer hat's gemacht ?"),
-                           item(703, "&SystemInfo... ", "Systemauslastung, Benutzername.", "ALT-F1"),
-                           item(705, "&Fernwartung ZEV aktivieren"),
-                           item(706, "Datenübernahme von externem Bestand"),
-                           item(708, "&Tastenkombinationen"),
-                           item(709, "Neues Update ZEV vorhanden"),
+                           item(cmd::kInfo, "Inf&o", "Wer hat's gemacht ?"),
+                           item(cmd::kSystemInfo, "&SystemInfo... ", "Systemauslastung, Benutzername.", "ALT-F1"),
+                           item(cmd::kRemoteMaintenance, "&Fernwartung ZEV aktivieren"),
+                           item(cmd::kExternalImport, "Datenübernahme von externem Bestand"),
+                           item(cmd::kKeyCombinations, "&Tastenkombinationen"),
+                           item(cmd::kUpdateAvailable, "Neues Update ZEV vorhanden"),
                        }});
   // Item 608 starts greyed; the start-up enables it outside associations "12" and "09".
-  m.Find(608)->enabled = false;
+  m.find(608)->enabled = false;
   return m;
 }
 
-MenuItem* MainMenu::Find(int id) {
+MenuItem* MainMenu::find(int id) {
   for (auto& p : popups_)
     for (auto& i : p.items)
       if (i.id == id && id != 0) return &i;
   return nullptr;
 }
 
-const MenuItem* MainMenu::Find(int id) const { return const_cast<MainMenu*>(this)->Find(id); }
+const MenuItem* MainMenu::find(int id) const { return const_cast<MainMenu*>(this)->find(id); }
 
 void MainMenu::tidySeparators(std::vector<MenuItem>& items) {
   std::vector<MenuItem> out;
@@ -115,7 +116,7 @@ void MainMenu::tidySeparators(std::vector<MenuItem>& items) {
   items = std::move(out);
 }
 
-void MainMenu::Remove(int id) {
+void MainMenu::remove(int id) {
   for (auto& p : popups_) {
     auto before = p.items.size();
     std::erase_if(p.items, [id](const MenuItem& i) { return i.id == id && id != 0; });
@@ -123,30 +124,30 @@ void MainMenu::Remove(int id) {
   }
 }
 
-void MainMenu::SetCaption(int id, std::string caption) {
-  if (MenuItem* i = Find(id)) i->caption = std::move(caption);
+void MainMenu::setCaption(int id, std::string caption) {
+  if (MenuItem* i = find(id)) i->caption = std::move(caption);
 }
 
-void MainMenu::Enable(int id, bool enabled, std::string whyDisabled) {
-  if (MenuItem* i = Find(id)) {
+void MainMenu::enable(int id, bool enabled, std::string whyDisabled) {
+  if (MenuItem* i = find(id)) {
     i->enabled = enabled;
     i->whyDisabled = enabled ? std::string() : std::move(whyDisabled);
   }
 }
 
-bool MainMenu::IsEnabled(int id) const {
-  const MenuItem* i = Find(id);
+bool MainMenu::isEnabled(int id) const {
+  const MenuItem* i = find(id);
   return i && i->enabled;
 }
 
-std::string MainMenu::HintFor(int id) const {
-  const MenuItem* i = Find(id);
+std::string MainMenu::hintFor(int id) const {
+  const MenuItem* i = find(id);
   if (!i) return {};
   if (!i->enabled && !i->whyDisabled.empty()) return i->whyDisabled;
   return i->hint;
 }
 
-std::vector<int> MainMenu::ItemIds() const {
+std::vector<int> MainMenu::itemIds() const {
   std::vector<int> ids;
   for (const auto& p : popups_)
     for (const auto& i : p.items)
@@ -154,7 +155,7 @@ std::vector<int> MainMenu::ItemIds() const {
   return ids;
 }
 
-std::string MainMenu::PlainCaption(std::string_view caption) {
+std::string MainMenu::plainCaption(std::string_view caption) {
   std::string out;
   for (size_t k = 0; k < caption.size(); ++k) {
     if (caption[k] == '&') {
@@ -168,8 +169,8 @@ std::string MainMenu::PlainCaption(std::string_view caption) {
   return std::string(trim(t));
 }
 
-std::string MainMenu::NotAvailableHint(std::string_view caption) {
-  return "Die Funktion \u201E" + PlainCaption(caption) + "\u201C ist in dieser Version noch nicht verfügbar.";
+std::string MainMenu::notAvailableHint(std::string_view caption) {
+  return "Die Funktion \u201E" + plainCaption(caption) + "\u201C ist in dieser Version noch nicht verfügbar.";
 }
 
 }  // namespace zev::app

@@ -29,26 +29,26 @@ struct MenuPopup {
 class MainMenu {
  public:
   // The menu as stored, before the start-up's changes.
-  static MainMenu Hauptmenu();
+  static MainMenu standard();
 
   const std::vector<MenuPopup>& popups() const { return popups_; }
-  MenuItem* Find(int id);
-  const MenuItem* Find(int id) const;
-  bool Contains(int id) const { return Find(id) != nullptr; }
+  MenuItem* find(int id);
+  const MenuItem* find(int id) const;
+  bool contains(int id) const { return find(id) != nullptr; }
   // Removes an item (a separator it leaves doubled or at an end goes too).
-  void Remove(int id);
-  void SetCaption(int id, std::string caption);
-  void Enable(int id, bool enabled, std::string whyDisabled = {});
-  bool IsEnabled(int id) const;
+  void remove(int id);
+  void setCaption(int id, std::string caption);
+  void enable(int id, bool enabled, std::string whyDisabled = {});
+  bool isEnabled(int id) const;
   // The hint of an item: its text, or for a disabled item the reason.
-  std::string HintFor(int id) const;
+  std::string hintFor(int id) const;
   // Every item id, in menu order.
-  std::vector<int> ItemIds() const;
+  std::vector<int> itemIds() const;
 
   // The caption without the access-key marker and surrounding blanks.
-  static std::string PlainCaption(std::string_view caption);
+  static std::string plainCaption(std::string_view caption);
   // "Die Funktion „<caption>“ ist in dieser Version noch nicht verfügbar."
-  static std::string NotAvailableHint(std::string_view caption);
+  static std::string notAvailableHint(std::string_view caption);
 
  private:
   static void tidySeparators(std::vector<MenuItem>& items);

@@ -72,7 +72,7 @@ bool parse(std::string_view stored, int& iterations, std::vector<unsigned char>&
 
 }  // namespace
 
-std::string PasswordCodec::Hash(std::string_view password) const {
+std::string PasswordCodec::hash(std::string_view password) const {
   std::string_view p = trim(password);
   unsigned char salt[kSaltBytes];
   unsigned char hash[kHashBytes];
@@ -82,13 +82,13 @@ std::string PasswordCodec::Hash(std::string_view password) const {
          base64(hash, sizeof hash);
 }
 
-bool PasswordCodec::IsHash(std::string_view stored) {
+bool PasswordCodec::isHash(std::string_view stored) {
   int iterations = 0;
   std::vector<unsigned char> salt, hash;
   return parse(stored, iterations, salt, hash);
 }
 
-bool PasswordCodec::VerifyHash(std::string_view stored, std::string_view password) {
+bool PasswordCodec::verifyHash(std::string_view stored, std::string_view password) {
   int iterations = 0;
   std::vector<unsigned char> salt, hash;
   if (!parse(stored, iterations, salt, hash)) return false;
@@ -97,7 +97,7 @@ bool PasswordCodec::VerifyHash(std::string_view stored, std::string_view passwor
   return CRYPTO_memcmp(got, hash.data(), kHashBytes) == 0;
 }
 
-std::string PasswordCodec::CheckNumber(std::string_view password) {
+std::string PasswordCodec::checkNumber(std::string_view password) {
   std::string bytes = utf8ToCodePage(trim(password), CodePage::Cp1252);
   if (bytes.empty()) return {};
   int64_t sum = 0;
@@ -107,16 +107,16 @@ std::string PasswordCodec::CheckNumber(std::string_view password) {
   return padLeft(std::to_string(rounded), kMaxLength);
 }
 
-std::string PasswordCodec::Store(int mode, std::string_view password) const {
+std::string PasswordCodec::store(int mode, std::string_view password) const {
   if (trim(password).empty()) return {};
-  return mode == 0 ? Hash(password) : CheckNumber(password);
+  return mode == 0 ? hash(password) : checkNumber(password);
 }
 
-bool PasswordCodec::Matches(int mode, std::string_view stored, std::string_view typed) const {
+bool PasswordCodec::matches(int mode, std::string_view stored, std::string_view typed) const {
   std::string_view s = trim(stored);
   if (s.empty()) return true;
-  if (mode == 0) return VerifyHash(s, typed);
-  return trim(CheckNumber(typed)) == s;
+  if (mode == 0) return verifyHash(s, typed);
+  return trim(checkNumber(typed)) == s;
 }
 
 }  // namespace zev::app

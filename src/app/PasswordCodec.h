@@ -24,17 +24,17 @@ class PasswordCodec {
   explicit PasswordCodec(int iterationsForNewHashes = kDefaultIterations) : iterations_(iterationsForNewHashes) {}
 
   // The value to store for a password ("" for an empty password).
-  std::string Store(int mode, std::string_view password) const;
+  std::string store(int mode, std::string_view password) const;
   // Whether the typed text matches the stored value. An empty stored value
   // matches everything; a mode-0 value that is no hash of this program
   // matches nothing (it cannot be checked).
-  bool Matches(int mode, std::string_view stored, std::string_view typed) const;
+  bool matches(int mode, std::string_view stored, std::string_view typed) const;
 
-  std::string Hash(std::string_view password) const;
-  static bool VerifyHash(std::string_view stored, std::string_view password);
-  static bool IsHash(std::string_view stored);
+  std::string hash(std::string_view password) const;
+  static bool verifyHash(std::string_view stored, std::string_view password);
+  static bool isHash(std::string_view stored);
   // The check number, padded on the left to 15 ("" for an empty password).
-  static std::string CheckNumber(std::string_view password);
+  static std::string checkNumber(std::string_view password);
 
  private:
   int iterations_;

@@ -9,7 +9,7 @@ namespace zev::app {
 class PasswordFields {
  public:
   virtual ~PasswordFields() = default;
-  virtual std::vector<int> PasswordControls() const = 0;
+  virtual std::vector<int> passwordControls() const = 0;
 };
 
 }  // namespace zev::app

@@ -3,7 +3,7 @@
 #include "app/HeldTable.h"
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 
 namespace zev::app {
 namespace {
@@ -14,7 +14,7 @@ Status notFound() { return Status::notFound("Kann Datensatz in ZEVSTAM2 nicht fi
 
 }  // namespace
 
-std::string PasswordStore::FieldOf(int kind) { return "CW" + std::to_string(kind < 1 || kind > 3 ? 3 : kind); }
+std::string PasswordStore::fieldOf(int kind) { return "CW" + std::to_string(kind < 1 || kind > 3 ? 3 : kind); }
 
 Result<std::string> PasswordStore::read(const std::string& exactKey, const std::string& cVnr, int kind) {
   HeldTable use(data_.session(), data_.cZEVSTAM2);
@@ -33,28 +33,28 @@ Result<std::string> PasswordStore::read(const std::string& exactKey, const std::
     found = *r;
   }
   if (!found) return notFound();
-  auto v = a->getText(FieldOf(kind));
+  auto v = a->getText(fieldOf(kind));
   if (!v) return v.status();
   return std::string(trim(*v));
 }
 
-Result<std::string> PasswordStore::StoredForPrompt(const std::string& cVnr, const std::string& cMitgnr, int kind) {
+Result<std::string> PasswordStore::storedForPrompt(const std::string& cVnr, const std::string& cMitgnr, int kind) {
   std::string key;
   if (!cMitgnr.empty()) key = cVnr + cMitgnr.substr(0, 1);
   return read(key, cVnr, kind);
 }
 
-Result<std::string> PasswordStore::StoredForAssociation(const std::string& cVnr, int kind) {
+Result<std::string> PasswordStore::storedForAssociation(const std::string& cVnr, int kind) {
   return read({}, cVnr, kind);
 }
 
-bool PasswordStore::OldPasswordMatches(const std::string& stored, const std::string& typedOld) const {
+bool PasswordStore::oldPasswordMatches(const std::string& stored, const std::string& typedOld) const {
   std::string_view s = trim(stored);
-  if (mode_ == 0) return s.empty() || PasswordCodec::VerifyHash(s, typedOld);
-  return trim(PasswordCodec::CheckNumber(typedOld)) == s;
+  if (mode_ == 0) return s.empty() || PasswordCodec::verifyHash(s, typedOld);
+  return trim(PasswordCodec::checkNumber(typedOld)) == s;
 }
 
-Status PasswordStore::ChangeForAssociation(const std::string& cVnr, int kind, const std::string& newPassword) {
+Status PasswordStore::changeForAssociation(const std::string& cVnr, int kind, const std::string& newPassword) {
   HeldTable use(data_.session(), data_.cZEVSTAM2);
   xbase::WorkArea* a = use.area();
   if (!a) return Status::ioError("ZEVSTAM2.DBF kann nicht geöffnet werden.");
@@ -66,7 +66,7 @@ Status PasswordStore::ChangeForAssociation(const std::string& cVnr, int kind, co
     Status lock = a->lockFile();
     if (!lock.isOk()) return Status::locked("Kann Datensatz in ZEVSTAM2.DBF nicht sperren.");
   }
-  const std::string stored = codec_.Store(mode_, newPassword);
+  const std::string stored = codec_.store(mode_, newPassword);
   Status result;
   while (!a->eof()) {
     auto nr = a->getText("ZEVNR");
@@ -75,7 +75,7 @@ Status PasswordStore::ChangeForAssociation(const std::string& cVnr, int kind, co
       break;
     }
     if (std::string(trim(*nr)) != cVnr) break;
-    result = a->putText(FieldOf(kind), stored);
+    result = a->putText(fieldOf(kind), stored);
     if (!result.isOk()) break;
     result = a->skip();
     if (!result.isOk()) break;
@@ -85,7 +85,7 @@ Status PasswordStore::ChangeForAssociation(const std::string& cVnr, int kind, co
   return result.isOk() ? commit : result;
 }
 
-Status PasswordStore::ClearForAssociation(const std::string& cVnr) {
+Status PasswordStore::clearForAssociation(const std::string& cVnr) {
   HeldTable use(data_.session(), data_.cZEVSTAM2);
   xbase::WorkArea* a = use.area();
   if (!a) return Status::ioError("ZEVSTAM2.DBF kann nicht geöffnet werden.");
@@ -95,7 +95,7 @@ Status PasswordStore::ClearForAssociation(const std::string& cVnr) {
     if (nr && std::string(trim(*nr)) == cVnr) {
       if (!a->isExclusive() && !a->lockCurrent().isOk())
         return Status::locked("Kann Datensatz in ZEVSTAM2.DBF nicht sperren.\r\nLöschen Passworte z.Zt. nicht möglich.");
-      for (int k = 1; k <= 3; ++k) ZEV_RETURN_IF_ERROR(a->putText(FieldOf(k), ""));
+      for (int k = 1; k <= 3; ++k) ZEV_RETURN_IF_ERROR(a->putText(fieldOf(k), ""));
       ZEV_RETURN_IF_ERROR(a->commit());
       (void)a->unlockAll();
     }

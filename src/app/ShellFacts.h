@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/DialogMode.h"
+
 namespace zev::app {
 
 struct WindowFacts {
   bool open = false;
   bool active = false;        // the active registered dialog (hActive)
   bool focused = false;       // holds the keyboard focus
-  char mode = 'A';            // record mode letter
+  char mode = fw::kModeView;            // record mode letter
   int page = 0;               // active page of a tabbed dialog
   int focusControl = 0;       // id of the focused control
   int viewType = 0;           // table views: their view type number
@@ -59,18 +61,18 @@ struct ShellFacts {
   int orderMitglied = 1, orderMiPerson = 1, orderRegister = 1, orderMitgverw = 1, orderMahnB = 1,
       orderOldies = 1;
 
-  const WindowFacts& Sub(const std::string& name) const {
+  const WindowFacts& sub(const std::string& name) const {
     static const WindowFacts none;
     auto it = memberSub.find(name);
     return it == memberSub.end() ? none : it->second;
   }
-  WindowFacts& Slot(int n) { return slot[static_cast<size_t>(n)]; }
-  const WindowFacts& Slot(int n) const { return slot[static_cast<size_t>(n)]; }
+  WindowFacts& inSlot(int n) { return slot[static_cast<size_t>(n)]; }
+  const WindowFacts& inSlot(int n) const { return slot[static_cast<size_t>(n)]; }
   // The table view (slot 1) and whether it is active with a given type.
-  const WindowFacts& View() const { return Slot(1); }
-  bool ViewActive() const { return View().open && View().active; }
-  bool ViewActiveWith(int type) const { return ViewActive() && View().viewType == type; }
-  bool ViewOpenWith(int type) const { return View().open && View().viewType == type; }
+  const WindowFacts& view() const { return inSlot(1); }
+  bool viewActive() const { return view().open && view().active; }
+  bool viewActiveWith(int type) const { return viewActive() && view().viewType == type; }
+  bool viewOpenWith(int type) const { return view().open && view().viewType == type; }
 };
 
 }  // namespace zev::app

@@ -9,7 +9,7 @@
 #include <string_view>
 
 namespace zev::fw {
-class QD_WDIALOG;
+class Dialog;
 }
 
 namespace zev::app {
@@ -18,20 +18,20 @@ class ShellWindowInfo {
  public:
   virtual ~ShellWindowInfo() = default;
   // Table views: the view type number (0: not a table view).
-  virtual int ViewType() const { return 0; }
+  virtual int viewType() const { return 0; }
   // Its list is in inline-edit state.
-  virtual bool ListInlineEdit() const { return false; }
-  virtual void EndListInlineEdit() {}
+  virtual bool listInlineEdit() const { return false; }
+  virtual void endListInlineEdit() {}
   // No current record for the commands of the context menu.
-  virtual bool NoCurrentRecord() const { return false; }
+  virtual bool noCurrentRecord() const { return false; }
   // A record stands under the list of the current page.
-  virtual bool RecordUnderList() const { return false; }
+  virtual bool recordUnderList() const { return false; }
   // Order number of the dialog's main table (1-based, 0 natural).
-  virtual int TableOrder() const { return 0; }
+  virtual int tableOrder() const { return 0; }
   // The member dialog: its sub-window of a template ("ANLAGEN_M11"), if open.
-  virtual fw::QD_WDIALOG* SubWindow(std::string_view templateName) const { return nullptr; }
+  virtual fw::Dialog* subWindow(std::string_view templateName) const { return nullptr; }
   // The table view: its first selected record becomes the current one.
-  virtual void SelectFirstMarked() {}
+  virtual void selectFirstMarked() {}
 };
 
 }  // namespace zev::app

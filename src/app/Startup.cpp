@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "app/AreaPosition.h"
 #include "app/ClerkCode.h"
+#include "app/Commands.h"
 #include "app/HotKeys.h"
-#include "app/INDEX_REORG.h"
-#include "app/P_VERWALTUNG.h"
-#include "app/PIN_DATA.h"
+#include "app/PasswordAdministrationDialog.h"
 #include "app/PasswordStore.h"
-#include "app/SHORT_CUTS.h"
-#include "app/SYSINFODLG.h"
-#include "app/ZEV_INFO.h"
+#include "app/PinAssignmentDialog.h"
+#include "app/ProgramInfoDialog.h"
+#include "app/ReorganisationDialog.h"
+#include "app/ShortcutsDialog.h"
+#include "app/SystemInfoDialog.h"
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
 #include "common/PathFunctions.h"
-#include "data/QD_INDEX.h"
-#include "data/QD_NETTABLE.h"
-#include "framework/QD_WDIALOG.h"
+#include "data/IndexBuilder.h"
+#include "data/KeptPosition.h"
+#include "data/SharedTable.h"
+#include "framework/Dialog.h"
 
 namespace zev::app {
 namespace {
@@ -67,7 +68,7 @@ void Startup::fail(const std::string& title, const std::string& text) {
   ui_.messageBox({title, text, Buttons::Ok, MessageIcon::Stop, 0});
 }
 
-bool Startup::InstanceAllowed(IniFile& user, bool otherRunning) {
+bool Startup::instanceAllowed(IniFile& user, bool otherRunning) {
   bool multi = user.getString("Instanz", "Multi", "0") == "1";
   if (otherRunning) {
     if (!multi || user.getInt("Instanz", "Anzahl", 1) > 1) return false;
@@ -81,29 +82,30 @@ bool Startup::InstanceAllowed(IniFile& user, bool otherRunning) {
 
 // ---------------------------------------------------------------------------
 
-Startup::Outcome Startup::Run() {
+Startup::Outcome Startup::run() {
   trace("Startzeit", platform_.now().date.toGerman() + " " + platform_.now().timeText());
-  // Steps 1-3: the program directory, the stores, the application object.
+  // The program directory, the configuration stores, the error log and the
+  // application object with the dialogs the shell brings itself.
   std::string sysDir = withSeparator(options_.programDir.string());
   config_ = std::make_unique<ConfigStores>(platform_, sysDir, sysDir, options_.userIni);
-  if (!InstanceAllowed(config_->user(), options_.otherInstanceRunning)) return Outcome::Raise;
+  if (!instanceAllowed(config_->user(), options_.otherInstanceRunning)) return Outcome::Raise;
   ErrorLogOptions lo;
   lo.logFile = std::filesystem::path(sysDir) / "Error.txt";
   lo.executable = options_.executable;
   log_ = std::make_unique<ErrorLog>(platform_, lo);
   data_ = std::make_unique<data::AppData>(platform_, *config_, log_.get(), ui_);
   auto store = std::make_unique<UserSettingStore>(*config_);
-  app_ = std::make_unique<ZEVWAPP>(platform_, ui_, *store, *config_, *data_);
+  app_ = std::make_unique<MainWindow>(platform_, ui_, *store, *config_, *data_);
   userStore_ = std::move(store);
-  app_->SetErrorLog(log_.get());
-  app_->SetPasswordIterations(options_.passwordIterations);
+  app_->setErrorLog(log_.get());
+  app_->setPasswordIterations(options_.passwordIterations);
   app_->promptDriver = options_.promptDriver;
-  app_->RegisterDialog(503, [](ZEVWAPP& a) { return a.Open<INDEX_REORG>(); });
-  app_->RegisterDialog(505, [](ZEVWAPP& a) { return a.Open<P_VERWALTUNG>(); });
-  app_->RegisterDialog(508, [](ZEVWAPP& a) { return a.Open<PIN_DATA>(); });
-  app_->RegisterDialog(702, [](ZEVWAPP& a) { return a.Open<ZEV_INFO>(); });
-  app_->RegisterDialog(703, [](ZEVWAPP& a) { return a.Open<SYSINFODLG>(); });
-  app_->RegisterDialog(708, [](ZEVWAPP& a) { return a.Open<SHORT_CUTS>(); });
+  app_->registerDialog(cmd::kReorganisation, [](MainWindow& a) { return a.open<ReorganisationDialog>(); });
+  app_->registerDialog(cmd::kPasswords, [](MainWindow& a) { return a.open<PasswordAdministrationDialog>(); });
+  app_->registerDialog(cmd::kPins, [](MainWindow& a) { return a.open<PinAssignmentDialog>(); });
+  app_->registerDialog(cmd::kInfo, [](MainWindow& a) { return a.open<ProgramInfoDialog>(); });
+  app_->registerDialog(cmd::kSystemInfo, [](MainWindow& a) { return a.open<SystemInfoDialog>(); });
+  app_->registerDialog(cmd::kKeyCombinations, [](MainWindow& a) { return a.open<ShortcutsDialog>(); });
   if (options_.onApplication) options_.onApplication(*app_);
 
   if (!directories()) return Outcome::End;
@@ -116,31 +118,35 @@ Startup::Outcome Startup::Run() {
   if (!workFolders()) return Outcome::End;
   settings();
   if (auto early = batchOrStop()) return *early;
-  // Step 21.
+  // The global switches of the data directory's ZEV4W.INI: test bookings,
+  // password coding, the folders for attachments, the mail dispatch.
   IniFile& d = config_->data();
   app_->LTESTBUCHUNG = d.getInt("System", "Testbuchung", 0) == 1;
   app_->NCODIERT = static_cast<int>(d.getInt("System", "Codieren", 0));
   app_->LANLGRELATIVE = !trim(d.getString("Einstellungen", "Ordner4Anlagen", "")).empty();
   app_->CPFAD4ANLAGE = d.getString("Einstellungen", "Pfad4Anlagen", "");
   app_->NMAILVERSAND = d.getInt("Einstellungen", "Emailversand", 0);
-  // Step 22: menu, tool bar, status bar.
-  app_->BuildMainWindow();
+  // Menu, tool bar and status bar; the main window shown as it was left.
+  app_->buildMainWindow();
   app_->lMaximised = config_->user().getInt("Programme", "ZEV", 1) == 1;
-  if (app_->View()) app_->View()->showMainWindow(app_->lMaximised);
-  // Step 23: table names.
-  data_->AssignTableNames();
-  // Step 25: the permanently open tables.
-  if (!data_->OpenDatabases(false)) {
+  if (app_->view()) app_->view()->showMainWindow(app_->lMaximised);
+  // The file names of the tables.
+  data_->assignTableNames();
+  // The permanently open tables, then the timers of maintenance mode and of
+  // the change notice.
+  if (!data_->openDatabases(false)) {
     trace("OpenDatabases", "fehlgeschlagen");
     return Outcome::End;
   }
-  app_->StartTimers();
-  // Step 27.
+  app_->startTimers();
+  // Long clerk codes, the reports, the association's row, the rights, the
+  // mandants and passwords, the last member number, the years and captions,
+  // and the login.
   if (d.getInt("Einstellungen", "Sachbearbeiter", 0) > 0) app_->lSachbKurz = false;
   reportsOk_ = reportCheck();
   if (data_->session().programEndRequested()) return Outcome::End;
   associationRow();
-  app_->CheckBerechtigung();
+  app_->determineRights();
   clientsAndPasswords();
   if (data_->oMitglieder && data_->oMitglieder->area()) {
     xbase::WorkArea* m = data_->oMitglieder->area();
@@ -149,8 +155,8 @@ Startup::Outcome Startup::Run() {
   }
   yearsAndCaptions();
   if (!login()) return Outcome::End;
-  // Step 40: the status bar names the data directory.
-  app_->oStatusBar().SetStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
+  // The status bar names the clerk and the data directory.
+  app_->statusBar().setStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
   appointmentPath();
   trace("Start fertig");
   app_->lAppReady = true;
@@ -159,19 +165,19 @@ Startup::Outcome Startup::Run() {
 
 bool Startup::directories() {
   IniFile& central = config_->central();
-  // Step 6: the temp folder.
+  // The temp folder.
   std::string tempDir = central.getString("Directory", "TempDir", "??");
   if (tempDir != "??" && !trim(tempDir).empty()) app_->TempDir = withSeparator(std::string(trim(tempDir)));
-  else app_->TempDir = common::GETTMPPFAD(platform_, options_.executable, "ZevWin");
-  // Step 7: the data directory; --data overrides the setting.
+  else app_->TempDir = common::tempFolder(platform_, options_.executable, "ZevWin");
+  // The data directory; --data overrides the setting.
   std::string sysDir = withSeparator(options_.programDir.string());
   std::string dataDir = options_.dataDir ? options_.dataDir->string()
                                          : std::string(trim(central.getString("Directory", "SysDir", sysDir)));
   if (dataDir.empty()) dataDir = sysDir;
   std::replace(dataDir.begin(), dataDir.end(), '\\', '/');
-  data_->SetDirectories(sysDir, dataDir);
+  data_->setDirectories(sysDir, dataDir);
   trace("dPfad", data_->DPFAD);
-  // Step 8: a data set of the database server is not served by this version.
+  // A data set of the database server is not served by this version.
   if (auto files = platform_.listDirectory(data_->DPFAD)) {
     for (const auto& f : *files)
       if (f.size() > 4 && toUpperAscii(f.substr(f.size() - 4)) == ".ADD") trace("Datenbankserver nicht verfügbar", f);
@@ -183,7 +189,8 @@ bool Startup::directories() {
 }
 
 bool Startup::associationMaster() {
-  // Step 9: skipped during an update run.
+  // The association master ZEVSTAM1: variant, switches, number; not read
+  // during an update run.
   if (platform_.exists(platform_.resolveCase(data_->DPFAD + ConfigStores::kIniName)) &&
       config_->data().getInt("System", "Update", 0) == 1) {
     updateRun_ = true;
@@ -193,7 +200,7 @@ bool Startup::associationMaster() {
     fail("Fehler", "Vereinsstammdatei ZEVSTAM1.DBF fehlt im Verzeichnis >" + data_->DPFAD + "< \r\nVermutlich falsches Verzeichnis.");
     return false;
   }
-  auto zev = data::QD_NETTABLE::New(data_->session(), data_->DPFAD + "ZEVSTAM1");
+  auto zev = data::SharedTable::open(data_->session(), data_->DPFAD + "ZEVSTAM1");
   if (!zev->lOK) return false;
   xbase::WorkArea* a = zev->area();
   (void)a->goTop();
@@ -202,23 +209,23 @@ bool Startup::associationMaster() {
   app_->LSCANNBUTTON = trimmed(a->getText("UPD16")) == "J";
   version_ = trimmed(a->getText("VERSION"));
   data_->cVnr = trimmed(a->getText("ZEVNR"));
-  zev->Axit(true);
+  zev->release(true);
   trace("cVnr", data_->cVnr);
   return true;
 }
 
 void Startup::userAndClerk() {
-  // Step 10.
-  std::string user = ClerkCode::UserName(platform_.userName());
+  // The user and the clerk code derived from the user name.
+  std::string user = ClerkCode::userName(platform_.userName());
   if (user.empty()) user = ClerkCode::kUnknown;
   data_->cUserid = user;
   log_->setUser(user);
-  data_->cSb = ClerkCode::FromUserName(user, data_->cVnr);
+  data_->cSb = ClerkCode::fromUserName(user, data_->cVnr);
   trace("cSb", data_->cSb);
 }
 
 void Startup::backupBeforeMigration() {
-  // Step 11: tables delivered for a structure change ("_NAME.DBF") leave a
+  // Tables delivered for a structure change ("_NAME.DBF") leave a
   // copy of the current table in a dated backup folder.
   auto files = platform_.listDirectory(data_->DPFAD);
   if (!files) return;
@@ -242,25 +249,25 @@ void Startup::backupBeforeMigration() {
 }
 
 bool Startup::indexCatalogue() {
-  // Step 12: the catalogue's own index, then every missing index.
-  data::QD_INDEX builder(data_->session());
-  data::QD_INDEX::Options o;
+  // The catalogue's own index, then every missing index.
+  data::IndexBuilder builder(data_->session());
+  data::IndexBuilder::Options o;
   o.cDriver = "DBFCDX";
   o.central = &config_->central();
-  Status s = builder.Init("INDEX", data_->DPFAD, o);
+  Status s = builder.init("INDEX", data_->DPFAD, o);
   if (!s.isOk()) trace("Indexkatalog", s.message());
   if (!builder.lOK) return false;  // cancelled: the program ends
-  Status r = data_->ReadIndexCatalogue();
+  Status r = data_->readIndexCatalogue();
   if (!r.isOk()) trace("aIndexAll", r.message());
   trace("aIndexAll", std::to_string(data_->AINDEXALL.size()));
   return true;
 }
 
 void Startup::rightsRowAndStore() {
-  // Step 14: the user's row decides where the per-user settings live; the
+  // The user's row of RECHTE decides where the per-user settings live; the
   // name must match exactly (without regard to case).
   bool useRegistry = true;
-  auto rechte = data::QD_NETTABLE::New(data_->session(), false, data_->DPFAD + "RECHTE");
+  auto rechte = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RECHTE");
   if (rechte->lOK) {
     xbase::WorkArea* a = rechte->area();
     const std::string user = toUpperAscii(data_->cUserid);
@@ -269,20 +276,20 @@ void Startup::rightsRowAndStore() {
       if (toUpperAscii(trimmed(a->getText("TEILNEHMER"))) == user) {
         userRowFound_ = true;
         if (a->fieldIndex("USEREG") >= 0) useRegistry = a->getLogical("USEREG").valueOr(true);
-        // Step 16: the right to install updates (and to lift a program stop).
+        // The right to install updates (and to lift a program stop).
         if (a->fieldIndex("ALLOWUPD") >= 0) app_->lAllowUpdate = a->getLogical("ALLOWUPD").valueOr(false);
         break;
       }
       if (!a->skip().isOk()) break;
     }
-    rechte->Axit(true);
+    rechte->release(true);
   }
   if (!useRegistry) config_->setUserIni(std::filesystem::path(app_->TempDir) / ConfigStores::kIniName);
   if (!userRowFound_) trace("Kein Eintrag in RECHTE", data_->cUserid);
 }
 
 void Startup::commandLineParameter() {
-  // Step 15.
+  // The command-line parameter: the answer of an update run.
   const std::string& p = options_.param;
   if (p.empty()) return;
   IniFile& central = config_->central();
@@ -298,7 +305,7 @@ void Startup::commandLineParameter() {
 }
 
 bool Startup::workFolders() {
-  // Step 17: the per-user work folder keeps each clerk's work files apart.
+  // The per-user work folder keeps each clerk's work files apart.
   std::string computer = platform_.computerName();
   app_->cComputer = computer;
   data_->cDirTemp = data_->DPFAD + "Temp/" + computer + "/" + data_->cUserid + "/";
@@ -312,16 +319,17 @@ bool Startup::workFolders() {
 }
 
 void Startup::settings() {
-  // Step 19.
-  app_->SetCutTextMode(true);
+  // Browse and edit settings, the hot-key wait time, the document archive.
+  app_->setCutTextMode(true);
   app_->lShowBubbles = true;
   app_->lUseNoEditColor = true;
-  app_->Keys().SetWaitTime(ParseWaitTime(config_->data().getString("System", "WaitTime", "0.4")));
+  app_->keys().setWaitTime(parseWaitTime(config_->data().getString("System", "WaitTime", "0.4")));
   app_->cDMS = toUpperAscii(trim(config_->data().getString("Einstellungen", "DMS", " ")));
 }
 
 std::optional<Startup::Outcome> Startup::batchOrStop() {
-  // Step 20.
+  // Batch runs named by the parameter end the start here; a program stop
+  // ends it unless the user may lift it.
   const std::string& p = options_.param;
   auto batch = [&](const std::string& prefix) { return p.size() > prefix.size() && p.rfind(prefix + "=", 0) == 0; };
   auto folderMissing = [&](const std::string& name, const std::string& what) {
@@ -367,12 +375,12 @@ std::optional<Startup::Outcome> Startup::batchOrStop() {
 }
 
 bool Startup::reportCheck() {
-  // Step 28: the report control table and the layout of every report.
-  auto runin = data::QD_NETTABLE::New(data_->session(), false, data_->DPFAD + "RRWRUNIN");
+  // The report control table and the layout of every report.
+  auto runin = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RRWRUNIN");
   if (!runin->lOK) {
     fail("Fehler", ">RRWRUNIN.DBF< nicht im Ordner " + data_->DPFAD);
-    data_->CloseDataBases();
-    data_->session().EndProgram();
+    data_->closeDataBases();
+    data_->session().endProgram();
     return false;
   }
   xbase::WorkArea* a = runin->area();
@@ -383,8 +391,8 @@ bool Startup::reportCheck() {
     while (!a->eof()) {
       if (toUpperAscii(trimmed(a->getText("RI_REPORT"))) == "MAHNA4.RRW") {
         // A row another workstation holds is left; the check goes on with the next start.
-        if (!runin->ChangeCurrent("RRWRUNIN", [&](xbase::WorkArea& w) { return w.putText("RI_REPORT", replacement); })) {
-          runin->Axit();
+        if (!runin->changeCurrent("RRWRUNIN", [&](xbase::WorkArea& w) { return w.putText("RI_REPORT", replacement); })) {
+          runin->release();
           return false;
         }
         break;
@@ -404,12 +412,13 @@ bool Startup::reportCheck() {
     }
     if (!a->skip().isOk()) break;
   }
-  runin->Axit();
+  runin->release();
   return ok;
 }
 
 void Startup::associationRow() {
-  // Step 29.
+  // The association's row of ZEVSTAM2: its name for the INI, the member-
+  // number picture.
   if (!data_->oZevstam2 || !data_->oZevstam2->area()) return;
   xbase::WorkArea* a = data_->oZevstam2->area();
   std::string mdt;
@@ -422,16 +431,16 @@ void Startup::associationRow() {
   if (!f || !*f) f = a->seek(xbase::SeekKey::ofText(utf8ToCp850(data_->cVnr)));
   if (f && *f) {
     (void)config_->data().writeString("System", "Verein", trimmed(a->getText("ZEVNAM")));
-    app_->sMitpic = trimmed(a->getText("MITPIC"));  // step 37
+    app_->sMitpic = trimmed(a->getText("MITPIC"));
   }
 }
 
 void Startup::clientsAndPasswords() {
-  // Step 31: table names with the clerk code; the association's mandants.
-  data_->AssignTableNames();
+  // Table names with the clerk code; the association's mandants.
+  data_->assignTableNames();
   if (!data_->oZevstam2 || !data_->oZevstam2->area()) return;
   xbase::WorkArea* a = data_->oZevstam2->area();
-  AreaPosition keep(a);
+  data::KeptPosition keep(a);
   app_->cMDT.clear();
   (void)a->goTop();
   while (!a->eof()) {
@@ -439,14 +448,14 @@ void Startup::clientsAndPasswords() {
     if (!a->skip().isOk()) break;
   }
   if (app_->NCODIERT == 2) {
-    PasswordStore store(*data_, app_->Codec(), app_->NCODIERT);
-    Status s = store.ClearForAssociation(data_->cVnr);
+    PasswordStore store(*data_, app_->codec(), app_->NCODIERT);
+    Status s = store.clearForAssociation(data_->cVnr);
     if (!s.isOk()) ui_.info("Hinweis", s.message());
   }
 }
 
 void Startup::yearsAndCaptions() {
-  // Step 34: the accounting years and the fee captions; step 35: the seek delay.
+  // The accounting years, the fee captions and the seek delay.
   if (data_->oZev && data_->oZev->area()) {
     xbase::WorkArea* z = data_->oZev->area();
     (void)z->goTop();
@@ -458,11 +467,11 @@ void Startup::yearsAndCaptions() {
         if (c >= '0' && c <= '9') year = year * 10 + (c - '0');
       app_->aZevJahre[static_cast<size_t>(i)] = year > 0 ? Date::fromYmd(year, 1, 1) : Date();
     }
-    if (auto w = z->getDecimal("WZEITSEEK")) fw::QD_WDIALOG::SETSEEKWAITTIME(w->toDouble());
+    if (auto w = z->getDecimal("WZEITSEEK")) fw::Dialog::setSeekWaitTime(w->toDouble());
   }
   if (data_->oTabelle && data_->oTabelle->area()) {
     xbase::WorkArea* t = data_->oTabelle->area();
-    AreaPosition keep(t);
+    data::KeptPosition keep(t);
     (void)t->setOrder(data_->aIndTabelle[0]);
     const char* keys[] = {"GBEZA", "GBEZM", "GBEZ1", "GBEZ2", "GBEZS"};
     for (int i = 0; i < 5; ++i) {
@@ -473,24 +482,25 @@ void Startup::yearsAndCaptions() {
 }
 
 bool Startup::login() {
-  // Step 36: the login when the association asks for it.
+  // The login when the association asks for it.
   bool required = false;
   if (data_->oZev && data_->oZev->area()) {
     (void)data_->oZev->area()->goTop();
     required = trimmed(data_->oZev->area()->getText("UPD12")) == "J";
   }
   if (!required) return true;
-  if (app_->AskPassword(3, "Anmeldung ZevWin", nullptr, "PASSWORTDLG")) return true;
+  if (app_->askPassword(3, "Anmeldung ZevWin", nullptr, "PASSWORTDLG")) return true;
   trace("Anmeldung", "abgebrochen");
-  app_->PostMessage(fw::kMainWindow, ZEVWAPP::kWmSysCommand, ZEVWAPP::kScClose, 0);
+  app_->postMessage(fw::kMainWindow, MainWindow::kWmSysCommand, MainWindow::kScClose, 0);
   return false;
 }
 
 void Startup::appointmentPath() {
-  // Step 45.
+  // The appointment program named in the attachments table goes to the
+  // user's settings.
   if (!data_->oAnlage || !data_->oAnlage->area()) return;
   xbase::WorkArea* a = data_->oAnlage->area();
-  AreaPosition keep(a);
+  data::KeptPosition keep(a);
   (void)a->setOrder(data_->aIndAnlage[0]);
   auto f = a->seek(xbase::SeekKey::ofText("TC"));
   if (!f || !*f) return;

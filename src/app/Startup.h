@@ -8,7 +8,7 @@
 // start the program against a data set in a temporary folder.
 //
 //   Startup start(platform, ui, options);
-//   if (start.Run() == Startup::Outcome::Run) start.App().Exec();
+//   if (start.run() == Startup::Outcome::Run) start.app().exec();
 #pragma once
 
 #include <filesystem>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZEVWAPP.h"
+#include "app/MainWindow.h"
 #include "base/ConfigStores.h"
 #include "base/ErrorLog.h"
 #include "base/Platform.h"
@@ -37,10 +37,10 @@ struct StartOptions {
   bool otherInstanceRunning = false;        // a window of this user's program is open
   int passwordIterations = PasswordCodec::kDefaultIterations;
   // Types into password prompts (tests; the desktop program leaves it empty).
-  std::function<void(PASSWDDLG&)> promptDriver;
+  std::function<void(PasswordPrompt&)> promptDriver;
   // Called once the application object exists, before anything is shown:
   // the desktop program builds its main window and event loop here.
-  std::function<void(ZEVWAPP&)> onApplication;
+  std::function<void(MainWindow&)> onApplication;
 };
 
 class Startup {
@@ -56,19 +56,19 @@ class Startup {
   ~Startup();
 
   // The whole sequence up to the ready main window (login included).
-  Outcome Run();
+  Outcome run();
   // The first steps only: configuration, user, catalogue, the open tables,
   // the rights (used by the benchmark and by tests that skip the login).
-  ZEVWAPP& App() { return *app_; }
-  ConfigStores& Config() { return *config_; }
-  ErrorLog& Log() { return *log_; }
-  data::AppData& Data() { return *data_; }
-  const std::vector<std::string>& Trace() const { return trace_; }
-  bool ReportCheckPassed() const { return reportsOk_; }
+  MainWindow& app() { return *app_; }
+  ConfigStores& config() { return *config_; }
+  ErrorLog& log() { return *log_; }
+  data::AppData& data() { return *data_; }
+  const std::vector<std::string>& trace() const { return trace_; }
+  bool reportCheckPassed() const { return reportsOk_; }
 
   // The instance rule before the start: a second start ends unless the
   // user's [Instanz] Multi is "1" and no second instance runs already.
-  static bool InstanceAllowed(IniFile& user, bool otherRunning);
+  static bool instanceAllowed(IniFile& user, bool otherRunning);
 
  private:
   void trace(const std::string& checkpoint, const std::string& value = {});
@@ -97,7 +97,7 @@ class Startup {
   std::unique_ptr<ErrorLog> log_;
   std::unique_ptr<data::AppData> data_;
   std::unique_ptr<fw::SettingStore> userStore_;
-  std::unique_ptr<ZEVWAPP> app_;
+  std::unique_ptr<MainWindow> app_;
   std::vector<std::string> trace_;
   std::string version_;
   bool userRowFound_ = false;

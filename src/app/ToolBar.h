@@ -36,20 +36,20 @@ class ToolBar {
 
   // The buttons as created (their start flags), before the start-up's
   // range calls.
-  static ToolBar Build(const ToolBarOptions& options);
+  static ToolBar build(const ToolBarOptions& options);
 
   const std::vector<ToolButton>& buttons() const { return buttons_; }
-  ToolButton* Button(int number);
-  const ToolButton* Button(int number) const;
-  int Count() const { return static_cast<int>(buttons_.size()); }
+  ToolButton* button(int number);
+  const ToolButton* button(int number) const;
+  int count() const { return static_cast<int>(buttons_.size()); }
   // Enables (true) or disables (false) the buttons nFrom to nTo; true when
   // it disabled them.
-  bool SHOWTOOLBAR(bool lEnable, int nFrom, int nTo);
-  bool IsEnabled(int number) const;
+  bool enableToolBar(bool lEnable, int nFrom, int nTo);
+  bool isEnabled(int number) const;
   // Marks the buttons posting `command` as not part of this version.
-  void SetUnavailable(int command, const std::string& why);
+  void setUnavailable(int command, const std::string& why);
   // The hint: title and description, or the reason it is unavailable.
-  std::string HintFor(int number) const;
+  std::string hintFor(int number) const;
 
  private:
   std::vector<ToolButton> buttons_;

@@ -5,7 +5,7 @@
 
 namespace zev::common {
 
-std::string BETRAGSFORMAT(Money nAmount) {
+std::string formatAmount(Money nAmount) {
   std::string s = formatPicture(nAmount, "@E 99999.99");
   if (s.find('*') != std::string::npos) return formatDecimalComma(nAmount.toDecimal());
   for (char& c : s)

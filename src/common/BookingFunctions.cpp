@@ -44,21 +44,21 @@ Status writeRow(const AppFacts& facts, xbase::WorkArea& j, std::string_view cMit
     ZEV_RETURN_IF_ERROR(j.putMoney("HABEN", -nAmount));
   }
   ZEV_RETURN_IF_ERROR(j.putText("BUTEXT", cText));
-  ZEV_RETURN_IF_ERROR(j.putText("SACHB", MAKESACHB(facts)));
-  ZEV_RETURN_IF_ERROR(j.putText("MDT", CHECKMANDANT(cMitgnr, facts.cMDT)));
-  ZEV_RETURN_IF_ERROR(j.putText("IFELD", IFELDTEXT(dDate)));
+  ZEV_RETURN_IF_ERROR(j.putText("SACHB", clerkText(facts)));
+  ZEV_RETURN_IF_ERROR(j.putText("MDT", mandantOf(cMitgnr, facts.cMDT)));
+  ZEV_RETURN_IF_ERROR(j.putText("IFELD", descendingDateKeyText(dDate)));
   if (!options.cReNr.empty()) ZEV_RETURN_IF_ERROR(j.putText("RENR", options.cReNr));
   return j.flush();
 }
 
 }  // namespace
 
-Result<uint32_t> BUCHEN(Ui& ui, const AppFacts& facts, xbase::WorkArea& journal, std::string_view cMitgnr,
+Result<uint32_t> bookToJournal(Ui& ui, const AppFacts& facts, xbase::WorkArea& journal, std::string_view cMitgnr,
                         std::string_view cBuchart, Money nAmount, Date dDate, std::string_view cText,
                         const BookingOptions& options) {
   if (nAmount.isZero()) return uint32_t{0};
   ZEV_RETURN_IF_ERROR(checkBooking(journal, cMitgnr, cBuchart, nAmount, dDate, options));
-  if (!data::JOURNALAPPEND(ui, journal))
+  if (!data::appendJournalRow(ui, journal))
     return Status::cancelled("Kann Datensatz nicht an " + journal.table().name() + " anhängen.");
   const uint32_t recNo = journal.recNo();
   Status s = writeRow(facts, journal, cMitgnr, cBuchart, nAmount, dDate, cText, options);

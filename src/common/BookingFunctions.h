@@ -3,7 +3,7 @@
 // fills it.
 //
 //   AppFacts facts{...};
-//   auto rec = BUCHEN(ui, facts, *journal->area(), "1000042", "01", Money::fromCents(7200),
+//   auto rec = bookToJournal(ui, facts, *journal->area(), "1000042", "01", Money::fromCents(7200),
 //                     today, "Beitrag 2026");
 //   if (!rec) ...   // the person was told when the append failed
 //
@@ -11,7 +11,7 @@
 // debit SOLL = -amount (no payment route unless lRouteOnDebit), a negative
 // amount (or any amount with lAsPayment) as the credit HABEN = -amount with
 // the payment route "K" (or the route given), BUTEXT,
-// SACHB = MAKESACHB(), MDT = the mandant of the member number
+// SACHB = clerkText(), MDT = the mandant of the member number
 // (CHECKMANDANT), IFELD = the descending date key, RENR when given.
 #pragma once
 
@@ -63,7 +63,7 @@ struct BookingOptions {
 //   - InvalidArgument: a booking kind that is not two digits, an empty date,
 //     an amount the journal's fields cannot hold, an empty member number;
 //   - any error of writing the row (the appended row is marked deleted).
-Result<uint32_t> BUCHEN(Ui& ui, const AppFacts& facts, xbase::WorkArea& journal, std::string_view cMitgnr,
+Result<uint32_t> bookToJournal(Ui& ui, const AppFacts& facts, xbase::WorkArea& journal, std::string_view cMitgnr,
                         std::string_view cBuchart, Money nAmount, Date dDate, std::string_view cText,
                         const BookingOptions& options = {});
 

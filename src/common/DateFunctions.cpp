@@ -6,7 +6,7 @@
 
 namespace zev::common {
 
-std::string ULTIMOC(std::string_view cMonth, std::string_view cYear) {
+std::string lastDayOfMonthText(std::string_view cMonth, std::string_view cYear) {
   int64_t month = leadingInteger(cMonth), year = leadingInteger(cYear);
   if (month < 1 || month > 12) return "";
   // Date::daysInMonth needs a year it can hold; the leap-year rule repeats every 400 years.
@@ -16,17 +16,17 @@ std::string ULTIMOC(std::string_view cMonth, std::string_view cYear) {
   return buf;
 }
 
-std::string NAMEMONAT(Date dDate) { return dDate.isEmpty() ? std::string() : germanMonthName(dDate.month()); }
+std::string monthName(Date dDate) { return dDate.isEmpty() ? std::string() : germanMonthName(dDate.month()); }
 
-Date BOM(Date dDate) { return dDate.isEmpty() ? dDate : Date::fromYmd(dDate.year(), dDate.month(), 1); }
+Date firstOfMonth(Date dDate) { return dDate.isEmpty() ? dDate : Date::fromYmd(dDate.year(), dDate.month(), 1); }
 
-Decimal IFELD(Date dDate) {
+Decimal descendingDateKey(Date dDate) {
   if (dDate.isEmpty()) return Decimal(0, 10);
   const int64_t n = static_cast<int64_t>(dDate.year()) * 10000 + dDate.month() * 100 + dDate.day();
   const int64_t numerator = 100000000000000000LL;  // 10000000 with 10 decimals
   return Decimal((numerator + n / 2) / n, 10);
 }
 
-std::string IFELDTEXT(Date dDate) { return formatStr(IFELD(dDate), 12, 10); }
+std::string descendingDateKeyText(Date dDate) { return formatStr(descendingDateKey(dDate), 12, 10); }
 
 }  // namespace zev::common

@@ -13,18 +13,23 @@ namespace zev::common {
 // year are texts as typed ("02", "2024"). February has 29 days in the leap
 // years of the Gregorian calendar (2000 yes, 2100 no). A month outside 1..12
 // gives "".
-std::string ULTIMOC(std::string_view cMonth, std::string_view cYear);
+// Routine ULTIMOC.
+std::string lastDayOfMonthText(std::string_view cMonth, std::string_view cYear);
 // German month name of the date ("März"); "" for the empty date.
-std::string NAMEMONAT(Date dDate);
+// Routine NAMEMONAT.
+std::string monthName(Date dDate);
 // First day of the date's month; the empty date stays empty.
-Date BOM(Date dDate);
+// Routine BOM.
+Date firstOfMonth(Date dDate);
 
 // The descending date key of journal, resubmission and attachment rows:
 // 10000000 divided by the date read as the number yyyymmdd, with 10 decimals
 // (rounded half up), so that ascending order lists later dates first. The
 // empty date gives 0 (the division by zero gives 0).
-Decimal IFELD(Date dDate);
+// Routine IFELD.
+Decimal descendingDateKey(Date dDate);
 // The key as the field holds it: 12 places with 10 decimals ("0.4940637988").
-std::string IFELDTEXT(Date dDate);
+// Routine IFELDTEXT.
+std::string descendingDateKeyText(Date dDate);
 
 }  // namespace zev::common

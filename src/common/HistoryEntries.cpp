@@ -5,16 +5,16 @@
 
 namespace zev::common {
 
-void HistoryEntries::Add(std::string_view cMitgnr, std::string_view cBaustein, Date dEreignis, Money nWert) {
+void HistoryEntries::add(std::string_view cMitgnr, std::string_view cBaustein, Date dEreignis, Money nWert) {
   std::string nr(trim(cMitgnr));
   if (nr.empty() || !members_.insert(nr).second) return;
   entries_.push_back({std::move(nr), std::string(trim(cBaustein)), dEreignis, nWert});
 }
 
-size_t HistoryEntries::Write(data::QD_NETTABLE& historie, const AppFacts& facts, DateTime now) const {
+size_t HistoryEntries::write(data::SharedTable& historie, const AppFacts& facts, DateTime now) const {
   size_t written = 0;
   for (const Entry& e : entries_) {
-    if (!WRITEHISTORY(historie, facts, now, id_, e.mitgnr, e.baustein, e.ereignis, e.wert, remark_)) break;
+    if (!appendHistoryEntry(historie, facts, now, id_, e.mitgnr, e.baustein, e.ereignis, e.wert, remark_)) break;
     ++written;
   }
   return written;

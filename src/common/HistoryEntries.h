@@ -3,8 +3,8 @@
 // and remark, written with WRITEHISTORY together after the run.
 //
 //   HistoryEntries h("0007", "Mitgliederliste");   // the dialog's id and remark
-//   h.Add("1000001", "", printDate, Money());      // one per member processed
-//   h.Write(*historie, facts, platform.now());     // after the run
+//   h.add("1000001", "", printDate, Money());      // one per member processed
+//   h.write(*historie, facts, platform.now());     // after the run
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@
 #include "base/Date.h"
 #include "base/Money.h"
 #include "common/AppFacts.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 
 namespace zev::common {
 
@@ -31,13 +31,13 @@ class HistoryEntries {
   HistoryEntries(std::string cId, std::string cBemerkung) : id_(std::move(cId)), remark_(std::move(cBemerkung)) {}
 
   // A member already collected keeps its first entry.
-  void Add(std::string_view cMitgnr, std::string_view cBaustein, Date dEreignis, Money nWert);
+  void add(std::string_view cMitgnr, std::string_view cBaustein, Date dEreignis, Money nWert);
   const std::vector<Entry>& entries() const { return entries_; }
   const std::string& id() const { return id_; }
 
   // Writes every entry; stops at the first failure (reported by the table).
   // The number of entries written.
-  size_t Write(data::QD_NETTABLE& historie, const AppFacts& facts, DateTime now) const;
+  size_t write(data::SharedTable& historie, const AppFacts& facts, DateTime now) const;
 
  private:
   std::string id_, remark_;

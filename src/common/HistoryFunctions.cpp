@@ -8,7 +8,7 @@
 
 namespace zev::common {
 
-std::string HISTORYIDINDEX(Date dEreignis, int nSeconds) {
+std::string historySortKey(Date dEreignis, int nSeconds) {
   if (dEreignis.isEmpty()) return formatStr(Decimal(0, 11), 13, 11);
   // 20000000 / (yyyymmdd + s / 100000) = 2e12 / (yyyymmdd * 1e5 + s), with
   // 11 decimals: 2e23 / (yyyymmdd * 1e5 + s), rounded half up.
@@ -22,7 +22,7 @@ std::string HISTORYIDINDEX(Date dEreignis, int nSeconds) {
   return formatStr(Decimal(units, 11), 13, 11);
 }
 
-bool HISTORYKINDUSABLE(xbase::WorkArea& hprofile, std::string_view cId) {
+bool isHistoryKindUsable(xbase::WorkArea& hprofile, std::string_view cId) {
   const std::string id(trim(cId));
   if (id.empty()) return false;
   auto found = hprofile.seek(xbase::SeekKey::ofText(utf8ToCp850(id)));
@@ -34,19 +34,19 @@ bool HISTORYKINDUSABLE(xbase::WorkArea& hprofile, std::string_view cId) {
   return !aktiv.isOk() || trim(*aktiv) != "N";
 }
 
-bool WRITEHISTORY(data::QD_NETTABLE& historie, const AppFacts& facts, DateTime now, std::string_view cId,
+bool appendHistoryEntry(data::SharedTable& historie, const AppFacts& facts, DateTime now, std::string_view cId,
                   std::string_view cMitgnr, std::string_view cBaustein, Date dEreignis, Money nWert,
                   std::string_view cBemerkung) {
-  return historie.AppendRecord([&](xbase::WorkArea& a) -> Status {
+  return historie.appendRecord([&](xbase::WorkArea& a) -> Status {
     ZEV_RETURN_IF_ERROR(a.putText("MITGNR", trim(cMitgnr)));
     ZEV_RETURN_IF_ERROR(a.putText("ID", trim(cId)));
     ZEV_RETURN_IF_ERROR(a.putText("BAUSTEIN", trim(cBaustein)));
     ZEV_RETURN_IF_ERROR(a.putDate("EREIGNIS", dEreignis));
     ZEV_RETURN_IF_ERROR(a.putText("ZEIT", now.timeText()));
-    ZEV_RETURN_IF_ERROR(a.putText("IDINDEX", HISTORYIDINDEX(dEreignis, now.secondsOfDay)));
+    ZEV_RETURN_IF_ERROR(a.putText("IDINDEX", historySortKey(dEreignis, now.secondsOfDay)));
     ZEV_RETURN_IF_ERROR(a.putMoney("WERT", nWert));
     ZEV_RETURN_IF_ERROR(a.putText("BEMERKUNG", cBemerkung));
-    return a.putText("SB", MAKESACHB(facts));
+    return a.putText("SB", clerkText(facts));
   });
 }
 

@@ -5,7 +5,7 @@
 
 namespace zev::common {
 
-std::string CHECKMITGLNR(std::string_view cNumber, std::string_view sMitpic) {
+std::string checkedMemberNumber(std::string_view cNumber, std::string_view sMitpic) {
   std::u32string number;
   for (size_t i = 0; i < cNumber.size();) number += nextUtf8(cNumber, i);
   for (size_t place = utf8Length(sMitpic); place >= 2; --place) {
@@ -17,6 +17,6 @@ std::string CHECKMITGLNR(std::string_view cNumber, std::string_view sMitpic) {
   return out;
 }
 
-int COUNTBKL(int n, std::string_view cClass) { return trim(cClass).empty() ? n : n + 1; }
+int countFeeClass(int n, std::string_view cClass) { return trim(cClass).empty() ? n : n + 1; }
 
 }  // namespace zev::common

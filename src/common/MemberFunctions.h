@@ -10,9 +10,11 @@ namespace zev::common {
 // length of the member-number picture sMitpic down to 2, as long as the
 // character there is not a digit, the number is cut before it; the first
 // digit found stops ("12345X" with a six-place picture gives "12345").
-std::string CHECKMITGLNR(std::string_view cNumber, std::string_view sMitpic);
+// Routine CHECKMITGLNR.
+std::string checkedMemberNumber(std::string_view cNumber, std::string_view sMitpic);
 
 // n + 1 when the two-character fee class is not blank, else n.
-int COUNTBKL(int n, std::string_view cClass);
+// Routine COUNTBKL.
+int countFeeClass(int n, std::string_view cClass);
 
 }  // namespace zev::common

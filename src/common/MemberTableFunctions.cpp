@@ -2,8 +2,8 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
 #include "common/TextFunctions.h"
+#include "data/KeptPosition.h"
 
 namespace zev::common {
 namespace {
@@ -26,16 +26,16 @@ bool isLetter(char32_t c) {
 // order of every member-related table).
 Result<bool> seekInFirstOrder(xbase::WorkArea& area, std::string_view cMitgnr) {
   ZEV_RETURN_IF_ERROR(area.setOrder(1));
-  return SeekMitgnr(area, cMitgnr);
+  return seekMemberNumber(area, cMitgnr);
 }
 
 }  // namespace
 
-std::string MAKESACHB(const AppFacts& facts) {
+std::string clerkText(const AppFacts& facts) {
   return facts.lSachbKurz ? facts.cSb : std::string(trim(facts.cUserid));
 }
 
-std::string CHECKMANDANT(std::string_view cMitgnr, const std::vector<std::string>& cMDT) {
+std::string mandantOf(std::string_view cMitgnr, const std::vector<std::string>& cMDT) {
   std::string first = firstChar(cMitgnr);
   if (first.empty() || first == " ") return {};
   for (const auto& code : cMDT)
@@ -43,9 +43,9 @@ std::string CHECKMANDANT(std::string_view cMitgnr, const std::vector<std::string
   return {};
 }
 
-std::string CHECKMANDANT(const AppFacts& facts) { return CHECKMANDANT(facts.cMitgnr, facts.cMDT); }
+std::string mandantOf(const AppFacts& facts) { return mandantOf(facts.cMitgnr, facts.cMDT); }
 
-std::string FSORT(std::string_view cText) {
+std::string nameSearchKey(std::string_view cText) {
   std::string upper = toUpperText(trim(cText));
   std::string out;
   for (size_t i = 0; i < upper.size();) {
@@ -65,20 +65,20 @@ std::string FSORT(std::string_view cText) {
   return out;
 }
 
-Result<bool> SeekMitgnr(xbase::WorkArea& area, std::string_view cMitgnr) {
+Result<bool> seekMemberNumber(xbase::WorkArea& area, std::string_view cMitgnr) {
   std::string key = utf8ToCp850(trimRight(cMitgnr));
   if (key.size() < kMitgnrWidth) key = padRight(key, kMitgnrWidth);
   return area.seek(xbase::SeekKey::ofText(std::move(key)));
 }
 
-Result<std::string> KONTOINHABER(xbase::WorkArea& mitgbank, std::string_view cMitgnr) {
+Result<std::string> accountHolder(xbase::WorkArea& mitgbank, std::string_view cMitgnr) {
   auto found = seekInFirstOrder(mitgbank, cMitgnr);
   if (!found) return found.status();
   if (!*found) return std::string();
   return mitgbank.getText("KTOINH");
 }
 
-Result<std::string> GETKZLS(xbase::WorkArea& mitgbank, std::string_view cMitgnr) {
+Result<std::string> directDebitState(xbase::WorkArea& mitgbank, std::string_view cMitgnr) {
   auto found = seekInFirstOrder(mitgbank, cMitgnr);
   if (!found) return found.status();
   if (!*found) return std::string("gelöscht");
@@ -90,8 +90,8 @@ Result<std::string> GETKZLS(xbase::WorkArea& mitgbank, std::string_view cMitgnr)
   return std::string("?");
 }
 
-Result<std::vector<std::string>> GETVEREINNAMES(xbase::WorkArea& zevstam2, const AppFacts& facts, int* nPos) {
-  const SavedPosition before(zevstam2);
+Result<std::vector<std::string>> associationNames(xbase::WorkArea& zevstam2, const AppFacts& facts, int* nPos) {
+  data::KeptPosition before(zevstam2);
   ZEV_RETURN_IF_ERROR(zevstam2.setOrder(1));
   const std::string current = firstChar(facts.cMitgnr);
   std::vector<std::string> names;
@@ -113,13 +113,13 @@ Result<std::vector<std::string>> GETVEREINNAMES(xbase::WorkArea& zevstam2, const
     if (nPos && !trimmedCode.empty() && trimmedCode == current) *nPos = static_cast<int>(names.size());
     names.emplace_back(trim(*name));
   }
-  Status back = before.restore(zevstam2);
+  Status back = before.restore();
   if (!failure.isOk()) return failure;
   if (!back.isOk()) return back;
   return names;
 }
 
-Result<std::string> ALTORNEU(const xbase::WorkArea& mitglied) {
+Result<std::string> feeClassMarker(const xbase::WorkArea& mitglied) {
   auto next = mitglied.getText("NEXTBKL");
   if (!next) return next.status();
   if (!trim(*next).empty()) return "< " + padRight(*next, 2) + " >";

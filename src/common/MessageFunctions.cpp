@@ -5,14 +5,14 @@
 
 namespace zev::common {
 
-Outcome SHOWCREATEERROR(int nCode, std::string_view cName) {
+Outcome workTableCreateError(int nCode, std::string_view cName) {
   if (nCode != 1 && nCode != 2) return Outcome::success();
   return Outcome::failure({"Hinweis an Entwickler",
                            "Fehler " + std::to_string(nCode) + " beim Anlegen von " + std::string(cName),
                            MessageIcon::Exclamation});
 }
 
-std::optional<UserMessage> ISRUNERRORQUESTION(const std::vector<RunErrorRow>& rows, std::string_view cRun,
+std::optional<UserMessage> runErrorQuestion(const std::vector<RunErrorRow>& rows, std::string_view cRun,
                                               std::string_view computer) {
   std::vector<const RunErrorRow*> found;
   for (const auto& r : rows) {
@@ -31,13 +31,13 @@ std::optional<UserMessage> ISRUNERRORQUESTION(const std::vector<RunErrorRow>& ro
   return q;
 }
 
-bool ISRUNERROR(const std::vector<RunErrorRow>& rows, std::string_view cRun, std::string_view computer,
+bool runMayStart(const std::vector<RunErrorRow>& rows, std::string_view cRun, std::string_view computer,
                 const std::function<bool(const UserMessage&)>& ask) {
-  auto q = ISRUNERRORQUESTION(rows, cRun, computer);
+  auto q = runErrorQuestion(rows, cRun, computer);
   return !q || ask(*q);
 }
 
-std::string AUFRUFENDE(const std::vector<CallPlace>& stack) {
+std::string callStackText(const std::vector<CallPlace>& stack) {
   std::string out;
   for (const auto& p : stack) {
     if (!out.empty()) out += "\r\n";

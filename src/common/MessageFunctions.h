@@ -17,7 +17,8 @@ namespace zev::common {
 // For the codes 1 (an old file could not be removed) and 2 (creation failed)
 // of the work-table creation: "Fehler " + code + " beim Anlegen von " + name,
 // title "Hinweis an Entwickler", and not ok; any other code is ok.
-Outcome SHOWCREATEERROR(int nCode, std::string_view cName);
+// Routine SHOWCREATEERROR.
+Outcome workTableCreateError(int nCode, std::string_view cName);
 
 // A row of the table of recorded run errors (ERRTODBF).
 struct RunErrorRow {
@@ -32,15 +33,18 @@ struct RunErrorRow {
 // PCNAME is this computer): text STR(count, 2) + " " + the last row's remark +
 // " (" + run + ")" CR LF "Fortfahren?", title "Mitgl.Nr.: " + each member
 // number followed by "; ". No such row: no question.
-std::optional<UserMessage> ISRUNERRORQUESTION(const std::vector<RunErrorRow>& rows, std::string_view cRun,
+// Routine ISRUNERRORQUESTION.
+std::optional<UserMessage> runErrorQuestion(const std::vector<RunErrorRow>& rows, std::string_view cRun,
                                               std::string_view computer);
 // Whether the run may start: true without recorded errors, else the answer
 // to the question (ask returns true for "Ja").
-bool ISRUNERROR(const std::vector<RunErrorRow>& rows, std::string_view cRun, std::string_view computer,
+// Routine ISRUNERROR.
+bool runMayStart(const std::vector<RunErrorRow>& rows, std::string_view cRun, std::string_view computer,
                 const std::function<bool(const UserMessage&)>& ask);
 
 // The call stack as text, one line per level: procedure + "(" + line + ")",
 // lines separated by CR LF.
-std::string AUFRUFENDE(const std::vector<CallPlace>& stack);
+// Routine AUFRUFENDE.
+std::string callStackText(const std::vector<CallPlace>& stack);
 
 }  // namespace zev::common

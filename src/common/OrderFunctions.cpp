@@ -11,7 +11,7 @@ namespace {
 // The five tables with their order arrays, in the places of aIndexOrder.
 std::array<std::pair<xbase::WorkArea*, const std::vector<std::string>*>, 5> fiveTables(data::AppData& app) {
   static const std::vector<std::string> kRechtsch{"IMIRECHT"};
-  auto areaOf = [](const data::QD_NETTABLE::Ptr& t) { return t ? t->area() : nullptr; };
+  auto areaOf = [](const data::SharedTable::Ptr& t) { return t ? t->area() : nullptr; };
   return {{{areaOf(app.oMitglieder), &app.aIndMitglied},
            {areaOf(app.oMitgBank), &app.aIndMitgbank},
            {areaOf(app.oMiPers2), &app.aIndMiPerson},
@@ -21,7 +21,7 @@ std::array<std::pair<xbase::WorkArea*, const std::vector<std::string>*>, 5> five
 
 }  // namespace
 
-int THEINDORDER(Ui& ui, const std::vector<std::string>& aOrders, const xbase::WorkArea& area,
+int orderOfTag(Ui& ui, const std::vector<std::string>& aOrders, const xbase::WorkArea& area,
                 std::source_location caller) {
   if (const xbase::OrderSource* order = area.currentOrder()) {
     for (size_t i = 0; i < aOrders.size(); ++i)
@@ -33,20 +33,20 @@ int THEINDORDER(Ui& ui, const std::vector<std::string>& aOrders, const xbase::Wo
   return 0;
 }
 
-Status SAVESETORDER(data::AppData& app, Ui& ui, std::source_location caller) {
+Status saveAndSetOrders(data::AppData& app, Ui& ui, std::source_location caller) {
   if (app.aIndexOrder.size() < 5) app.aIndexOrder.resize(5, 0);
   size_t place = 0;
   for (auto [area, orders] : fiveTables(app)) {
     int& saved = app.aIndexOrder[place++];
     saved = 0;
     if (!area || orders->empty()) continue;
-    saved = place == 4 ? 1 : THEINDORDER(ui, *orders, *area, caller);
+    saved = place == 4 ? 1 : orderOfTag(ui, *orders, *area, caller);
     ZEV_RETURN_IF_ERROR(area->setOrder(orders->front()));
   }
   return Status::ok();
 }
 
-Status RESETORDER(data::AppData& app) {
+Status restoreOrders(data::AppData& app) {
   size_t place = 0;
   for (auto [area, orders] : fiveTables(app)) {
     const int saved = place < app.aIndexOrder.size() ? app.aIndexOrder[place] : 0;

@@ -17,16 +17,18 @@ namespace zev::common {
 // A tag that is not in the array (natural order included) is told to the
 // person: "Keinen Index für " + alias + ".DBF in " + the calling function +
 // " gefunden!" (title "Hinweis"), and the result is 0.
-int THEINDORDER(Ui& ui, const std::vector<std::string>& aOrders, const xbase::WorkArea& area,
+// Routine THEINDORDER.
+int orderOfTag(Ui& ui, const std::vector<std::string>& aOrders, const xbase::WorkArea& area,
                 std::source_location caller = std::source_location::current());
 
 // Saves the order positions of MITGLIED, MITGBANK, MIPERSON, RECHTSCH and the
 // legal-advice register (slot 27) in app.aIndexOrder and switches each to
 // its first order (RECHTSCH always to IMIRECHT). A table that is not open is
 // saved as 0.
-Status SAVESETORDER(data::AppData& app, Ui& ui, std::source_location caller = std::source_location::current());
+Status saveAndSetOrders(data::AppData& app, Ui& ui, std::source_location caller = std::source_location::current());
 // Restores the five orders saved by SAVESETORDER; RECHTSCH goes back to
 // IMIRECHT; a saved 0 leaves that table's order as it is.
-Status RESETORDER(data::AppData& app);
+// Routine RESETORDER.
+Status restoreOrders(data::AppData& app);
 
 }  // namespace zev::common

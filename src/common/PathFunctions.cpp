@@ -37,14 +37,14 @@ bool ensureFolder(Platform& platform, const std::filesystem::path& p) {
 
 }  // namespace
 
-std::string FILEPATH(std::string& cFile) {
+std::string splitFilePath(std::string& cFile) {
   size_t cut = cFile.find_last_of("/\\:");
   std::string folder = cut == std::string::npos ? std::string() : cFile.substr(0, cut + 1);
   cFile = toUpperText(cut == std::string::npos ? cFile : cFile.substr(cut + 1));
   return folder;
 }
 
-Outcome MAKEPFAD(Platform& platform, std::string_view cPath, std::string_view cReplacement) {
+Outcome makePath(Platform& platform, std::string_view cPath, std::string_view cReplacement) {
   std::string sofar;
   size_t start = 0;
   if (!cPath.empty() && (cPath.front() == '/' || cPath.front() == '\\')) {
@@ -69,7 +69,7 @@ Outcome MAKEPFAD(Platform& platform, std::string_view cPath, std::string_view cR
   return Outcome::success();
 }
 
-std::string GETTMPPFAD(Platform& platform, const std::filesystem::path& programFile, std::string_view cName,
+std::string tempFolder(Platform& platform, const std::filesystem::path& programFile, std::string_view cName,
                        bool lUser) {
   UserFolders folders(platform);
   std::filesystem::path base = platform.environmentVariable("HOMESHARE");
@@ -82,7 +82,7 @@ std::string GETTMPPFAD(Platform& platform, const std::filesystem::path& programF
   return withSlash(folders.systemTemp());
 }
 
-std::string GETINIPFAD(Platform& platform, const std::filesystem::path& programFile, std::string_view cName,
+std::string iniFolder(Platform& platform, const std::filesystem::path& programFile, std::string_view cName,
                        bool /*lUser*/) {
   auto dir = UserFolders(platform).configHome() / defaultName(programFile, cName);
   return ensureFolder(platform, dir) ? withSlash(dir) : std::string();

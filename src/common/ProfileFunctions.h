@@ -11,10 +11,13 @@
 
 namespace zev::common {
 
-std::string GETPVPROFSTRINGREG(std::string_view cSection, std::string_view cKey, std::string_view cDefault,
+// Routine GETPVPROFSTRINGREG.
+std::string readProfileString(std::string_view cSection, std::string_view cKey, std::string_view cDefault,
                                IniFile& xStore);
-int64_t GETPVPROFINTREG(std::string_view cSection, std::string_view cKey, int64_t nDefault, IniFile& xStore);
-Status WRITEPVPROFSTRINGREG(std::string_view cSection, std::string_view cKey, std::string_view cValue,
+// Routine GETPVPROFINTREG.
+int64_t readProfileInt(std::string_view cSection, std::string_view cKey, int64_t nDefault, IniFile& xStore);
+// Routine WRITEPVPROFSTRINGREG.
+Status writeProfileString(std::string_view cSection, std::string_view cKey, std::string_view cValue,
                             IniFile& xStore);
 
 }  // namespace zev::common

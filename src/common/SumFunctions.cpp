@@ -3,7 +3,7 @@
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "xbase/IndexCommands.h"
 
 namespace zev::common {
@@ -25,7 +25,7 @@ Result<Money> sumFields(const xbase::WorkArea& area, const char* const (&fields)
 // current order.
 Result<Money> sumInvoices(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
   Money sum;
-  auto found = SeekMitgnr(rechnung, cMitgnr);
+  auto found = seekMemberNumber(rechnung, cMitgnr);
   if (!found) return found.status();
   const std::string member(trimRight(cMitgnr));
   while (*found && !rechnung.eof()) {
@@ -48,32 +48,32 @@ bool keyedByMember(const xbase::WorkArea& area) {
 
 }  // namespace
 
-std::string AmountPicture(Money amount) {
+std::string amountPicture(Money amount) {
   std::string s = formatPicture(amount, "@E 99999.99");
   if (s.find('*') != std::string::npos) return formatDecimalComma(amount.toDecimal());
   return s;
 }
 
-Result<Money> SUMMEOPRM(const xbase::WorkArea& rechtsch) { return sumFields(rechtsch, kPremiumOpenFields); }
+Result<Money> openPremiumsTotal(const xbase::WorkArea& rechtsch) { return sumFields(rechtsch, kPremiumOpenFields); }
 
-Result<Money> SUMMEOBG(const xbase::WorkArea& mitglied, const xbase::WorkArea& rechtsch) {
+Result<Money> openAmountsTotal(const xbase::WorkArea& mitglied, const xbase::WorkArea& rechtsch) {
   auto member = sumFields(mitglied, kMemberOpenFields);
   if (!member) return member.status();
-  auto premiums = SUMMEOPRM(rechtsch);
+  auto premiums = openPremiumsTotal(rechtsch);
   if (!premiums) return premiums.status();
   return *member + *premiums;
 }
 
-Result<std::string> SUMMEOP(const xbase::WorkArea& mitglied, xbase::WorkArea& rechtsch, std::string_view cMitgnr) {
+Result<std::string> openAmountsText(const xbase::WorkArea& mitglied, xbase::WorkArea& rechtsch, std::string_view cMitgnr) {
   ZEV_RETURN_IF_ERROR(rechtsch.setOrder(1));
-  auto found = SeekMitgnr(rechtsch, cMitgnr);
+  auto found = seekMemberNumber(rechtsch, cMitgnr);
   if (!found) return found.status();
-  auto sum = SUMMEOBG(mitglied, rechtsch);
+  auto sum = openAmountsTotal(mitglied, rechtsch);
   if (!sum) return sum.status();
-  return AmountPicture(*sum);
+  return amountPicture(*sum);
 }
 
-Result<Money> SUMRECHNUNG(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
+Result<Money> invoiceTotal(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
   if (keyedByMember(rechnung)) return sumInvoices(rechnung, cMitgnr);
   const int order = rechnung.orderNumber();
   ZEV_RETURN_IF_ERROR(rechnung.setOrder(1));
@@ -84,14 +84,14 @@ Result<Money> SUMRECHNUNG(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
   return sum;
 }
 
-Result<std::string> SUMMEREOP(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
-  const SavedPosition before(rechnung);
+Result<std::string> invoiceTotalText(xbase::WorkArea& rechnung, std::string_view cMitgnr) {
+  data::KeptPosition before(rechnung);
   ZEV_RETURN_IF_ERROR(rechnung.setOrder(1));
   auto sum = sumInvoices(rechnung, cMitgnr);
-  Status back = before.restore(rechnung);
+  Status back = before.restore();
   if (!sum) return sum.status();
   if (!back.isOk()) return back;
-  return AmountPicture(*sum);
+  return amountPicture(*sum);
 }
 
 }  // namespace zev::common

@@ -24,26 +24,30 @@ inline constexpr const char* kPremiumOpenFields[] = {"OPRM1", "OPRM2", "OPRM3", 
 // ONACHG2 + OALLG of MITGLIED plus the open premiums of RECHTSCH. The caller
 // positions both tables; an insurance table at its end (no record for the
 // member) adds nothing. Positive when the member owes money.
-Result<Money> SUMMEOBG(const xbase::WorkArea& mitglied, const xbase::WorkArea& rechtsch);
+Result<Money> openAmountsTotal(const xbase::WorkArea& mitglied, const xbase::WorkArea& rechtsch);
 // OPRM1 + OPRM2 + OPRM3 + OPRM4 + OPRMNEXT of the insurance record.
-Result<Money> SUMMEOPRM(const xbase::WorkArea& rechtsch);
+// Routine SUMMEOPRM.
+Result<Money> openPremiumsTotal(const xbase::WorkArea& rechtsch);
 // Searches the member's insurance record (first order of RECHTSCH), then the
 // same total as SUMMEOBG over the member record the caller positioned, as
 // text "@E 99999.99".
-Result<std::string> SUMMEOP(const xbase::WorkArea& mitglied, xbase::WorkArea& rechtsch, std::string_view cMitgnr);
+// Routine SUMMEOP.
+Result<std::string> openAmountsText(const xbase::WorkArea& mitglied, xbase::WorkArea& rechtsch, std::string_view cMitgnr);
 
 // OBRUTTO + OMAHN over the member's RECHNUNG rows (open service invoices and
 // their reminder fees), searched in the current order when it is keyed by
 // the member number, else in the first order (the order is restored; the
 // record pointer is left after the member's rows).
-Result<Money> SUMRECHNUNG(xbase::WorkArea& rechnung, std::string_view cMitgnr);
+// Routine SUMRECHNUNG.
+Result<Money> invoiceTotal(xbase::WorkArea& rechnung, std::string_view cMitgnr);
 // The same sum over the first order as text "@E 99999.99"; the order and
 // record position of RECHNUNG are restored; a member without rows gives
 // "    0,00".
-Result<std::string> SUMMEREOP(xbase::WorkArea& rechnung, std::string_view cMitgnr);
+// Routine SUMMEREOP.
+Result<std::string> invoiceTotalText(xbase::WorkArea& rechnung, std::string_view cMitgnr);
 
 // An amount with the picture "@E 99999.99" (8 places, decimal comma, not
 // trimmed); wider amounts are written in full instead of asterisks.
-std::string AmountPicture(Money amount);
+std::string amountPicture(Money amount);
 
 }  // namespace zev::common

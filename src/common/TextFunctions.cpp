@@ -31,7 +31,7 @@ bool isNameCapital(char32_t c) { return (c >= 'A' && c <= 'Z') || c == U'Ä' || 
 
 }  // namespace
 
-std::string STRZERO(const Decimal& n, int nLen, int nDec) {
+std::string zeroPadded(const Decimal& n, int nLen, int nDec) {
   std::string s = formatStr(n, nLen, nDec);
   if (s.empty() || s.front() == '*') return s;
   bool negative = false;
@@ -44,7 +44,7 @@ std::string STRZERO(const Decimal& n, int nLen, int nDec) {
   return (negative ? "-" : "") + std::string(width - digits.size(), '0') + digits;
 }
 
-std::string CHARONLY(std::string_view cAllowed, std::string_view cText) {
+std::string keepChars(std::string_view cAllowed, std::string_view cText) {
   std::u32string allowed = decode(cAllowed), text = decode(cText), out;
   size_t b = text.find_first_not_of(U' '), e = text.find_last_not_of(U' ');
   if (b == std::u32string::npos) return {};
@@ -53,14 +53,14 @@ std::string CHARONLY(std::string_view cAllowed, std::string_view cText) {
   return encode(out);
 }
 
-std::string CHARREM(std::string_view cChars, std::string_view cText) {
+std::string removeChars(std::string_view cChars, std::string_view cText) {
   std::u32string remove = decode(cChars), out;
   for (char32_t c : decode(cText))
     if (remove.find(c) == std::u32string::npos) out += c;
   return encode(out);
 }
 
-std::string LETTER_TO_LOW(std::string_view cName) {
+std::string mixedCaseName(std::string_view cName) {
   std::u32string in = decode(cName);
   if (in.empty()) return std::string(cName);
   std::u32string out(1, in[0]);
@@ -94,7 +94,7 @@ std::string LETTER_TO_LOW(std::string_view cName) {
   return name;
 }
 
-std::string UPPERLETTER(std::string_view cText) {
+std::string upperSpelledOut(std::string_view cText) {
   std::string out;
   for (char32_t c : decode(cText)) {
     switch (c) {
@@ -111,7 +111,7 @@ std::string UPPERLETTER(std::string_view cText) {
   return out;
 }
 
-std::string UTF8TOANSI(std::string_view cText) {
+std::string repairUmlauts(std::string_view cText) {
   std::u32string in = decode(cText), out;
   for (size_t i = 0; i < in.size(); ++i) {
     if (in[i] == U'Ã' && i + 1 < in.size()) {

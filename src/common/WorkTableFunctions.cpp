@@ -5,13 +5,13 @@
 
 namespace zev::common {
 
-bool CREATEWORKTABLE(data::DataSession& session, Ui& ui, const std::string& cFile,
+bool createWorkTable(data::DataSession& session, Ui& ui, const std::string& cFile,
                      const std::vector<xbase::FieldDef>& aStruct, const std::string& cDriver,
                      const std::function<void()>& idle) {
   Status why;
-  const int code = data::WorkTable::DBCREATELOCAL(session, cFile, aStruct, cDriver, idle, &why);
-  const std::string name = data::WorkTable::NormalisedName(cFile).filename().string();
-  Outcome shown = SHOWCREATEERROR(code, name);
+  const int code = data::WorkTable::createLocal(session, cFile, aStruct, cDriver, idle, &why);
+  const std::string name = data::WorkTable::normalisedName(cFile).filename().string();
+  Outcome shown = workTableCreateError(code, name);
   if (shown.ok && code == data::WorkTable::kCreated) return true;
   session.log("Fehler " + std::to_string(code) + " beim Anlegen von " + name, why.message());
   if (shown.message) {

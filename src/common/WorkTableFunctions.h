@@ -18,7 +18,8 @@ namespace zev::common {
 // <name>" (an old table could not be removed) or "Fehler 2 ..." (creation
 // failed), title "Hinweis an Entwickler", and the reason goes to the error
 // log.
-bool CREATEWORKTABLE(data::DataSession& session, Ui& ui, const std::string& cFile,
+// Routine CREATEWORKTABLE.
+bool createWorkTable(data::DataSession& session, Ui& ui, const std::string& cFile,
                      const std::vector<xbase::FieldDef>& aStruct, const std::string& cDriver = {},
                      const std::function<void()>& idle = {});
 

@@ -21,52 +21,52 @@ AppData::AppData(Platform& platform, ConfigStores& config, ErrorLog* errorLog, U
       session_(platform, ui, errorLog) {}
 
 AppData::~AppData() {
-  CloseDataBases();
-  session_.NETTABLECLOSEALLDBFS();
+  closeDataBases();
+  session_.closeAllTables();
 }
 
-void AppData::SetDirectories(const std::string& programDir, const std::string& dataDir) {
+void AppData::setDirectories(const std::string& programDir, const std::string& dataDir) {
   CSYSDIR = withSeparator(programDir);
   DPFAD = withSeparator(dataDir.empty() ? programDir : dataDir);
   config_.setDataDirectory(DPFAD);
 }
 
-void AppData::AssignTableNames() {
+void AppData::assignTableNames() {
   Basis b;
   b.dPfad = DPFAD;
   b.dirTemp = cDirTemp;
   b.sb = cSb;
   b.vnr = cVnr;
   b.serverMode = lDBFNTXAX;
-  TableNameMembers::AssignTableNames(b);
+  TableNameMembers::assignTableNames(b);
   session_.lDBFNTXAX = lDBFNTXAX;
   if (cVnr == "24") aIndRbR = {"IMIBEIHI"};
 }
 
-Status AppData::ReadIndexCatalogue() {
+Status AppData::readIndexCatalogue() {
   std::string name = DPFAD + (lDBFNTXAX ? "Databases/" : "") + "INDEX";
-  auto t = QD_NETTABLE::New(session_, false, name);
+  auto t = SharedTable::open(session_, false, name);
   if (!t->lOK) return Status::notFound("Der Indexkatalog " + name + " kann nicht geöffnet werden.");
   auto catalogue = IndexCatalogue::read(*t->area());
-  t->Axit();
+  t->release();
   if (!catalogue) return catalogue.status();
-  AINDEXALL = catalogue->aIndexAll();
+  AINDEXALL = catalogue->indexRows();
   return Status::ok();
 }
 
-std::vector<QD_NETTABLE::Ptr*> AppData::permanentTables() {
+std::vector<SharedTable::Ptr*> AppData::permanentTables() {
   return {&oZev,       &oZevstam2, &oMiPers2, &oMitgBank, &oMKtoLS02, &oMiRecht,  &oTabelle,
           &oMitglieder, &oMITGLDF, &oQuery,   &oTextstnd, &oBeitrag,  &oAnlage,   &oRbrakte,
           &oMitgverw,  &oHistory,  &oProfile, &oRechnung, &oWvorlage, &oRechte};
 }
 
-bool AppData::openPermanent(QD_NETTABLE::Ptr& member, const std::string& name, const std::string& order,
+bool AppData::openPermanent(SharedTable::Ptr& member, const std::string& name, const std::string& order,
                             bool exclusive) {
   if (member && member->area()) return true;
-  member = QD_NETTABLE::New(session_, name, !exclusive);
+  member = SharedTable::open(session_, name, !exclusive);
   if (!member->lOK) {
     member.reset();
-    session_.PostMainWindow(DataSession::kWmSysCommand, DataSession::kScClose);
+    session_.postMainWindow(DataSession::kWmSysCommand, DataSession::kScClose);
     return false;
   }
   if (exclusive) {
@@ -81,7 +81,7 @@ bool AppData::openPermanent(QD_NETTABLE::Ptr& member, const std::string& name, c
   return true;
 }
 
-Status AppData::emptyTable(QD_NETTABLE& table, const std::string& name) {
+Status AppData::emptyTable(SharedTable& table, const std::string& name) {
   xbase::WorkArea& a = *table.area();
   if (name != cTABELLE) return a.zap();
   // The lookup table keeps everything but the rows the import brings anew.
@@ -101,9 +101,9 @@ Status AppData::emptyTable(QD_NETTABLE& table, const std::string& name) {
   return a.pack();
 }
 
-bool AppData::OpenDatabases(bool lExclusive) {
+bool AppData::openDatabases(bool lExclusive) {
   bool ok = true;
-  auto open = [&](QD_NETTABLE::Ptr& m, const std::string& name, const std::string& order) {
+  auto open = [&](SharedTable::Ptr& m, const std::string& name, const std::string& order) {
     if (!openPermanent(m, name, order, lExclusive)) ok = false;
     return m != nullptr;
   };
@@ -136,11 +136,11 @@ bool AppData::OpenDatabases(bool lExclusive) {
   if (!open(oRbrakte, cRBRAKTE, aIndRbR[0])) return false;
   if (!open(oMitgverw, cMITGVERW, aIndHinweis[0])) return false;
   if (open(oHistory, cHISTORIE, "IMIHIST") && lExclusive) {
-    oHistory->Axit(true);
+    oHistory->release(true);
     oHistory.reset();
   }
   if (open(oProfile, cHPROFILE, "IIDHPROF") && lExclusive) {
-    oProfile->Axit(true);
+    oProfile->release(true);
     oProfile.reset();
   }
   if (!open(oRechnung, cRECHNUNG, aIndRechnung[0])) return false;
@@ -148,12 +148,12 @@ bool AppData::OpenDatabases(bool lExclusive) {
   return ok;
 }
 
-void AppData::CloseDataBases(int64_t* recordSum) {
-  auto close = [&](QD_NETTABLE::Ptr& m, bool count) {
+void AppData::closeDataBases(int64_t* recordSum) {
+  auto close = [&](SharedTable::Ptr& m, bool count) {
     if (!m) return;
     if (count && recordSum)
       if (xbase::WorkArea* a = m->area()) *recordSum += a->lastRec().valueOr(0);
-    m->Axit(true);
+    m->release(true);
     m.reset();
   };
   close(oZev, false);

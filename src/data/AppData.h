@@ -16,7 +16,7 @@
 #include "base/Ui.h"
 #include "data/DataSession.h"
 #include "data/IndexCatalogue.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "data/TableNameMembers.h"
 
 namespace zev::data {
@@ -84,40 +84,40 @@ class AppData : public TableNameMembers {
 
   // The permanently open tables (the ones kept in dialog slots are named
   // after their slot).
-  QD_NETTABLE::Ptr oZev, oZevstam2, oMiPers2, oMitgBank, oMKtoLS02, oMiRecht, oTabelle, oMitglieder, oMITGLDF,
+  SharedTable::Ptr oZev, oZevstam2, oMiPers2, oMitgBank, oMKtoLS02, oMiRecht, oTabelle, oMitglieder, oMITGLDF,
       oQuery, oBeitrag, oHistory, oProfile, oRechnung;
-  QD_NETTABLE::Ptr oTextstnd;   // slot 28
-  QD_NETTABLE::Ptr oAnlage;     // slot 29
-  QD_NETTABLE::Ptr oRbrakte;    // slot 27
-  QD_NETTABLE::Ptr oMitgverw;   // slot 38
-  QD_NETTABLE::Ptr oWvorlage;   // slot 47
-  QD_NETTABLE::Ptr oRechte;     // slot 26 (opened by the rights dialog)
+  SharedTable::Ptr oTextstnd;   // slot 28
+  SharedTable::Ptr oAnlage;     // slot 29
+  SharedTable::Ptr oRbrakte;    // slot 27
+  SharedTable::Ptr oMitgverw;   // slot 38
+  SharedTable::Ptr oWvorlage;   // slot 47
+  SharedTable::Ptr oRechte;     // slot 26 (opened by the rights dialog)
 
   // Sets CSYSDIR and DPFAD (a trailing separator added) and tells the
   // settings stores where the data directory is.
-  void SetDirectories(const std::string& programDir, const std::string& dataDir);
+  void setDirectories(const std::string& programDir, const std::string& dataDir);
   // Assigns the table-name members from DPFAD, cDirTemp, cSb, cVnr and the
   // mode; association "24" keeps its legal-aid register in BEIHILFE.
-  void AssignTableNames();
+  void assignTableNames();
   // Reads the index catalogue INDEX of the data directory into AINDEXALL.
-  Status ReadIndexCatalogue();
+  Status readIndexCatalogue();
 
   // Opens the permanently open tables in their order (shared; lExclusive:
   // exclusively and emptied, for the full data import). A table that cannot
   // be opened asks the main window to close; false when one of the tables
   // the program cannot work without failed. Tables open already stay as
   // they are.
-  bool OpenDatabases(bool lExclusive = false);
+  bool openDatabases(bool lExclusive = false);
   // Closes them (committing and unlocking each). The record counts of
   // MITGBANK, MIPERSON and MITGLIED are added to *recordSum when given.
-  void CloseDataBases(int64_t* recordSum = nullptr);
+  void closeDataBases(int64_t* recordSum = nullptr);
   // The permanently open table objects, in opening order.
-  std::vector<QD_NETTABLE::Ptr*> permanentTables();
+  std::vector<SharedTable::Ptr*> permanentTables();
 
  private:
   // Opens one permanent table and selects its order; false on failure.
-  bool openPermanent(QD_NETTABLE::Ptr& member, const std::string& name, const std::string& order, bool exclusive);
-  Status emptyTable(QD_NETTABLE& table, const std::string& name);
+  bool openPermanent(SharedTable::Ptr& member, const std::string& name, const std::string& order, bool exclusive);
+  Status emptyTable(SharedTable& table, const std::string& name);
 
   Platform& platform_;
   ConfigStores& config_;

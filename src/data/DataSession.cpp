@@ -1,6 +1,6 @@
 #include "data/DataSession.h"
 
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "xbase/StandardIndexes.h"
 
 namespace zev::data {
@@ -10,29 +10,29 @@ DataSession::DataSession(Platform& platform, Ui& ui, ErrorLog* errorLog)
   xbase::StandardIndexes::install(env_);
 }
 
-DataSession::~DataSession() { NETTABLECLOSEALLDBFS(); }
+DataSession::~DataSession() { closeAllTables(); }
 
 void DataSession::log(const std::string& text, const std::string& detail) {
   logged_.push_back(detail.empty() ? text : text + " , " + detail);
   if (errorLog_) errorLog_->log(text, detail);
 }
 
-void DataSession::EndProgram() {
+void DataSession::endProgram() {
   endRequested_ = true;
   if (endProgram_) endProgram_();
 }
 
-void DataSession::PostMainWindow(int message, int64_t wParam, int64_t lParam) {
+void DataSession::postMainWindow(int message, int64_t wParam, int64_t lParam) {
   if (poster_) poster_(message, wParam, lParam);
 }
 
-Status DataSession::NETTABLECLOSEALLDBFS() {
+Status DataSession::closeAllTables() {
   for (auto& e : registry_.takeAll())
     if (e.table) e.table->detach();
   return env_.closeAll();
 }
 
-std::string DataSession::GETCSTANDARDDBFDIR(int area, int nIndex) {
+std::string DataSession::tableFolder(int area, int nIndex) {
   if (lRepository) return "";
   xbase::WorkArea* a = env_.area(area);
   if (!a) return "";

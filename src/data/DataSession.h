@@ -56,7 +56,7 @@ class DataSession {
   // application installs what ending means; without it the request is only
   // remembered.
   void setEndProgramHandler(std::function<void()> handler) { endProgram_ = std::move(handler); }
-  void EndProgram();
+  void endProgram();
   bool programEndRequested() const { return endRequested_; }
 
   // Messages the data layer sends to the main window.
@@ -69,13 +69,14 @@ class DataSession {
   // request of maintenance mode); ignored without a handler.
   using MainWindowPoster = std::function<void(int message, int64_t wParam, int64_t lParam)>;
   void setMainWindowPoster(MainWindowPoster poster) { poster_ = std::move(poster); }
-  void PostMainWindow(int message, int64_t wParam = 0, int64_t lParam = 0);
+  void postMainWindow(int message, int64_t wParam = 0, int64_t lParam = 0);
 
   // Closes all work areas and empties the registry (NETTABLECLOSEALLDBFS).
-  Status NETTABLECLOSEALLDBFS();
+  Status closeAllTables();
   // Folder of the table open in `area` (with a trailing separator), or with
   // nIndex > 0 the full name of its n-th index file; "" when unknown.
-  std::string GETCSTANDARDDBFDIR(int area, int nIndex = 0);
+  // Routine GETCSTANDARDDBFDIR.
+  std::string tableFolder(int area, int nIndex = 0);
 
  private:
   Platform& platform_;

@@ -4,7 +4,7 @@
 #include "base/IniFile.h"
 #include "base/StringUtil.h"
 #include "data/DataSetPlaceholders.h"
-#include "data/QD_INDEX.h"
+#include "data/IndexBuilder.h"
 
 namespace zev::data {
 namespace {
@@ -49,7 +49,7 @@ std::string isoDate(const Date& d) {
 
 }  // namespace
 
-Status DataSetCreator::WriteSettings(Platform& platform, const std::filesystem::path& dir,
+Status DataSetCreator::writeSettings(Platform& platform, const std::filesystem::path& dir,
                                      const std::string& vereinsname) {
   IniFile ini(platform, dir / "ZEV4W.INI");
   const std::pair<const char*, std::string> system[] = {
@@ -113,7 +113,7 @@ Result<int> DataSetCreator::writeRows(const std::filesystem::path& dir, const Ta
   return written;
 }
 
-Result<NewDataSetReport> DataSetCreator::Create(const std::filesystem::path& dir, const NewDataSetOptions& options) {
+Result<NewDataSetReport> DataSetCreator::create(const std::filesystem::path& dir, const NewDataSetOptions& options) {
   Platform& platform = session_.platform();
   if (platform.exists(platform.resolveCase(dir / "ZEVSTAM1.DBF")))
     return Status::exists("Im Ordner " + dir.string() + " liegt schon ein Datenbestand (ZEVSTAM1.DBF).");
@@ -138,13 +138,13 @@ Result<NewDataSetReport> DataSetCreator::Create(const std::filesystem::path& dir
     if (!n) return n.status();
     report.rows += *n;
   }
-  ZEV_RETURN_IF_ERROR(WriteSettings(platform, dir, options.name));
+  ZEV_RETURN_IF_ERROR(writeSettings(platform, dir, options.name));
 
   if (options.buildIndexes) {
-    QD_INDEX builder(session_);
-    QD_INDEX::Options o;
+    IndexBuilder builder(session_);
+    IndexBuilder::Options o;
     o.lEndOnCancel = false;
-    Status s = builder.Init("INDEX", dir, o);
+    Status s = builder.init("INDEX", dir, o);
     if (!s.isOk()) return s;
     report.tags = builder.tagsBuilt();
   }

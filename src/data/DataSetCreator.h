@@ -36,10 +36,10 @@ class DataSetCreator {
 
   // Creates the data set in `dir` (made when missing). A folder that holds
   // a data set already (ZEVSTAM1.DBF) is refused and left alone.
-  Result<NewDataSetReport> Create(const std::filesystem::path& dir, const NewDataSetOptions& options);
+  Result<NewDataSetReport> create(const std::filesystem::path& dir, const NewDataSetOptions& options);
 
   // The [System] settings of a new data directory's ZEV4W.INI.
-  static Status WriteSettings(Platform& platform, const std::filesystem::path& dir, const std::string& vereinsname);
+  static Status writeSettings(Platform& platform, const std::filesystem::path& dir, const std::string& vereinsname);
 
  private:
   Status createTable(const std::filesystem::path& dir, const TableSpec& table);

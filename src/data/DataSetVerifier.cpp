@@ -95,7 +95,7 @@ TableCheck DataSetVerifier::checkTable(const std::filesystem::path& dir, const s
   return c;
 }
 
-Result<DataSetCheck> DataSetVerifier::Verify(const std::filesystem::path& dir) {
+Result<DataSetCheck> DataSetVerifier::verify(const std::filesystem::path& dir) {
   Platform& p = session_.platform();
   if (!p.listDirectory(dir)) return Status::notFound("Der Ordner " + dir.string() + " ist nicht lesbar.");
 

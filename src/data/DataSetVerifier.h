@@ -35,7 +35,7 @@ class DataSetVerifier {
   DataSetVerifier(DataSession& session, const DataSetSchema* schema) : session_(session), schema_(schema) {}
 
   // Errors only when the folder cannot be read at all; findings are in the result.
-  Result<DataSetCheck> Verify(const std::filesystem::path& dir);
+  Result<DataSetCheck> verify(const std::filesystem::path& dir);
 
  private:
   TableCheck checkTable(const std::filesystem::path& dir, const std::string& table,

@@ -108,7 +108,7 @@ Result<IndexCatalogue> IndexCatalogue::read(xbase::WorkArea& a) {
   return c;
 }
 
-std::vector<AIndexRow> IndexCatalogue::aIndexAll() const {
+std::vector<AIndexRow> IndexCatalogue::indexRows() const {
   std::vector<AIndexRow> out;
   out.reserve(entries_.size());
   for (const auto& e : entries_) out.push_back({e.database, e.indexFile, toUpperAscii(e.index)});

@@ -56,7 +56,7 @@ class IndexCatalogue {
   static std::string tableOf(std::string_view database);
 
   const std::vector<CatalogueEntry>& entries() const { return entries_; }
-  std::vector<AIndexRow> aIndexAll() const;
+  std::vector<AIndexRow> indexRows() const;
   const std::string& keyExpression() const { return keyExpression_; }
   bool hasFolge() const { return hasFolge_; }
 

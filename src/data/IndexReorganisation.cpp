@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/StringUtil.h"
-#include "data/QD_INDEX.h"
+#include "data/IndexBuilder.h"
 
 namespace zev::data {
 namespace {
@@ -20,7 +20,7 @@ std::string IndexReorganisation::heading() const {
   return app_.lDBFNTXAX ? "Reorganisation der ADS Tabellen" : "";
 }
 
-std::vector<std::string> IndexReorganisation::TablesToPack(const std::vector<AIndexRow>& aIndexAll) {
+std::vector<std::string> IndexReorganisation::tablesToPack(const std::vector<AIndexRow>& aIndexAll) {
   static const char* const kKept[] = {"BEZIRK", "STA14", "ZEVPLZ", "ZEVBLZ"};
   std::vector<std::string> out;
   for (const auto& row : aIndexAll) {
@@ -34,7 +34,7 @@ std::vector<std::string> IndexReorganisation::TablesToPack(const std::vector<AIn
 }
 
 Status IndexReorganisation::openCatalogue() {
-  catalogueTable_ = QD_NETTABLE::New(app_.session(), false, app_.DPFAD + "INDEX");
+  catalogueTable_ = SharedTable::open(app_.session(), false, app_.DPFAD + "INDEX");
   if (!catalogueTable_->lOK) return Status::notFound("Der Indexkatalog " + app_.DPFAD + "INDEX kann nicht geöffnet werden.");
   if (xbase::WorkArea* a = catalogueTable_->area(); a && a->orderCount() > 0) a->setOrder("IFOINDEX");
   auto read = IndexCatalogue::read(*catalogueTable_->area());
@@ -44,14 +44,14 @@ Status IndexReorganisation::openCatalogue() {
 }
 
 void IndexReorganisation::closeCatalogue() {
-  if (catalogueTable_) catalogueTable_->Axit(true);
+  if (catalogueTable_) catalogueTable_->release(true);
   catalogueTable_.reset();
 }
 
-Status IndexReorganisation::Open() {
+Status IndexReorganisation::open() {
   call(hooks_.closeOtherDialogs);
-  app_.CloseDataBases();
-  app_.oZev = QD_NETTABLE::New(app_.session(), app_.cZEVSTAM1);
+  app_.closeDataBases();
+  app_.oZev = SharedTable::open(app_.session(), app_.cZEVSTAM1);
   if (hooks_.enableMainWindow) hooks_.enableMainWindow(false);
   choices_ = {kAll};
   choiceFolge_.clear();
@@ -60,8 +60,8 @@ Status IndexReorganisation::Open() {
     lPack = true;
     return Status::ok();
   }
-  QD_INDEX builder(app_.session());
-  ZEV_RETURN_IF_ERROR(builder.EnsureCatalogueIndex(app_.DPFAD + "INDEX.DBF", nullptr));
+  IndexBuilder builder(app_.session());
+  ZEV_RETURN_IF_ERROR(builder.ensureCatalogueIndex(app_.DPFAD + "INDEX.DBF", nullptr));
   ZEV_RETURN_IF_ERROR(openCatalogue());
   // One entry per run of rows with the same FOLGE: the first ANWGRUPPE of the run.
   const auto& rows = catalogue_.entries();
@@ -96,7 +96,7 @@ std::vector<std::string> IndexReorganisation::collectTables() const {
 
 bool IndexReorganisation::pack(const std::vector<std::string>& tables) {
   DataSession& s = app_.session();
-  std::vector<std::pair<QD_NETTABLE::Ptr, std::string>> done;
+  std::vector<std::pair<SharedTable::Ptr, std::string>> done;
   auto progress = app_.ui().beginProgress("Reorganisation", 1, false);
   int64_t total = 0, counted = 0;
   for (const auto& t : tables) {
@@ -111,7 +111,7 @@ bool IndexReorganisation::pack(const std::vector<std::string>& tables) {
   for (const auto& t : tables) {
     // A catalogued table that the data set does not have holds nothing to pack.
     if (!app_.platform().exists(app_.platform().resolveCase(app_.DPFAD + t + ".DBF"))) continue;
-    auto table = QD_NETTABLE::New(s, false, app_.DPFAD + t, false);
+    auto table = SharedTable::open(s, false, app_.DPFAD + t, false);
     if (!table->lOK) {
       app_.ui().messageBox({"Abbruch", "Kann Datentabelle " + t + " nicht reorganisieren!", Buttons::Ok,
                             MessageIcon::Stop, 0});
@@ -120,7 +120,7 @@ bool IndexReorganisation::pack(const std::vector<std::string>& tables) {
     counted += table->area()->lastRec().valueOr(0);
     progress->setBar(0, counted, total);
     Status st = table->area()->pack();
-    table->Axit(true);
+    table->release(true);
     if (!st.isOk()) {
       app_.ui().messageBox({"Abbruch", "Kann Datentabelle " + t + " nicht reorganisieren!\r\n" + st.message(),
                             Buttons::Ok, MessageIcon::Stop, 0});
@@ -152,12 +152,12 @@ bool IndexReorganisation::rebuild(const std::vector<std::string>& tables) {
     }
     rebuilt_.push_back(t);
   }
-  QD_INDEX builder(s);
-  QD_INDEX::Options o;
+  IndexBuilder builder(s);
+  IndexBuilder::Options o;
   o.lEndOnCancel = false;
   o.cDriver = "DBFCDX";
   o.central = &app_.config().central();
-  Status st = builder.Init("INDEX", app_.DPFAD, o);
+  Status st = builder.init("INDEX", app_.DPFAD, o);
   if (!st.isOk()) {
     app_.ui().error("Fehler", st.message());
     return false;
@@ -166,7 +166,7 @@ bool IndexReorganisation::rebuild(const std::vector<std::string>& tables) {
   return builder.lOK;
 }
 
-void IndexReorganisation::Start() {
+void IndexReorganisation::start() {
   if (running_) return;
   if (!app_.lAdminMode || !app_.lAppReady) {
     app_.ui().notice("System ist nicht im Wartungsmodus !!!");
@@ -175,7 +175,7 @@ void IndexReorganisation::Start() {
   running_ = true;
   packed_.clear();
   rebuilt_.clear();
-  if (app_.AINDEXALL.empty()) app_.ReadIndexCatalogue();
+  if (app_.AINDEXALL.empty()) app_.readIndexCatalogue();
   std::vector<std::string> tables = collectTables();
   if (lPack) {
     for (const auto& t : tables) {
@@ -193,20 +193,20 @@ void IndexReorganisation::Start() {
     }
   }
   closeCatalogue();
-  bool ok = !lPack || pack(TablesToPack(app_.AINDEXALL));
+  bool ok = !lPack || pack(tablesToPack(app_.AINDEXALL));
   if (ok) rebuild(tables);
   openCatalogue();
   running_ = false;
 }
 
-void IndexReorganisation::Close() {
+void IndexReorganisation::close() {
   closeCatalogue();
   if (app_.oZev) {
-    app_.oZev->Axit(true);
+    app_.oZev->release(true);
     app_.oZev.reset();
   }
   if (hooks_.enableMainWindow) hooks_.enableMainWindow(true);
-  app_.OpenDatabases(false);
+  app_.openDatabases(false);
   call(hooks_.determineRights);
 }
 

@@ -1,17 +1,17 @@
-// The reorganisation as the dialog INDEX_REORG drives it: the choice of an
+// The reorganisation as the dialog ReorganisationDialog drives it: the choice of an
 // application group (or all tables), the switch "Datenbanken
 // reorganisieren" (pack the tables), and the run that packs and rebuilds the
 // index files. It runs only in maintenance mode, when no other workstation
 // is left.
 //
-//   Open()   other dialogs closed, permanent tables released, only ZEVSTAM1
+//   open()   other dialogs closed, permanent tables released, only ZEVSTAM1
 //            open, main window disabled; the catalogue's own index built when
 //            missing; the choice list filled.
-//   Start()  collects the tables of the chosen group; packs (with the
+//   start()  collects the tables of the chosen group; packs (with the
 //            switch: every catalogued table but the directories BEZIRK,
 //            STA14, ZEVPLZ and ZEVBLZ, whatever group was chosen); deletes the
 //            index files of the collected tables and builds them anew.
-//   Close()  tables released, main window enabled, permanent tables open
+//   close()  tables released, main window enabled, permanent tables open
 //            again, rights determined.
 //
 // An index file is deleted only while its table is held exclusively: on a
@@ -40,9 +40,9 @@ class IndexReorganisation {
 
   explicit IndexReorganisation(AppData& app, ReorgHooks hooks = {});
 
-  Status Open();
-  void Start();
-  void Close();
+  Status open();
+  void start();
+  void close();
 
   // The dialog's state.
   const std::vector<std::string>& choices() const { return choices_; }  // list 101
@@ -58,7 +58,7 @@ class IndexReorganisation {
 
   // The tables the packing takes: every table of the catalogue copy but the
   // four directories.
-  static std::vector<std::string> TablesToPack(const std::vector<AIndexRow>& aIndexAll);
+  static std::vector<std::string> tablesToPack(const std::vector<AIndexRow>& aIndexAll);
 
  private:
   Status openCatalogue();
@@ -69,7 +69,7 @@ class IndexReorganisation {
 
   AppData& app_;
   ReorgHooks hooks_;
-  QD_NETTABLE::Ptr catalogueTable_;
+  SharedTable::Ptr catalogueTable_;
   IndexCatalogue catalogue_;
   std::vector<std::string> choices_;
   std::vector<std::string> choiceFolge_;  // FOLGE of each choice after the first

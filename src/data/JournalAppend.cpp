@@ -2,7 +2,7 @@
 
 namespace zev::data {
 
-bool JOURNALAPPEND(Ui& ui, xbase::WorkArea& journal) {
+bool appendJournalRow(Ui& ui, xbase::WorkArea& journal) {
   constexpr int kAttempts = 4;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (journal.appendBlank().isOk()) return true;

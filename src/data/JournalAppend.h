@@ -10,6 +10,6 @@
 
 namespace zev::data {
 
-bool JOURNALAPPEND(Ui& ui, xbase::WorkArea& journal);
+bool appendJournalRow(Ui& ui, xbase::WorkArea& journal);
 
 }  // namespace zev::data

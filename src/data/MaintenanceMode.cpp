@@ -15,20 +15,20 @@ constexpr const char* kReached = "!   W A R T U N G S M O D U S    !";
 
 MaintenanceMode::MaintenanceMode(AppData& app, MaintenanceHooks hooks)
     : app_(app), hooks_(std::move(hooks)), lastPollMillis_(app.platform().monotonicMillis()) {
-  intervalSeconds_ = Pollzeit();
+  intervalSeconds_ = pollSeconds();
 }
 
-int64_t MaintenanceMode::Pollzeit() { return app_.config().data().getInt(kSystem, "Pollzeit", 10); }
-int64_t MaintenanceMode::Stopzeit() { return app_.config().data().getInt(kSystem, "Stopzeit", 120); }
-int64_t MaintenanceMode::EditDlg() { return app_.config().data().getInt(kSystem, "EditDlg", -1); }
-bool MaintenanceMode::ProgrammStop() { return app_.config().data().getInt(kSystem, "ProgrammStop", 0) == 1; }
+int64_t MaintenanceMode::pollSeconds() { return app_.config().data().getInt(kSystem, "Pollzeit", 10); }
+int64_t MaintenanceMode::stopSeconds() { return app_.config().data().getInt(kSystem, "Stopzeit", 120); }
+int64_t MaintenanceMode::closeCodeForEdits() { return app_.config().data().getInt(kSystem, "EditDlg", -1); }
+bool MaintenanceMode::isProgramStopped() { return app_.config().data().getInt(kSystem, "ProgrammStop", 0) == 1; }
 
-std::string MaintenanceMode::Banner() const {
+std::string MaintenanceMode::banner() const {
   if (!app_.lAdminMode) return "";
   return app_.lAppReady ? kReached : kStopping;
 }
 
-void MaintenanceMode::Start() {
+void MaintenanceMode::start() {
   if (app_.lAdminMode) return;
   app_.NSUMMERECORDS = 0;
   call(hooks_.closeDialogs);
@@ -42,8 +42,8 @@ void MaintenanceMode::Start() {
   app_.lAppReady = false;
   call(hooks_.processPending);
 
-  app_.CloseDataBases(&app_.NSUMMERECORDS);
-  app_.session().NETTABLECLOSEALLDBFS();
+  app_.closeDataBases(&app_.NSUMMERECORDS);
+  app_.session().closeAllTables();
 
   if (app_.lZevUpdate) {
     Platform& p = app_.platform();
@@ -69,19 +69,19 @@ bool MaintenanceMode::tryReach() {
   return true;
 }
 
-void MaintenanceMode::CheckClose() {
+void MaintenanceMode::checkClose() {
   if (app_.lAdminMode) {
     if (app_.lAppReady || !tryReach()) return;
     app_.ui().beep();
     app_.ui().notice("Das System ist im Wartungsmodus.");
     app_.lAppReady = true;
-    app_.OpenDatabases(false);
+    app_.openDatabases(false);
     call(hooks_.determineRights);
     call(hooks_.repaint);
     if (app_.lZevUpdate) {
       // The update installer runs once the program has ended.
       app_.lAdminMode = false;
-      app_.session().PostMainWindow(DataSession::kWmSysCommand, DataSession::kScClose);
+      app_.session().postMainWindow(DataSession::kWmSysCommand, DataSession::kScClose);
     }
     return;
   }
@@ -104,39 +104,39 @@ bool MaintenanceMode::userLockHeld() {
 }
 
 void MaintenanceMode::pollStopFlag() {
-  if (ProgrammStop()) {
-    intervalSeconds_ = Stopzeit();
+  if (isProgramStopped()) {
+    intervalSeconds_ = stopSeconds();
     if (!announced_) {
       char minutes[32];
       std::snprintf(minutes, sizeof minutes, "%4.1f", static_cast<double>(intervalSeconds_) / 60.0);
       app_.ui().notice(std::string("Programm wird in ") + minutes + " Minuten automatisch beendet!", 999999 / 1000);
       announced_ = true;
     } else {
-      app_.session().PostMainWindow(DataSession::kWmClose, 0, EditDlg());
+      app_.session().postMainWindow(DataSession::kWmClose, 0, closeCodeForEdits());
     }
     return;
   }
   if (announced_) {
-    intervalSeconds_ = Pollzeit();
+    intervalSeconds_ = pollSeconds();
     announced_ = false;
   }
 }
 
-void MaintenanceMode::OnExit() {
+void MaintenanceMode::onExit() {
   if (app_.lAdminMode && !app_.lZevUpdate) app_.config().data().writeString(kSystem, "ProgrammStop", "0");
 }
 
-bool MaintenanceMode::CanClose() {
+bool MaintenanceMode::canClose() {
   if (!app_.lAdminMode || app_.lZevUpdate) return true;
   app_.ui().info("Hinweis", "System ist noch im Wartungsmodus, bitte erst beenden !!!");
   return false;
 }
 
-void MaintenanceMode::End() {
+void MaintenanceMode::end() {
   if (!app_.lAdminMode) return;
   call(hooks_.closeDialogs);
   if (app_.oZev) {
-    app_.oZev->Axit(true);
+    app_.oZev->release(true);
     app_.oZev.reset();
   }
   Status s = app_.config().data().writeString(kSystem, "ProgrammStop", "0");
@@ -144,7 +144,7 @@ void MaintenanceMode::End() {
   app_.lAdminMode = false;
   app_.lZevUpdate = false;
   app_.lAppReady = false;
-  app_.OpenDatabases(false);
+  app_.openDatabases(false);
   call(hooks_.determineRights);
   call(hooks_.repaint);
 }

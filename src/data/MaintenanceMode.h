@@ -6,7 +6,7 @@
 // maintenance mode once it can open ZEVSTAM1.DBF exclusively, because every
 // running workstation keeps that table open.
 //
-//   CheckClose() is the timer's work on every workstation: the one that
+//   checkClose() is the timer's work on every workstation: the one that
 //   started maintenance mode tries the exclusive open; the others poll the
 //   stop flag every Pollzeit seconds (Stopzeit once it is set). The clock is
 //   the platform's monotonic clock, so tests drive it.
@@ -41,30 +41,30 @@ class MaintenanceMode {
   explicit MaintenanceMode(AppData& app, MaintenanceHooks hooks = {});
 
   // Command 501: nothing when this workstation is in maintenance mode already.
-  void Start();
+  void start();
   // Command 502: nothing unless this workstation started maintenance mode.
-  void End();
+  void end();
   // Timer 750.
-  void CheckClose();
+  void checkClose();
   // When the program ends during maintenance mode (no update pending), the
   // stop flag is lifted.
-  void OnExit();
+  void onExit();
   // Whether the program may close now: not while this workstation is in
   // maintenance mode (the person is told so), unless an update waits.
-  bool CanClose();
+  bool canClose();
 
   // The text the main window shows: "" in normal work.
-  std::string Banner() const;
+  std::string banner() const;
   // This workstation has announced its closing.
   bool announced() const { return announced_; }
   // Seconds between two polls of the stop flag.
   int64_t pollInterval() const { return intervalSeconds_; }
 
   // The [System] keys of the data directory's ZEV4W.INI.
-  int64_t Pollzeit();
-  int64_t Stopzeit();
-  int64_t EditDlg();
-  bool ProgrammStop();
+  int64_t pollSeconds();
+  int64_t stopSeconds();
+  int64_t closeCodeForEdits();
+  bool isProgramStopped();
 
  private:
   bool tryReach();

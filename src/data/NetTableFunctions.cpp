@@ -36,14 +36,14 @@ std::string shortForm(std::string_view path, bool tilde) {
 
 }  // namespace
 
-Status FASTSKIP(xbase::WorkArea& area, int64_t n) {
+Status fastSkip(xbase::WorkArea& area, int64_t n) {
   if ((n <= 100 && n >= -100) || !area.hidesDeleted()) return area.skip(n);
   ZEV_RETURN_IF_ERROR(area.skip(n, xbase::DeletedMode::Show));
   if (!area.eof() && area.isDeleted()) return area.skip(1, xbase::DeletedMode::Hide);
   return Status::ok();
 }
 
-std::string MAKEDOSFILENAME(std::string_view path) { return shortForm(path, true); }
-std::string MAKEOPENFILENAME(std::string_view path) { return shortForm(path, false); }
+std::string shortPathName(std::string_view path) { return shortForm(path, true); }
+std::string shortOpenName(std::string_view path) { return shortForm(path, false); }
 
 }  // namespace zev::data

@@ -1,5 +1,5 @@
 // What an opening of a table asks for, and how the loose argument list of
-// QD_NETTABLE():New([lShowErrorBox,] cName [, lShared [, lNewArea [,
+// SharedTable():open([lShowErrorBox,] cName [, lShared [, lNewArea [,
 // lReadOnly [, xIndex [, cDriver]]]]]) becomes one:
 //   - a logical first argument is lShowErrorBox and the others follow;
 //   - a text first argument is cName and the others shift one place left;

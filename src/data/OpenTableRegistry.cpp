@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 
 namespace zev::data {
 
@@ -19,13 +19,13 @@ OpenTableRegistry::Entry* OpenTableRegistry::findByArea(int area) {
   return nullptr;
 }
 
-OpenTableRegistry::Entry* OpenTableRegistry::findByTable(const QD_NETTABLE* table) {
+OpenTableRegistry::Entry* OpenTableRegistry::findByTable(const SharedTable* table) {
   for (auto& e : entries_)
     if (e.table.get() == table) return &e;
   return nullptr;
 }
 
-void OpenTableRegistry::add(const std::string& cName, std::shared_ptr<QD_NETTABLE> table) {
+void OpenTableRegistry::add(const std::string& cName, std::shared_ptr<SharedTable> table) {
   entries_.push_back({cName, 1, std::move(table)});
 }
 

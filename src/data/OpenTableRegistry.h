@@ -10,22 +10,22 @@
 
 namespace zev::data {
 
-class QD_NETTABLE;
+class SharedTable;
 
 class OpenTableRegistry {
  public:
   struct Entry {
     std::string cName;  // upper-case file name as opened (".DBF" added)
     int count = 0;
-    std::shared_ptr<QD_NETTABLE> table;
+    std::shared_ptr<SharedTable> table;
   };
 
   // Exact comparison of the name; nullptr when not open.
   Entry* find(const std::string& cName);
   // The entry whose table holds work area `area`.
   Entry* findByArea(int area);
-  Entry* findByTable(const QD_NETTABLE* table);
-  void add(const std::string& cName, std::shared_ptr<QD_NETTABLE> table);
+  Entry* findByTable(const SharedTable* table);
+  void add(const std::string& cName, std::shared_ptr<SharedTable> table);
   void remove(const std::string& cName);
   // The open count of a name, 0 when it is not open.
   int count(const std::string& cName) const;

@@ -24,14 +24,14 @@ std::string RecordChangeNotice::format(const std::string& id, int seconds, const
          std::to_string(static_cast<int>(action));
 }
 
-Status RecordChangeNotice::Announce(const std::string& alias, uint32_t recNo, RecordAction action) {
+Status RecordChangeNotice::announce(const std::string& alias, uint32_t recNo, RecordAction action) {
   std::string value = format(id_, platform_.now().secondsOfDay, alias, recNo, action);
   Status s = central_.writeString(kSection, kKey, value);
   if (s.isOk()) lastSeen_ = value;
   return s;
 }
 
-std::optional<RecordChangeNotice::Change> RecordChangeNotice::Poll(xbase::Environment& env) {
+std::optional<RecordChangeNotice::Change> RecordChangeNotice::poll(xbase::Environment& env) {
   std::string value = central_.getString(kSection, kKey, "");
   if (value.empty() || value == lastSeen_) return std::nullopt;
   lastSeen_ = value;

@@ -48,9 +48,9 @@ class RecordChangeNotice {
 
   const std::string& instanceId() const { return id_; }
   // Writes the notice of a change made here.
-  Status Announce(const std::string& alias, uint32_t recNo, RecordAction action);
+  Status announce(const std::string& alias, uint32_t recNo, RecordAction action);
   // One timer tick: the change to pass on, if any.
-  std::optional<Change> Poll(xbase::Environment& env);
+  std::optional<Change> poll(xbase::Environment& env);
 
   // The text of a notice (for tests and the log).
   static std::string format(const std::string& id, int seconds, const std::string& alias, uint32_t recNo,

@@ -161,7 +161,7 @@ const std::vector<TableNameMembers::Rule>& TableNameMembers::rules() {
   return list;
 }
 
-void TableNameMembers::AssignTableNames(const Basis& b) {
+void TableNameMembers::assignTableNames(const Basis& b) {
   auto shared = [&](const std::string& name) { return b.serverMode ? name : b.dPfad + name; };
   for (const Rule& r : rules()) {
     std::string& m = this->*r.member;
@@ -179,14 +179,14 @@ void TableNameMembers::AssignTableNames(const Basis& b) {
   aBAZWork = {shared("BAZKONTR"), shared("BAZDISC"), shared("BAZBULST")};
 }
 
-const std::string* TableNameMembers::TableName(std::string_view table) const {
+const std::string* TableNameMembers::tableName(std::string_view table) const {
   std::string want = toUpperAscii(trim(table));
   for (const Rule& r : rules())
     if (want == r.table) return &(this->*r.member);
   return nullptr;
 }
 
-std::vector<std::string> TableNameMembers::MemberTables() {
+std::vector<std::string> TableNameMembers::memberTables() {
   std::vector<std::string> out;
   for (const Rule& r : rules()) out.push_back(r.table);
   return out;

@@ -27,12 +27,12 @@ class TableNameMembers {
   };
 
   // Sets every member (and aBAZWork) from the basis.
-  void AssignTableNames(const Basis& basis);
+  void assignTableNames(const Basis& basis);
   // The member of a table by its name ("MITGLIED" gives cMITGLIED); nullptr
   // when there is no such member.
-  const std::string* TableName(std::string_view table) const;
+  const std::string* tableName(std::string_view table) const;
   // Names of every table that has a member, in declaration order.
-  static std::vector<std::string> MemberTables();
+  static std::vector<std::string> memberTables();
 
   std::string cERRTODBF, cTELPARM, cADREMAIL, cADRNEU, cADROLD, cADRUPDTE, cAKTENZ, cANLAGE, cBANKOLD, cBAZ,
       cBAZBULST, cBAZDISC, cBAZKONTR, cBDATEV, cBNKOLD02, cBEIHDF, cBEIHILFE, cBEITRAG, cBERATER, cBERATUNG,

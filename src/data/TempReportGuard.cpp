@@ -12,7 +12,7 @@ std::filesystem::path TempReportGuard::lockPath(const IniFile& dataIni) {
   return LockFile::pathFor(dataIni.path().parent_path() / kKey);
 }
 
-Result<bool> TempReportGuard::Run(Platform& platform, IniFile& dataIni, const std::function<Status()>& work) {
+Result<bool> TempReportGuard::run(Platform& platform, IniFile& dataIni, const std::function<Status()>& work) {
   auto lock = LockFile::acquire(platform, dataIni.path().parent_path() / kKey, 0);
   if (!lock) {
     if (lock.status().code() == StatusCode::Locked) return false;

@@ -21,7 +21,7 @@ class TempReportGuard {
   // Runs `work` unless another workstation is doing it; true when it ran.
   // The flag is 1 while `work` runs and 0 afterwards, also when it failed;
   // the error of `work` (or of writing the flag) is returned.
-  static Result<bool> Run(Platform& platform, IniFile& dataIni, const std::function<Status()>& work);
+  static Result<bool> run(Platform& platform, IniFile& dataIni, const std::function<Status()>& work);
   static std::filesystem::path lockPath(const IniFile& dataIni);
 };
 

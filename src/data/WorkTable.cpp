@@ -7,7 +7,7 @@
 
 namespace zev::data {
 
-std::filesystem::path WorkTable::NormalisedName(const std::string& cFile) {
+std::filesystem::path WorkTable::normalisedName(const std::string& cFile) {
   std::string name(trim(cFile));
   std::string tail = name.size() > 4 ? name.substr(name.size() - 4) : name;
   if (tail.find('.') == std::string::npos) name += ".dbf";
@@ -15,14 +15,14 @@ std::filesystem::path WorkTable::NormalisedName(const std::string& cFile) {
   return p.parent_path() / toUpperAscii(p.filename().string());
 }
 
-int WorkTable::DBCREATELOCAL(DataSession& session, const std::string& cFile,
+int WorkTable::createLocal(DataSession& session, const std::string& cFile,
                              const std::vector<xbase::FieldDef>& aStruct, const std::string& cDriver,
                              const std::function<void()>& idle, Status* why) {
   Platform& p = session.platform();
   auto set = [&](Status s) {
     if (why) *why = std::move(s);
   };
-  std::filesystem::path file = p.resolveCase(NormalisedName(cFile));
+  std::filesystem::path file = p.resolveCase(normalisedName(cFile));
   bool ntx = toUpperAscii(cDriver) == "DBFNTX" || toUpperAscii(cDriver) == "NTX";
 
   // The old table and everything that belongs to it.

@@ -26,12 +26,12 @@ class WorkTable {
 
   // `idle` runs between the attempts to delete (the application's idle
   // routine); `why` receives the reason of a failure.
-  static int DBCREATELOCAL(DataSession& session, const std::string& cFile, const std::vector<xbase::FieldDef>& aStruct,
+  static int createLocal(DataSession& session, const std::string& cFile, const std::vector<xbase::FieldDef>& aStruct,
                            const std::string& cDriver = {}, const std::function<void()>& idle = {},
                            Status* why = nullptr);
   // The name as it is created: ".dbf" added when the last four characters
   // hold no dot, the file name in upper case.
-  static std::filesystem::path NormalisedName(const std::string& cFile);
+  static std::filesystem::path normalisedName(const std::string& cFile);
 };
 
 }  // namespace zev::data

@@ -14,8 +14,8 @@
 #include "common/BookingFunctions.h"
 #include "common/MemberTableFunctions.h"
 #include "data/DataSetCreator.h"
-#include "data/QD_NETTABLE.h"
 #include "data/ReportLayoutCopy.h"
+#include "data/SharedTable.h"
 #include "demo/DemoPeople.h"
 #include "demo/DemoRandom.h"
 #include "payments/Iban.h"
@@ -27,7 +27,7 @@ namespace zev::demo {
 namespace {
 
 namespace fs = std::filesystem;
-using data::QD_NETTABLE;
+using data::SharedTable;
 using Fields = std::initializer_list<std::pair<const char*, xbase::FieldValue>>;
 
 // The association's own data.
@@ -57,9 +57,9 @@ Status putAll(xbase::WorkArea& a, Fields fields) {
   return Status::ok();
 }
 
-Result<QD_NETTABLE::Ptr> openTable(data::DataSession& session, const fs::path& dir, const char* name) {
+Result<SharedTable::Ptr> openTable(data::DataSession& session, const fs::path& dir, const char* name) {
   // Exclusive: the demo is written before any workstation uses the folder.
-  auto t = QD_NETTABLE::New(session, false, (dir / name).string(), false);
+  auto t = SharedTable::open(session, false, (dir / name).string(), false);
   if (!t->lOK) return Status::ioError("Die Tabelle " + std::string(name) + ".DBF kann nicht geöffnet werden.");
   return t;
 }
@@ -114,12 +114,12 @@ Status buildMemberIndexes(data::DataSession& session, const fs::path& dir) {
   return Status::ok();
 }
 
-Status changeFirstRow(QD_NETTABLE& t, Fields fields) {
+Status changeFirstRow(SharedTable& t, Fields fields) {
   xbase::WorkArea* a = t.area();
   ZEV_RETURN_IF_ERROR(a->goTop());
   if (a->eof()) return Status::notFound(t.fileName() + " hat keinen Datensatz.");
   Status result = Status::ok();
-  bool ok = t.ChangeCurrent(t.fileName(), [&](xbase::WorkArea& area) {
+  bool ok = t.changeCurrent(t.fileName(), [&](xbase::WorkArea& area) {
     result = putAll(area, fields);
     return result;
   });
@@ -129,7 +129,7 @@ Status changeFirstRow(QD_NETTABLE& t, Fields fields) {
 }
 
 // TABELLE texts of one type by their number ("ANRD" → {"1": "Herrn", ...}).
-Result<std::map<std::string, std::string>> tableTexts(QD_NETTABLE& tabelle, const std::string& typ) {
+Result<std::map<std::string, std::string>> tableTexts(SharedTable& tabelle, const std::string& typ) {
   std::map<std::string, std::string> texts;
   xbase::WorkArea* a = tabelle.area();
   ZEV_RETURN_IF_ERROR(a->goTop());
@@ -141,7 +141,7 @@ Result<std::map<std::string, std::string>> tableTexts(QD_NETTABLE& tabelle, cons
 }
 
 // The yearly dues of each class ("B" rows of BEITRAG).
-Result<std::map<std::string, Money>> duesClasses(QD_NETTABLE& beitrag) {
+Result<std::map<std::string, Money>> duesClasses(SharedTable& beitrag) {
   std::map<std::string, Money> dues;
   xbase::WorkArea* a = beitrag.area();
   ZEV_RETURN_IF_ERROR(a->goTop());
@@ -168,7 +168,7 @@ std::string accountHolder(const DemoPerson& p) {
 
 }  // namespace
 
-Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::DataSetSchema& schema,
+Result<DemoReport> DemoDataSet::create(data::DataSession& session, const data::DataSetSchema& schema,
                                        const fs::path& templateDir, const fs::path& dir,
                                        const DemoOptions& options) {
   if (options.members < 1 || options.members > kMaxMembers)
@@ -184,7 +184,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
   made.name = options.name;
   made.today = today;
   data::DataSetCreator creator(session, schema);
-  auto created = creator.Create(dir, made);
+  auto created = creator.create(dir, made);
   if (!created) return created.status();
   auto layouts = data::copyReportLayouts(platform, templateDir, dir);
   if (!layouts) return layouts.status();
@@ -192,9 +192,9 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
   common::AppFacts facts;
   facts.cVnr = options.verein;
   facts.cUserid = options.user;
-  facts.cSb = app::ClerkCode::FromUserName(options.user, options.verein);
+  facts.cSb = app::ClerkCode::fromUserName(options.user, options.verein);
   facts.sMitpic = "9999999";
-  const std::string sachb = common::MAKESACHB(facts);
+  const std::string sachb = common::clerkText(facts);
 
   // The association: address, passwords, login, SEPA master row, the clerk.
   {
@@ -206,17 +206,17 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
                                                  {"ORT", kOrt},
                                                  {"TELEF", kTelefon},
                                                  {"VORSITZ", kVorsitz},
-                                                 {"CW1", codec.Store(0, options.password)},
-                                                 {"CW2", codec.Store(0, options.password)},
-                                                 {"CW3", codec.Store(0, options.password)}}));
-    (*zev2)->Axit(true);
+                                                 {"CW1", codec.store(0, options.password)},
+                                                 {"CW2", codec.store(0, options.password)},
+                                                 {"CW3", codec.store(0, options.password)}}));
+    (*zev2)->release(true);
     auto zev1 = openTable(session, dir, "ZEVSTAM1");
     if (!zev1) return zev1.status();
     ZEV_RETURN_IF_ERROR(changeFirstRow(**zev1, {{"UPD12", options.login ? "J" : "N"}}));
-    (*zev1)->Axit(true);
+    (*zev1)->release(true);
     auto sepa = openTable(session, dir, "ZEVSEPA");
     if (!sepa) return sepa.status();
-    auto iban = payments::BILDEIBANNR(kVereinsKonto, kVereinsBlz);
+    auto iban = payments::groupedIbanOf(kVereinsKonto, kVereinsBlz);
     if (!iban) return iban.status();
     ZEV_RETURN_IF_ERROR(appendRow(*(*sepa)->area(), {{"NRINKASSO", "01"},
                                                      {"ORTINKASSO", options.name},
@@ -228,7 +228,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
                                                      {"MNDTZUSATZ", "001"},
                                                      {"SACHB", sachb},
                                                      {"GUELTIG", today}}));
-    (*sepa)->Axit(true);
+    (*sepa)->release(true);
     auto rechte = openTable(session, dir, "RECHTE");
     if (!rechte) return rechte.status();
     ZEV_RETURN_IF_ERROR(appendRow(*(*rechte)->area(), {{"LFDNR", "02"},
@@ -243,18 +243,18 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
                                                        {"USERKZ", facts.cSb},
                                                        {"USEREMAIL", "demo@example.org"},
                                                        {"UPDATE", today}}));
-    (*rechte)->Axit(true);
+    (*rechte)->release(true);
   }
 
   auto tabelle = openTable(session, dir, "TABELLE");
   if (!tabelle) return tabelle.status();
   auto anreden = tableTexts(**tabelle, "ANRD");
-  (*tabelle)->Axit(true);
+  (*tabelle)->release(true);
   if (!anreden) return anreden.status();
   auto beitrag = openTable(session, dir, "BEITRAG");
   if (!beitrag) return beitrag.status();
   auto dues = duesClasses(**beitrag);
-  (*beitrag)->Axit(true);
+  (*beitrag)->release(true);
   if (!dues) return dues.status();
 
   // The member rows go in without index updates (unless asked for); the
@@ -279,7 +279,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
   const std::string jahrw = yearText.substr(3);
   int booked = 0;
   for (int i = 1; i <= options.members; ++i) {
-    DemoPerson p = people.Next();
+    DemoPerson p = people.next();
     const std::string nr = memberNumber(i);
     const bool active = p.endem.isEmpty();
     const Money amount = p.beitart.empty() ? Money() : (*dues)[p.beitart];
@@ -290,7 +290,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
     // and the payment by direct debit or transfer; some still owe it.
     if (active && !amount.isZero() && i % kBookedEvery == 0 && booked < kMaxBookedMembers) {
       ++booked;
-      auto debit = common::BUCHEN(session.ui(), facts, journal, nr, common::buchart::kBeitrag, amount, yearStart,
+      auto debit = common::bookToJournal(session.ui(), facts, journal, nr, common::buchart::kBeitrag, amount, yearStart,
                                   "Beitrag " + yearText);
       if (!debit) return debit.status();
       ++report.bookings;
@@ -299,7 +299,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
         Date paid = std::min(today, yearStart.addDays(p.debit ? 14 : random.between(10, 80)));
         common::BookingOptions bo;
         bo.cZahlweg = p.debit ? "L" : "G";
-        auto credit = common::BUCHEN(session.ui(), facts, journal, nr, common::buchart::kBeitrag, -amount, paid,
+        auto credit = common::bookToJournal(session.ui(), facts, journal, nr, common::buchart::kBeitrag, -amount, paid,
                                      p.debit ? "Lastschrift " + yearText : "Überweisung", bo);
         if (!credit) return credit.status();
         ++report.bookings;
@@ -344,7 +344,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
                                    {"TITEL", p.titel},
                                    {"VNAME", p.vname},
                                    {"NAME", p.name},
-                                   {"KEYNAME", common::FSORT(p.name + p.vname)},
+                                   {"KEYNAME", common::nameSearchKey(p.name + p.vname)},
                                    {"GEBDAT", p.gebdat},
                                    {"STRASSE", p.strasse},
                                    {"PLZ", p.plz},
@@ -397,7 +397,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
     }
 
     if (p.debit) {
-      auto iban = payments::BILDEIBANNR(p.account.konto, p.account.blz);
+      auto iban = payments::groupedIbanOf(p.account.konto, p.account.blz);
       if (!iban) return iban.status();
       const Date sepaStart = Date::fromYmd(2014, 2, 1);
       const Date mandate = p.aufndat < sepaStart ? Date::fromYmd(2014, 1, 15) : p.aufndat;
@@ -432,7 +432,7 @@ Result<DemoReport> DemoDataSet::Create(data::DataSession& session, const data::D
   if (!zev2) return zev2.status();
   ZEV_RETURN_IF_ERROR(changeFirstRow(**zev2, {{"ANZMITG", Decimal::fromInt(report.active)},
                                                {"ANZLS", Decimal::fromInt(report.accounts)}}));
-  (*zev2)->Axit(true);
+  (*zev2)->release(true);
   return report;
 }
 

@@ -10,7 +10,7 @@
 //
 //   DemoOptions o;
 //   o.members = 300;
-//   auto made = DemoDataSet::Create(session, schema, templateDir, dir, o);
+//   auto made = DemoDataSet::create(session, schema, templateDir, dir, o);
 #pragma once
 
 #include <cstdint>
@@ -53,7 +53,7 @@ class DemoDataSet {
 
   // Creates the data set in `dir` (made when missing). A folder that holds
   // a data set already is refused and left alone.
-  static Result<DemoReport> Create(data::DataSession& session, const data::DataSetSchema& schema,
+  static Result<DemoReport> create(data::DataSession& session, const data::DataSetSchema& schema,
                                    const std::filesystem::path& templateDir, const std::filesystem::path& dir,
                                    const DemoOptions& options);
 };

@@ -123,7 +123,7 @@ Date DemoPeople::dateBetween(Date from, Date to) {
   return from.addDays(static_cast<int32_t>(random_.below(static_cast<uint64_t>(to.julian() - from.julian()) + 1)));
 }
 
-DemoPerson DemoPeople::Next() {
+DemoPerson DemoPeople::next() {
   DemoPerson p;
   const int year = today_.year();
   // Salutation and names: a few families, otherwise women and men alike.

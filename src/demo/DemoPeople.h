@@ -6,7 +6,7 @@
 //
 //   DemoRandom random(4711);
 //   DemoPeople people(random, today);
-//   DemoPerson p = people.Next();
+//   DemoPerson p = people.next();
 #pragma once
 
 #include "base/Date.h"
@@ -19,7 +19,7 @@ class DemoPeople {
  public:
   DemoPeople(DemoRandom& random, Date today) : random_(random), today_(today) {}
 
-  DemoPerson Next();
+  DemoPerson next();
 
  private:
   Date dateBetween(Date from, Date to);

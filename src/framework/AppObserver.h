@@ -5,12 +5,12 @@
 
 namespace zev::fw {
 
-class QD_WDIALOG;
+class Dialog;
 
 class AppObserver {
  public:
   virtual ~AppObserver() = default;
-  virtual void dialogCreated(QD_WDIALOG& dialog) {}
+  virtual void dialogCreated(Dialog& dialog) {}
   virtual void statusBarChanged() {}
   virtual void noticeChanged() {}
   virtual void waitWindowChanged() {}

@@ -1,10 +1,10 @@
 #include "framework/Control.h"
 
-#include "framework/QD_BROWSE.h"
-#include "framework/QD_MASKED.h"
-#include "framework/QD_MEMOEDIT.h"
-#include "framework/QD_OD_BUTTON.h"
-#include "framework/QD_PROGRESS.h"
+#include "framework/BrowseGrid.h"
+#include "framework/ImageButton.h"
+#include "framework/MaskedField.h"
+#include "framework/MemoField.h"
+#include "framework/ProgressBar.h"
 
 namespace zev::fw {
 

@@ -1,6 +1,6 @@
 // One control of a dialog as the dialog model keeps it: id, kind, texts and
 // state. The Qt layer shows it; dialogs and tests read and change it through
-// the dialog (QD_WDIALOG), which tells the window about every change.
+// the dialog (Dialog), which tells the window about every change.
 #pragma once
 
 #include <cstddef>
@@ -11,25 +11,25 @@
 
 namespace zev::fw {
 
-class QD_BROWSE;
-class QD_MASKED;
-class QD_MEMOEDIT;
-class QD_PROGRESS;
-class QD_OD_BUTTON;
+class BrowseGrid;
+class MaskedField;
+class MemoField;
+class ProgressBar;
+class ImageButton;
 
 enum class ControlKind {
-  Edit,          // single-line edit (a masked edit when it has a QD_MASKED)
-  Memo,          // multi-line edit (QD_MEMOEDIT)
+  Edit,          // single-line edit (a masked edit when it has a MaskedField)
+  Memo,          // multi-line edit (MemoField)
   ComboBox,
   CheckBox,
   Radio,
   Button,
-  BitmapButton,  // QD_OD_BUTTON: picker and colour buttons
+  BitmapButton,  // ImageButton: picker and colour buttons
   Static,        // a text the program writes
   GroupBox,
   Page,          // a tab page; its id is a multiple of 1000
-  Browse,        // a browse grid (QD_BROWSE; a placeholder until the dialog makes one)
-  Progress,      // QD_PROGRESS
+  Browse,        // a browse grid (BrowseGrid; a placeholder until the dialog makes one)
+  Progress,      // ProgressBar
 };
 
 // Colours are Windows colour values: red in the low byte.
@@ -52,7 +52,7 @@ class Control {
   // check box, radio button, button, group box or page.
   std::string label;
   // The text of an edit, memo or static control (a masked edit keeps its
-  // text in its QD_MASKED); the edit part of a combo box.
+  // text in its MaskedField); the edit part of a combo box.
   std::string text;
   bool enabled = true;
   bool visible = true;
@@ -70,15 +70,15 @@ class Control {
   Colour textColour = kDefaultColour;
   Colour labelColour = kDefaultColour;
   int page = 0;                    // page id the control lies on, 0 outside the pages
-  bool modified = false;           // changed by the person since the last Scatter
+  bool modified = false;           // changed by the person since the last scatter
   size_t caret = 0;                // caret of a memo (masked edits keep their own)
   std::string tip;
 
-  std::unique_ptr<QD_MASKED> masked;
-  std::unique_ptr<QD_MEMOEDIT> memo;
-  std::unique_ptr<QD_PROGRESS> progress;
-  std::unique_ptr<QD_OD_BUTTON> bitmap;
-  std::unique_ptr<QD_BROWSE> browse;
+  std::unique_ptr<MaskedField> masked;
+  std::unique_ptr<MemoField> memo;
+  std::unique_ptr<ProgressBar> progress;
+  std::unique_ptr<ImageButton> bitmap;
+  std::unique_ptr<BrowseGrid> browse;
 
   bool isTextControl() const { return kind == ControlKind::Edit || kind == ControlKind::Memo; }
 };

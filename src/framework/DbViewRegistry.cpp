@@ -7,40 +7,40 @@ namespace zev::fw {
 
 DbViewRegistry DbViewRegistry::withStandardTypes() {
   DbViewRegistry r;
-  StandardDbViews::AddTo(r);
+  StandardDbViews::addTo(r);
   return r;
 }
 
-void DbViewRegistry::Register(int type, DbViewFactory factory) { factories_[type] = std::move(factory); }
+void DbViewRegistry::registerView(int type, DbViewFactory factory) { factories_[type] = std::move(factory); }
 
-void DbViewRegistry::RegisterMaintenance(int type, DbViewMaintenance maintenance) {
+void DbViewRegistry::registerMaintenance(int type, DbViewMaintenance maintenance) {
   maintenance_[type] = std::move(maintenance);
 }
 
-void DbViewRegistry::RegisterLookupMaintenance(DbViewMaintenance maintenance) {
+void DbViewRegistry::registerLookupMaintenance(DbViewMaintenance maintenance) {
   lookupMaintenance_ = std::move(maintenance);
 }
 
-std::vector<int> DbViewRegistry::Types() const {
+std::vector<int> DbViewRegistry::types() const {
   std::vector<int> out;
   for (const auto& [type, f] : factories_) out.push_back(type);
   return out;
 }
 
-Result<DbViewSpec> DbViewRegistry::Resolve(const DbViewRequest& request) const {
+Result<DbViewSpec> DbViewRegistry::resolve(const DbViewRequest& request) const {
   auto it = factories_.find(request.nTypDb);
   if (it == factories_.end())
     return Status::notFound("Die Übersicht " + std::to_string(request.nTypDb) + " gibt es in diesem Programm nicht.");
   return it->second(request);
 }
 
-DbViewMaintenance DbViewRegistry::MaintenanceFor(int type, const std::string& code) const {
+DbViewMaintenance DbViewRegistry::maintenanceFor(int type, const std::string& code) const {
   if (auto it = maintenance_.find(type); it != maintenance_.end()) return it->second;
   if (!code.empty() && LookupTypes::isLookupCode(code)) return lookupMaintenance_;
   return {};
 }
 
-bool DbViewRegistry::PasswordGiven(const std::string& code) const {
+bool DbViewRegistry::passwordGiven(const std::string& code) const {
   std::string title = LookupTypes::passwordTitle(code);
   if (title.empty()) return true;
   return passwordCheck_ && passwordCheck_(1, title);

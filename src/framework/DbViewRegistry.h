@@ -1,22 +1,22 @@
-// What the table view DBVIEW shows for each view type, and where its change,
+// What the table view TableViewDialog shows for each view type, and where its change,
 // new and delete commands go. The view types are registered here by number;
 // the Parts that bring further data add their types and maintenance dialogs:
 //
-//   registry.Register(26, [](const DbViewRequest& r) -> Result<DbViewSpec> {
+//   registry.registerView(26, [](const DbViewRequest& r) -> Result<DbViewSpec> {
 //     DbViewSpec s;
 //     s.title = "Vermieter";
-//     s.table = data::QD_NETTABLE::New(r.data.session(), r.data.cVERMIETR);
+//     s.table = data::SharedTable::open(r.data.session(), r.data.cVERMIETR);
 //     s.columns = {BrowseColumn::field("VERMTRNR", "Nr.", 60), ...};
 //     return s;
 //   });
-//   registry.RegisterMaintenance(26, [](DBVIEW& view, int command, int64_t record) {
-//     view.app().Open<M17_VERMIETER>(view, command == USR_NEW ? 'N' : 'E', record);
+//   registry.registerMaintenance(26, [](TableViewDialog& view, int command, int64_t record) {
+//     view.app().open<M17_VERMIETER>(view, command == USR_NEW ? 'N' : 'E', record);
 //   });
 //
 // Maintenance of the lookup types of TABELLE goes to the handler registered
-// with RegisterLookupMaintenance (the dialog "TABELLE"), unless a type has
+// with registerLookupMaintenance (the dialog "TABELLE"), unless a type has
 // its own. The password of the protected lookup codes is asked through the
-// check the login part installs (SetPasswordCheck).
+// check the login part installs (setPasswordCheck).
 #pragma once
 
 #include <functional>
@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "base/Status.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "framework/BrowseColumn.h"
-#include "framework/QD_BROWSE.h"
+#include "framework/BrowseGrid.h"
 #include "framework/RecordNavigation.h"
 #include "framework/Value.h"
 
@@ -37,7 +37,7 @@ class AppData;
 
 namespace zev::fw {
 
-class DBVIEW;
+class TableViewDialog;
 
 // What an opener asks for.
 struct DbViewRequest {
@@ -51,10 +51,10 @@ struct DbViewRequest {
 // What a view type shows.
 struct DbViewSpec {
   std::string title;
-  data::QD_NETTABLE::Ptr table;           // released when the view closes
+  data::SharedTable::Ptr table;           // released when the view closes
   int order = 0;                          // index order of the list (0: natural)
   std::vector<BrowseColumn> columns;
-  std::vector<QD_BROWSE::ColSort> colSort;  // titles that sort when clicked
+  std::vector<BrowseGrid::ColSort> colSort;  // titles that sort when clicked
   KeyRange scope;                         // the rows shown
   std::string seekPrefix;                 // typing searches behind this prefix
   Value initialKey;                       // sought (soft) for the first row shown
@@ -65,8 +65,8 @@ struct DbViewSpec {
 using DbViewFactory = std::function<Result<DbViewSpec>(const DbViewRequest&)>;
 // Opens the maintenance dialog of a view for a change (USR_EDIT) of the
 // record or a new one (USR_NEW); the view is shown again at the record the
-// dialog saved when it calls DBVIEW::Refresh.
-using DbViewMaintenance = std::function<void(DBVIEW& view, int command, int64_t record)>;
+// dialog saved when it calls TableViewDialog::refresh.
+using DbViewMaintenance = std::function<void(TableViewDialog& view, int command, int64_t record)>;
 // The password prompt: true when password `level` was given (the prompt's
 // window title names what it protects).
 using PasswordCheck = std::function<bool(int level, const std::string& title)>;
@@ -77,20 +77,20 @@ class DbViewRegistry {
   // A registry with the view types whose data the program has.
   static DbViewRegistry withStandardTypes();
 
-  void Register(int type, DbViewFactory factory);
-  void RegisterMaintenance(int type, DbViewMaintenance maintenance);
-  void RegisterLookupMaintenance(DbViewMaintenance maintenance);
-  void SetPasswordCheck(PasswordCheck check) { passwordCheck_ = std::move(check); }
+  void registerView(int type, DbViewFactory factory);
+  void registerMaintenance(int type, DbViewMaintenance maintenance);
+  void registerLookupMaintenance(DbViewMaintenance maintenance);
+  void setPasswordCheck(PasswordCheck check) { passwordCheck_ = std::move(check); }
 
-  bool Has(int type) const { return factories_.count(type) != 0; }
-  std::vector<int> Types() const;
-  Result<DbViewSpec> Resolve(const DbViewRequest& request) const;
+  bool has(int type) const { return factories_.count(type) != 0; }
+  std::vector<int> types() const;
+  Result<DbViewSpec> resolve(const DbViewRequest& request) const;
   // The maintenance of a view type (its own, or the lookup one for lookup
   // codes); empty when the type has none.
-  DbViewMaintenance MaintenanceFor(int type, const std::string& code) const;
+  DbViewMaintenance maintenanceFor(int type, const std::string& code) const;
   // Asks the password of a protected code; true for other codes. Without a
   // check installed a protected code stays closed.
-  bool PasswordGiven(const std::string& code) const;
+  bool passwordGiven(const std::string& code) const;
 
  private:
   std::map<int, DbViewFactory> factories_;

@@ -1,11 +1,11 @@
 #include "framework/DialogLayout.h"
 
+#include "framework/Dialog.h"
+#include "framework/ImageButton.h"
+#include "framework/MaskedField.h"
 #include "framework/MaskPicture.h"
-#include "framework/QD_MASKED.h"
-#include "framework/QD_MEMOEDIT.h"
-#include "framework/QD_OD_BUTTON.h"
-#include "framework/QD_PROGRESS.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/MemoField.h"
+#include "framework/ProgressBar.h"
 
 namespace zev::fw {
 namespace {
@@ -35,12 +35,12 @@ LayoutRow& LayoutBox::row() {
 }
 
 LayoutBox& LayoutBox::group(int id, std::string caption) {
-  dialog_.AddDeclaredControl(id, ControlKind::GroupBox, page_).label = std::move(caption);
+  dialog_.addDeclaredControl(id, ControlKind::GroupBox, page_).label = std::move(caption);
   return addBox(LayoutNode::Kind::Box, id, page_);
 }
 
 LayoutBox& LayoutBox::page(int id, std::string title) {
-  dialog_.AddDeclaredControl(id, ControlKind::Page, 0).label = std::move(title);
+  dialog_.addDeclaredControl(id, ControlKind::Page, 0).label = std::move(title);
   return addBox(LayoutNode::Kind::Box, id, id);
 }
 
@@ -65,7 +65,7 @@ LayoutBox& LayoutBox::stretch() {
 // Rows
 
 Control& LayoutRow::field(int id, ControlKind kind, std::string caption) {
-  Control& c = dialog_.AddDeclaredControl(id, kind, page_);
+  Control& c = dialog_.addDeclaredControl(id, kind, page_);
   c.label = std::move(caption);
   auto cell = makeNode(LayoutNode::Kind::Cell);
   cell->ids.push_back(id);
@@ -74,7 +74,7 @@ Control& LayoutRow::field(int id, ControlKind kind, std::string caption) {
 }
 
 Control& LayoutRow::beside(int id, ControlKind kind) {
-  Control& c = dialog_.AddDeclaredControl(id, kind, page_);
+  Control& c = dialog_.addDeclaredControl(id, kind, page_);
   if (node_.children.empty()) node_.children.push_back(makeNode(LayoutNode::Kind::Cell));
   node_.children.back()->ids.push_back(id);
   return c;
@@ -89,14 +89,14 @@ LayoutRow& LayoutRow::edit(int id, std::string caption, int widthChars, int maxL
 
 LayoutRow& LayoutRow::masked(int id, std::string caption, std::string picture, int widthChars) {
   Control& c = field(id, ControlKind::Edit, std::move(caption));
-  QD_MASKED& m = dialog_.NewMasked(id, Value(std::string()), picture);
-  c.widthChars = widthChars > 0 ? widthChars : std::max(m.MaxLength(), 4);
+  MaskedField& m = dialog_.newMasked(id, Value(std::string()), picture);
+  c.widthChars = widthChars > 0 ? widthChars : std::max(m.maxLength(), 4);
   return *this;
 }
 
 LayoutRow& LayoutRow::date(int id, std::string caption) {
   Control& c = field(id, ControlKind::Edit, std::move(caption));
-  dialog_.NewMasked(id, Value(Date()), "@D");
+  dialog_.newMasked(id, Value(Date()), "@D");
   c.widthChars = 10;
   return *this;
 }
@@ -106,14 +106,14 @@ LayoutRow& LayoutRow::number(int id, std::string caption, std::string picture) {
   MaskPicture p = MaskPicture::parse(picture);
   size_t point = p.templ().find(U'.');
   int decimals = point == std::u32string::npos ? 0 : static_cast<int>(p.templ().size() - point - 1);
-  QD_MASKED& m = dialog_.NewMasked(id, Value(Decimal(0, decimals)), picture);
-  c.widthChars = std::max(m.MaxLength(), 4);
+  MaskedField& m = dialog_.newMasked(id, Value(Decimal(0, decimals)), picture);
+  c.widthChars = std::max(m.maxLength(), 4);
   return *this;
 }
 
 LayoutRow& LayoutRow::memo(int id, std::string caption, int widthChars, int lines) {
   Control& c = field(id, ControlKind::Memo, std::move(caption));
-  c.memo = std::make_unique<QD_MEMOEDIT>();
+  c.memo = std::make_unique<MemoField>();
   c.widthChars = widthChars;
   c.lines = lines;
   return *this;
@@ -137,7 +137,7 @@ LayoutRow& LayoutRow::browse(int id, std::string caption, int widthChars, int li
 
 LayoutRow& LayoutRow::progress(int id, std::string caption, int widthChars) {
   Control& c = field(id, ControlKind::Progress, std::move(caption));
-  c.progress = std::make_unique<QD_PROGRESS>();
+  c.progress = std::make_unique<ProgressBar>();
   c.widthChars = widthChars;
   c.tabStop = false;
   return *this;
@@ -167,7 +167,7 @@ LayoutRow& LayoutRow::button(int id, std::string text) {
 
 LayoutRow& LayoutRow::picker(int id, std::string bmpUp, std::string bmpPressed) {
   Control& c = beside(id, ControlKind::BitmapButton);
-  c.bitmap = std::make_unique<QD_OD_BUTTON>(std::move(bmpUp), std::move(bmpPressed));
+  c.bitmap = std::make_unique<ImageButton>(std::move(bmpUp), std::move(bmpPressed));
   return *this;
 }
 
@@ -192,7 +192,7 @@ LayoutRow& LayoutRow::span(int cells) {
 // Buttons
 
 LayoutButtons& LayoutButtons::button(int id, std::string text, bool isDefault) {
-  Control& c = dialog_.AddDeclaredControl(id, ControlKind::Button, page_);
+  Control& c = dialog_.addDeclaredControl(id, ControlKind::Button, page_);
   c.label = std::move(text);
   c.isDefault = isDefault;
   node_.ids.push_back(id);

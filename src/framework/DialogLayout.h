@@ -1,7 +1,7 @@
 // The declaration of a dialog's controls and their arrangement, written in
-// the dialog's Declare():
+// the dialog's declare():
 //
-//   void Declare(DialogLayout& d) override {
+//   void declare(DialogLayout& d) override {
 //     auto& page = d.page(1000, "Person");
 //     auto& name = page.group(1100, "Name");
 //     name.row().combo(1101, "Anrede", 8, {"Herr", "Frau"}).edit(1102, "Titel", 10);
@@ -25,7 +25,7 @@
 
 namespace zev::fw {
 
-class QD_WDIALOG;
+class Dialog;
 
 // A node of the arrangement the window layer walks.
 struct LayoutNode {
@@ -49,7 +49,7 @@ class LayoutButtons;
 
 class LayoutBox {
  public:
-  LayoutBox(QD_WDIALOG& dialog, LayoutNode& node, int page) : dialog_(dialog), node_(node), page_(page) {}
+  LayoutBox(Dialog& dialog, LayoutNode& node, int page) : dialog_(dialog), node_(node), page_(page) {}
 
   LayoutRow& row();
   // A group box with a caption.
@@ -67,7 +67,7 @@ class LayoutBox {
  private:
   LayoutBox& addBox(LayoutNode::Kind kind, int id, int page);
 
-  QD_WDIALOG& dialog_;
+  Dialog& dialog_;
   LayoutNode& node_;
   int page_;
   std::vector<std::unique_ptr<LayoutBox>> boxes_;
@@ -77,7 +77,7 @@ class LayoutBox {
 
 class LayoutRow {
  public:
-  LayoutRow(QD_WDIALOG& dialog, LayoutNode& node, int page) : dialog_(dialog), node_(node), page_(page) {}
+  LayoutRow(Dialog& dialog, LayoutNode& node, int page) : dialog_(dialog), node_(node), page_(page) {}
 
   // Fields: caption and control in one cell.
   LayoutRow& edit(int id, std::string caption, int widthChars, int maxLength = 0);
@@ -107,25 +107,25 @@ class LayoutRow {
   Control& field(int id, ControlKind kind, std::string caption);
   Control& beside(int id, ControlKind kind);
 
-  QD_WDIALOG& dialog_;
+  Dialog& dialog_;
   LayoutNode& node_;
   int page_;
 };
 
 class LayoutButtons {
  public:
-  LayoutButtons(QD_WDIALOG& dialog, LayoutNode& node, int page) : dialog_(dialog), node_(node), page_(page) {}
+  LayoutButtons(Dialog& dialog, LayoutNode& node, int page) : dialog_(dialog), node_(node), page_(page) {}
   LayoutButtons& button(int id, std::string text, bool isDefault = false);
 
  private:
-  QD_WDIALOG& dialog_;
+  Dialog& dialog_;
   LayoutNode& node_;
   int page_;
 };
 
 class DialogLayout : public LayoutBox {
  public:
-  explicit DialogLayout(QD_WDIALOG& dialog) : LayoutBox(dialog, root_, 0) {}
+  explicit DialogLayout(Dialog& dialog) : LayoutBox(dialog, root_, 0) {}
   const LayoutNode& root() const { return root_; }
 
  private:

@@ -16,7 +16,7 @@ class DialogObserver {
   virtual void dialogEnabledChanged(bool enabled) {}
   virtual void showRequested() {}
   // The dialog is about to be destroyed: the window reports its geometry
-  // (QD_WDIALOG::NoteGeometry) and closes.
+  // (Dialog::noteGeometry) and closes.
   virtual void closing() {}
 };
 

@@ -1,4 +1,4 @@
-// The records behind a record-editing dialog (QD_EDITDLG): where the dialog
+// The records behind a record-editing dialog (EditDialog): where the dialog
 // locks, appends, deletes and commits, and where its bound fields live. The
 // table layer implements it over a work area (record locks that never wait,
 // the shared append, the change notice to other workstations); StructRecord

@@ -1,4 +1,4 @@
-// The type of a record field as SaveField converts into it: C text with a
+// The type of a record field as saveField converts into it: C text with a
 // width, N number with width and decimals, D date, L logical, M memo.
 #pragma once
 

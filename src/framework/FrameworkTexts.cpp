@@ -4,7 +4,7 @@
 
 namespace zev::fw {
 
-const std::string& T2(int number) {
+const std::string& frameworkText(int number) {
   static const std::map<int, std::string> texts = {
       {101, "Im Änderungsmodus nicht möglich."},
       {102, "Während der Neuanlage nicht möglich."},

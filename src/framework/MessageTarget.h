@@ -11,7 +11,7 @@ class MessageTarget {
  public:
   virtual ~MessageTarget() = default;
   // Handles one message; a value when the message was answered.
-  virtual std::optional<int64_t> Dispatch(int msg, int64_t wParam, int64_t lParam) = 0;
+  virtual std::optional<int64_t> dispatch(int msg, int64_t wParam, int64_t lParam) = 0;
 };
 
 }  // namespace zev::fw

@@ -1,7 +1,7 @@
 // Message numbers and command codes of the dialog framework.
 //
 // There is no window-system message pump: the application object keeps a
-// queue of posted messages (QD_APP::PostMessage) and hands each to its target
+// queue of posted messages (Application::postMessage) and hands each to its target
 // window, the main window or a dialog. The numbers are those the program's
 // windows have always exchanged, so handlers read as before.
 #pragma once

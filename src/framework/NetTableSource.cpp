@@ -14,7 +14,7 @@ Status closed(const std::string& alias) {
 
 }  // namespace
 
-NetTableSource::NetTableSource(data::QD_NETTABLE::Ptr table, data::RecordChangeNotice* notice)
+NetTableSource::NetTableSource(data::SharedTable::Ptr table, data::RecordChangeNotice* notice)
     : table_(std::move(table)), notice_(notice) {}
 
 NetTableSource::~NetTableSource() { unlockRecord(); }
@@ -160,7 +160,7 @@ int64_t NetTableSource::recordAfterDelete(int64_t deleted) {
 
 void NetTableSource::notifyChange(int action, int64_t record) {
   if (!notice_ || record < 1) return;
-  (void)notice_->Announce(alias(), static_cast<uint32_t>(record), static_cast<data::RecordAction>(action));
+  (void)notice_->announce(alias(), static_cast<uint32_t>(record), static_cast<data::RecordAction>(action));
 }
 
 int NetTableSource::areaNumber() { return area() ? area()->number() : 0; }

@@ -3,9 +3,9 @@
 // commits, deletes, moves through the table in its order and key range, and
 // tells other workstations what it changed (the change notice).
 //
-//   members_ = data::QD_NETTABLE::New(session, app.cMITGLIED);
-//   source_ = std::make_unique<NetTableSource>(members_, app().ChangeNotice());
-//   SetRecordSource(source_.get());
+//   members_ = data::SharedTable::open(session, app.cMITGLIED);
+//   source_ = std::make_unique<NetTableSource>(members_, app().changeNotice());
+//   setRecordSource(source_.get());
 //
 // Several sources may share one work area (the same table opened twice):
 // each keeps and releases only the locks it took itself, and a lock it
@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "framework/DialogRecordSource.h"
 
 namespace zev::data {
@@ -27,10 +27,10 @@ namespace zev::fw {
 
 class NetTableSource : public DialogRecordSource {
  public:
-  explicit NetTableSource(data::QD_NETTABLE::Ptr table, data::RecordChangeNotice* notice = nullptr);
+  explicit NetTableSource(data::SharedTable::Ptr table, data::RecordChangeNotice* notice = nullptr);
   ~NetTableSource() override;
 
-  const data::QD_NETTABLE::Ptr& table() const { return table_; }
+  const data::SharedTable::Ptr& table() const { return table_; }
   xbase::WorkArea* area() const { return table_ ? table_->area() : nullptr; }
 
   // RecordFields
@@ -68,7 +68,7 @@ class NetTableSource : public DialogRecordSource {
  private:
   Status position(int64_t record);
 
-  data::QD_NETTABLE::Ptr table_;
+  data::SharedTable::Ptr table_;
   data::RecordChangeNotice* notice_;
   std::set<int64_t> locks_;
   int64_t phantom_ = 0;

@@ -1,4 +1,4 @@
-// The fields of the record a dialog shows, as SaveField and the standard
+// The fields of the record a dialog shows, as saveField and the standard
 // bindings reach them: by name, with their type. The table layer provides
 // them for the current work area; StructRecord provides them for a plain
 // object; MemoryTable for rows held in memory.

@@ -13,12 +13,12 @@ using C = BrowseColumn;
 
 // A stored selection list of one kind.
 Result<DbViewSpec> queries(const DbViewRequest& r, const std::string& kind, std::string title) {
-  auto t = StandardDbViews::OpenTable(r, r.data.cQUERIES);
+  auto t = StandardDbViews::openTable(r, r.data.cQUERIES);
   if (!t) return t.status();
   DbViewSpec s;
   s.title = std::move(title);
   s.table = *t;
-  s.order = StandardDbViews::OrderOf(s.table, "IQUNAMQ");
+  s.order = StandardDbViews::orderOf(s.table, "IQUNAMQ");
   s.columns = {C::field("QNAME", "Name Selektion", 220), C::field("SACHB", "Benutzer", 110)};
   s.colSort = {{1, s.order}};
   s.scope = {Value(kind), Value(kind)};
@@ -30,12 +30,12 @@ Result<DbViewSpec> queries(const DbViewRequest& r, const std::string& kind, std:
 // Dues, fees or premiums: BEITRAG rows of one kind.
 Result<DbViewSpec> contributions(const DbViewRequest& r, const std::string& kind, std::string title,
                                  std::string code) {
-  auto t = StandardDbViews::OpenTable(r, r.data.cBEITRAG);
+  auto t = StandardDbViews::openTable(r, r.data.cBEITRAG);
   if (!t) return t.status();
   DbViewSpec s;
   s.title = std::move(title);
   s.table = *t;
-  s.order = StandardDbViews::OrderOf(s.table, "IAKBEITR");
+  s.order = StandardDbViews::orderOf(s.table, "IAKBEITR");
   s.columns = {C::field("ART", "Typ", 40), C::field("KLASSE", "Klasse", 55),
                C::field("BETRAG", "Betrag", 80, 'N').withPicture("@E 99999.99"), C::field("BTEXT", "Info", 180),
                C::field("GUELTIGVON", "Gültig ab", 85, 'D')};
@@ -50,12 +50,12 @@ Result<DbViewSpec> contributions(const DbViewRequest& r, const std::string& kind
 // A small table shown whole in one order.
 Result<DbViewSpec> plain(const DbViewRequest& r, const std::string& name, std::string title, const std::string& tag,
                          std::vector<BrowseColumn> columns, std::string code = {}) {
-  auto t = StandardDbViews::OpenTable(r, name);
+  auto t = StandardDbViews::openTable(r, name);
   if (!t) return t.status();
   DbViewSpec s;
   s.title = std::move(title);
   s.table = *t;
-  s.order = StandardDbViews::OrderOf(s.table, tag);
+  s.order = StandardDbViews::orderOf(s.table, tag);
   s.columns = std::move(columns);
   if (s.order > 0) s.colSort = {{1, s.order}};
   s.initialKey = r.openerValue;
@@ -69,16 +69,16 @@ C text(std::string title = "Tabellentext") { return C::field("TABTEXT", std::mov
 
 }  // namespace
 
-Result<data::QD_NETTABLE::Ptr> StandardDbViews::OpenTable(const DbViewRequest& r, const std::string& name) {
-  auto t = data::QD_NETTABLE::New(r.data.session(), false, name);
+Result<data::SharedTable::Ptr> StandardDbViews::openTable(const DbViewRequest& r, const std::string& name) {
+  auto t = data::SharedTable::open(r.data.session(), false, name);
   if (!t || !t->lOK || !t->area()) {
-    if (t && t->lOK) t->Axit();
+    if (t && t->lOK) t->release();
     return Status::notFound(data::DataTexts::nachricht(7) + name);
   }
   return t;
 }
 
-int StandardDbViews::OrderOf(const data::QD_NETTABLE::Ptr& table, const std::string& tag) {
+int StandardDbViews::orderOf(const data::SharedTable::Ptr& table, const std::string& tag) {
   xbase::WorkArea* a = table ? table->area() : nullptr;
   if (!a) return 0;
   for (size_t i = 1; i <= a->orderCount(); ++i)
@@ -86,9 +86,9 @@ int StandardDbViews::OrderOf(const data::QD_NETTABLE::Ptr& table, const std::str
   return 0;
 }
 
-Result<DbViewSpec> StandardDbViews::Lookup(const DbViewRequest& r, const std::string& code, std::string title,
+Result<DbViewSpec> StandardDbViews::lookupView(const DbViewRequest& r, const std::string& code, std::string title,
                                           std::vector<BrowseColumn> columns) {
-  auto t = OpenTable(r, r.data.cTABELLE);
+  auto t = openTable(r, r.data.cTABELLE);
   if (!t) return t.status();
   std::string typ = toUpperAscii(trim(code));
   typ.resize(4, ' ');  // TYP is four characters wide
@@ -96,8 +96,8 @@ Result<DbViewSpec> StandardDbViews::Lookup(const DbViewRequest& r, const std::st
   s.title = title.empty() ? LookupTypes::title(code) : std::move(title);
   if (s.title.empty()) s.title = std::string(trim(code));
   s.table = *t;
-  s.order = OrderOf(s.table, "ITYP");
-  int byText = OrderOf(s.table, "ITABTAB");
+  s.order = orderOf(s.table, "ITYP");
+  int byText = orderOf(s.table, "ITABTAB");
   s.columns = std::move(columns);
   s.colSort = {{1, s.order}};
   if (byText > 0 && s.columns.size() > 1) s.colSort.push_back({2, byText});
@@ -110,55 +110,55 @@ Result<DbViewSpec> StandardDbViews::Lookup(const DbViewRequest& r, const std::st
   return s;
 }
 
-void StandardDbViews::AddTo(DbViewRegistry& reg) {
+void StandardDbViews::addTo(DbViewRegistry& reg) {
   auto lookup = [](std::string code, std::vector<BrowseColumn> cols, std::string title = {}) {
-    return [code, cols, title](const DbViewRequest& r) { return Lookup(r, code, title, cols); };
+    return [code, cols, title](const DbViewRequest& r) { return lookupView(r, code, title, cols); };
   };
-  auto byFilter = [](const DbViewRequest& r) { return Lookup(r, r.cFilter, {}, {key(), text()}); };
-  reg.Register(3, lookup("ZWEG", {key("Kontoart"), text("Kontobezeichnung"), C::field("TABZUSATZ", "Ext. Konto", 150)}));
-  reg.Register(4, lookup("BTXT", {key("Zeile"), text("Buchungstext")}));
-  reg.Register(5, byFilter);
-  reg.Register(6, byFilter);
-  reg.Register(7, byFilter);
-  reg.Register(11, lookup("ANRD", {key(), text("Anredeform"), C::field("TABZUSATZ", "Anrede", 200)}));
-  reg.Register(19, lookup("NFRG", {key(), text("Gebührentext")}));
-  reg.Register(46, lookup("ZRBR", {key(), text("Rechtsberater")}));
-  reg.Register(48, lookup("UZGR", {key(), text("Unzustellbarkeitsgrund")}));
-  reg.Register(50, lookup("EMAG", {key(), text("Ergebnis")}));
+  auto byFilter = [](const DbViewRequest& r) { return lookupView(r, r.cFilter, {}, {key(), text()}); };
+  reg.registerView(3, lookup("ZWEG", {key("Kontoart"), text("Kontobezeichnung"), C::field("TABZUSATZ", "Ext. Konto", 150)}));
+  reg.registerView(4, lookup("BTXT", {key("Zeile"), text("Buchungstext")}));
+  reg.registerView(5, byFilter);
+  reg.registerView(6, byFilter);
+  reg.registerView(7, byFilter);
+  reg.registerView(11, lookup("ANRD", {key(), text("Anredeform"), C::field("TABZUSATZ", "Anrede", 200)}));
+  reg.registerView(19, lookup("NFRG", {key(), text("Gebührentext")}));
+  reg.registerView(46, lookup("ZRBR", {key(), text("Rechtsberater")}));
+  reg.registerView(48, lookup("UZGR", {key(), text("Unzustellbarkeitsgrund")}));
+  reg.registerView(50, lookup("EMAG", {key(), text("Ergebnis")}));
 
-  reg.Register(8, [](const DbViewRequest& r) { return contributions(r, "B", LookupTypes::title("BEIT"), "BEIT"); });
-  reg.Register(9, [](const DbViewRequest& r) { return contributions(r, "R", LookupTypes::title("RSPR"), "RSPR"); });
-  reg.Register(14, [](const DbViewRequest& r) { return contributions(r, "G", "Gebühren", "BEIT"); });
+  reg.registerView(8, [](const DbViewRequest& r) { return contributions(r, "B", LookupTypes::title("BEIT"), "BEIT"); });
+  reg.registerView(9, [](const DbViewRequest& r) { return contributions(r, "R", LookupTypes::title("RSPR"), "RSPR"); });
+  reg.registerView(14, [](const DbViewRequest& r) { return contributions(r, "G", "Gebühren", "BEIT"); });
 
-  reg.Register(10, [](const DbViewRequest& r) {
+  reg.registerView(10, [](const DbViewRequest& r) {
     return plain(r, r.data.cZEVPLZ, "Postleitzahlen (September/2002)", "IPLZ",
                  {C::field("PLZ", "PLZ", 55), C::field("ONAME", "Ort", 200), C::field("OZUSATZ", "Ortszusatz", 160),
                   C::field("ALORT", "Zustellung/Postf.", 110)});
   });
-  reg.Register(13, [](const DbViewRequest& r) { return queries(r, "0", "Standard Selektionen"); });
-  reg.Register(22, [](const DbViewRequest& r) { return queries(r, "1", "Name für Muster Datenexport"); });
-  reg.Register(36, [](const DbViewRequest& r) { return queries(r, "2", "Selektionen Mietspiegel"); });
-  reg.Register(42, [](const DbViewRequest& r) { return queries(r, "3", "Selektionen Rechnungen"); });
-  reg.Register(45, [](const DbViewRequest& r) { return queries(r, "4", "Selektionen für Historie"); });
-  reg.Register(65, [](const DbViewRequest& r) { return queries(r, "5", "Selektionen Beihilfe"); });
-  reg.Register(15, [](const DbViewRequest& r) {
+  reg.registerView(13, [](const DbViewRequest& r) { return queries(r, "0", "Standard Selektionen"); });
+  reg.registerView(22, [](const DbViewRequest& r) { return queries(r, "1", "Name für Muster Datenexport"); });
+  reg.registerView(36, [](const DbViewRequest& r) { return queries(r, "2", "Selektionen Mietspiegel"); });
+  reg.registerView(42, [](const DbViewRequest& r) { return queries(r, "3", "Selektionen Rechnungen"); });
+  reg.registerView(45, [](const DbViewRequest& r) { return queries(r, "4", "Selektionen für Historie"); });
+  reg.registerView(65, [](const DbViewRequest& r) { return queries(r, "5", "Selektionen Beihilfe"); });
+  reg.registerView(15, [](const DbViewRequest& r) {
     return plain(r, r.data.cTEXTSTND, LookupTypes::title("TEXT"), "ITXTEXTS",
                  {C::field("TXTNR", "Kennung", 70), C::field("TITEL", "Name Textbaustein", 260),
                   C::field("FORWORD", "WORD", 50, 'L')},
                  "TEXT");
   });
-  reg.Register(16, [](const DbViewRequest& r) {
+  reg.registerView(16, [](const DbViewRequest& r) {
     return plain(r, r.data.cBLZTAB, LookupTypes::title("BLZT"), "IKZBLZTA",
                  {C::field("KZBLZ", "Kürzel", 60), C::field("BLZ", "BLZ", 80), C::field("BANK", "Bankname", 240)},
                  "BLZT");
   });
-  reg.Register(30, [](const DbViewRequest& r) {
+  reg.registerView(30, [](const DbViewRequest& r) {
     return plain(r, r.data.cPOSTEN, "Rechnungsposten", "IPNRPOST",
                  {C::field("POSTENNR", "Posten", 70), C::field("BEZEICHNG", "Bezeichnung", 240),
                   C::field("BWERT", "Netto", 75, 'N').withPicture("@E 99999.99"),
                   C::field("BWERTBRUTO", "Brutto", 75, 'N').withPicture("@E 99999.99")});
   });
-  reg.Register(54, [](const DbViewRequest& r) {
+  reg.registerView(54, [](const DbViewRequest& r) {
     return plain(r, r.data.cBEZIRK, "Bezirke", "IPLZBEZK",
                  {C::field("PLZ", "PLZ", 55), C::field("STRNAME", "Straße", 240),
                   C::field("BEZIRKNAME", "Bezirk", 180)});

@@ -5,10 +5,10 @@
 namespace zev::fw {
 
 StatusBar::StatusBar(std::function<void()> onChange) : onChange_(std::move(onChange)) {
-  panels_.push_back({T2(111), -1, 0});
+  panels_.push_back({frameworkText(kTextReady), -1, 0});
 }
 
-std::string StatusBar::SetText(int nPanel, std::string cText) {
+std::string StatusBar::setText(int nPanel, std::string cText) {
   if (nPanel < 1) return {};
   if (static_cast<size_t>(nPanel) > panels_.size()) panels_.resize(nPanel);
   std::string previous = std::move(panels_[nPanel - 1].text);
@@ -17,12 +17,12 @@ std::string StatusBar::SetText(int nPanel, std::string cText) {
   return previous;
 }
 
-std::string StatusBar::GetText(int nPanel) const {
+std::string StatusBar::getText(int nPanel) const {
   if (nPanel < 1 || static_cast<size_t>(nPanel) > panels_.size()) return {};
   return panels_[nPanel - 1].text;
 }
 
-void StatusBar::SetStatusBar(std::vector<StatusPanel> panels) {
+void StatusBar::setStatusBar(std::vector<StatusPanel> panels) {
   panels_ = std::move(panels);
   if (onChange_) onChange_();
 }

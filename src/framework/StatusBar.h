@@ -19,10 +19,10 @@ class StatusBar {
   explicit StatusBar(std::function<void()> onChange);
 
   // Shows a text in panel n (1-based) and returns the text it replaces.
-  std::string SetText(int nPanel, std::string cText);
-  std::string GetText(int nPanel) const;
-  const std::vector<StatusPanel>& GetStatusBar() const { return panels_; }
-  void SetStatusBar(std::vector<StatusPanel> panels);
+  std::string setText(int nPanel, std::string cText);
+  std::string getText(int nPanel) const;
+  const std::vector<StatusPanel>& getStatusBar() const { return panels_; }
+  void setStatusBar(std::vector<StatusPanel> panels);
 
  private:
   std::vector<StatusPanel> panels_;

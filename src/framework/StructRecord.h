@@ -1,6 +1,6 @@
 // One object in memory as the record of a dialog: its members are named
-// fields with a type, so dialogs bind them with Bind() and save them with
-// SaveField exactly as they would a table's record.
+// fields with a type, so dialogs bind them with bind() and save them with
+// saveField exactly as they would a table's record.
 //
 //   StructRecord<Person> rec(person);
 //   rec.text("NAME", 25, &Person::name).date("GEBDAT", &Person::birthday)

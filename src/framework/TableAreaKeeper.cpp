@@ -1,5 +1,8 @@
 #include "framework/TableAreaKeeper.h"
 
+#include <memory>
+
+#include "data/KeptPosition.h"
 #include "xbase/Environment.h"
 
 namespace zev::fw {
@@ -10,20 +13,16 @@ std::function<void()> TableAreaKeeper::keep(int nArea) {
   if (!area) return [] {};
   int number = area->number();
   int currentNumber = current ? current->number() : 0;
-  int order = area->orderNumber();
-  bool eof = area->eof();
-  uint32_t recNo = area->recNo();
-  return [this, area, number, currentNumber, order, eof, recNo] {
+  auto kept = std::make_shared<data::KeptPosition>(*area);
+  return [this, kept, number, currentNumber] {
     // The area may have been closed (and its number given to another table)
     // while the messages were processed.
-    if (env_.area(number) != area) return;
-    if (area->orderNumber() != order) (void)area->setOrder(order);
-    if (eof) {
-      auto last = area->lastRec();
-      (void)area->goTo(last ? *last + 1 : 0);
-    } else if (area->eof() || area->recNo() != recNo) {
-      (void)area->goTo(recNo);
+    if (env_.area(number) != kept->area()) {
+      kept->dismiss();
+      return;
     }
+    (void)kept->restoreIfMoved();
+    kept->dismiss();
     if (currentNumber > 0 && env_.area(currentNumber)) env_.select(currentNumber);
   };
 }

@@ -1,11 +1,11 @@
-// The table layer's part in LocalExec: whatever the messages processed in a
+// The table layer's part in localExec: whatever the messages processed in a
 // long run's idle routine do to the work areas of this workstation (another
 // dialog moving the record pointer, switching the order or selecting another
 // area), the run finds its work area as it left it: the same current area,
 // order and record.
 //
 //   TableAreaKeeper keeper(session.env());
-//   app.SetWorkAreaKeeper(&keeper);
+//   app.setWorkAreaKeeper(&keeper);
 #pragma once
 
 #include "framework/WorkAreaKeeper.h"

@@ -1,31 +1,31 @@
 #include "framework/WaitWindow.h"
 
+#include "framework/Application.h"
 #include "framework/FrameworkTexts.h"
-#include "framework/QD_APP.h"
 
 namespace zev::fw {
 
-void WaitWindow::Begin(HWND parent, std::string text) {
-  if (open_) End();
+void WaitWindow::begin(HWND parent, std::string text) {
+  if (open_) end();
   open_ = true;
   parent_ = parent;
   text_ = std::move(text);
-  app_.SetTimer(hwnd_, kTimerId, kIntervalMs);
-  app_.NotifyWaitChanged();
+  app_.setTimer(hwnd_, kTimerId, kIntervalMs);
+  app_.notifyWaitChanged();
 }
 
-void WaitWindow::End() {
+void WaitWindow::end() {
   if (!open_) return;
   open_ = false;
-  app_.KillTimer(hwnd_, kTimerId);
-  app_.NotifyWaitChanged();
+  app_.killTimer(hwnd_, kTimerId);
+  app_.notifyWaitChanged();
 }
 
-const std::string& WaitWindow::WaitText() const { return T2(108); }
+const std::string& WaitWindow::waitText() const { return frameworkText(kTextPleaseWait); }
 
-std::optional<int64_t> WaitWindow::Dispatch(int msg, int64_t wParam, int64_t) {
+std::optional<int64_t> WaitWindow::dispatch(int msg, int64_t wParam, int64_t) {
   if (msg == WM_TIMER && wParam == kTimerId && open_) {
-    app_.LocalExec();
+    app_.localExec();
     return 0;
   }
   return std::nullopt;

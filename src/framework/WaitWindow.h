@@ -5,35 +5,35 @@
 
 #include <string>
 
-#include "framework/MessageTarget.h"
 #include "framework/Messages.h"
+#include "framework/MessageTarget.h"
 
 namespace zev::fw {
 
-class QD_APP;
+class Application;
 
 class WaitWindow : public MessageTarget {
  public:
   static constexpr int kTimerId = 1;
   static constexpr int kIntervalMs = 990;
 
-  WaitWindow(QD_APP& app, HWND hwnd) : app_(app), hwnd_(hwnd) {}
+  WaitWindow(Application& app, HWND hwnd) : app_(app), hwnd_(hwnd) {}
 
   // BEGINWAIT: removes an open wait window and shows one with this text.
-  void Begin(HWND parent, std::string text);
+  void begin(HWND parent, std::string text);
   // ENDWAIT: removes it; without a wait window nothing happens.
-  void End();
+  void end();
 
-  bool IsOpen() const { return open_; }
-  const std::string& Text() const { return text_; }
+  bool isOpen() const { return open_; }
+  const std::string& text() const { return text_; }
   // The second line: the framework's request to wait.
-  const std::string& WaitText() const;
-  HWND Parent() const { return parent_; }
+  const std::string& waitText() const;
+  HWND parent() const { return parent_; }
 
-  std::optional<int64_t> Dispatch(int msg, int64_t wParam, int64_t lParam) override;
+  std::optional<int64_t> dispatch(int msg, int64_t wParam, int64_t lParam) override;
 
  private:
-  QD_APP& app_;
+  Application& app_;
   HWND hwnd_;
   bool open_ = false;
   std::string text_;

@@ -1,4 +1,4 @@
-// The table layer's part in LocalExec: long runs call the idle routine
+// The table layer's part in localExec: long runs call the idle routine
 // between records, and whatever the processed messages do to the work area
 // (another dialog moving its record pointer or order), the run's work area
 // is put back afterwards.

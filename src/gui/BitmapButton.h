@@ -1,4 +1,4 @@
-// A bitmap button (QD_OD_BUTTON): a small tool button whose picture is drawn
+// A bitmap button (ImageButton): a small tool button whose picture is drawn
 // for the bitmap's name (the picker's three dots, the colour choice), greyed
 // while the button is disabled.
 #pragma once

@@ -4,45 +4,45 @@
 #include <QBrush>
 #include <QPalette>
 
-#include "framework/QD_WDIALOG.h"
+#include "framework/Dialog.h"
 #include "gui/GuiColours.h"
 
 namespace zev::gui {
 
 BrowseTableModel::BrowseTableModel(DialogRef dialog, int listId, QObject* parent)
     : QAbstractTableModel(parent), dialog_(std::move(dialog)), listId_(listId) {
-  if (fw::QD_BROWSE* g = grid()) {
+  if (fw::BrowseGrid* g = grid()) {
     observed_ = g;
-    g->AddObserver(this);
+    g->addObserver(this);
   }
 }
 
 BrowseTableModel::~BrowseTableModel() { detach(); }
 
 void BrowseTableModel::detach() {
-  if (observed_ && dialog_->dialog) observed_->RemoveObserver(this);
+  if (observed_ && dialog_->dialog) observed_->removeObserver(this);
   observed_ = nullptr;
 }
 
-fw::QD_BROWSE* BrowseTableModel::grid() const {
-  return dialog_->dialog ? dialog_->dialog->Browse(listId_) : nullptr;
+fw::BrowseGrid* BrowseTableModel::grid() const {
+  return dialog_->dialog ? dialog_->dialog->browse(listId_) : nullptr;
 }
 
 int BrowseTableModel::rowCount(const QModelIndex& parent) const {
-  fw::QD_BROWSE* g = grid();
-  return parent.isValid() || !g ? 0 : static_cast<int>(g->Rows().size());
+  fw::BrowseGrid* g = grid();
+  return parent.isValid() || !g ? 0 : static_cast<int>(g->rows().size());
 }
 
 int BrowseTableModel::columnCount(const QModelIndex& parent) const {
-  fw::QD_BROWSE* g = grid();
-  return parent.isValid() || !g ? 0 : static_cast<int>(g->DisplayColumns().size());
+  fw::BrowseGrid* g = grid();
+  return parent.isValid() || !g ? 0 : static_cast<int>(g->displayColumns().size());
 }
 
 QVariant BrowseTableModel::data(const QModelIndex& index, int role) const {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g || !index.isValid()) return {};
-  const auto& rows = g->Rows();
-  const auto& cols = g->DisplayColumns();
+  const auto& rows = g->rows();
+  const auto& cols = g->displayColumns();
   if (index.row() >= static_cast<int>(rows.size()) || index.column() >= static_cast<int>(cols.size())) return {};
   const fw::BrowseRow& row = rows[static_cast<size_t>(index.row())];
   size_t c = static_cast<size_t>(index.column());
@@ -59,10 +59,10 @@ QVariant BrowseTableModel::data(const QModelIndex& index, int role) const {
       return {};
     }
     case Qt::BackgroundRole: {
-      if (g->MultipleSelection() && g->IsSelected(row.record))
+      if (g->multipleSelection() && g->isSelected(row.record))
         return QBrush(QApplication::palette().color(QPalette::Highlight).lighter(160));
       fw::Colour colour = c < row.backgrounds.size() ? row.backgrounds[c] : fw::kDefaultColour;
-      if (index.row() == g->CurrentRow() && g->nManualColor != fw::kDefaultColour) colour = g->nManualColor;
+      if (index.row() == g->currentRow() && g->nManualColor != fw::kDefaultColour) colour = g->nManualColor;
       if (colour != fw::kDefaultColour) return QBrush(toQColor(colour));
       return {};
     }
@@ -72,9 +72,9 @@ QVariant BrowseTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant BrowseTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g || orientation != Qt::Horizontal) return {};
-  const auto& cols = g->DisplayColumns();
+  const auto& cols = g->displayColumns();
   if (section < 0 || section >= static_cast<int>(cols.size())) return {};
   const auto& col = cols[static_cast<size_t>(section)];
   switch (role) {
@@ -91,19 +91,19 @@ QVariant BrowseTableModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 Qt::ItemFlags BrowseTableModel::flags(const QModelIndex& index) const {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g || !index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  const auto& cols = g->DisplayColumns();
-  if (g->lEdit() && index.column() < static_cast<int>(cols.size()) && cols[static_cast<size_t>(index.column())].editable)
+  const auto& cols = g->displayColumns();
+  if (g->isEditing() && index.column() < static_cast<int>(cols.size()) && cols[static_cast<size_t>(index.column())].editable)
     f |= Qt::ItemIsEditable;
   return f;
 }
 
 bool BrowseTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g || role != Qt::EditRole) return false;
-  return g->UserEditCell(index.row(), index.column(), value.toString().toStdString()).isOk();
+  return g->userEditCell(index.row(), index.column(), value.toString().toStdString()).isOk();
 }
 
 void BrowseTableModel::rowsChanged() {

@@ -6,7 +6,7 @@
 
 #include <QAbstractTableModel>
 
-#include "framework/QD_BROWSE.h"
+#include "framework/BrowseGrid.h"
 #include "gui/DialogLink.h"
 
 namespace zev::gui {
@@ -17,7 +17,7 @@ class BrowseTableModel : public QAbstractTableModel, public fw::BrowseObserver {
   ~BrowseTableModel() override;
 
   // The grid model, or nullptr once its dialog is gone.
-  fw::QD_BROWSE* grid() const;
+  fw::BrowseGrid* grid() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,7 +41,7 @@ class BrowseTableModel : public QAbstractTableModel, public fw::BrowseObserver {
  private:
   DialogRef dialog_;
   int listId_;
-  fw::QD_BROWSE* observed_ = nullptr;
+  fw::BrowseGrid* observed_ = nullptr;
 };
 
 }  // namespace zev::gui

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "framework/QD_BROWSE.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/BrowseGrid.h"
+#include "framework/Dialog.h"
 #include "gui/BrowseTableModel.h"
 
 namespace zev::gui {
@@ -51,11 +51,11 @@ BrowseView::BrowseView(DialogRef dialog, int listId, int widthPixels, int lines,
   table_->horizontalHeader()->setHighlightSections(false);
   table_->horizontalHeader()->setSectionsMovable(true);
   int rowHeight = std::max(kDefaultRowHeight, table_->fontMetrics().height() + 4);
-  fw::QD_BROWSE* g = grid();
-  if (g) rowHeight = g->LinesPerRow() > 1 ? (table_->fontMetrics().height() + 1) * g->LinesPerRow() : rowHeight;
+  fw::BrowseGrid* g = grid();
+  if (g) rowHeight = g->linesPerRow() > 1 ? (table_->fontMetrics().height() + 1) * g->linesPerRow() : rowHeight;
   table_->verticalHeader()->setDefaultSectionSize(rowHeight);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  if (g && !g->ShowsHeader()) table_->horizontalHeader()->hide();
+  if (g && !g->showsHeader()) table_->horizontalHeader()->hide();
   int header = table_->horizontalHeader()->isHidden() ? 0 : table_->horizontalHeader()->sizeHint().height();
   setMinimumSize(std::max(widthPixels, 120), header + rowHeight * std::max(lines, 3) + 4);
   table_->viewport()->installEventFilter(this);
@@ -64,21 +64,21 @@ BrowseView::BrowseView(DialogRef dialog, int listId, int widthPixels, int lines,
 
   connect(scroll_, &QAbstractSlider::actionTriggered, this, [this](int action) { scrollAction(action); });
   connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-    if (fw::QD_BROWSE* g = grid()) g->UserSortByColumn(section);
+    if (fw::BrowseGrid* g = grid()) g->userSortByColumn(section);
   });
   connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-    fw::QD_BROWSE* g = grid();
-    if (syncing_ || !g || section >= static_cast<int>(g->DisplayColumns().size())) return;
-    g->UserResizeColumn(section, size);
+    fw::BrowseGrid* g = grid();
+    if (syncing_ || !g || section >= static_cast<int>(g->displayColumns().size())) return;
+    g->userResizeColumn(section, size);
   });
   connect(table_->horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
-    fw::QD_BROWSE* g = grid();
+    fw::BrowseGrid* g = grid();
     if (syncing_ || !g) return;
     // The model reorders its columns; the header goes back to plain order.
     syncing_ = true;
     table_->horizontalHeader()->moveSection(to, from);
     syncing_ = false;
-    g->UserMoveColumn(from, to);
+    g->userMoveColumn(from, to);
   });
   model_->onRows = [this] { showRows(); };
   model_->onLayout = [this] { showColumns(); };
@@ -89,7 +89,7 @@ BrowseView::BrowseView(DialogRef dialog, int listId, int widthPixels, int lines,
 
 BrowseView::~BrowseView() { model_->detach(); }
 
-fw::QD_BROWSE* BrowseView::grid() const { return dialog_->dialog ? dialog_->dialog->Browse(listId_) : nullptr; }
+fw::BrowseGrid* BrowseView::grid() const { return dialog_->dialog ? dialog_->dialog->browse(listId_) : nullptr; }
 
 int BrowseView::fittingRows() const {
   int h = table_->viewport()->height();
@@ -99,14 +99,14 @@ int BrowseView::fittingRows() const {
 
 void BrowseView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (fw::QD_BROWSE* g = grid()) g->SetVisibleRows(fittingRows());
+  if (fw::BrowseGrid* g = grid()) g->setVisibleRows(fittingRows());
 }
 
 void BrowseView::syncFromModel() {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g) return;
-  table_->setEnabled(g->Enabled());
-  table_->setEditTriggers(g->lEdit() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+  table_->setEnabled(g->enabled());
+  table_->setEditTriggers(g->isEditing() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setSectionsMovable(g->Col_Change);
@@ -114,10 +114,10 @@ void BrowseView::syncFromModel() {
 }
 
 void BrowseView::showColumns() {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g) return;
   syncing_ = true;
-  const auto& cols = g->DisplayColumns();
+  const auto& cols = g->displayColumns();
   for (size_t i = 0; i < cols.size(); ++i) {
     table_->horizontalHeader()->setSectionResizeMode(static_cast<int>(i),
                                                       g->Col_Resize ? QHeaderView::Interactive : QHeaderView::Fixed);
@@ -128,11 +128,11 @@ void BrowseView::showColumns() {
 }
 
 void BrowseView::showRows() {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g) return;
   syncing_ = true;
-  if (!g->Rows().empty()) {
-    QModelIndex current = model_->index(g->CurrentRow(), 0);
+  if (!g->rows().empty()) {
+    QModelIndex current = model_->index(g->currentRow(), 0);
     table_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   syncScrollBar();
@@ -140,30 +140,30 @@ void BrowseView::showRows() {
 }
 
 void BrowseView::syncScrollBar() {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g) return;
-  int range = g->ScrollRange();
-  int page = std::max(1, g->VisibleRows() / g->ScrollDivisor());
-  scroll_->setEnabled(range > 0 && g->Enabled());
+  int range = g->scrollRange();
+  int page = std::max(1, g->visibleRows() / g->scrollDivisor());
+  scroll_->setEnabled(range > 0 && g->enabled());
   scroll_->setRange(0, std::max(0, range - page));
   scroll_->setPageStep(page);
   scroll_->setSingleStep(1);
-  scroll_->setValue(g->ScrollPos());
+  scroll_->setValue(g->scrollPos());
 }
 
 void BrowseView::scrollAction(int action) {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g || syncing_) return;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: g->UserKey(fw::BrowseKey::Down); break;
-    case QAbstractSlider::SliderSingleStepSub: g->UserKey(fw::BrowseKey::Up); break;
-    case QAbstractSlider::SliderPageStepAdd: g->UserKey(fw::BrowseKey::PageDown); break;
-    case QAbstractSlider::SliderPageStepSub: g->UserKey(fw::BrowseKey::PageUp); break;
-    case QAbstractSlider::SliderToMinimum: g->UserKey(fw::BrowseKey::Home); break;
-    case QAbstractSlider::SliderToMaximum: g->UserKey(fw::BrowseKey::End); break;
+    case QAbstractSlider::SliderSingleStepAdd: g->userKey(fw::BrowseKey::Down); break;
+    case QAbstractSlider::SliderSingleStepSub: g->userKey(fw::BrowseKey::Up); break;
+    case QAbstractSlider::SliderPageStepAdd: g->userKey(fw::BrowseKey::PageDown); break;
+    case QAbstractSlider::SliderPageStepSub: g->userKey(fw::BrowseKey::PageUp); break;
+    case QAbstractSlider::SliderToMinimum: g->userKey(fw::BrowseKey::Home); break;
+    case QAbstractSlider::SliderToMaximum: g->userKey(fw::BrowseKey::End); break;
     case QAbstractSlider::SliderMove:
-      if (scroll_->sliderPosition() >= scroll_->maximum()) g->UserKey(fw::BrowseKey::End);
-      else g->UserScrollTo(scroll_->sliderPosition());
+      if (scroll_->sliderPosition() >= scroll_->maximum()) g->userKey(fw::BrowseKey::End);
+      else g->userScrollTo(scroll_->sliderPosition());
       break;
     default:
       return;
@@ -173,40 +173,40 @@ void BrowseView::scrollAction(int action) {
 }
 
 bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
-  fw::QD_BROWSE* g = grid();
+  fw::BrowseGrid* g = grid();
   if (!g) return QWidget::eventFilter(watched, event);
   // The rows that fit follow the viewport: on a page shown later the outer
   // widget is resized before the table inside it.
-  if (watched == table_->viewport() && event->type() == QEvent::Resize) g->SetVisibleRows(fittingRows());
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) g->setVisibleRows(fittingRows());
   if (watched == table_ && event->type() == QEvent::FocusIn) {
     // The dialog knows which control has the focus (new and delete in mode E
     // go to a focused grid).
     QTimer::singleShot(0, this, [link = dialog_, id = listId_] {
-      if (link->dialog) link->dialog->UserFocus(id);
+      if (link->dialog) link->dialog->userFocus(id);
     });
   }
   if (watched == table_ && event->type() == QEvent::KeyPress && !static_cast<GridTable*>(table_)->editing()) {
     auto* k = static_cast<QKeyEvent*>(event);
     bool ctrl = k->modifiers() & Qt::ControlModifier;
     switch (k->key()) {
-      case Qt::Key_Up: g->UserKey(fw::BrowseKey::Up); return true;
-      case Qt::Key_Down: g->UserKey(fw::BrowseKey::Down); return true;
-      case Qt::Key_PageUp: g->UserKey(fw::BrowseKey::PageUp); return true;
-      case Qt::Key_PageDown: g->UserKey(fw::BrowseKey::PageDown); return true;
+      case Qt::Key_Up: g->userKey(fw::BrowseKey::Up); return true;
+      case Qt::Key_Down: g->userKey(fw::BrowseKey::Down); return true;
+      case Qt::Key_PageUp: g->userKey(fw::BrowseKey::PageUp); return true;
+      case Qt::Key_PageDown: g->userKey(fw::BrowseKey::PageDown); return true;
       case Qt::Key_Home:
         if (ctrl) table_->horizontalScrollBar()->setValue(0);
-        else g->UserKey(fw::BrowseKey::Home);
+        else g->userKey(fw::BrowseKey::Home);
         return true;
       case Qt::Key_End:
         if (ctrl) table_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->maximum());
-        else g->UserKey(fw::BrowseKey::End);
+        else g->userKey(fw::BrowseKey::End);
         return true;
-      case Qt::Key_Insert: g->UserKey(fw::BrowseKey::Insert); return true;
-      case Qt::Key_Delete: g->UserKey(fw::BrowseKey::Delete); return true;
-      case Qt::Key_Backspace: g->UserKey(fw::BrowseKey::Backspace); return true;
+      case Qt::Key_Insert: g->userKey(fw::BrowseKey::Insert); return true;
+      case Qt::Key_Delete: g->userKey(fw::BrowseKey::Delete); return true;
+      case Qt::Key_Backspace: g->userKey(fw::BrowseKey::Backspace); return true;
       case Qt::Key_Space:
-        if (g->MultipleSelection()) {
-          g->UserKey(fw::BrowseKey::Space);
+        if (g->multipleSelection()) {
+          g->userKey(fw::BrowseKey::Space);
           return true;
         }
         break;
@@ -216,11 +216,11 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     QString text = k->text();
-    if (!g->lEdit() && g->lSeekChar && text.size() == 1 && text.at(0).isLetterOrNumber()) {
-      g->UserKey(fw::BrowseKey::Char, text.at(0).unicode());
+    if (!g->isEditing() && g->lSeekChar && text.size() == 1 && text.at(0).isLetterOrNumber()) {
+      g->userKey(fw::BrowseKey::Char, text.at(0).unicode());
       return true;
     }
-    if (!g->lEdit() && text.size() == 1 && text.at(0).isPrint()) return true;
+    if (!g->isEditing() && text.size() == 1 && text.at(0).isPrint()) return true;
   }
   if (watched == table_->viewport()) {
     switch (event->type()) {
@@ -230,24 +230,24 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
         table_->setFocus(Qt::MouseFocusReason);
         QModelIndex at = table_->indexAt(m->position().toPoint());
         if (!at.isValid()) {
-          if (g->lEdit()) g->UserAppendRow();  // a click below the last row
+          if (g->isEditing()) g->userAppendRow();  // a click below the last row
           return true;
         }
-        g->UserClick(at.row(), m->modifiers() & Qt::ControlModifier);
-        return !g->lEdit();
+        g->userClick(at.row(), m->modifiers() & Qt::ControlModifier);
+        return !g->isEditing();
       }
       case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(event);
         QModelIndex at = table_->indexAt(m->position().toPoint());
         if (!at.isValid()) return true;
-        if (g->lEdit() && (model_->flags(at) & Qt::ItemIsEditable)) break;
-        g->UserDoubleClick(at.row(), at.column());
+        if (g->isEditing() && (model_->flags(at) & Qt::ItemIsEditable)) break;
+        g->userDoubleClick(at.row(), at.column());
         return true;
       }
       case QEvent::Wheel: {
         auto* w = static_cast<QWheelEvent*>(event);
         int steps = w->angleDelta().y() / 40;
-        for (int i = 0; i < std::abs(steps); ++i) g->UserKey(steps > 0 ? fw::BrowseKey::Up : fw::BrowseKey::Down);
+        for (int i = 0; i < std::abs(steps); ++i) g->userKey(steps > 0 ? fw::BrowseKey::Up : fw::BrowseKey::Down);
         return true;
       }
       default:

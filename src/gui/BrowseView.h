@@ -13,7 +13,7 @@ class QScrollBar;
 class QTableView;
 
 namespace zev::fw {
-class QD_BROWSE;
+class BrowseGrid;
 }
 
 namespace zev::gui {
@@ -38,7 +38,7 @@ class BrowseView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  fw::QD_BROWSE* grid() const;
+  fw::BrowseGrid* grid() const;
   void showRows();
   void showColumns();
   void syncScrollBar();

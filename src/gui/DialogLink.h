@@ -7,13 +7,13 @@
 #include <memory>
 
 namespace zev::fw {
-class QD_WDIALOG;
+class Dialog;
 }
 
 namespace zev::gui {
 
 struct DialogLink {
-  fw::QD_WDIALOG* dialog = nullptr;
+  fw::Dialog* dialog = nullptr;
 };
 using DialogRef = std::shared_ptr<DialogLink>;
 

@@ -19,12 +19,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "framework/Application.h"
 #include "framework/Control.h"
-#include "framework/QD_APP.h"
-#include "framework/QD_MASKED.h"
-#include "framework/QD_MEMOEDIT.h"
-#include "framework/QD_OD_BUTTON.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/Dialog.h"
+#include "framework/ImageButton.h"
+#include "framework/MaskedField.h"
+#include "framework/MemoField.h"
 #include "gui/BitmapButton.h"
 #include "gui/BrowseView.h"
 #include "gui/GuiColours.h"
@@ -47,7 +47,7 @@ class FocusWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::FocusIn) {
       QTimer::singleShot(0, this, [link = link_, id = id_] {
-        if (link->dialog) link->dialog->UserFocus(id);
+        if (link->dialog) link->dialog->userFocus(id);
       });
     }
     return false;
@@ -79,7 +79,7 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, fw::Colour c) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(fw::QD_WDIALOG& dialog, QWidget* parent)
+DialogWindow::DialogWindow(fw::Dialog& dialog, QWidget* parent)
     : QWidget(parent, Qt::Window), link_(std::make_shared<DialogLink>(DialogLink{&dialog})) {
   setAttribute(Qt::WA_DeleteOnClose);
   QFontMetrics fm(font());
@@ -89,25 +89,25 @@ DialogWindow::DialogWindow(fw::QD_WDIALOG& dialog, QWidget* parent)
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(10, 10, 10, 10);
   root->setSpacing(8);
-  buildBox(dialog.Layout().root(), root, true);
+  buildBox(dialog.layout().root(), root, true);
   for (const auto& [page, grids] : gridsOfPage_) alignFirstColumn(grids);
   if (!dialog.lResizable) root->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
-    fw::QD_WDIALOG* d = link_->dialog;
+    fw::Dialog* d = link_->dialog;
     if (!d) return;
-    if (d->FindCtl(fw::IDCANCEL)) d->UserClick(fw::IDCANCEL);
-    else d->UserClose();
+    if (d->findControl(fw::IDCANCEL)) d->userClick(fw::IDCANCEL);
+    else d->userClose();
   });
 
   syncAll();
   captionChanged();
-  dialog.AddObserver(this);
+  dialog.addObserver(this);
 }
 
 DialogWindow::~DialogWindow() {
-  if (link_->dialog) link_->dialog->RemoveObserver(this);
+  if (link_->dialog) link_->dialog->removeObserver(this);
   link_->dialog = nullptr;
 }
 
@@ -127,7 +127,7 @@ QLabel* DialogWindow::labelFor(int id) const {
 // Building
 
 void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root) {
-  fw::QD_WDIALOG& d = *link_->dialog;
+  fw::Dialog& d = *link_->dialog;
   QGridLayout* grid = nullptr;
   int gridRow = 0;
   for (const auto& child : node.children) {
@@ -146,14 +146,14 @@ void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root
         break;
       }
       case LayoutNode::Kind::Box: {
-        const fw::Control* c = child->id ? d.FindCtl(child->id) : nullptr;
+        const fw::Control* c = child->id ? d.findControl(child->id) : nullptr;
         if (c && c->kind == ControlKind::Page && root) {
           if (!tabs_) {
             tabs_ = new QTabWidget(this);
             into->addWidget(tabs_);
             connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
               if (syncing_ || !link_->dialog || index < 0 || index >= static_cast<int>(tabPages_.size())) return;
-              link_->dialog->UserPage(tabPages_[index]);
+              link_->dialog->userPage(tabPages_[index]);
             });
           }
           auto* page = new QWidget;
@@ -185,7 +185,7 @@ void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root
         row->setSpacing(10);
         for (const auto& column : child->children) {
           auto* col = new QVBoxLayout;
-          const fw::Control* c = column->id ? d.FindCtl(column->id) : nullptr;
+          const fw::Control* c = column->id ? d.findControl(column->id) : nullptr;
           if (c && c->kind == ControlKind::GroupBox) {
             auto* group = new QGroupBox(q(c->label));
             auto* layout = new QVBoxLayout(group);
@@ -206,7 +206,7 @@ void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root
         auto* bar = new QHBoxLayout;
         bar->addStretch(1);
         for (int id : child->ids) {
-          fw::Control* c = d.FindCtl(id);
+          fw::Control* c = d.findControl(id);
           if (c) bar->addWidget(makeControl(*c, this));
         }
         into->addLayout(bar);
@@ -222,12 +222,12 @@ void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root
 }
 
 void DialogWindow::addRow(const LayoutNode& row, QGridLayout* grid, int r) {
-  fw::QD_WDIALOG& d = *link_->dialog;
+  fw::Dialog& d = *link_->dialog;
   int col = 0;
   for (const auto& cell : row.children) {
     int span = std::max(cell->span, 1);
     if (!cell->ids.empty()) {
-      fw::Control* first = d.FindCtl(cell->ids.front());
+      fw::Control* first = d.findControl(cell->ids.front());
       if (first) {
         QWidget* w = makeCell(*cell, nullptr);
         if (!ownTextControl(first->kind) && !first->label.empty()) {
@@ -248,14 +248,14 @@ void DialogWindow::addRow(const LayoutNode& row, QGridLayout* grid, int r) {
 }
 
 QWidget* DialogWindow::makeCell(const LayoutNode& cell, QWidget* parent) {
-  fw::QD_WDIALOG& d = *link_->dialog;
-  if (cell.ids.size() == 1) return makeControl(*d.FindCtl(cell.ids.front()), parent);
+  fw::Dialog& d = *link_->dialog;
+  if (cell.ids.size() == 1) return makeControl(*d.findControl(cell.ids.front()), parent);
   auto* box = new QWidget(parent);
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
   for (int id : cell.ids)
-    if (fw::Control* c = d.FindCtl(id)) layout->addWidget(makeControl(*c, box));
+    if (fw::Control* c = d.findControl(id)) layout->addWidget(makeControl(*c, box));
   return box;
 }
 
@@ -270,7 +270,7 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
       } else {
         auto* e = new QLineEdit(parent);
         connect(e, &QLineEdit::textEdited, this, [model, id](const QString& t) {
-          if (auto* m = model()) m->UserSetText(id, t.toStdString());
+          if (auto* m = model()) m->userSetText(id, t.toStdString());
         });
         connect(e, &QLineEdit::returnPressed, this, [this] { pressDefault(); });
         w = e;
@@ -289,11 +289,11 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
       auto* cb = new QComboBox(parent);
       cb->setEditable(c.editable);
       connect(cb, &QComboBox::activated, this, [model, id](int index) {
-        if (auto* m = model()) m->UserSelect(id, index);
+        if (auto* m = model()) m->userSelect(id, index);
       });
       if (c.editable) {
         connect(cb->lineEdit(), &QLineEdit::textEdited, this, [model, id](const QString& t) {
-          if (auto* m = model()) m->UserSetText(id, t.toStdString());
+          if (auto* m = model()) m->userSetText(id, t.toStdString());
         });
       }
       if (c.widthChars > 0) cb->setFixedWidth(charsToPixels(c.widthChars) + 34);
@@ -303,7 +303,7 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
     case ControlKind::CheckBox: {
       auto* cb = new QCheckBox(q(c.label), parent);
       connect(cb, &QCheckBox::clicked, this, [model, id](bool on) {
-        if (auto* m = model()) m->UserSetCheck(id, on);
+        if (auto* m = model()) m->userSetCheck(id, on);
       });
       w = cb;
       break;
@@ -312,7 +312,7 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
       auto* rb = new QRadioButton(q(c.label), parent);
       rb->setAutoExclusive(false);  // the model keeps its groups exclusive
       connect(rb, &QRadioButton::clicked, this, [model, id](bool) {
-        if (auto* m = model()) m->UserSetCheck(id, true);
+        if (auto* m = model()) m->userSetCheck(id, true);
       });
       w = rb;
       break;
@@ -322,16 +322,16 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
       b->setAutoDefault(false);
       b->setDefault(c.isDefault);
       connect(b, &QPushButton::clicked, this, [model, id] {
-        if (auto* m = model()) m->UserClick(id);
+        if (auto* m = model()) m->userClick(id);
       });
       w = b;
       break;
     }
     case ControlKind::BitmapButton: {
       auto* b = new BitmapButton(parent);
-      if (c.bitmap) b->setBitmaps(c.bitmap->UpBitmap(), c.bitmap->PressedBitmap());
+      if (c.bitmap) b->setBitmaps(c.bitmap->upBitmap(), c.bitmap->pressedBitmap());
       connect(b, &QToolButton::clicked, this, [model, id] {
-        if (auto* m = model()) m->UserClick(id);
+        if (auto* m = model()) m->userClick(id);
       });
       w = b;
       break;
@@ -390,25 +390,25 @@ void DialogWindow::alignFirstColumn(const std::vector<QGridLayout*>& grids) {
 void DialogWindow::watchFocus(QWidget* w, int id) { w->installEventFilter(new FocusWatcher(link_, id, w)); }
 
 void DialogWindow::pressDefault() {
-  fw::QD_WDIALOG* d = link_->dialog;
+  fw::Dialog* d = link_->dialog;
   if (!d) return;
-  if (int def = d->DefaultButton()) d->UserClick(def);
+  if (int def = d->defaultButton()) d->userClick(def);
 }
 
 // ---------------------------------------------------------------------------
 // Model -> widgets
 
 void DialogWindow::syncAll() {
-  fw::QD_WDIALOG* d = link_->dialog;
+  fw::Dialog* d = link_->dialog;
   if (!d) return;
-  for (int id : d->ControlIds()) sync(id);
-  pageChanged(d->ActivePage());
+  for (int id : d->controlIds()) sync(id);
+  pageChanged(d->activePage());
 }
 
 void DialogWindow::sync(int id) {
-  fw::QD_WDIALOG* d = link_->dialog;
+  fw::Dialog* d = link_->dialog;
   QWidget* w = widgetFor(id);
-  const fw::Control* c = d ? d->FindCtl(id) : nullptr;
+  const fw::Control* c = d ? d->findControl(id) : nullptr;
   if (!w || !c) return;
   syncing_ = true;
   bool readOnlyLook = false;
@@ -490,7 +490,7 @@ void DialogWindow::sync(int id) {
     setEnabledColour(p, QPalette::Base, QApplication::palette().color(grey ? QPalette::Window : QPalette::Base));
     w->setPalette(p);
   }
-  w->setToolTip(q(c->masked && !c->masked->Tip().empty() ? c->masked->Tip() : c->tip));
+  w->setToolTip(q(c->masked && !c->masked->tip().empty() ? c->masked->tip() : c->tip));
   w->setHidden(!c->visible);
   if (QLabel* label = labelFor(id)) {
     label->setText(q(c->label));
@@ -503,7 +503,7 @@ void DialogWindow::sync(int id) {
 void DialogWindow::controlChanged(int id) { sync(id); }
 
 void DialogWindow::captionChanged() {
-  if (fw::QD_WDIALOG* d = link_->dialog) setWindowTitle(q(d->Caption()));
+  if (fw::Dialog* d = link_->dialog) setWindowTitle(q(d->caption()));
 }
 
 void DialogWindow::focusRequested(int id) {
@@ -528,7 +528,7 @@ void DialogWindow::showRequested() {
 }
 
 void DialogWindow::placeAndShow() {
-  fw::QD_WDIALOG* d = link_->dialog;
+  fw::Dialog* d = link_->dialog;
   if (!d) return;
   adjustSize();
   QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
@@ -538,17 +538,17 @@ void DialogWindow::placeAndShow() {
     QRect g = parentWidget()->geometry();
     parentRect = fw::Rect{g.x(), g.y(), g.width(), g.height()};
   }
-  fw::Rect r = d->SetWnd(width(), height(), screenRect, parentRect);
+  fw::Rect r = d->setWnd(width(), height(), screenRect, parentRect);
   move(r.x, r.y);
   if (d->lResizable) resize(r.width, r.height);
   show();
 }
 
 void DialogWindow::closing() {
-  fw::QD_WDIALOG* d = link_->dialog;
+  fw::Dialog* d = link_->dialog;
   if (d) {
-    d->NoteGeometry({x(), y(), width(), height()});
-    d->RemoveObserver(this);
+    d->noteGeometry({x(), y(), width(), height()});
+    d->removeObserver(this);
   }
   link_->dialog = nullptr;
   closing_ = true;
@@ -557,7 +557,7 @@ void DialogWindow::closing() {
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
   // The dialog asks the main window for its context menu.
-  if (fw::QD_WDIALOG* d = link_->dialog) d->UserContextMenu(event->globalPos().x(), event->globalPos().y());
+  if (fw::Dialog* d = link_->dialog) d->userContextMenu(event->globalPos().x(), event->globalPos().y());
   event->accept();
 }
 
@@ -568,7 +568,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
   }
   // The title bar's close button: the dialog decides (it may ask to save).
   event->ignore();
-  link_->dialog->UserClose();
+  link_->dialog->userClose();
 }
 
 }  // namespace zev::gui

@@ -1,7 +1,7 @@
 // The window of any dialog model: built from its declared layout (tab pages,
 // group boxes, rows of captioned fields in aligned columns, a button bar),
 // one Qt widget per control, kept in step with the model both ways. What the
-// person does goes to the model (QD_WDIALOG::User...), what the model changes
+// person does goes to the model (Dialog::User...), what the model changes
 // comes back through DialogObserver.
 #pragma once
 
@@ -19,17 +19,17 @@ class QVBoxLayout;
 
 namespace zev::fw {
 class Control;
-class QD_WDIALOG;
+class Dialog;
 }
 
 namespace zev::gui {
 
 class DialogWindow : public QWidget, public fw::DialogObserver {
  public:
-  explicit DialogWindow(fw::QD_WDIALOG& dialog, QWidget* parent = nullptr);
+  explicit DialogWindow(fw::Dialog& dialog, QWidget* parent = nullptr);
   ~DialogWindow() override;
 
-  fw::QD_WDIALOG* dialog() const { return link_->dialog; }
+  fw::Dialog* dialog() const { return link_->dialog; }
   QWidget* widgetFor(int id) const;
   QLabel* labelFor(int id) const;
   QTabWidget* tabs() const { return tabs_; }

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "framework/QD_WDIALOG.h"
+#include "framework/Dialog.h"
 #include "gui/KeyMapping.h"
 
 namespace zev::gui {
@@ -17,12 +17,12 @@ MaskedLineEdit::MaskedLineEdit(DialogRef dialog, int id, QWidget* parent)
 }
 
 void MaskedLineEdit::syncFromModel() {
-  fw::QD_WDIALOG* d = dialog_->dialog;
+  fw::Dialog* d = dialog_->dialog;
   if (!d) return;
-  QString text = QString::fromStdString(d->GetText(id_));
+  QString text = QString::fromStdString(d->getText(id_));
   if (text != this->text()) setText(text);
-  int caret = static_cast<int>(d->Caret(id_));
-  int anchor = static_cast<int>(d->Anchor(id_).value_or(caret));
+  int caret = static_cast<int>(d->caret(id_));
+  int anchor = static_cast<int>(d->anchor(id_).value_or(caret));
   if (anchor != caret) setSelection(anchor, caret - anchor);
   else setCursorPosition(caret);
 }
@@ -31,11 +31,11 @@ void MaskedLineEdit::reportCaret() {
   int caret = cursorPosition();
   int anchor = caret;
   if (hasSelectedText()) anchor = caret == selectionStart() ? selectionEnd() : selectionStart();
-  if (dialog_->dialog) dialog_->dialog->UserCaret(id_, static_cast<size_t>(caret), static_cast<size_t>(anchor));
+  if (dialog_->dialog) dialog_->dialog->userCaret(id_, static_cast<size_t>(caret), static_cast<size_t>(anchor));
 }
 
 void MaskedLineEdit::paste() {
-  if (dialog_->dialog) dialog_->dialog->UserPaste(id_, QApplication::clipboard()->text().toStdString());
+  if (dialog_->dialog) dialog_->dialog->userPaste(id_, QApplication::clipboard()->text().toStdString());
   syncFromModel();
 }
 
@@ -62,7 +62,7 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* e) {
   }
   if (e->matches(QKeySequence::Cut)) {
     copy();
-    if (dialog_->dialog) dialog_->dialog->UserKey(id_, fw::KeyStroke::of(fw::Key::Delete));
+    if (dialog_->dialog) dialog_->dialog->userKey(id_, fw::KeyStroke::of(fw::Key::Delete));
     syncFromModel();
     return;
   }
@@ -75,7 +75,7 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* e) {
   for (const auto& s : strokes) {
     // A key may close the dialog (Escape): the rest of the keys go nowhere.
     if (!dialog_->dialog) return;
-    dialog_->dialog->UserKey(id_, s);
+    dialog_->dialog->userKey(id_, s);
   }
   syncFromModel();
 }
@@ -86,7 +86,7 @@ void MaskedLineEdit::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void MaskedLineEdit::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (dialog_->dialog) dialog_->dialog->UserDoubleClick(id_, static_cast<size_t>(cursorPositionAt(e->position().toPoint())));
+  if (dialog_->dialog) dialog_->dialog->userDoubleClick(id_, static_cast<size_t>(cursorPositionAt(e->position().toPoint())));
   syncFromModel();
 }
 

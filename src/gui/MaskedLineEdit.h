@@ -1,4 +1,4 @@
-// The line edit of a masked field: every key goes to the QD_MASKED model of
+// The line edit of a masked field: every key goes to the MaskedField model of
 // the dialog's control, and the edit shows the model's text, caret and
 // selection afterwards. Copy works as usual; paste, cut and undo go through
 // the model.

@@ -6,9 +6,9 @@
 #include <QTextBlock>
 #include <QUrl>
 
-#include "framework/QD_APP.h"
-#include "framework/QD_MEMOEDIT.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/Application.h"
+#include "framework/Dialog.h"
+#include "framework/MemoField.h"
 
 namespace zev::gui {
 
@@ -20,12 +20,12 @@ MemoEdit::MemoEdit(DialogRef dialog, int id, QWidget* parent)
   applyTabStops();
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (syncing_ || !dialog_->dialog) return;
-    dialog_->dialog->UserSetText(id_, toModel(toPlainText()));
+    dialog_->dialog->userSetText(id_, toModel(toPlainText()));
     // The memo's limit may have cut the text.
     syncFromModel();
   });
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-    if (!syncing_ && dialog_->dialog) dialog_->dialog->UserCaret(id_, modelCaret());
+    if (!syncing_ && dialog_->dialog) dialog_->dialog->userCaret(id_, modelCaret());
   });
 }
 
@@ -42,9 +42,9 @@ std::string MemoEdit::toModel(const QString& viewText) {
 }
 
 void MemoEdit::syncFromModel() {
-  fw::QD_WDIALOG* d = dialog_->dialog;
+  fw::Dialog* d = dialog_->dialog;
   if (!d) return;
-  const fw::Control* c = d->FindCtl(id_);
+  const fw::Control* c = d->findControl(id_);
   if (!c) return;
   QString text = toView(c->text);
   if (text != toPlainText()) {
@@ -72,12 +72,12 @@ size_t MemoEdit::modelCaret() const {
 }
 
 void MemoEdit::applyTabStops() {
-  fw::QD_WDIALOG* d = dialog_->dialog;
-  const fw::Control* c = d ? d->FindCtl(id_) : nullptr;
+  fw::Dialog* d = dialog_->dialog;
+  const fw::Control* c = d ? d->findControl(id_) : nullptr;
   if (!c || !c->memo) return;
   QTextOption option = document()->defaultTextOption();
   QList<QTextOption::Tab> tabs;
-  for (int stop : c->memo->TabStops(width())) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+  for (int stop : c->memo->tabStops(width())) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
   option.setTabs(tabs);
   document()->setDefaultTextOption(option);
 }
@@ -89,7 +89,7 @@ void MemoEdit::keyPressEvent(QKeyEvent* e) {
 
 void MemoEdit::mouseDoubleClickEvent(QMouseEvent* e) {
   QPlainTextEdit::mouseDoubleClickEvent(e);
-  if (dialog_->dialog) dialog_->dialog->UserDoubleClick(id_, modelCaret());
+  if (dialog_->dialog) dialog_->dialog->userDoubleClick(id_, modelCaret());
 }
 
 bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {
@@ -97,7 +97,7 @@ bool MemoEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
-  fw::QD_WDIALOG* d = dialog_->dialog;
+  fw::Dialog* d = dialog_->dialog;
   if (!source->hasUrls() || !d) {
     QPlainTextEdit::insertFromMimeData(source);
     return;
@@ -106,8 +106,8 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
   for (const QUrl& url : source->urls())
     if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
   size_t used = toPlainText().toStdU32String().size();
-  size_t room = used < fw::QD_MEMOEDIT::kMaxChars ? fw::QD_MEMOEDIT::kMaxChars - used : 0;
-  auto text = fw::QD_MEMOEDIT::ReadDroppedFiles(d->app().platform(), files, room);
+  size_t room = used < fw::MemoField::kMaxChars ? fw::MemoField::kMaxChars - used : 0;
+  auto text = fw::MemoField::readDroppedFiles(d->app().platform(), files, room);
   if (!text) {
     d->ui().error("Fehler", text.status().message());
     return;

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "framework/QD_APP.h"
+#include "framework/Application.h"
 #include "gui/QtUi.h"
 
 namespace zev::gui {
 
-NoticeWindow::NoticeWindow(fw::QD_APP& app, QWidget* parent)
+NoticeWindow::NoticeWindow(fw::Application& app, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), app_(app) {
   setWindowTitle(QStringLiteral("Hinweis"));
   auto* layout = new QVBoxLayout(this);
@@ -25,7 +25,7 @@ NoticeWindow::NoticeWindow(fw::QD_APP& app, QWidget* parent)
   row->addStretch(1);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, [this] { app_.oMSG().Ok(); });
+  connect(ok, &QPushButton::clicked, this, [this] { app_.notice().ok(); });
   row->addWidget(ok);
   layout->addLayout(row);
 }
@@ -33,13 +33,13 @@ NoticeWindow::NoticeWindow(fw::QD_APP& app, QWidget* parent)
 QString NoticeWindow::text() const { return text_->text(); }
 
 void NoticeWindow::follow() {
-  const fw::QD_MSG& msg = app_.oMSG();
-  if (!msg.IsOpen()) {
+  const fw::Notice& msg = app_.notice();
+  if (!msg.isOpen()) {
     hide();
     return;
   }
-  text_->setText(QtUi::messageText(msg.Text()));
-  count_->setText(QString::number(msg.SecondsLeft()) + QStringLiteral(" s"));
+  text_->setText(QtUi::messageText(msg.text()));
+  count_->setText(QString::number(msg.secondsLeft()) + QStringLiteral(" s"));
   if (!isVisible()) {
     adjustSize();
     show();

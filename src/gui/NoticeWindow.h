@@ -1,4 +1,4 @@
-// The notice window (QD_MSG): a small topmost window with the text, the
+// The notice window (Notice): a small topmost window with the text, the
 // seconds left and an OK button.
 #pragma once
 
@@ -7,20 +7,20 @@
 class QLabel;
 
 namespace zev::fw {
-class QD_APP;
+class Application;
 }
 
 namespace zev::gui {
 
 class NoticeWindow : public QWidget {
  public:
-  explicit NoticeWindow(fw::QD_APP& app, QWidget* parent = nullptr);
+  explicit NoticeWindow(fw::Application& app, QWidget* parent = nullptr);
   // Shows, updates or hides the window as the notice is.
   void follow();
   QString text() const;
 
  private:
-  fw::QD_APP& app_;
+  fw::Application& app_;
   QLabel* text_;
   QLabel* count_;
 };

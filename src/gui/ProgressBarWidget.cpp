@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "framework/QD_PROGRESS.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/Dialog.h"
+#include "framework/ProgressBar.h"
 #include "gui/GuiColours.h"
 
 namespace zev::gui {
@@ -16,16 +16,16 @@ ProgressBarWidget::ProgressBarWidget(DialogRef dialog, int id, QWidget* parent)
 QSize ProgressBarWidget::sizeHint() const { return {200, fontMetrics().height() + 6}; }
 
 void ProgressBarWidget::paintEvent(QPaintEvent*) {
-  fw::QD_WDIALOG* d = dialog_->dialog;
-  const fw::Control* c = d ? d->FindCtl(id_) : nullptr;
+  fw::Dialog* d = dialog_->dialog;
+  const fw::Control* c = d ? d->findControl(id_) : nullptr;
   if (!c || !c->progress) return;
-  const fw::QD_PROGRESS& p = *c->progress;
+  const fw::ProgressBar& p = *c->progress;
   QPainter painter(this);
   QRect all = rect();
-  int done = p.DoneWidth(all.width());
+  int done = p.doneWidth(all.width());
   QRect donePart(all.left(), all.top(), done, all.height());
   QRect restPart(all.left() + done, all.top(), all.width() - done, all.height());
-  QString text = QString::fromStdString(p.Text());
+  QString text = QString::fromStdString(p.text());
   painter.fillRect(donePart, toQColor(p.doneBack));
   painter.fillRect(restPart, toQColor(p.restBack));
   painter.setClipRect(donePart);

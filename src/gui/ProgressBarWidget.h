@@ -1,4 +1,4 @@
-// A dialog's progress bar (QD_PROGRESS): the done part from the left in the
+// A dialog's progress bar (ProgressBar): the done part from the left in the
 // done colours, the rest in the remaining colours, the percentage centred and
 // clipped to each part so it changes colour where the bar ends.
 #pragma once

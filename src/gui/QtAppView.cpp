@@ -3,24 +3,24 @@
 #include <QApplication>
 #include <QStatusBar>
 
-#include "framework/QD_APP.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/Application.h"
+#include "framework/Dialog.h"
 #include "gui/DialogWindow.h"
 #include "gui/NoticeWindow.h"
 #include "gui/WaitWindowView.h"
 
 namespace zev::gui {
 
-QtAppView::QtAppView(fw::QD_APP& app, QWidget* mainWindow, QStatusBar* statusBar)
+QtAppView::QtAppView(fw::Application& app, QWidget* mainWindow, QStatusBar* statusBar)
     : app_(app),
       main_(mainWindow),
       statusBar_(statusBar),
       notice_(std::make_unique<NoticeWindow>(app, mainWindow)),
       wait_(std::make_unique<WaitWindowView>(app, mainWindow)) {
-  app_.AddObserver(this);
+  app_.addObserver(this);
 }
 
-QtAppView::~QtAppView() { app_.RemoveObserver(this); }
+QtAppView::~QtAppView() { app_.removeObserver(this); }
 
 DialogWindow* QtAppView::windowOf(fw::HWND hwnd) const {
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -30,16 +30,16 @@ DialogWindow* QtAppView::windowOf(fw::HWND hwnd) const {
   return nullptr;
 }
 
-void QtAppView::dialogCreated(fw::QD_WDIALOG& dialog) {
+void QtAppView::dialogCreated(fw::Dialog& dialog) {
   QWidget* owner = main_;
-  if (fw::QD_WDIALOG* parent = dialog.oParent())
+  if (fw::Dialog* parent = dialog.parentDialog())
     if (DialogWindow* pw = windowOf(parent->hwnd())) owner = pw;
   auto* window = new DialogWindow(dialog, owner);
   window->placeAndShow();
 }
 
 void QtAppView::statusBarChanged() {
-  if (statusBar_) statusBar_->showMessage(QString::fromStdString(app_.oStatusBar().GetText(1)));
+  if (statusBar_) statusBar_->showMessage(QString::fromStdString(app_.statusBar().getText(1)));
 }
 
 void QtAppView::noticeChanged() { notice_->follow(); }

@@ -13,7 +13,7 @@ class QStatusBar;
 class QWidget;
 
 namespace zev::fw {
-class QD_APP;
+class Application;
 }
 
 namespace zev::gui {
@@ -25,14 +25,14 @@ class WaitWindowView;
 class QtAppView : public fw::AppObserver {
  public:
   // mainWindow may be null (dialogs then have no owner window).
-  QtAppView(fw::QD_APP& app, QWidget* mainWindow = nullptr, QStatusBar* statusBar = nullptr);
+  QtAppView(fw::Application& app, QWidget* mainWindow = nullptr, QStatusBar* statusBar = nullptr);
   ~QtAppView() override;
 
   DialogWindow* windowOf(fw::HWND hwnd) const;
   NoticeWindow& noticeWindow() { return *notice_; }
   WaitWindowView& waitWindow() { return *wait_; }
 
-  void dialogCreated(fw::QD_WDIALOG& dialog) override;
+  void dialogCreated(fw::Dialog& dialog) override;
   void statusBarChanged() override;
   void noticeChanged() override;
   void waitWindowChanged() override;
@@ -40,7 +40,7 @@ class QtAppView : public fw::AppObserver {
   void mainWindowDestroyed() override;
 
  private:
-  fw::QD_APP& app_;
+  fw::Application& app_;
   QWidget* main_;
   QStatusBar* statusBar_;
   std::unique_ptr<NoticeWindow> notice_;

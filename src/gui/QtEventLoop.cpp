@@ -2,20 +2,20 @@
 
 #include <QCoreApplication>
 
-#include "framework/QD_APP.h"
+#include "framework/Application.h"
 
 namespace zev::gui {
 
-QtEventLoop::QtEventLoop(fw::QD_APP& app) : app_(app) {
+QtEventLoop::QtEventLoop(fw::Application& app) : app_(app) {
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, &context_, [this] {
-    app_.RunDueTimers();
-    app_.ProcessPosted();
+    app_.runDueTimers();
+    app_.processPosted();
   });
-  app_.SetEventLoop(this);
+  app_.setEventLoop(this);
 }
 
-QtEventLoop::~QtEventLoop() { app_.SetEventLoop(nullptr); }
+QtEventLoop::~QtEventLoop() { app_.setEventLoop(nullptr); }
 
 void QtEventLoop::processPendingEvents() { QCoreApplication::processEvents(); }
 
@@ -26,7 +26,7 @@ void QtEventLoop::wake() {
       &context_,
       [this] {
         wakePending_ = false;
-        app_.ProcessPosted();
+        app_.processPosted();
       },
       Qt::QueuedConnection);
 }

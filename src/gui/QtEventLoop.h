@@ -9,14 +9,14 @@
 #include "framework/EventLoop.h"
 
 namespace zev::fw {
-class QD_APP;
+class Application;
 }
 
 namespace zev::gui {
 
 class QtEventLoop : public fw::EventLoop {
  public:
-  explicit QtEventLoop(fw::QD_APP& app);
+  explicit QtEventLoop(fw::Application& app);
   ~QtEventLoop() override;
 
   void processPendingEvents() override;
@@ -26,7 +26,7 @@ class QtEventLoop : public fw::EventLoop {
   void quit(int code) override;
 
  private:
-  fw::QD_APP& app_;
+  fw::Application& app_;
   QObject context_;
   QTimer timer_;
   bool wakePending_ = false;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "framework/QD_APP.h"
+#include "framework/Application.h"
 
 namespace zev::gui {
 namespace {
@@ -114,7 +114,7 @@ fw::Answer QtUi::messageBox(const fw::MessageRequest& r) {
 
 void QtUi::notice(const std::string& text, int seconds) {
   if (app_) {
-    app_->oMSG().Init(text, fw::kNoWindow, 0, seconds);
+    app_->notice().init(text, fw::kNoWindow, 0, seconds);
     return;
   }
   auto* box = new QMessageBox(QMessageBox::Information, QString(), messageText(text), QMessageBox::Ok, parentWindow());

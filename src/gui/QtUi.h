@@ -11,7 +11,7 @@
 class QWidget;
 
 namespace zev::fw {
-class QD_APP;
+class Application;
 }
 
 namespace zev::gui {
@@ -20,7 +20,7 @@ class QtUi : public fw::Ui {
  public:
   QtUi() = default;
   // Notices go to the application object's notice window once it exists.
-  void setApplication(fw::QD_APP* app) { app_ = app; }
+  void setApplication(fw::Application* app) { app_ = app; }
 
   fw::Answer messageBox(const fw::MessageRequest& request) override;
   void notice(const std::string& text, int seconds) override;
@@ -40,7 +40,7 @@ class QtUi : public fw::Ui {
 
  private:
   static QWidget* parentWindow();
-  fw::QD_APP* app_ = nullptr;
+  fw::Application* app_ = nullptr;
 };
 
 }  // namespace zev::gui

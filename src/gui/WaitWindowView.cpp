@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "framework/QD_APP.h"
+#include "framework/Application.h"
 #include "gui/QtUi.h"
 
 namespace zev::gui {
 
-WaitWindowView::WaitWindowView(fw::QD_APP& app, QWidget* parent)
+WaitWindowView::WaitWindowView(fw::Application& app, QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), app_(app) {
   setCursor(Qt::WaitCursor);
   auto* frame = new QVBoxLayout(this);
@@ -23,13 +23,13 @@ WaitWindowView::WaitWindowView(fw::QD_APP& app, QWidget* parent)
 }
 
 void WaitWindowView::follow() {
-  const fw::WaitWindow& w = app_.oWait();
-  if (!w.IsOpen()) {
+  const fw::WaitWindow& w = app_.waitWindow();
+  if (!w.isOpen()) {
     hide();
     return;
   }
-  text_->setText(QtUi::messageText(w.Text()));
-  wait_->setText(QString::fromStdString(w.WaitText()));
+  text_->setText(QtUi::messageText(w.text()));
+  wait_->setText(QString::fromStdString(w.waitText()));
   adjustSize();
   show();
   raise();

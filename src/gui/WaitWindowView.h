@@ -7,18 +7,18 @@
 class QLabel;
 
 namespace zev::fw {
-class QD_APP;
+class Application;
 }
 
 namespace zev::gui {
 
 class WaitWindowView : public QWidget {
  public:
-  explicit WaitWindowView(fw::QD_APP& app, QWidget* parent = nullptr);
+  explicit WaitWindowView(fw::Application& app, QWidget* parent = nullptr);
   void follow();
 
  private:
-  fw::QD_APP& app_;
+  fw::Application& app_;
   QLabel* text_;
   QLabel* wait_;
 };

@@ -24,7 +24,7 @@ Result<Replacement> replaced(std::string text, size_t before = 0, size_t after =
 
 std::string amountText(Money m, const LineState& line) {
   if (line.unsignedAmounts && m < Money()) m = -m;
-  return common::BETRAGSFORMAT(m);
+  return common::formatAmount(m);
 }
 
 std::string dateText(Date d) { return d.isEmpty() ? std::string() : d.toGerman(); }
@@ -125,7 +125,7 @@ Keyword periodMonth() {
       end = *d;
     }
     if (end.isEmpty()) return replaced({});
-    return replaced(common::NAMEMONAT(end) + " " + std::to_string(end.year()));
+    return replaced(common::monthName(end) + " " + std::to_string(end.year()));
   });
 }
 

@@ -11,7 +11,7 @@ std::string t(std::string_view s) { return std::string(trim(s)); }
 
 std::string quoted(std::string_view s) {
   std::string out = "\"";
-  for (char c : ToAnsi(trim(s))) {
+  for (char c : toAnsi(trim(s))) {
     if (c == '"') out += '"';
     out += c;
   }
@@ -20,12 +20,12 @@ std::string quoted(std::string_view s) {
 
 }  // namespace
 
-const std::vector<std::string>& RsvFormatCaptions() {
+const std::vector<std::string>& rsvFormatCaptions() {
   static const std::vector<std::string> c = {"lt. DMB Format", "CSV Format (allgemein)"};
   return c;
 }
 
-std::string DmbMemberNumber(std::string_view mitgnr, size_t pictureLength) {
+std::string dmbMemberNumber(std::string_view mitgnr, size_t pictureLength) {
   std::string nr(trimRight(mitgnr));
   if (nr.empty()) return nr;
   unsigned char first = static_cast<unsigned char>(nr[0]);
@@ -39,7 +39,7 @@ std::string DmbMemberNumber(std::string_view mitgnr, size_t pictureLength) {
   return nr.substr(0, std::min<size_t>(8, nr.size()));
 }
 
-void DmbNameLines(std::string_view name, std::string_view vname, std::string_view secondName,
+void dmbNameLines(std::string_view name, std::string_view vname, std::string_view secondName,
                   std::string_view secondVname, std::string_view anredkz, std::string& name1, std::string& name2) {
   name1 = t(name) + (t(vname).empty() ? "" : ", " + t(vname));
   name2.clear();
@@ -64,29 +64,29 @@ void DmbNameLines(std::string_view name, std::string_view vname, std::string_vie
   name2 = line2;
 }
 
-std::string WriteDmbFile(const std::vector<DmbRecord>& records) {
+std::string writeDmbFile(const std::vector<DmbRecord>& records) {
   std::string out;
   for (const DmbRecord& r : records) {
     std::string nr = padLeft(t(r.MITGNR), 8, '0').substr(0, 8);
-    out += FixedField(r.SATZART, 1) + FixedField(r.NRVEREIN, 3) + nr + FixedField(r.NAME1, 30) +
-           FixedField(r.NAME2, 30) + FixedField(r.STRASSE, 35) + FixedField(r.LANDKZ, 3) + FixedField(r.PLZ, 5) +
-           FixedField(r.ORT, 30) + "    " + Ddmmyyyy(r.ANFANGM) + Ddmmyyyy(r.ENDEM) + FixedField(r.FILLER, 8) +
-           Ddmmyyyy(r.ANFANGR) + Ddmmyyyy(r.ENDER) + "  \r\n";
+    out += fixedField(r.SATZART, 1) + fixedField(r.NRVEREIN, 3) + nr + fixedField(r.NAME1, 30) +
+           fixedField(r.NAME2, 30) + fixedField(r.STRASSE, 35) + fixedField(r.LANDKZ, 3) + fixedField(r.PLZ, 5) +
+           fixedField(r.ORT, 30) + "    " + ddmmyyyy(r.ANFANGM) + ddmmyyyy(r.ENDEM) + fixedField(r.FILLER, 8) +
+           ddmmyyyy(r.ANFANGR) + ddmmyyyy(r.ENDER) + "  \r\n";
   }
   return out;
 }
 
-std::string WriteRsvCsvFile(const std::vector<DmbRecord>& records) {
+std::string writeRsvCsvFile(const std::vector<DmbRecord>& records) {
   std::string out = "MITGNR;NAME;VORNAME;ANREDE;STRASSE;PLZ;ORT;RS_ANMELDG;RS_ABMELDG\r\n";
   for (const DmbRecord& r : records) {
     out += quoted(r.MITGNRORIG) + ";" + quoted(r.name) + ";" + quoted(r.vname) + ";" + quoted(r.anrede) + ";" +
-           quoted(r.STRASSE) + ";" + quoted(r.PLZ) + ";" + quoted(r.ORT) + ";" + quoted(DottedDate(r.ANFANGR)) + ";" +
-           quoted(DottedDate(r.ENDER)) + "\r\n";
+           quoted(r.STRASSE) + ";" + quoted(r.PLZ) + ";" + quoted(r.ORT) + ";" + quoted(dottedDate(r.ANFANGR)) + ";" +
+           quoted(dottedDate(r.ENDER)) + "\r\n";
   }
   return out;
 }
 
-output::ExportTable RsvExportTable(const std::vector<DmbRecord>& records) {
+output::ExportTable rsvExportTable(const std::vector<DmbRecord>& records) {
   using output::ExportCell;
   output::ExportTable t;
   t.title = "Rechtsschutzliste";

@@ -16,7 +16,7 @@ namespace zev::lists {
 
 enum class RsvFormat { Dmb, Csv };
 // The captions of the format choice, in the order of RsvFormat.
-const std::vector<std::string>& RsvFormatCaptions();
+const std::vector<std::string>& rsvFormatCaptions();
 
 struct DmbRecord {
   std::string SATZART = "1";
@@ -34,20 +34,20 @@ struct DmbRecord {
 // The member number in digits: a number that begins with a letter gives the
 // letter's character code in two digits followed by the rest of the number
 // up to the picture length; any other number its first 8 characters.
-std::string DmbMemberNumber(std::string_view mitgnr, size_t pictureLength);
+std::string dmbMemberNumber(std::string_view mitgnr, size_t pictureLength);
 
 // The two name lines: "name, first names" and the second person as "name,
 // first names". When the first line would exceed 30 characters, there is no
 // second person and the salutation code is "6", the first names are split
 // over both lines.
-void DmbNameLines(std::string_view name, std::string_view vname, std::string_view secondName,
+void dmbNameLines(std::string_view name, std::string_view vname, std::string_view secondName,
                   std::string_view secondVname, std::string_view anredkz, std::string& name1, std::string& name2);
 
 // The file's bytes.
-std::string WriteDmbFile(const std::vector<DmbRecord>& records);
-std::string WriteRsvCsvFile(const std::vector<DmbRecord>& records);
+std::string writeDmbFile(const std::vector<DmbRecord>& records);
+std::string writeRsvCsvFile(const std::vector<DmbRecord>& records);
 // The general form's columns as a table (exports named ".DBF" or ".XLS"):
 // the same captions, the dates as dates.
-output::ExportTable RsvExportTable(const std::vector<DmbRecord>& records);
+output::ExportTable rsvExportTable(const std::vector<DmbRecord>& records);
 
 }  // namespace zev::lists

@@ -8,8 +8,8 @@
 namespace zev::lists {
 namespace {
 
-std::string ansi(std::string_view utf8) { return ToAnsi(utf8); }
-std::string fixed(std::string_view utf8, size_t width) { return FixedField(utf8, width); }
+std::string ansi(std::string_view utf8) { return toAnsi(utf8); }
+std::string fixed(std::string_view utf8, size_t width) { return fixedField(utf8, width); }
 
 std::string dotted(const std::string& ddmmyyyy) {
   if (ddmmyyyy.size() != 8) return "";
@@ -20,20 +20,20 @@ std::string t(const std::string& s) { return std::string(trim(s)); }
 
 }  // namespace
 
-const std::vector<std::string>& EmaFormatCaptions() {
+const std::vector<std::string>& emaFormatCaptions() {
   static const std::vector<std::string> c = {"EMA lt. OLMERA, Berlin", "EMA lt. RISER, Berlin",
                                              "EMA lt. MESO, Bremen"};
   return c;
 }
 
-std::string EmaFormatText(EmaFormat format) {
-  std::string s = EmaFormatCaptions()[static_cast<size_t>(format)].substr(8);
+std::string emaFormatText(EmaFormat format) {
+  std::string s = emaFormatCaptions()[static_cast<size_t>(format)].substr(8);
   for (char& c : s)
     if (c == ',') c = ' ';
   return s;
 }
 
-std::string WriteEmaFile(EmaFormat format, const std::vector<EmaRow>& rows, const EmaSender& sender, Date today) {
+std::string writeEmaFile(EmaFormat format, const std::vector<EmaRow>& rows, const EmaSender& sender, Date today) {
   const std::string crlf = "\r\n";
   std::string out;
   int written = 0;
@@ -47,9 +47,9 @@ std::string WriteEmaFile(EmaFormat format, const std::vector<EmaRow>& rows, cons
              crlf;
       break;
     case EmaFormat::Meso: {
-      StreetParts s = SplitStreet(sender.street, true);
+      StreetParts s = splitStreet(sender.street, true);
       std::string number = s.number.empty() ? std::string(kHouseNumberPlaces, ' ') : s.number;
-      out += "AA1" + Ddmmyyyy(today) + std::string(20, ' ') + fixed(sender.name, 45) +
+      out += "AA1" + ddmmyyyy(today) + std::string(20, ' ') + fixed(sender.name, 45) +
              fixed(sender.secondLine, 45) + fixed(s.street, 45) + number + "  " + fixed(sender.plz, 5) +
              fixed(sender.ort, 45) + crlf;
       break;

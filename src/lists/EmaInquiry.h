@@ -14,10 +14,10 @@ namespace zev::lists {
 enum class EmaFormat { Olmera, Riser, Meso };
 
 // The captions of the format choice, in the order of EmaFormat.
-const std::vector<std::string>& EmaFormatCaptions();
+const std::vector<std::string>& emaFormatCaptions();
 // The provider text stored in EMAFORMAT: the caption after "EMA lt. " with
 // the comma replaced by a blank ("OLMERA  Berlin").
-std::string EmaFormatText(EmaFormat format);
+std::string emaFormatText(EmaFormat format);
 
 // One row of EMADISK (every field at most as wide as the table's).
 struct EmaRow {
@@ -40,6 +40,6 @@ struct EmaSender {
 
 // The file's bytes (CP1252) for the rows, in their order; rows with an
 // answer (ERGEBNIS set) are left out. `today` is the Bremen header's date.
-std::string WriteEmaFile(EmaFormat format, const std::vector<EmaRow>& rows, const EmaSender& sender, Date today);
+std::string writeEmaFile(EmaFormat format, const std::vector<EmaRow>& rows, const EmaSender& sender, Date today);
 
 }  // namespace zev::lists

@@ -10,7 +10,7 @@ namespace {
 
 // The system error number the clerk's messages show (Windows numbering,
 // which the support staff know).
-int SystemErrorCode(const Status& s) {
+int systemErrorCode(const Status& s) {
   switch (s.code()) {
     case StatusCode::NotFound: return 3;
     case StatusCode::Locked:
@@ -20,21 +20,21 @@ int SystemErrorCode(const Status& s) {
   }
 }
 
-void TellFailure(Ui& ui, const std::string& name, const Status& s, ExportFileWords words, bool creating) {
+void tellFailure(Ui& ui, const std::string& name, const Status& s, ExportFileWords words, bool creating) {
   if (words == ExportFileWords::Mailing) {
     ui.messageBox({"Fehler", "Kann auf " + name + " nicht schreiben.\r\nWird sie noch anderweitig verwendet ?",
                    Buttons::Ok, MessageIcon::Exclamation, 0});
     return;
   }
   ui.messageBox({"Fehler",
-                 "Fehler " + std::to_string(SystemErrorCode(s)) + (creating ? " beim Erstellen " : " beim Schreiben auf ") +
+                 "Fehler " + std::to_string(systemErrorCode(s)) + (creating ? " beim Erstellen " : " beim Schreiben auf ") +
                      name,
                  Buttons::Ok, MessageIcon::Exclamation, 0});
 }
 
 }  // namespace
 
-Status WriteExportFile(Platform& platform, Ui& ui, const std::filesystem::path& file, std::string_view bytes,
+Status writeExportFile(Platform& platform, Ui& ui, const std::filesystem::path& file, std::string_view bytes,
                        ExportFileWords words) {
   const std::string name = file.string();
   std::filesystem::path temp = file;
@@ -42,39 +42,39 @@ Status WriteExportFile(Platform& platform, Ui& ui, const std::filesystem::path& 
   // Creating: the folder must exist and take a new file.
   auto probe = platform.open(temp, OpenMode::CreateTruncate);
   if (!probe.isOk()) {
-    TellFailure(ui, name, probe.status(), words, true);
+    tellFailure(ui, name, probe.status(), words, true);
     return probe.status();
   }
   probe->reset();
   Status s = replaceFile(platform, file, temp, bytes);
   if (!s.isOk()) {
     (void)platform.remove(temp);
-    TellFailure(ui, name, s, words, false);
+    tellFailure(ui, name, s, words, false);
   }
   return s;
 }
 
-bool IsTableExportName(const std::string& file) {
-  const output::ExportFormat f = output::ExportFormatOf(file);
+bool isTableExportName(const std::string& file) {
+  const output::ExportFormat f = output::exportFormatOf(file);
   return f == output::ExportFormat::Dbf || f == output::ExportFormat::Xls;
 }
 
-Status WriteExportTable(Platform& platform, Ui& ui, const std::filesystem::path& file,
+Status writeExportTable(Platform& platform, Ui& ui, const std::filesystem::path& file,
                         const output::ExportTable& table, ExportFileWords words) {
-  if (output::ExportFormatOf(file.string()) == output::ExportFormat::Xls)
-    return WriteExportFile(platform, ui, file, output::SpreadsheetExportWriter::render(table), words);
+  if (output::exportFormatOf(file.string()) == output::ExportFormat::Xls)
+    return writeExportFile(platform, ui, file, output::SpreadsheetExportWriter::render(table), words);
   // The folder must take a new file, as for the text form.
   std::filesystem::path probeName = file;
   probeName += ".neu";
   auto probe = platform.open(probeName, OpenMode::CreateTruncate);
   if (!probe.isOk()) {
-    TellFailure(ui, file.string(), probe.status(), words, true);
+    tellFailure(ui, file.string(), probe.status(), words, true);
     return probe.status();
   }
   probe->reset();
   (void)platform.remove(probeName);
   Status s = output::DbfExportWriter::write(table, platform, file);
-  if (!s.isOk()) TellFailure(ui, file.string(), s, words, false);
+  if (!s.isOk()) tellFailure(ui, file.string(), s, words, false);
   return s;
 }
 

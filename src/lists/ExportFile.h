@@ -18,15 +18,15 @@ namespace zev::lists {
 enum class ExportFileWords { Standard, Mailing };
 
 // The file is replaced only when the new one is complete.
-Status WriteExportFile(Platform& platform, Ui& ui, const std::filesystem::path& file, std::string_view bytes,
+Status writeExportFile(Platform& platform, Ui& ui, const std::filesystem::path& file, std::string_view bytes,
                        ExportFileWords words = ExportFileWords::Standard);
 
 // True when the file name asks for a table (".DBF" or ".XLS") instead of
 // the export's text form.
-bool IsTableExportName(const std::string& file);
+bool isTableExportName(const std::string& file);
 // The rows as a dBASE table (".DBF") or a spreadsheet (".XLS"), with the
 // same messages.
-Status WriteExportTable(Platform& platform, Ui& ui, const std::filesystem::path& file,
+Status writeExportTable(Platform& platform, Ui& ui, const std::filesystem::path& file,
                         const output::ExportTable& table, ExportFileWords words = ExportFileWords::Standard);
 
 }  // namespace zev::lists

@@ -5,20 +5,20 @@
 
 namespace zev::lists {
 
-std::string ToAnsi(std::string_view utf8) { return utf8ToCodePage(utf8, CodePage::Cp1252); }
+std::string toAnsi(std::string_view utf8) { return utf8ToCodePage(utf8, CodePage::Cp1252); }
 
-std::string FixedField(std::string_view utf8, size_t width) {
-  std::string a = ToAnsi(trimRight(utf8));
+std::string fixedField(std::string_view utf8, size_t width) {
+  std::string a = toAnsi(trimRight(utf8));
   if (a.size() > width) a.resize(width);
   return padRight(a, width);
 }
 
-std::string Ddmmyyyy(Date d) {
+std::string ddmmyyyy(Date d) {
   if (d.isEmpty()) return std::string(8, ' ');
   std::string s = d.toDtos();
   return s.substr(6, 2) + s.substr(4, 2) + s.substr(0, 4);
 }
 
-std::string DottedDate(Date d) { return d.isEmpty() ? std::string() : d.toGerman(); }
+std::string dottedDate(Date d) { return d.isEmpty() ? std::string() : d.toGerman(); }
 
 }  // namespace zev::lists

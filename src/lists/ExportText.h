@@ -10,12 +10,12 @@
 namespace zev::lists {
 
 // UTF-8 to CP1252; characters CP1252 lacks become '?'.
-std::string ToAnsi(std::string_view utf8);
+std::string toAnsi(std::string_view utf8);
 // The text (right-trimmed) in CP1252, cut or filled with blanks to `width`.
-std::string FixedField(std::string_view utf8, size_t width);
+std::string fixedField(std::string_view utf8, size_t width);
 // "ddmmyyyy"; blank for the empty date.
-std::string Ddmmyyyy(Date d);
+std::string ddmmyyyy(Date d);
 // "dd.mm.yyyy"; "" for the empty date.
-std::string DottedDate(Date d);
+std::string dottedDate(Date d);
 
 }  // namespace zev::lists

@@ -2,7 +2,7 @@
 
 namespace zev::lists {
 
-const std::vector<ListType>& ListTypes() {
+const std::vector<ListType>& listTypes() {
   // The e-mail list gets its own work-table letters: "EM" (the first two
   // letters of its type code) would be the EMA list's table, which an open
   // EMA preview may still hold.
@@ -19,19 +19,19 @@ const std::vector<ListType>& ListTypes() {
   return types;
 }
 
-const ListType& ListTypeOf(ListKind kind) {
-  for (const auto& t : ListTypes())
+const ListType& listTypeOf(ListKind kind) {
+  for (const auto& t : listTypes())
     if (t.kind == kind) return t;
-  return ListTypes().front();
+  return listTypes().front();
 }
 
-const ListType* ListTypeByRadio(int radio) {
-  for (const auto& t : ListTypes())
+const ListType* listTypeByRadio(int radio) {
+  for (const auto& t : listTypes())
     if (t.radio == radio) return &t;
   return nullptr;
 }
 
-bool WalksMembers(ListKind kind) {
+bool walksMembers(ListKind kind) {
   return kind == ListKind::Members || kind == ListKind::Ema || kind == ListKind::Rsv || kind == ListKind::Email ||
          kind == ListKind::Komfort;
 }

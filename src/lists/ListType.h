@@ -22,12 +22,12 @@ struct ListType {
 };
 
 // Every list type in the order of the radio buttons.
-const std::vector<ListType>& ListTypes();
-const ListType& ListTypeOf(ListKind kind);
+const std::vector<ListType>& listTypes();
+const ListType& listTypeOf(ListKind kind);
 // nullptr when no list type has that radio id.
-const ListType* ListTypeByRadio(int radio);
+const ListType* listTypeByRadio(int radio);
 
 // Types that walk the member table and apply the common member rules.
-bool WalksMembers(ListKind kind);
+bool walksMembers(ListKind kind);
 
 }  // namespace zev::lists

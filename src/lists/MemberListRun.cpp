@@ -7,7 +7,7 @@
 #include "common/BookingFunctions.h"
 #include "common/HistoryFunctions.h"
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "data/WorkTable.h"
 #include "lists/DmbRegistration.h"
 #include "lists/EmaInquiry.h"
@@ -27,32 +27,32 @@ using xbase::WorkArea;
 
 constexpr int kProgressStep = 50;
 
-std::string Text(const WorkArea* a, std::string_view field) {
+std::string text(const WorkArea* a, std::string_view field) {
   if (!a || a->eof()) return {};
   auto r = a->getText(field);
   return r.isOk() ? *r : std::string();
 }
-Date DateOf(const WorkArea* a, std::string_view field) {
+Date dateOf(const WorkArea* a, std::string_view field) {
   if (!a || a->eof()) return {};
   auto r = a->getDate(field);
   return r.isOk() ? *r : Date();
 }
-Money MoneyOf(const WorkArea* a, std::string_view field) {
+Money moneyOf(const WorkArea* a, std::string_view field) {
   if (!a || a->eof()) return {};
   auto r = a->getMoney(field);
   return r.isOk() ? *r : Money();
 }
-Money SumOf(const WorkArea* a, std::initializer_list<const char*> fields) {
+Money sumOf(const WorkArea* a, std::initializer_list<const char*> fields) {
   Money m;
-  for (const char* f : fields) m = m + MoneyOf(a, f);
+  for (const char* f : fields) m = m + moneyOf(a, f);
   return m;
 }
 
 // Seeks the member's row of a table whose current order is keyed by the
 // member number; the area is at its end when there is none.
-Result<bool> SeekMember(WorkArea& a, const std::string& mitgnr) { return common::SeekMitgnr(a, mitgnr); }
+Result<bool> seekMember(WorkArea& a, const std::string& mitgnr) { return common::seekMemberNumber(a, mitgnr); }
 
-const char* MemberTag(ListOrder o) {
+const char* memberTag(ListOrder o) {
   switch (o) {
     case ListOrder::Name: return "IMITGNAM";
     case ListOrder::Postcode: return "IMITGPLZ";
@@ -61,28 +61,28 @@ const char* MemberTag(ListOrder o) {
   }
 }
 
-bool IsPdfName(const std::string& file) { return output::ExportFormatOf(file) == output::ExportFormat::Pdf; }
+bool isPdfName(const std::string& file) { return output::exportFormatOf(file) == output::ExportFormat::Pdf; }
 
-std::string Busy() {
+std::string busy() {
   return "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.";
 }
 
 }  // namespace
 
 struct MemberListRun::Tables {
-  data::QD_NETTABLE::Ptr mitglied, rechtsch, mitgbank, miperson, tabelle, zevstam2, mitgverw, journal;
+  data::SharedTable::Ptr mitglied, rechtsch, mitgbank, miperson, tabelle, zevstam2, mitgverw, journal;
   WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *p2 = nullptr, *tab = nullptr, *zev = nullptr,
            *verw = nullptr, *jour = nullptr;
-  std::vector<std::pair<WorkArea*, common::SavedPosition>> saved;
+  std::vector<data::KeptPosition> saved;
   WorkArea* out = nullptr;       // the work table
   WorkArea* exchange = nullptr;  // EMADISK or DMBDISK, exclusive
   bool ownFile = false;          // the run writes the exchange file itself
 };
 
 MemberListRun::MemberListRun(ListRunPlace& place, ListOptions options)
-    : place_(place), o_(std::move(options)), type_(ListTypeOf(o_.kind)) {
+    : place_(place), o_(std::move(options)), type_(listTypeOf(o_.kind)) {
   factory_ = [this](const std::string& condition, const ListAreas& areas, data::DataSession& session) {
-    auto c = ExpressionCondition(condition, areas, session);
+    auto c = expressionCondition(condition, areas, session);
     if (!c)
       ui().messageBox({c.status().message(), "Fehlerhafte Selektion, bitte Schreibweise überprüfen!", Buttons::Ok,
                        MessageIcon::Exclamation, 0});
@@ -94,17 +94,17 @@ MemberListRun::~MemberListRun() { closeTables(); }
 
 Ui& MemberListRun::ui() { return place_.session.ui(); }
 
-fs::path MemberListRun::WorkTablePath() const {
+fs::path MemberListRun::workTablePath() const {
   return place_.workDir / ("LIST" + std::string(type_.table) + place_.cTabNr + ".DBF");
 }
 
 bool MemberListRun::severalMandants() const { return place_.facts.cMDT.size() > 1; }
 
 std::string MemberListRun::memberMandant(const std::string& mitgnr) const {
-  return common::CHECKMANDANT(mitgnr, place_.facts.cMDT);
+  return common::mandantOf(mitgnr, place_.facts.cMDT);
 }
 
-Result<ListCondition> MemberListRun::ExpressionCondition(const std::string& condition, const ListAreas& areas,
+Result<ListCondition> MemberListRun::expressionCondition(const std::string& condition, const ListAreas& areas,
                                                         data::DataSession& session) {
   WorkArea& main = *areas.walked;
   xbase::expr::CompileOptions opt;
@@ -124,15 +124,15 @@ Result<ListCondition> MemberListRun::ExpressionCondition(const std::string& cond
 Status MemberListRun::openTables() {
   t_ = std::make_unique<Tables>();
   auto& s = place_.session;
-  auto open = [&](data::QD_NETTABLE::Ptr& p, WorkArea*& a, const char* name, const char* tag) -> Status {
-    p = data::QD_NETTABLE::New(s, (place_.dataDir / name).string());
+  auto open = [&](data::SharedTable::Ptr& p, WorkArea*& a, const char* name, const char* tag) -> Status {
+    p = data::SharedTable::open(s, (place_.dataDir / name).string());
     if (!p || !p->lOK || !p->area()) return Status::notFound(std::string(name) + ".DBF");
     a = p->area();
-    t_->saved.emplace_back(a, common::SavedPosition(*a));
+    t_->saved.emplace_back(*a);
     if (tag && *tag) ZEV_RETURN_IF_ERROR(a->setOrder(tag));
     return Status::ok();
   };
-  ZEV_RETURN_IF_ERROR(open(t_->mitglied, t_->m, "MITGLIED", MemberTag(o_.order)));
+  ZEV_RETURN_IF_ERROR(open(t_->mitglied, t_->m, "MITGLIED", memberTag(o_.order)));
   ZEV_RETURN_IF_ERROR(open(t_->rechtsch, t_->rs, "RECHTSCH", "IMIRECHT"));
   ZEV_RETURN_IF_ERROR(open(t_->mitgbank, t_->bank, "MITGBANK", "IMIMITGB"));
   ZEV_RETURN_IF_ERROR(open(t_->miperson, t_->p2, "MIPERSON", "IMIPERS2"));
@@ -154,10 +154,10 @@ void MemberListRun::closeTables() {
   cond_ = {};
   if (t_->out) (void)env.close(t_->out);
   if (t_->exchange) (void)env.close(t_->exchange);
-  for (auto& [area, pos] : t_->saved) (void)pos.restore(*area);
+  t_->saved.clear();  // the kept orders and records come back, in the order kept
   for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->miperson, &t_->tabelle, &t_->zevstam2,
                   &t_->mitgverw, &t_->journal})
-    if (*p) (*p)->Axit();
+    if (*p) (*p)->release();
   t_.reset();
 }
 
@@ -173,37 +173,37 @@ std::string MemberListRun::anrede(const std::string& code) {
   if (code.empty() || !t_->tab) return {};
   auto f = t_->tab->seek(xbase::SeekKey::ofText(utf8ToCp850("ANRD" + padRight(code, 5))));
   if (!f.isOk() || !*f) return {};
-  return Text(t_->tab, "TABTEXT");
+  return text(t_->tab, "TABTEXT");
 }
 
 Status MemberListRun::positionRelated(const std::string& mitgnr, bool needBank, bool needPerson, bool needRsv) {
-  if (needRsv) ZEV_RETURN_IF_ERROR(SeekMember(*t_->rs, mitgnr).status());
-  if (needBank) ZEV_RETURN_IF_ERROR(SeekMember(*t_->bank, mitgnr).status());
-  if (needPerson) ZEV_RETURN_IF_ERROR(SeekMember(*t_->p2, mitgnr).status());
+  if (needRsv) ZEV_RETURN_IF_ERROR(seekMember(*t_->rs, mitgnr).status());
+  if (needBank) ZEV_RETURN_IF_ERROR(seekMember(*t_->bank, mitgnr).status());
+  if (needPerson) ZEV_RETURN_IF_ERROR(seekMember(*t_->p2, mitgnr).status());
   return Status::ok();
 }
 
 Result<bool> MemberListRun::passesRules() {
   WorkArea* m = t_->m;
-  const std::string nr = Text(m, "MITGNR");
+  const std::string nr = text(m, "MITGNR");
   const Date today = today_;
   if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) return false;
   const bool endRule = o_.kind == ListKind::Members || o_.kind == ListKind::Email ||
                        o_.kind == ListKind::SecondPersons;
   if (endRule && o_.lEndeBeachten) {
-    Date ende = DateOf(m, "ENDEM");
+    Date ende = dateOf(m, "ENDEM");
     if (!ende.isEmpty() && ende < today) return false;
   }
-  if (o_.kind == ListKind::Email && Text(m, "EMAILADR").empty()) return false;
+  if (o_.kind == ListKind::Email && text(m, "EMAILADR").empty()) return false;
   if (o_.kind == ListKind::Komfort) {
-    if (nr.empty() || nr[0] != 'K' || DateOf(m, "AUFNDAT").year() != o_.nJahr) return false;
+    if (nr.empty() || nr[0] != 'K' || dateOf(m, "AUFNDAT").year() != o_.nJahr) return false;
   }
   if (o_.kind == ListKind::Rsv) {
-    auto f = SeekMember(*t_->rs, nr);
+    auto f = seekMember(*t_->rs, nr);
     if (!f) return f.status();
     if (!*f) return false;
-    Date eintr = DateOf(t_->rs, "EINTR");
-    Date ender = DateOf(t_->rs, "ENDER");
+    Date eintr = dateOf(t_->rs, "EINTR");
+    Date ender = dateOf(t_->rs, "ENDER");
     if (!o_.dRsvAnfang.isEmpty() && !eintr.isEmpty() && eintr > o_.dRsvAnfang) return false;
     if (!ender.isEmpty() && !o_.dRsvEnde.isEmpty() && ender < o_.dRsvEnde) return false;
   }
@@ -217,7 +217,7 @@ Result<bool> MemberListRun::condition() {
 
 Status MemberListRun::writeListRow(WorkArea& out, bool secondPersonOnly) {
   WorkArea* m = t_->m;
-  const std::string nr = Text(m, "MITGNR");
+  const std::string nr = text(m, "MITGNR");
   ZEV_RETURN_IF_ERROR(out.appendBlank());
   ZEV_RETURN_IF_ERROR(out.putText("MITGNR", nr));
   std::string typ = type_.code;
@@ -231,45 +231,45 @@ Status MemberListRun::writeListRow(WorkArea& out, bool secondPersonOnly) {
     // The address of the member, or of the second person (whose fields end in "2").
     WorkArea* who = secondPersonOnly ? p2 : m;
     const std::string sfx = secondPersonOnly ? "2" : "";
-    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(who, "GEBDAT" + sfx)));
-    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(who, "ANREDKZ"))));
-    ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(who, "NAME" + sfx)));
-    std::string vn = Text(who, "VNAME" + sfx), titel = Text(who, "TITEL");
+    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", dateOf(who, "GEBDAT" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(text(who, "ANREDKZ"))));
+    ZEV_RETURN_IF_ERROR(out.putText("NAME", text(who, "NAME" + sfx)));
+    std::string vn = text(who, "VNAME" + sfx), titel = text(who, "TITEL");
     ZEV_RETURN_IF_ERROR(out.putText("VNAME", titel.empty() ? vn : vn + ", " + titel));
-    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", Text(who, "LAND" + sfx)));
-    ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(who, "PLZ" + sfx)));
-    ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(who, "ORT" + sfx)));
-    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", Text(who, "STRASSE" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("LANDKZ", text(who, "LAND" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("PLZ", text(who, "PLZ" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("ORT", text(who, "ORT" + sfx)));
+    ZEV_RETURN_IF_ERROR(out.putText("STRASSE", text(who, "STRASSE" + sfx)));
   }
-  ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", DateOf(m, "AUFNDAT")));
-  ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", SumOf(m, {"OBTRG", "OBTRG1", "OBTRG2", "OBTRG3", "OBTRGNEXT"})));
-  ZEV_RETURN_IF_ERROR(out.putMoney("OSUGEB", SumOf(m, {"OAUFNG", "OMAHNG", "ONACHG1", "ONACHG2", "OALLG"})));
-  ZEV_RETURN_IF_ERROR(out.putText("BEITART", Text(m, "BEITART")));
-  ZEV_RETURN_IF_ERROR(out.putText("TELEF", Text(m, "TELEF") + Text(m, "TELDI")));
+  ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", dateOf(m, "AUFNDAT")));
+  ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", sumOf(m, {"OBTRG", "OBTRG1", "OBTRG2", "OBTRG3", "OBTRGNEXT"})));
+  ZEV_RETURN_IF_ERROR(out.putMoney("OSUGEB", sumOf(m, {"OAUFNG", "OMAHNG", "ONACHG1", "ONACHG2", "OALLG"})));
+  ZEV_RETURN_IF_ERROR(out.putText("BEITART", text(m, "BEITART")));
+  ZEV_RETURN_IF_ERROR(out.putText("TELEF", text(m, "TELEF") + text(m, "TELDI")));
   if (hasP2 && !secondPersonOnly) {
-    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT2", DateOf(p2, "GEBDAT2")));
-    ZEV_RETURN_IF_ERROR(out.putText("ANREDE2", anrede(Text(p2, "ANREDKZ"))));
-    ZEV_RETURN_IF_ERROR(out.putText("NAME2", Text(p2, "NAME2")));
-    ZEV_RETURN_IF_ERROR(out.putText("VNAME2", Text(p2, "VNAME2")));
-    ZEV_RETURN_IF_ERROR(out.putText("PLZ2", Text(p2, "PLZ2")));
-    ZEV_RETURN_IF_ERROR(out.putText("ORT2", Text(p2, "ORT2")));
-    ZEV_RETURN_IF_ERROR(out.putText("STRASSE2", Text(p2, "STRASSE2")));
+    ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT2", dateOf(p2, "GEBDAT2")));
+    ZEV_RETURN_IF_ERROR(out.putText("ANREDE2", anrede(text(p2, "ANREDKZ"))));
+    ZEV_RETURN_IF_ERROR(out.putText("NAME2", text(p2, "NAME2")));
+    ZEV_RETURN_IF_ERROR(out.putText("VNAME2", text(p2, "VNAME2")));
+    ZEV_RETURN_IF_ERROR(out.putText("PLZ2", text(p2, "PLZ2")));
+    ZEV_RETURN_IF_ERROR(out.putText("ORT2", text(p2, "ORT2")));
+    ZEV_RETURN_IF_ERROR(out.putText("STRASSE2", text(p2, "STRASSE2")));
   }
   WorkArea* bank = t_->bank;
   if (bank && !bank->eof()) {
-    ZEV_RETURN_IF_ERROR(out.putText("KTONR", Text(bank, "KTONR")));
-    ZEV_RETURN_IF_ERROR(out.putText("BLZ", Text(bank, "BLZ")));
-    ZEV_RETURN_IF_ERROR(out.putText("BANK", Text(bank, "BANK")));
-    ZEV_RETURN_IF_ERROR(out.putText("IBAN", Text(bank, "IBANNR")));
-    ZEV_RETURN_IF_ERROR(out.putDate("LSDATUM", DateOf(bank, "LSDATUM")));
+    ZEV_RETURN_IF_ERROR(out.putText("KTONR", text(bank, "KTONR")));
+    ZEV_RETURN_IF_ERROR(out.putText("BLZ", text(bank, "BLZ")));
+    ZEV_RETURN_IF_ERROR(out.putText("BANK", text(bank, "BANK")));
+    ZEV_RETURN_IF_ERROR(out.putText("IBAN", text(bank, "IBANNR")));
+    ZEV_RETURN_IF_ERROR(out.putDate("LSDATUM", dateOf(bank, "LSDATUM")));
   }
   if (o_.kind == ListKind::Komfort) {
-    ZEV_RETURN_IF_ERROR(out.putDate("RSEINTR", DateOf(m, "AUFNDAT")));
-    ZEV_RETURN_IF_ERROR(out.putDate("RSENDE", DateOf(m, "ENDEM")));
+    ZEV_RETURN_IF_ERROR(out.putDate("RSEINTR", dateOf(m, "AUFNDAT")));
+    ZEV_RETURN_IF_ERROR(out.putDate("RSENDE", dateOf(m, "ENDEM")));
   } else if (t_->rs && !t_->rs->eof()) {
-    ZEV_RETURN_IF_ERROR(out.putDate("RSEINTR", DateOf(t_->rs, "EINTR")));
-    ZEV_RETURN_IF_ERROR(out.putDate("RSENDE", DateOf(t_->rs, "ENDER")));
-    ZEV_RETURN_IF_ERROR(out.putMoney("SUOPR", SumOf(t_->rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"})));
+    ZEV_RETURN_IF_ERROR(out.putDate("RSEINTR", dateOf(t_->rs, "EINTR")));
+    ZEV_RETURN_IF_ERROR(out.putDate("RSENDE", dateOf(t_->rs, "ENDER")));
+    ZEV_RETURN_IF_ERROR(out.putMoney("SUOPR", sumOf(t_->rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"})));
   }
   return out.flush();
 }
@@ -282,7 +282,7 @@ Status MemberListRun::writeSecondPersonRow(WorkArea& out) {
 
 Status MemberListRun::writeNotesRow(WorkArea& out) {
   WorkArea* v = t_->verw;
-  const std::string nr = Text(v, "MITGNR");
+  const std::string nr = text(v, "MITGNR");
   auto esc = [&](std::string_view field) -> std::string {
     // The euro byte of a remark goes to the layout as its escape.
     auto raw = v->getRaw(field);
@@ -294,17 +294,17 @@ Status MemberListRun::writeNotesRow(WorkArea& out) {
   ZEV_RETURN_IF_ERROR(out.appendBlank());
   ZEV_RETURN_IF_ERROR(out.putText("MITGNR", nr));
   ZEV_RETURN_IF_ERROR(out.putText("TYP", type_.code));
-  ZEV_RETURN_IF_ERROR(out.putText("VERWEIS", Text(v, "VERWEIS")));
+  ZEV_RETURN_IF_ERROR(out.putText("VERWEIS", text(v, "VERWEIS")));
   ZEV_RETURN_IF_ERROR(out.putText("VEREIN", memberMandant(nr)));
-  ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", DateOf(v, "GEBDAT")));
-  ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", DateOf(t_->m, "AUFNDAT")));
-  ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(Text(v, "ANREDKZ"))));
-  ZEV_RETURN_IF_ERROR(out.putText("NAME", Text(v, "NAME")));
-  ZEV_RETURN_IF_ERROR(out.putText("VNAME", Text(v, "VNAME")));
-  ZEV_RETURN_IF_ERROR(out.putText("PLZ", Text(v, "PLZ")));
-  ZEV_RETURN_IF_ERROR(out.putText("ORT", Text(v, "ORT")));
-  ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", MoneyOf(v, "SURUECK")));
-  ZEV_RETURN_IF_ERROR(out.putDate("ENDEM", DateOf(v, "ENDEM")));
+  ZEV_RETURN_IF_ERROR(out.putDate("GEBDAT", dateOf(v, "GEBDAT")));
+  ZEV_RETURN_IF_ERROR(out.putDate("AUFNDAT", dateOf(t_->m, "AUFNDAT")));
+  ZEV_RETURN_IF_ERROR(out.putText("ANREDE", anrede(text(v, "ANREDKZ"))));
+  ZEV_RETURN_IF_ERROR(out.putText("NAME", text(v, "NAME")));
+  ZEV_RETURN_IF_ERROR(out.putText("VNAME", text(v, "VNAME")));
+  ZEV_RETURN_IF_ERROR(out.putText("PLZ", text(v, "PLZ")));
+  ZEV_RETURN_IF_ERROR(out.putText("ORT", text(v, "ORT")));
+  ZEV_RETURN_IF_ERROR(out.putMoney("OSUBTRG", moneyOf(v, "SURUECK")));
+  ZEV_RETURN_IF_ERROR(out.putDate("ENDEM", dateOf(v, "ENDEM")));
   ZEV_RETURN_IF_ERROR(out.putRaw("BEMERK", esc("BEMERK")));
   ZEV_RETURN_IF_ERROR(out.putRaw("BEMERK1", esc("BEMERK1")));
   ZEV_RETURN_IF_ERROR(out.putRaw("BEMERK2", esc("BEMERK2")));
@@ -321,14 +321,14 @@ Status MemberListRun::emaRows(const std::string& mitgnr) {
     r.NAME = name;
     r.VORNAME = vname;
     r.SEX = sex;
-    r.GEBDAT = geb.isEmpty() ? std::string() : Ddmmyyyy(geb);
-    StreetParts s = SplitStreet(strasse, meso);
+    r.GEBDAT = geb.isEmpty() ? std::string() : ddmmyyyy(geb);
+    StreetParts s = splitStreet(strasse, meso);
     r.STRASSE = s.street;
     r.HNR = s.number;
     r.HNRZUSATZ = s.suffix;
     r.PLZ = plz;
     r.ORT = ort;
-    r.EMAFORMAT = EmaFormatText(o_.emaFormat);
+    r.EMAFORMAT = emaFormatText(o_.emaFormat);
     emaRows_.push_back(std::move(r));
   };
   WorkArea* m = t_->m;
@@ -336,11 +336,11 @@ Status MemberListRun::emaRows(const std::string& mitgnr) {
     return anredkz == "1" ? "M" : anredkz == "2" ? "W" : "";
   };
   if (!o_.lNur2P)
-    add(mitgnr, Text(m, "NAME"), Text(m, "VNAME"), DateOf(m, "GEBDAT"), Text(m, "PLZ"), Text(m, "ORT"),
-        Text(m, "STRASSE"), sexOf(Text(m, "ANREDKZ")));
+    add(mitgnr, text(m, "NAME"), text(m, "VNAME"), dateOf(m, "GEBDAT"), text(m, "PLZ"), text(m, "ORT"),
+        text(m, "STRASSE"), sexOf(text(m, "ANREDKZ")));
   if ((o_.lMitAdresse2P || o_.lNur2P) && t_->p2 && !t_->p2->eof())
-    add(mitgnr + "2P", Text(t_->p2, "NAME2"), Text(t_->p2, "VNAME2"), DateOf(t_->p2, "GEBDAT2"),
-        Text(t_->p2, "PLZ2"), Text(t_->p2, "ORT2"), Text(t_->p2, "STRASSE2"), sexOf(Text(t_->p2, "ANREDKZ")));
+    add(mitgnr + "2P", text(t_->p2, "NAME2"), text(t_->p2, "VNAME2"), dateOf(t_->p2, "GEBDAT2"),
+        text(t_->p2, "PLZ2"), text(t_->p2, "ORT2"), text(t_->p2, "STRASSE2"), sexOf(text(t_->p2, "ANREDKZ")));
   return Status::ok();
 }
 
@@ -348,24 +348,24 @@ Status MemberListRun::bookFee(const std::string& mitgnr) {
   if (!o_.lBuchen || o_.nGebuehr.cents() == 0) return Status::ok();
   auto m = t_->mitglied;
   // The member's record is locked for the whole booking.
-  if (!m->LockCurrent("Mitglieds")) return Status::locked("Mitglieds-Datensatz bereits gesperrt.");
+  if (!m->lockCurrent("Mitglieds")) return Status::locked("Mitglieds-Datensatz bereits gesperrt.");
   const bool fee1 = o_.cGebuehrKz == "1";
-  auto rec = common::BUCHEN(ui(), place_.facts, *t_->jour, mitgnr, fee1 ? common::buchart::kGebuehr1
+  auto rec = common::bookToJournal(ui(), place_.facts, *t_->jour, mitgnr, fee1 ? common::buchart::kGebuehr1
                                                                           : common::buchart::kGebuehr2,
                             o_.nGebuehr, o_.dBuchung, o_.cBuchText);
   if (!rec) {
-    m->Unlock();
+    m->unlock();
     return rec.status();
   }
   WorkArea* a = t_->m;
   const char* openField = fee1 ? "ONACHG1" : "ONACHG2";
-  Status s = a->putMoney(openField, MoneyOf(a, openField) + o_.nGebuehr);
+  Status s = a->putMoney(openField, moneyOf(a, openField) + o_.nGebuehr);
   if (s.isOk()) s = a->putText(fee1 ? "NFKZ1" : "NFKZ2", o_.cGebuehrGrund);
   if (s.isOk()) s = a->putDate("GUELTIG", place_.session.platform().now().date);
-  if (s.isOk()) s = a->putText("SACHB", common::MAKESACHB(place_.facts));
+  if (s.isOk()) s = a->putText("SACHB", common::clerkText(place_.facts));
   if (s.isOk()) s = a->commit();
   if (!s.isOk()) (void)a->revert();
-  m->Unlock();
+  m->unlock();
   return s;
 }
 
@@ -373,26 +373,26 @@ Status MemberListRun::dmbRecord(const std::string& mitgnr) {
   WorkArea* m = t_->m;
   WorkArea* rs = t_->rs;
   DmbRecord r;
-  std::string umbrella(trim(Text(t_->zev, "DMBVNR")));
+  std::string umbrella(trim(text(t_->zev, "DMBVNR")));
   r.NRVEREIN = padLeft(umbrella, 3, '0');
-  r.MITGNR = DmbMemberNumber(mitgnr, place_.facts.sMitpic.size());
+  r.MITGNR = dmbMemberNumber(mitgnr, place_.facts.sMitpic.size());
   const bool hasP2 = t_->p2 && !t_->p2->eof();
-  DmbNameLines(Text(m, "NAME"), Text(m, "VNAME"), hasP2 ? Text(t_->p2, "NAME2") : "",
-               hasP2 ? Text(t_->p2, "VNAME2") : "", Text(m, "ANREDKZ"), r.NAME1, r.NAME2);
-  r.STRASSE = Text(rs, "RSVSTR");
-  r.PLZ = Text(rs, "RSVPLZ");
-  r.ORT = Text(rs, "RSVORT");
-  r.LANDKZ = Text(m, "LAND");
-  r.ANFANGM = DateOf(m, "AUFNDAT");
-  r.ENDEM = DateOf(m, "ENDEM");
-  r.ANFANGR = DateOf(rs, "EINTR");
-  r.ENDER = DateOf(rs, "ENDER");
+  dmbNameLines(text(m, "NAME"), text(m, "VNAME"), hasP2 ? text(t_->p2, "NAME2") : "",
+               hasP2 ? text(t_->p2, "VNAME2") : "", text(m, "ANREDKZ"), r.NAME1, r.NAME2);
+  r.STRASSE = text(rs, "RSVSTR");
+  r.PLZ = text(rs, "RSVPLZ");
+  r.ORT = text(rs, "RSVORT");
+  r.LANDKZ = text(m, "LAND");
+  r.ANFANGM = dateOf(m, "AUFNDAT");
+  r.ENDEM = dateOf(m, "ENDEM");
+  r.ANFANGR = dateOf(rs, "EINTR");
+  r.ENDER = dateOf(rs, "ENDER");
   r.MITGNRORIG = mitgnr;
-  if (place_.facts.cVnr == "53" && !Text(m, "EXTRA2").empty()) r.MITGNRORIG = Text(m, "EXTRA2");
-  r.SUOPR = SumOf(rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"});
-  r.name = Text(m, "NAME");
-  r.vname = Text(m, "VNAME");
-  r.anrede = anrede(Text(m, "ANREDKZ"));
+  if (place_.facts.cVnr == "53" && !text(m, "EXTRA2").empty()) r.MITGNRORIG = text(m, "EXTRA2");
+  r.SUOPR = sumOf(rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"});
+  r.name = text(m, "NAME");
+  r.vname = text(m, "VNAME");
+  r.anrede = anrede(text(m, "ANREDKZ"));
   const std::string land(trim(r.LANDKZ));
   const bool domestic = land.empty() || land == "D" || land == "DE";
   if (domestic && (trim(r.PLZ).empty() || trim(r.ORT).empty())) {
@@ -408,9 +408,9 @@ Status MemberListRun::dmbRecord(const std::string& mitgnr) {
   return Status::ok();
 }
 
-ListResult MemberListRun::Count() { return run(true); }
+ListResult MemberListRun::count() { return run(true); }
 
-ListResult MemberListRun::Start() {
+ListResult MemberListRun::start() {
   ListResult r = run(false);
   if (r.ok()) writeHistory(r);
   history_.reset();
@@ -419,27 +419,27 @@ ListResult MemberListRun::Start() {
 
 bool MemberListRun::historyWanted() {
   if (!o_.lHistorie || trim(o_.cHistorieId).empty()) return false;
-  auto profile = data::QD_NETTABLE::New(place_.session, (place_.dataDir / "HPROFILE").string());
+  auto profile = data::SharedTable::open(place_.session, (place_.dataDir / "HPROFILE").string());
   if (!profile || !profile->lOK || !profile->area()) return false;
-  bool usable = profile->SetOrder("IIDHPROF").isOk() && common::HISTORYKINDUSABLE(*profile->area(), o_.cHistorieId);
-  profile->Axit();
+  bool usable = profile->setOrder("IIDHPROF").isOk() && common::isHistoryKindUsable(*profile->area(), o_.cHistorieId);
+  profile->release();
   return usable;
 }
 
 void MemberListRun::listed(const std::string& mitgnr, bool booked) {
   if (!history_) return;
   // A booked registration-office fee is dated today with its amount.
-  if (booked) history_->Add(mitgnr, "", today_, o_.nGebuehr);
-  else history_->Add(mitgnr, "", o_.dDruck.isEmpty() ? today_ : o_.dDruck, Money());
+  if (booked) history_->add(mitgnr, "", today_, o_.nGebuehr);
+  else history_->add(mitgnr, "", o_.dDruck.isEmpty() ? today_ : o_.dDruck, Money());
 }
 
 void MemberListRun::writeHistory(ListResult& r) {
   if (!history_ || history_->entries().empty()) return;
-  auto historie = data::QD_NETTABLE::New(place_.session, (place_.dataDir / "HISTORIE").string());
+  auto historie = data::SharedTable::open(place_.session, (place_.dataDir / "HISTORIE").string());
   if (!historie || !historie->lOK || !historie->area()) return;
-  (void)historie->SetOrder("IMIHIST");
-  r.historyEntries = history_->Write(*historie, place_.facts, place_.session.platform().now());
-  historie->Axit();
+  (void)historie->setOrder("IMIHIST");
+  r.historyEntries = history_->write(*historie, place_.facts, place_.session.platform().now());
+  historie->release();
 }
 
 ListResult MemberListRun::printPlaces() {
@@ -459,7 +459,7 @@ ListResult MemberListRun::report(ListResult r, const fs::path& master) {
   req.report = type_.layout;
   std::string code = "D", printer = o_.cPrinter, outFile;
   if (o_.lExport) {
-    auto eo = output::EXPORTOUTPUT(o_.cExportFile);
+    auto eo = output::exportOutputOf(o_.cExportFile);
     code = eo.cOutput;
     printer = eo.cPrinter;
     outFile = o_.cExportFile;
@@ -493,7 +493,7 @@ ListResult MemberListRun::report(ListResult r, const fs::path& master) {
                 {"RI_MEMO", o_.lEinzeln ? std::string() : o_.cCondition}};
   req.archive = o_.lArchiv;
   req.archivePrinter = o_.cArchivPrinter;
-  auto run = output::RUNREPORT(place_.ctx, req);
+  auto run = output::runReport(place_.ctx, req);
   if (!run) {
     r.end = ListResult::End::Stopped;
     return r;
@@ -519,7 +519,7 @@ ListResult MemberListRun::run(bool countOnly) {
   const bool exportFile = !countOnly && o_.lExport;
   // The exchange files of these types are written by the program itself; a
   // file name ending in ".PDF" asks for the printed list as PDF instead.
-  const bool ownFile = exportFile && !IsPdfName(o_.cExportFile) &&
+  const bool ownFile = exportFile && !isPdfName(o_.cExportFile) &&
                        (o_.kind == ListKind::Email || o_.kind == ListKind::Ema || o_.kind == ListKind::Rsv);
   if (exportFile && place_.facts.cVnr == "48" && place_.askExportPassword && !place_.askExportPassword()) return r;
   // The proposed name may still be a pattern ("*.CSV"): no file of that name is made.
@@ -576,7 +576,7 @@ ListResult MemberListRun::run(bool countOnly) {
   auto& env = place_.session.env();
   if (ownFile && (o_.kind == ListKind::Ema || o_.kind == ListKind::Rsv)) {
     const char* name = o_.kind == ListKind::Ema ? "EMADISK" : "DMBDISK";
-    if (o_.kind == ListKind::Rsv && o_.rsvFormat == RsvFormat::Dmb && trim(Text(t_->zev, "DMBVNR")).empty()) {
+    if (o_.kind == ListKind::Rsv && o_.rsvFormat == RsvFormat::Dmb && trim(text(t_->zev, "DMBVNR")).empty()) {
       ui().info("Hinweis", "Vereins-Nr. fehlt bei Stammdatenverein.");
       closeTables();
       return r;
@@ -585,7 +585,7 @@ ListResult MemberListRun::run(bool countOnly) {
     exclusive.exclusive = true;
     auto x = env.open(place_.dataDir / (std::string(name) + ".DBF"), exclusive);
     if (!x) {
-      ui().messageBox({name, Busy(), Buttons::Ok, MessageIcon::Exclamation, 0});
+      ui().messageBox({name, busy(), Buttons::Ok, MessageIcon::Exclamation, 0});
       closeTables();
       return r;
     }
@@ -594,7 +594,7 @@ ListResult MemberListRun::run(bool countOnly) {
     if (o_.kind == ListKind::Ema) {
       // Answered inquiries that were taken over are done with.
       for (prep = t_->exchange->goTop(); prep.isOk() && !t_->exchange->eof(); prep = t_->exchange->skip())
-        if (Text(t_->exchange, "OKAY") == "J") prep = t_->exchange->deleteRecord();
+        if (text(t_->exchange, "OKAY") == "J") prep = t_->exchange->deleteRecord();
       if (prep.isOk()) prep = t_->exchange->pack();
       if (prep.isOk()) prep = t_->exchange->setOrder("IMIEMAD");
     } else {
@@ -608,10 +608,10 @@ ListResult MemberListRun::run(bool countOnly) {
     }
   }
   if (!countOnly && !ownFile) {
-    const fs::path file = WorkTablePath();
+    const fs::path file = workTablePath();
     auto fields = o_.kind == ListKind::Notes ? output::notesListFields() : output::memberListFields();
     Status why;
-    int rc = data::WorkTable::DBCREATELOCAL(place_.session, file.string(), fields, {}, place_.idle, &why);
+    int rc = data::WorkTable::createLocal(place_.session, file.string(), fields, {}, place_.idle, &why);
     xbase::OpenOptions own;
     own.exclusive = true;
     own.openStructuralIndex = false;
@@ -627,7 +627,7 @@ ListResult MemberListRun::run(bool countOnly) {
     r.workTable = file;
   }
   t_->ownFile = ownFile;
-  if (ownFile && o_.kind == ListKind::Email) mailing_ = ToAnsi("Name;E-Mail-Adresse") + "\r\n";
+  if (ownFile && o_.kind == ListKind::Email) mailing_ = toAnsi("Name;E-Mail-Adresse") + "\r\n";
 
   // The walk.
   auto total = walked->lastRec();
@@ -650,9 +650,9 @@ ListResult MemberListRun::run(bool countOnly) {
       if (t_->out) return writeListRow(*t_->out, o_.kind == ListKind::Ema && o_.lNur2P);
       switch (o_.kind) {
         case ListKind::Email: {
-          const std::string name = Text(t_->m, "VNAME") + " " + Text(t_->m, "NAME");
-          const std::string address = Text(t_->m, "EMAILADR");
-          mailing_ += ToAnsi(name + ";" + address) + "\r\n";
+          const std::string name = text(t_->m, "VNAME") + " " + text(t_->m, "NAME");
+          const std::string address = text(t_->m, "EMAILADR");
+          mailing_ += toAnsi(name + ";" + address) + "\r\n";
           mailTable_.rows.push_back({output::ExportCell::ofText(name), output::ExportCell::ofText(address)});
           return Status::ok();
         }
@@ -672,9 +672,9 @@ ListResult MemberListRun::run(bool countOnly) {
     (void)t_->m->setOrder("IMITGNR");
     for (err = v->goTop(); err.isOk() && !v->eof() && !stop_; err = v->skip()) {
       ++counters_.read;
-      const std::string nr = Text(v, "MITGNR");
+      const std::string nr = text(v, "MITGNR");
       if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) continue;
-      auto f = SeekMember(*t_->m, nr);
+      auto f = seekMember(*t_->m, nr);
       if (!f) { err = f.status(); break; }
       ++counters_.checked;
       auto c = condition();
@@ -693,8 +693,8 @@ ListResult MemberListRun::run(bool countOnly) {
     (void)p2->setOrder("INAPERS2");
     for (err = p2->goTop(); err.isOk() && !p2->eof() && !stop_; err = p2->skip()) {
       ++counters_.read;
-      const std::string nr = Text(p2, "MITGNR");
-      auto f = SeekMember(*t_->m, nr);
+      const std::string nr = text(p2, "MITGNR");
+      auto f = seekMember(*t_->m, nr);
       if (!f) { err = f.status(); break; }
       if (*f) {
         auto pass = passesRules();
@@ -718,20 +718,20 @@ ListResult MemberListRun::run(bool countOnly) {
     (void)m->setOrder("IMITGNR");
     for (const std::string& nr : o_.aMitglieder) {
       ++counters_.read;
-      auto f = SeekMember(*m, nr);
+      auto f = seekMember(*m, nr);
       if (!f) { err = f.status(); break; }
       if (!*f) {
         ui().info("Hinweis", "Die Mitglieds-Nr. " + nr + " wurde mittlerweile gelöscht!");
         continue;
       }
-      err = member(Text(m, "MITGNR"));
+      err = member(text(m, "MITGNR"));
       if (!err.isOk() || !tick(counters_.read, static_cast<int64_t>(o_.aMitglieder.size()))) break;
     }
   } else {
     WorkArea* m = t_->m;
     for (err = m->goTop(); err.isOk() && !m->eof() && !stop_; err = m->skip()) {
       ++counters_.read;
-      err = member(Text(m, "MITGNR"));
+      err = member(text(m, "MITGNR"));
       if (!err.isOk() || !tick(counters_.read, all)) break;
     }
   }
@@ -773,9 +773,9 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
   const fs::path file = o_.cExportFile;
   if (t_->ownFile && o_.kind == ListKind::Email) {
     closeTables();
-    Status written = IsTableExportName(o_.cExportFile)
-                         ? WriteExportTable(platform, ui(), file, mailTable_, ExportFileWords::Mailing)
-                         : WriteExportFile(platform, ui(), file, mailing_, ExportFileWords::Mailing);
+    Status written = isTableExportName(o_.cExportFile)
+                         ? writeExportTable(platform, ui(), file, mailTable_, ExportFileWords::Mailing)
+                         : writeExportFile(platform, ui(), file, mailing_, ExportFileWords::Mailing);
     if (!written.isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;
@@ -805,39 +805,39 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
     if (s.isOk()) {
       for (s = x->goTop(); s.isOk() && !x->eof(); s = x->skip()) {
         EmaRow e;
-        e.SATZART = Text(x, "SATZART");
-        e.MITGNR = Text(x, "MITGNR");
-        e.NAME = Text(x, "NAME");
-        e.NAMENSTEIL = Text(x, "NAMENSTEIL");
-        e.GEBNAME = Text(x, "GEBNAME");
-        e.GEBNAMTEIL = Text(x, "GEBNAMTEIL");
-        e.VORNAME = Text(x, "VORNAME");
-        e.SEX = Text(x, "SEX");
-        e.GEBDAT = Text(x, "GEBDAT");
-        e.GEBORT = Text(x, "GEBORT");
-        e.PLZ = Text(x, "PLZ");
-        e.ORT = Text(x, "ORT");
-        e.STRASSE = Text(x, "STRASSE");
-        e.HNR = Text(x, "HNR");
-        e.HNRZUSATZ = Text(x, "HNRZUSATZ");
-        e.ERGEBNIS = Text(x, "ERGEBNIS");
+        e.SATZART = text(x, "SATZART");
+        e.MITGNR = text(x, "MITGNR");
+        e.NAME = text(x, "NAME");
+        e.NAMENSTEIL = text(x, "NAMENSTEIL");
+        e.GEBNAME = text(x, "GEBNAME");
+        e.GEBNAMTEIL = text(x, "GEBNAMTEIL");
+        e.VORNAME = text(x, "VORNAME");
+        e.SEX = text(x, "SEX");
+        e.GEBDAT = text(x, "GEBDAT");
+        e.GEBORT = text(x, "GEBORT");
+        e.PLZ = text(x, "PLZ");
+        e.ORT = text(x, "ORT");
+        e.STRASSE = text(x, "STRASSE");
+        e.HNR = text(x, "HNR");
+        e.HNRZUSATZ = text(x, "HNRZUSATZ");
+        e.ERGEBNIS = text(x, "ERGEBNIS");
         open.push_back(std::move(e));
       }
     }
     if (s.isOk()) s = x->commit();
     EmaSender sender;
-    sender.name = Text(t_->zev, "ZEVNAM");
-    sender.secondLine = Text(t_->zev, "ZEVGST");
-    sender.street = Text(t_->zev, "STRASSE");
-    sender.plz = Text(t_->zev, "PLZ");
-    sender.ort = Text(t_->zev, "ORT");
+    sender.name = text(t_->zev, "ZEVNAM");
+    sender.secondLine = text(t_->zev, "ZEVGST");
+    sender.street = text(t_->zev, "STRASSE");
+    sender.plz = text(t_->zev, "PLZ");
+    sender.ort = text(t_->zev, "ORT");
     closeTables();
     if (!s.isOk()) {
       ui().error("EMADISK", s.message());
       return r;
     }
-    std::string bytes = WriteEmaFile(o_.emaFormat, open, sender, platform.now().date);
-    if (!WriteExportFile(platform, ui(), file, bytes).isOk()) return r;
+    std::string bytes = writeEmaFile(o_.emaFormat, open, sender, platform.now().date);
+    if (!writeExportFile(platform, ui(), file, bytes).isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;
     ui().info("Hinweis", "EMA-Daten auf >" + o_.cExportFile + "< gespeichert.");
@@ -851,8 +851,8 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
       for (auto [field, value] : std::initializer_list<std::pair<const char*, std::string>>{
                {"SATZART", d.SATZART}, {"NRVEREIN", d.NRVEREIN}, {"MITGNR", d.MITGNR}, {"NAME1", d.NAME1},
                {"NAME2", d.NAME2}, {"STRASSE", d.STRASSE}, {"LANDKZ", d.LANDKZ}, {"PLZ", d.PLZ}, {"ORT", d.ORT},
-               {"ANFANGM", Ddmmyyyy(d.ANFANGM)}, {"ENDEM", Ddmmyyyy(d.ENDEM)}, {"FILLER", d.FILLER},
-               {"ANFANGR", Ddmmyyyy(d.ANFANGR)}, {"ENDER", Ddmmyyyy(d.ENDER)}, {"MITGNRORIG", d.MITGNRORIG}})
+               {"ANFANGM", ddmmyyyy(d.ANFANGM)}, {"ENDEM", ddmmyyyy(d.ENDEM)}, {"FILLER", d.FILLER},
+               {"ANFANGR", ddmmyyyy(d.ANFANGR)}, {"ENDER", ddmmyyyy(d.ENDER)}, {"MITGNRORIG", d.MITGNRORIG}})
         if (s.isOk()) s = x->putText(field, value);
       if (s.isOk()) s = x->putMoney("SUOPR", d.SUOPR);
       if (!s.isOk()) break;
@@ -866,11 +866,11 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
     // The general form goes into a table when the name asks for one; the
     // umbrella association's file keeps its fixed form.
     Status written;
-    if (o_.rsvFormat == RsvFormat::Csv && IsTableExportName(o_.cExportFile))
-      written = WriteExportTable(platform, ui(), file, RsvExportTable(dmb_));
+    if (o_.rsvFormat == RsvFormat::Csv && isTableExportName(o_.cExportFile))
+      written = writeExportTable(platform, ui(), file, rsvExportTable(dmb_));
     else
-      written = WriteExportFile(platform, ui(), file,
-                                o_.rsvFormat == RsvFormat::Dmb ? WriteDmbFile(dmb_) : WriteRsvCsvFile(dmb_));
+      written = writeExportFile(platform, ui(), file,
+                                o_.rsvFormat == RsvFormat::Dmb ? writeDmbFile(dmb_) : writeRsvCsvFile(dmb_));
     if (!written.isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;

@@ -6,8 +6,8 @@
 //
 //   ListRunPlace place{session, ctx, facts, dataDir, workDir, "03"};
 //   MemberListRun run(place, options);
-//   run.SetCondition(MemberListRun::ExpressionCondition);   // or the selection's
-//   ListResult r = run.Start();                             // or Count()
+//   run.setCondition(MemberListRun::expressionCondition);   // or the selection's
+//   ListResult r = run.start();                             // or count()
 //
 // The person is told everything through the session's Ui in the program's
 // words; the result says how the run ended.
@@ -23,7 +23,7 @@
 #include "common/AppFacts.h"
 #include "common/HistoryEntries.h"
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "lists/ListOptions.h"
 #include "output/ExportTable.h"
 #include "output/ReportRunContext.h"
@@ -87,26 +87,26 @@ class MemberListRun {
   MemberListRun(const MemberListRun&) = delete;
   MemberListRun& operator=(const MemberListRun&) = delete;
 
-  // How the condition text is compiled (default: ExpressionCondition).
-  void SetConditionFactory(ConditionFactory f) { factory_ = std::move(f); }
+  // How the condition text is compiled (default: expressionCondition).
+  void setConditionFactory(ConditionFactory f) { factory_ = std::move(f); }
   // Progress over all records: called every 50 records; false cancels.
-  void SetProgress(std::function<bool(int64_t done, int64_t total)> p) { progress_ = std::move(p); }
+  void setProgress(std::function<bool(int64_t done, int64_t total)> p) { progress_ = std::move(p); }
   // The counters as they stand (the dialog shows them while the run goes).
-  void SetCounterDisplay(std::function<void(const ListCounters&)> f) { display_ = std::move(f); }
+  void setCounterDisplay(std::function<void(const ListCounters&)> f) { display_ = std::move(f); }
 
   // "Zählen": counts only ("Keine Zählfunktion für diese Liste." for the
   // list per postcode).
-  ListResult Count();
+  ListResult count();
   // "Start": the list or the export.
-  ListResult Start();
+  ListResult start();
 
   // The work table's path for this user and type ("LISTMI03.DBF").
-  std::filesystem::path WorkTablePath() const;
+  std::filesystem::path workTablePath() const;
 
   // The condition in the expression language over the walked table and the
   // tables it names (ALIAS->FIELD); the evaluation error of a member is a
   // run error.
-  static Result<ListCondition> ExpressionCondition(const std::string& condition, const ListAreas& areas,
+  static Result<ListCondition> expressionCondition(const std::string& condition, const ListAreas& areas,
                                                   data::DataSession& session);
 
  private:

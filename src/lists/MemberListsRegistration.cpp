@@ -1,13 +1,14 @@
 #include "lists/MemberListsRegistration.h"
 
-#include "app/ZEVWAPP.h"
-#include "lists/MITGLIEDSLISTE.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "lists/MemberListDialog.h"
 
 namespace zev::lists {
 
-void RegisterMemberLists(app::ZEVWAPP& app, std::function<void(output::ReportRunContext&)> configure) {
-  app.RegisterDialog(603, [configure](app::ZEVWAPP& a) -> fw::QD_WDIALOG* {
-    return a.Open<MITGLIEDSLISTE>(configure);
+void registerMemberLists(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure) {
+  app.registerDialog(app::cmd::kMemberLists, [configure](app::MainWindow& a) -> fw::Dialog* {
+    return a.open<MemberListDialog>(configure);
   });
 }
 

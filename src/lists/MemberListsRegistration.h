@@ -7,13 +7,13 @@
 #include "output/ReportRunContext.h"
 
 namespace zev::app {
-class ZEVWAPP;
+class MainWindow;
 }
 
 namespace zev::lists {
 
 // `configure` may adjust the report runs' settings of every dialog opened
 // (the tests point it at the report runtime they built).
-void RegisterMemberLists(app::ZEVWAPP& app, std::function<void(output::ReportRunContext&)> configure = {});
+void registerMemberLists(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure = {});
 
 }  // namespace zev::lists

@@ -4,14 +4,14 @@
 
 namespace zev::lists {
 
-ConditionFactory SelectionConditionFactory(Ui* ui) {
+ConditionFactory selectionConditionFactory(Ui* ui) {
   return [ui](const std::string& condition, const ListAreas& areas,
               data::DataSession& session) -> Result<ListCondition> {
     if (areas.walked != areas.mitglied && areas.miperson) {
       // The notes list: fields of the note.
-      auto c = MemberListRun::ExpressionCondition(condition, areas, session);
+      auto c = MemberListRun::expressionCondition(condition, areas, session);
       if (!c && ui) {
-        auto m = selection::SelectionRejection(c.status().message());
+        auto m = selection::selectionRejection(c.status().message());
         ui->messageBox({m.title, m.text, Buttons::Ok, m.icon, 0});
       }
       return c;
@@ -21,14 +21,14 @@ ConditionFactory SelectionConditionFactory(Ui* ui) {
     setup.resolver = &session.env();
     setup.rechtsch = areas.rechtsch;
     setup.platform = &session.platform();
-    setup.Also(areas.rechtsch, "IMIRECHT").Also(areas.mitgbank, "IMIMITGB");
+    setup.also(areas.rechtsch, "IMIRECHT").also(areas.mitgbank, "IMIMITGB");
     // The second persons' list walks MIPERSON itself: it is not moved.
-    if (areas.miperson) setup.Also(areas.miperson, "IMIPERS2");
-    auto sel = selection::MemberSelection::Prepare(condition, std::move(setup), ui);
+    if (areas.miperson) setup.also(areas.miperson, "IMIPERS2");
+    auto sel = selection::MemberSelection::prepare(condition, std::move(setup), ui);
     if (!sel) return sel.status();
     std::shared_ptr<selection::MemberSelection> shared(std::move(*sel));
     ListCondition c;
-    c.test = [shared]() { return shared->Selects(); };
+    c.test = [shared]() { return shared->selects(); };
     c.keep = shared;
     return c;
   };

@@ -11,6 +11,6 @@ namespace zev::lists {
 // A factory for MemberListRun. Member conditions (every list but the notes
 // list) go through the member selection; a fault is shown through `ui`. The
 // notes list's condition reads the notes table and is compiled over it.
-ConditionFactory SelectionConditionFactory(Ui* ui);
+ConditionFactory selectionConditionFactory(Ui* ui);
 
 }  // namespace zev::lists

@@ -33,7 +33,7 @@ std::string join(const std::vector<std::string>& w, size_t count) {
 
 }  // namespace
 
-StreetParts SplitStreet(std::string_view street, bool zeroPad) {
+StreetParts splitStreet(std::string_view street, bool zeroPad) {
   StreetParts whole{std::string(trim(street)), "", ""};
   std::vector<std::string> w = words(street);
   if (w.size() < 2) {

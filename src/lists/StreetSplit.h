@@ -28,6 +28,6 @@ inline constexpr size_t kHouseNumberPlaces = 4;
 
 // `zeroPad`: the number is filled with leading zeros to four digits (the
 // Bremen inquiry format).
-StreetParts SplitStreet(std::string_view street, bool zeroPad = false);
+StreetParts splitStreet(std::string_view street, bool zeroPad = false);
 
 }  // namespace zev::lists

@@ -3,7 +3,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/TextFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -45,12 +45,12 @@ std::string firstThreeUpper(std::string_view text) {
 
 }  // namespace
 
-bool BerlinDistrict::IsBerlin(std::string_view cPlz) {
+bool BerlinDistrict::isBerlin(std::string_view cPlz) {
   std::string_view p = trim(cPlz);
   return p.size() == 5 && p >= "10115" && p <= "14199";
 }
 
-BerlinDistrict::Parts BerlinDistrict::Split(std::string_view street) {
+BerlinDistrict::Parts BerlinDistrict::split(std::string_view street) {
   Parts parts;
   std::string s(trim(street));
   if (size_t cut = s.find("//"); cut != std::string::npos) {
@@ -71,24 +71,24 @@ BerlinDistrict::Parts BerlinDistrict::Split(std::string_view street) {
   return parts;
 }
 
-std::string BerlinDistrict::Join(const Parts& p) {
+std::string BerlinDistrict::join(const Parts& p) {
   std::string s = p.name;
   if (!p.number.empty()) s += " " + p.number + p.letter;
   if (!p.cutOff.empty()) s += " " + p.cutOff;
   return s;
 }
 
-Result<BerlinDistrict::Outcome> BerlinDistrict::Find(xbase::WorkArea& bezirk, std::string_view cPlz,
+Result<BerlinDistrict::Outcome> BerlinDistrict::find(xbase::WorkArea& bezirk, std::string_view cPlz,
                                                      std::string_view street, std::string_view oldBeruf) {
   Outcome out;
-  Parts parts = Split(street);
-  out.street = Join(parts);
+  Parts parts = split(street);
+  out.street = join(parts);
   if (parts.number.find_first_of("-/") != std::string::npos) {
     out.kind = Kind::NumberRange;
     out.beruf = "Y" + std::string(oldBeruf.substr(0, std::min<size_t>(2, oldBeruf.size())));
     return out;
   }
-  KeptPosition keep(bezirk);
+  data::KeptPosition keep(bezirk);
   ZEV_RETURN_IF_ERROR(bezirk.setOrder("IPLZBEZK"));
   const std::string key = seekKey(cPlz, padRight(parts.name, kStreetWidth));
   auto found = bezirk.seek(xbase::SeekKey::ofText(key));

@@ -1,8 +1,8 @@
 // The Berlin district of an address (association "19" keeps it in BERUF),
 // from the street directory BEZIRK (order IPLZBEZK on PLZ + STRNAME).
 //
-//   auto r = BerlinDistrict::Find(*bezirk, "10115", "Invalidenstraße 12a // HH", oldBeruf);
-//   switch (r->kind) { case BerlinDistrict::Kind::Found: BERUF = r->beruf; STRASSE = r->street; ... }
+//   auto r = BerlinDistrict::find(*bezirk, "10115", "Invalidenstraße 12a // HH", oldBeruf);
+//   switch (r->kind) { case BerlinDistrict::kind::Found: BERUF = r->beruf; STRASSE = r->street; ... }
 //
 // The street text is taken apart: a part from "//" on is cut off; trailing
 // letters are the house-number letter (upper case); from the first digit on
@@ -50,11 +50,11 @@ class BerlinDistrict {
   };
 
   // Postcodes of Berlin: "10115" to "14199".
-  static bool IsBerlin(std::string_view cPlz);
-  static Parts Split(std::string_view street);
-  static std::string Join(const Parts& parts);
+  static bool isBerlin(std::string_view cPlz);
+  static Parts split(std::string_view street);
+  static std::string join(const Parts& parts);
   // The areas' order and record are restored.
-  static Result<Outcome> Find(xbase::WorkArea& bezirk, std::string_view cPlz, std::string_view street,
+  static Result<Outcome> find(xbase::WorkArea& bezirk, std::string_view cPlz, std::string_view street,
                               std::string_view oldBeruf);
 };
 

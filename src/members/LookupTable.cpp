@@ -4,7 +4,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -14,10 +14,10 @@ constexpr size_t kKeyWidth = 5;
 
 }  // namespace
 
-Result<std::optional<std::string>> LookupTable::Find(xbase::WorkArea& tabelle, std::string_view typ,
+Result<std::optional<std::string>> LookupTable::find(xbase::WorkArea& tabelle, std::string_view typ,
                                                       std::string_view code) {
   if (trim(code).empty()) return std::optional<std::string>();
-  KeptPosition keep(tabelle);
+  data::KeptPosition keep(tabelle);
   ZEV_RETURN_IF_ERROR(tabelle.setOrder("ITYP"));
   // The whole key: TYP (4) + TABNR (5), so "A" does not find "AB".
   std::string key = utf8ToCp850(padRight(trimRight(typ), kTypWidth) + padRight(trimRight(code), kKeyWidth));
@@ -29,13 +29,13 @@ Result<std::optional<std::string>> LookupTable::Find(xbase::WorkArea& tabelle, s
   return std::optional<std::string>(std::string(trimRight(*text)));
 }
 
-Result<std::string> LookupTable::Text(xbase::WorkArea& tabelle, std::string_view typ, std::string_view code) {
-  auto found = Find(tabelle, typ, code);
+Result<std::string> LookupTable::text(xbase::WorkArea& tabelle, std::string_view typ, std::string_view code) {
+  auto found = find(tabelle, typ, code);
   if (!found) return found.status();
   return found->value_or(std::string());
 }
 
-std::string LookupTable::Title(std::string_view typ) {
+std::string LookupTable::title(std::string_view typ) {
   static const std::map<std::string, std::string, std::less<>> titles{
       {"STAT", "Allgemeine Vereinstabelle A"}, {"RBST", "Beratungsstelle"},
       {"PROF", "Allgemeine Vereinstabelle B"}, {"TRSF", "Ordner für Transferdateien"},
@@ -66,7 +66,7 @@ std::string LookupTable::Title(std::string_view typ) {
   return it == titles.end() ? std::string() : it->second;
 }
 
-int LookupTable::KeyWidth(std::string_view typ) {
+int LookupTable::keyWidth(std::string_view typ) {
   std::string_view t = trim(typ);
   if (t == "EXPO") return 3;
   if (t == "ZRBR") return 5;
@@ -75,14 +75,14 @@ int LookupTable::KeyWidth(std::string_view typ) {
   return 4;
 }
 
-Status LookupTable::CheckNewKey(xbase::WorkArea& tabelle, std::string_view typ, std::string_view key) {
+Status LookupTable::checkNewKey(xbase::WorkArea& tabelle, std::string_view typ, std::string_view key) {
   std::string_view k = trimRight(key);
   for (char c : k) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
               c == '_';
     if (!ok) return Status::invalid("Umlaute oder dieses Sonderzeichen nicht erlaubt.");
   }
-  auto found = Find(tabelle, typ, k);
+  auto found = find(tabelle, typ, k);
   if (!found) return found.status();
   if (*found)
     return Status::exists("Tabelleneintrag >" + std::string(trim(typ)) + "/" + std::string(k) + "< bereits vorhanden.");

@@ -15,7 +15,7 @@ namespace {
 struct Step {
   std::string table;
   std::string tag;
-  data::QD_NETTABLE::Ptr handle;
+  data::SharedTable::Ptr handle;
   xbase::WorkArea* area = nullptr;
   int keptOrder = 0;
   uint32_t keptRecNo = 0;
@@ -66,7 +66,7 @@ void restoreAndClose(std::vector<Step>& steps, bool deleted) {
         if (s.area->eof()) (void)s.area->goBottom();
       }
     }
-    if (s.handle) s.handle->Axit();
+    if (s.handle) s.handle->release();
   }
 }
 
@@ -87,7 +87,7 @@ bool removeAttachedFile(Platform& platform, const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string MemberDeletion::LateText(const std::vector<std::string>& tables, std::string_view cMitgnr) {
+std::string MemberDeletion::lateText(const std::vector<std::string>& tables, std::string_view cMitgnr) {
   std::string list;
   for (const auto& t : tables) list += (list.empty() ? "" : ", ") + t;
   return list + data::DataTexts::nachricht(3) + "\r\nMitglied " + std::string(trim(cMitgnr)) +
@@ -95,15 +95,15 @@ std::string MemberDeletion::LateText(const std::vector<std::string>& tables, std
          "löschen.";
 }
 
-std::string MemberDeletion::LockedText(std::string_view table, std::string_view cMitgnr) {
+std::string MemberDeletion::lockedText(std::string_view table, std::string_view cMitgnr) {
   return std::string(table) + data::DataTexts::nachricht(3) + "\r\nMitglied " + std::string(trim(cMitgnr)) +
          " wurde nicht gelöscht.";
 }
 
-Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMitgnr, const DeletionOptions& options) {
+Result<DeletionOutcome> MemberDeletion::deleteAllRecordsOf(std::string_view cMitgnr, const DeletionOptions& options) {
   const std::string number(trim(cMitgnr));
   if (number.empty()) return Status::invalid("Keine Mitglieds-Nr. zum Löschen angegeben.");
-  const std::string key = utf8ToCp850(MemberNumberFormat::Key(number));
+  const std::string key = utf8ToCp850(MemberNumberFormat::key(number));
   data::DataSession& session = tables_.session();
   DeletionOutcome out;
 
@@ -130,9 +130,9 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
     // A catalogued table without a name member of its own lies beside the
     // member table.
     std::string fallback;
-    const std::string* name = tables_.names().TableName(t.table);
+    const std::string* name = tables_.names().tableName(t.table);
     if (!name || name->empty()) {
-      const std::string* member = tables_.names().TableName("MITGLIED");
+      const std::string* member = tables_.names().tableName("MITGLIED");
       if (!member || member->size() < 8) continue;
       fallback = member->substr(0, member->size() - 8) + t.table;
       name = &fallback;
@@ -140,7 +140,7 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
     Step step;
     step.table = t.table;
     step.tag = t.tag;
-    step.handle = data::QD_NETTABLE::New(session, false, *name);
+    step.handle = data::SharedTable::open(session, false, *name);
     if (!step.handle || !step.handle->lOK || !step.handle->area()) {
       std::string text = data::DataTexts::nachricht(7) + t.table + "\r\nMitglied " + number + " wurde nicht gelöscht.";
       session.ui().messageBox({"Hinweis", text, Buttons::Ok, MessageIcon::Exclamation});
@@ -153,7 +153,7 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
     for (const auto& other : steps)
       if (other.area == step.area) sameArea = true;  // one file under two names (the legal-aid register)
     if (sameArea) {
-      step.handle->Axit();
+      step.handle->release();
       continue;
     }
     step.keptOrder = step.area->orderNumber();
@@ -176,7 +176,7 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
       }
       if (st.code() != StatusCode::Locked) return fail(st);
       out.lockedTable = s.table;
-      out.message = LockedText(s.table, number);
+      out.message = lockedText(s.table, number);
       session.ui().messageBox({"Hinweis", out.message, Buttons::Ok, MessageIcon::Exclamation});
       cleanup();
       return out;
@@ -268,7 +268,7 @@ Result<DeletionOutcome> MemberDeletion::DELETEALLRELATIONS(std::string_view cMit
   }
   if (!out.lateTables.empty()) {
     out.lockedTable = out.lateTables.front();
-    out.message = LateText(out.lateTables, number);
+    out.message = lateText(out.lateTables, number);
     session.ui().messageBox({"Hinweis", out.message, Buttons::Ok, MessageIcon::Exclamation});
     if (member) member->records.clear();  // not deleted: its position stays
     releaseLocks(steps);

@@ -17,14 +17,14 @@
 //      most kRescanRounds rounds). The member record, still locked, goes
 //      last. A record added meanwhile that is held there (or records that
 //      keep coming) keep the member record: the person is told to delete
-//      again later (LateText), the tables are listed in lateTables.
+//      again later (lateText), the tables are listed in lateTables.
 //
 // Notes on the member (MITGVERW) outlive the member; the landlord register
 // VERMIETR is never touched. Deletion is logical: the reorganisation removes
 // the records physically. Attached files stay unless lDeleteFiles is set.
 //
-//   MemberDeletion del(tables, MemberKeyedTables::FromCatalogue(app.AINDEXALL));
-//   auto r = del.DELETEALLRELATIONS("1000042", {});
+//   MemberDeletion del(tables, MemberKeyedTables::fromCatalogue(app.AINDEXALL));
+//   auto r = del.deleteAllRecordsOf("1000042", {});
 //   if (r && r->deleted) ...;               // else the person was told
 //
 // The orders and record positions of the tables are restored; a table that
@@ -78,12 +78,12 @@ class MemberDeletion {
   // Deletes the member's records (see above). An empty member number is
   // refused (InvalidArgument) before anything is read. Errors of the table
   // engine come back as errors; the locks taken are given back first.
-  Result<DeletionOutcome> DELETEALLRELATIONS(std::string_view cMitgnr, const DeletionOptions& options);
+  Result<DeletionOutcome> deleteAllRecordsOf(std::string_view cMitgnr, const DeletionOptions& options);
 
   // The text told when a record of `table` is held elsewhere.
-  static std::string LockedText(std::string_view table, std::string_view cMitgnr);
+  static std::string lockedText(std::string_view table, std::string_view cMitgnr);
   // The text told when records added during the deletion stayed.
-  static std::string LateText(const std::vector<std::string>& tables, std::string_view cMitgnr);
+  static std::string lateText(const std::vector<std::string>& tables, std::string_view cMitgnr);
 
   // Searches after the deletion for records added meanwhile.
   static constexpr int kRescanRounds = 3;

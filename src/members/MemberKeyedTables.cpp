@@ -7,18 +7,18 @@
 
 namespace zev::members {
 
-bool MemberKeyedTables::LeadsWithMitgnr(std::string_view key) {
+bool MemberKeyedTables::leadsWithMemberNumber(std::string_view key) {
   std::string k = toUpperAscii(trim(key));
   k.erase(std::remove(k.begin(), k.end(), ' '), k.end());
   if (k.rfind("MITGNR", 0) != 0) return false;
   return k.size() == 6 || k[6] == '+';
 }
 
-bool MemberKeyedTables::NeverCascaded(std::string_view table) {
+bool MemberKeyedTables::neverCascaded(std::string_view table) {
   return table == "MITGLIED" || table == "MITGVERW" || table == "VERMIETR";
 }
 
-const std::vector<std::string>& MemberKeyedTables::CascadeSequence() {
+const std::vector<std::string>& MemberKeyedTables::cascadeSequence() {
   static const std::vector<std::string> sequence{
       "MIPERSON", "MITGBANK", "RECHTSCH", "RBRAKTE", "BEIHILFE", "MAHNB",    "WVORLAGE",
       "EIGENTUM", "JOURNAL",  "RECHNUNG", "REJOURNL", "REPOSTEN", "ANLAGE",  "BERATUNG",
@@ -26,7 +26,7 @@ const std::vector<std::string>& MemberKeyedTables::CascadeSequence() {
   return sequence;
 }
 
-std::vector<MemberKeyedTable> MemberKeyedTables::FromCatalogue(const std::vector<data::AIndexRow>& rows) {
+std::vector<MemberKeyedTable> MemberKeyedTables::fromCatalogue(const std::vector<data::AIndexRow>& rows) {
   // The first catalogued tag of each table is its main order (the rows come
   // in catalogue-key order: group, table, sequence of the tag).
   std::vector<MemberKeyedTable> found;
@@ -35,10 +35,10 @@ std::vector<MemberKeyedTable> MemberKeyedTables::FromCatalogue(const std::vector
     std::string table = data::IndexCatalogue::tableOf(row.cTable);
     if (trim(row.cTag).empty() || seen.count(table)) continue;
     seen.insert(table);
-    if (NeverCascaded(table) || !LeadsWithMitgnr(data::IndexCatalogue::withoutUnique(row.cKey))) continue;
+    if (neverCascaded(table) || !leadsWithMemberNumber(data::IndexCatalogue::withoutUnique(row.cKey))) continue;
     found.push_back({table, toUpperAscii(trim(row.cTag))});
   }
-  const auto& sequence = CascadeSequence();
+  const auto& sequence = cascadeSequence();
   auto rank = [&](const MemberKeyedTable& t) {
     auto it = std::find(sequence.begin(), sequence.end(), t.table);
     return static_cast<size_t>(it - sequence.begin());
@@ -48,10 +48,10 @@ std::vector<MemberKeyedTable> MemberKeyedTables::FromCatalogue(const std::vector
   return found;
 }
 
-std::vector<MemberKeyedTable> MemberKeyedTables::FromSchema(const data::DataSetSchema& schema) {
+std::vector<MemberKeyedTable> MemberKeyedTables::fromSchema(const data::DataSetSchema& schema) {
   std::vector<data::AIndexRow> rows;
   for (const auto& r : schema.catalogueRows()) rows.push_back({r.database, r.indexFile, toUpperAscii(r.index)});
-  return FromCatalogue(rows);
+  return fromCatalogue(rows);
 }
 
 }  // namespace zev::members

@@ -12,8 +12,8 @@
 // BANKOLD, MKTOLS02, BNKOLD02, HISTORIE), then every other member-keyed
 // table in catalogue order.
 //
-//   auto tables = MemberKeyedTables::FromCatalogue(app.AINDEXALL);
-//   auto same   = MemberKeyedTables::FromSchema(schema);
+//   auto tables = MemberKeyedTables::fromCatalogue(app.AINDEXALL);
+//   auto same   = MemberKeyedTables::fromSchema(schema);
 #pragma once
 
 #include <string>
@@ -34,17 +34,17 @@ struct MemberKeyedTable {
 class MemberKeyedTables {
  public:
   // From the catalogue rows as the program reads them (AINDEXALL).
-  static std::vector<MemberKeyedTable> FromCatalogue(const std::vector<data::AIndexRow>& rows);
+  static std::vector<MemberKeyedTable> fromCatalogue(const std::vector<data::AIndexRow>& rows);
   // From the data-set template (its catalogue rows).
-  static std::vector<MemberKeyedTable> FromSchema(const data::DataSetSchema& schema);
+  static std::vector<MemberKeyedTable> fromSchema(const data::DataSetSchema& schema);
 
   // Whether a key expression leads with the member number ("MITGNR" alone
   // or followed by "+").
-  static bool LeadsWithMitgnr(std::string_view key);
+  static bool leadsWithMemberNumber(std::string_view key);
   // The tables a member's deletion never touches: MITGLIED, MITGVERW, VERMIETR.
-  static bool NeverCascaded(std::string_view table);
+  static bool neverCascaded(std::string_view table);
   // The cascade's own sequence of the tables it names.
-  static const std::vector<std::string>& CascadeSequence();
+  static const std::vector<std::string>& cascadeSequence();
 };
 
 }  // namespace zev::members

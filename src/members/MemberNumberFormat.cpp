@@ -5,28 +5,28 @@
 namespace zev::members {
 
 MemberNumberFormat::MemberNumberFormat(std::string_view cVnr, std::string_view sMitpic)
-    : length_(std::min(trimRight(sMitpic).size(), kFieldWidth)), prefixLength_(PrefixLengthOf(cVnr)) {
+    : length_(std::min(trimRight(sMitpic).size(), kFieldWidth)), prefixLength_(prefixLengthOf(cVnr)) {
   if (length_ == 0) length_ = 7;
 }
 
-size_t MemberNumberFormat::PrefixLengthOf(std::string_view cVnr) {
+size_t MemberNumberFormat::prefixLengthOf(std::string_view cVnr) {
   std::string_view v = trim(cVnr);
   if (v == "09") return 4;
   if (v == "58") return 2;
   return 1;
 }
 
-uint64_t MemberNumberFormat::MaxRunning() const {
+uint64_t MemberNumberFormat::maxRunning() const {
   uint64_t max = 0;
-  for (size_t i = 0; i < RunningDigits(); ++i) max = max * 10 + 9;
+  for (size_t i = 0; i < runningDigits(); ++i) max = max * 10 + 9;
   return max;
 }
 
-std::string MemberNumberFormat::Prefix(std::string_view number) const {
+std::string MemberNumberFormat::prefix(std::string_view number) const {
   return std::string(number.substr(0, std::min(prefixLength_, number.size())));
 }
 
-uint64_t MemberNumberFormat::Running(std::string_view number) const {
+uint64_t MemberNumberFormat::running(std::string_view number) const {
   uint64_t value = 0;
   for (size_t i = prefixLength_; i < std::min(length_, number.size()); ++i) {
     char c = number[i];
@@ -36,13 +36,13 @@ uint64_t MemberNumberFormat::Running(std::string_view number) const {
   return value;
 }
 
-std::optional<std::string> MemberNumberFormat::Compose(std::string_view prefix, uint64_t running) const {
-  if (running > MaxRunning()) return std::nullopt;
+std::optional<std::string> MemberNumberFormat::compose(std::string_view prefix, uint64_t running) const {
+  if (running > maxRunning()) return std::nullopt;
   std::string digits = std::to_string(running);
-  return std::string(prefix) + padLeft(digits, RunningDigits(), '0');
+  return std::string(prefix) + padLeft(digits, runningDigits(), '0');
 }
 
-std::string MemberNumberFormat::Key(std::string_view number) {
+std::string MemberNumberFormat::key(std::string_view number) {
   return padRight(trim(number), kFieldWidth);
 }
 

@@ -5,8 +5,8 @@
 // as text, left-aligned.
 //
 //   MemberNumberFormat f("12", "999999");   // prefix 1, running part 5 digits
-//   f.Compose("3", 17)   -> "300017"
-//   f.MaxRunning()       -> 99999
+//   f.compose("3", 17)   -> "300017"
+//   f.maxRunning()       -> 99999
 #pragma once
 
 #include <cstdint>
@@ -26,24 +26,24 @@ class MemberNumberFormat {
   MemberNumberFormat(std::string_view cVnr, std::string_view sMitpic);
 
   // Prefix length of an association: 4 for "09", 2 for "58", else 1.
-  static size_t PrefixLengthOf(std::string_view cVnr);
+  static size_t prefixLengthOf(std::string_view cVnr);
 
-  size_t Length() const { return length_; }              // LEN(MITPIC)
-  size_t PrefixLength() const { return prefixLength_; }  // p
-  size_t RunningDigits() const { return length_ > prefixLength_ ? length_ - prefixLength_ : 0; }
-  // The largest running number: RunningDigits() nines (0 when there are none).
-  uint64_t MaxRunning() const;
+  size_t length() const { return length_; }              // LEN(MITPIC)
+  size_t prefixLength() const { return prefixLength_; }  // p
+  size_t runningDigits() const { return length_ > prefixLength_ ? length_ - prefixLength_ : 0; }
+  // The largest running number: runningDigits() nines (0 when there are none).
+  uint64_t maxRunning() const;
 
   // The prefix of a number: its first p characters.
-  std::string Prefix(std::string_view number) const;
+  std::string prefix(std::string_view number) const;
   // The running part of a number read as a number: the digits after the
   // prefix up to the used length (a non-digit ends it; none gives 0).
-  uint64_t Running(std::string_view number) const;
-  // prefix + running number zero-padded to RunningDigits(); nullopt when
+  uint64_t running(std::string_view number) const;
+  // prefix + running number zero-padded to runningDigits(); nullopt when
   // the running number has more digits than the format allows.
-  std::optional<std::string> Compose(std::string_view prefix, uint64_t running) const;
+  std::optional<std::string> compose(std::string_view prefix, uint64_t running) const;
   // The number as the member table's key: trimmed and padded to 12 places.
-  static std::string Key(std::string_view number);
+  static std::string key(std::string_view number);
 
  private:
   size_t length_ = 7;

@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -17,15 +17,15 @@ Result<std::string> currentNumber(xbase::WorkArea& mitglied) {
 
 }  // namespace
 
-Result<bool> MemberNumberProposal::Exists(xbase::WorkArea& mitglied, std::string_view number) {
-  KeptPosition keep(mitglied);
+Result<bool> MemberNumberProposal::exists(xbase::WorkArea& mitglied, std::string_view number) {
+  data::KeptPosition keep(mitglied);
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
-  return mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(MemberNumberFormat::Key(number))));
+  return mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(MemberNumberFormat::key(number))));
 }
 
-Result<std::optional<std::string>> MemberNumberProposal::HighestInRange(xbase::WorkArea& mitglied,
+Result<std::optional<std::string>> MemberNumberProposal::highestInRange(xbase::WorkArea& mitglied,
                                                                         std::string_view prefix) const {
-  KeptPosition keep(mitglied);
+  data::KeptPosition keep(mitglied);
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
   auto found = mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix)), {.soft = false, .last = true});
   if (!found) return found.status();
@@ -35,19 +35,19 @@ Result<std::optional<std::string>> MemberNumberProposal::HighestInRange(xbase::W
   return std::optional<std::string>(*n);
 }
 
-Result<MemberNumberProposal::Outcome> MemberNumberProposal::Propose(xbase::WorkArea& mitglied,
+Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkArea& mitglied,
                                                                     std::string_view typed) const {
   const std::string t(trim(typed));
   Outcome out;
   out.caret = t.size();
-  const size_t p = format_.PrefixLength();
+  const size_t p = format_.prefixLength();
 
   // Longer than a prefix: the clerk typed a whole number.
   if (t.size() > p) {
-    auto exists = Exists(mitglied, t);
-    if (!exists) return exists.status();
+    auto taken = exists(mitglied, t);
+    if (!taken) return taken.status();
     out.number = t;
-    if (*exists) {
+    if (*taken) {
       out.kind = Kind::Exists;
       out.message = "Mitglieds-Nr. " + t + " bereits gespeichert.";
     } else {
@@ -56,7 +56,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::Propose(xbase::WorkA
     return out;
   }
 
-  KeptPosition keep(mitglied);
+  data::KeptPosition keep(mitglied);
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
   std::optional<std::string> base;  // the number the proposal continues
   if (t.empty()) {
@@ -67,7 +67,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::Propose(xbase::WorkA
       base = *n;
     }
   } else {
-    auto inRange = HighestInRange(mitglied, t);
+    auto inRange = highestInRange(mitglied, t);
     if (!inRange) return inRange.status();
     base = *inRange;
     if (!base) {
@@ -81,7 +81,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::Propose(xbase::WorkA
         if (!mitglied.eof()) {
           auto next = currentNumber(mitglied);
           if (!next) return next.status();
-          auto last = HighestInRange(mitglied, format_.Prefix(*next));
+          auto last = highestInRange(mitglied, format_.prefix(*next));
           if (!last) return last.status();
           base = *last;
         }
@@ -97,7 +97,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::Propose(xbase::WorkA
         // Nothing above the typed range: its first number (the proposal
         // would otherwise be made from the end of the table).
         std::string prefix = padRight(t, p, '0');
-        auto first = format_.Compose(prefix, 1);
+        auto first = format_.compose(prefix, 1);
         if (!first) {
           out.kind = Kind::RangeFull;
           out.number = t;
@@ -115,9 +115,9 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::Propose(xbase::WorkA
     return out;
   }
 
-  const std::string prefix = format_.Prefix(*base);
-  const uint64_t running = format_.Running(*base) + 1;
-  auto proposal = format_.Compose(prefix, running);
+  const std::string prefix = format_.prefix(*base);
+  const uint64_t running = format_.running(*base) + 1;
+  auto proposal = format_.compose(prefix, running);
   if (!proposal) {
     out.kind = Kind::RangeFull;
     out.number = *base;

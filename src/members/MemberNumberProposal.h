@@ -12,8 +12,8 @@
 //     the field keeps the number found.
 //
 //   MemberNumberProposal p(format);
-//   auto r = p.Propose(*mitglied, "3");
-//   if (r->kind == MemberNumberProposal::Kind::Proposed) field = r->number;
+//   auto r = p.propose(*mitglied, "3");
+//   if (r->kind == MemberNumberProposal::kind::Proposed) field = r->number;
 //   else if (!r->message.empty()) ui.messageBox(... r->message ...);
 //
 // The member table's order and record are restored afterwards.
@@ -49,15 +49,15 @@ class MemberNumberProposal {
   explicit MemberNumberProposal(MemberNumberFormat format) : format_(format) {}
 
   // The area is the member table (any current order; order IMITGNR is used).
-  Result<Outcome> Propose(xbase::WorkArea& mitglied, std::string_view typed) const;
+  Result<Outcome> propose(xbase::WorkArea& mitglied, std::string_view typed) const;
 
   // The highest stored number that starts with the prefix, nullopt when the
   // range has none. With prefix "3" and the picture "999999" the highest
   // possible running number of the range is 99999.
-  Result<std::optional<std::string>> HighestInRange(xbase::WorkArea& mitglied, std::string_view prefix) const;
+  Result<std::optional<std::string>> highestInRange(xbase::WorkArea& mitglied, std::string_view prefix) const;
 
   // Whether the number is stored (order IMITGNR, exact over 12 places).
-  static Result<bool> Exists(xbase::WorkArea& mitglied, std::string_view number);
+  static Result<bool> exists(xbase::WorkArea& mitglied, std::string_view number);
 
  private:
   MemberNumberFormat format_;

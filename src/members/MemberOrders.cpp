@@ -2,7 +2,7 @@
 
 namespace zev::members {
 
-const std::array<MemberOrder, MemberOrders::kCount>& MemberOrders::All() {
+const std::array<MemberOrder, MemberOrders::kCount>& MemberOrders::all() {
   static const std::array<MemberOrder, kCount> orders{{
       {1, "IMITGNR", "Mitgliedsnummer", SearchKind::MemberNumber, 0},
       {2, "IMITGNAM", "Name, Vorname", SearchKind::Text, 70},
@@ -16,23 +16,23 @@ const std::array<MemberOrder, MemberOrders::kCount>& MemberOrders::All() {
   return orders;
 }
 
-std::string MemberOrders::OutOfRangeText(int n) {
+std::string MemberOrders::outOfRangeText(int n) {
   return "Indexorder (" + std::to_string(n) + ") MITGLIED.DBF nicht zwischen 1-8";
 }
 
-Result<MemberOrder> MemberOrders::At(int n) {
-  if (n < 1 || n > kCount) return Status::invalid(OutOfRangeText(n));
-  return All()[static_cast<size_t>(n - 1)];
+Result<MemberOrder> MemberOrders::at(int n) {
+  if (n < 1 || n > kCount) return Status::invalid(outOfRangeText(n));
+  return all()[static_cast<size_t>(n - 1)];
 }
 
-Result<std::string> MemberOrders::Tag(int n) {
-  auto o = At(n);
+Result<std::string> MemberOrders::tag(int n) {
+  auto o = at(n);
   if (!o) return o.status();
   return std::string(o->tag);
 }
 
-Status MemberOrders::Select(Ui& ui, xbase::WorkArea& mitglied, int n) {
-  auto o = At(n);
+Status MemberOrders::select(Ui& ui, xbase::WorkArea& mitglied, int n) {
+  auto o = at(n);
   if (!o) {
     ui.messageBox({"Fehler", o.status().message(), Buttons::Ok, MessageIcon::Stop});
     return o.status();
@@ -40,8 +40,8 @@ Status MemberOrders::Select(Ui& ui, xbase::WorkArea& mitglied, int n) {
   return mitglied.setOrder(o->tag);
 }
 
-int MemberOrders::NumberOf(std::string_view tag) {
-  for (const auto& o : All())
+int MemberOrders::numberOf(std::string_view tag) {
+  for (const auto& o : all())
     if (tag == o.tag) return o.number;
   return 0;
 }

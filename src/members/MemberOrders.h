@@ -1,8 +1,8 @@
 // The eight index orders of the member table MITGLIED, in the fixed sequence
 // the search combo box and every dialog use (order 1 is the member number).
 //
-//   auto tag = MemberOrders::Tag(5);            // "IKEYNAME"
-//   MemberOrders::Select(ui, *mitglied, 2);    // switches the area's order
+//   auto tag = MemberOrders::tag(5);            // "IKEYNAME"
+//   MemberOrders::select(ui, *mitglied, 2);    // switches the area's order
 //
 // An order number outside 1 to 8 is a fault of the caller; the person sees
 // "Indexorder (<n>) MITGLIED.DBF nicht zwischen 1-8" with the title "Fehler".
@@ -39,17 +39,17 @@ class MemberOrders {
   static constexpr int kCount = 8;
 
   // All orders, order 1 first.
-  static const std::array<MemberOrder, kCount>& All();
+  static const std::array<MemberOrder, kCount>& all();
   // Order n (1..8); InvalidArgument with the "Indexorder" text otherwise.
-  static Result<MemberOrder> At(int n);
-  static Result<std::string> Tag(int n);
+  static Result<MemberOrder> at(int n);
+  static Result<std::string> tag(int n);
   // The message for an order number out of range.
-  static std::string OutOfRangeText(int n);
+  static std::string outOfRangeText(int n);
   // Selects order n in the member table's work area. Out of range: the
   // person is told ("Fehler") and the area keeps its order.
-  static Status Select(Ui& ui, xbase::WorkArea& mitglied, int n);
+  static Status select(Ui& ui, xbase::WorkArea& mitglied, int n);
   // The order number (1..8) of a tag name, 0 when it is none of the eight.
-  static int NumberOf(std::string_view tag);
+  static int numberOf(std::string_view tag);
 };
 
 }  // namespace zev::members

@@ -3,7 +3,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 #include "members/LookupTable.h"
 
 namespace zev::members {
@@ -13,11 +13,11 @@ namespace {
 // order and record are restored when `keep` goes.
 Result<bool> seekMember(xbase::WorkArea& area, std::string_view cMitgnr) {
   ZEV_RETURN_IF_ERROR(area.setOrder(1));
-  return common::SeekMitgnr(area, cMitgnr);
+  return common::seekMemberNumber(area, cMitgnr);
 }
 
 Result<bool> hasRecord(xbase::WorkArea& area, std::string_view cMitgnr) {
-  KeptPosition keep(area);
+  data::KeptPosition keep(area);
   return seekMember(area, cMitgnr);
 }
 
@@ -33,25 +33,25 @@ std::string firstChars(std::string_view s, size_t n) {
 
 }  // namespace
 
-std::string MemberRecordRules::Keyname(std::string_view name, std::string_view vname) {
+std::string MemberRecordRules::keyName(std::string_view name, std::string_view vname) {
   // NAME is a fixed-width field: its trailing blanks fall out with the other
   // non-letters.
-  return common::FSORT(std::string(name) + std::string(vname));
+  return common::nameSearchKey(std::string(name) + std::string(vname));
 }
 
-std::string MemberRecordRules::Zeitschr(int anzetk) { return anzetk > 0 ? "J" : "N"; }
+std::string MemberRecordRules::magazineFlag(int anzetk) { return anzetk > 0 ? "J" : "N"; }
 
-Result<std::string> MemberRecordRules::Anrede(xbase::WorkArea& tabelle, std::string_view anredkz) {
-  auto text = LookupTable::Text(tabelle, "ANRD", anredkz);
+Result<std::string> MemberRecordRules::salutation(xbase::WorkArea& tabelle, std::string_view anredkz) {
+  auto text = LookupTable::text(tabelle, "ANRD", anredkz);
   if (!text) return text.status();
   return firstChars(*text, kAnredeWidth);
 }
 
-Result<MirrorFlags> MemberRecordRules::Mirror(MemberTables& tables, std::string_view cMitgnr) const {
+Result<MirrorFlags> MemberRecordRules::mirror(MemberTables& tables, std::string_view cMitgnr) const {
   MirrorFlags f;
   {
-    xbase::WorkArea& bank = tables.MitgBank();
-    KeptPosition keep(bank);
+    xbase::WorkArea& bank = tables.mitgBank();
+    data::KeptPosition keep(bank);
     auto found = seekMember(bank, cMitgnr);
     if (!found) return found.status();
     if (*found) {
@@ -61,8 +61,8 @@ Result<MirrorFlags> MemberRecordRules::Mirror(MemberTables& tables, std::string_
     }
   }
   {
-    xbase::WorkArea& rs = tables.Rechtsch();
-    KeptPosition keep(rs);
+    xbase::WorkArea& rs = tables.rechtsch();
+    data::KeptPosition keep(rs);
     auto found = seekMember(rs, cMitgnr);
     if (!found) return found.status();
     if (*found) {
@@ -71,34 +71,34 @@ Result<MirrorFlags> MemberRecordRules::Mirror(MemberTables& tables, std::string_
       f.rechts = ender->isEmpty() || !(*ender < today_);
     }
   }
-  auto pers2 = hasRecord(tables.MiPerson(), cMitgnr);
+  auto pers2 = hasRecord(tables.miPerson(), cMitgnr);
   if (!pers2) return pers2.status();
   f.pers2 = *pers2;
-  auto mb = hasRecord(tables.MahnB(), cMitgnr);
+  auto mb = hasRecord(tables.mahnB(), cMitgnr);
   if (!mb) return mb.status();
   f.mb = *mb;
   return f;
 }
 
-Result<bool> MemberRecordRules::HasAdviceFile(MemberTables& tables, std::string_view cMitgnr) {
-  return hasRecord(tables.RbrAkte(), cMitgnr);
+Result<bool> MemberRecordRules::hasAdviceFile(MemberTables& tables, std::string_view cMitgnr) {
+  return hasRecord(tables.rbrAkte(), cMitgnr);
 }
 
-Result<bool> MemberRecordRules::NoteExists(xbase::WorkArea& mitgverw, std::string_view cVerweis) {
+Result<bool> MemberRecordRules::noteExists(xbase::WorkArea& mitgverw, std::string_view cVerweis) {
   std::string_view v = trim(cVerweis);
   if (v.empty()) return false;
-  KeptPosition keep(mitgverw);
+  data::KeptPosition keep(mitgverw);
   ZEV_RETURN_IF_ERROR(mitgverw.setOrder("IVEMITGV"));
   return mitgverw.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(v, 10))));
 }
 
-Status MemberRecordRules::Stamp(xbase::WorkArea& area) const {
-  ZEV_RETURN_IF_ERROR(area.putText("SACHB", common::MAKESACHB(facts_)));
+Status MemberRecordRules::stamp(xbase::WorkArea& area) const {
+  ZEV_RETURN_IF_ERROR(area.putText("SACHB", common::clerkText(facts_)));
   return area.putDate("GUELTIG", today_);
 }
 
-Status MemberRecordRules::ApplyDerived(MemberTables& tables) const {
-  xbase::WorkArea& m = tables.Mitglied();
+Status MemberRecordRules::applyDerived(MemberTables& tables) const {
+  xbase::WorkArea& m = tables.mitglied();
   if (m.eof()) return Status::notFound("Kein Mitglied ausgewählt.");
   auto mitgnr = m.getText("MITGNR");
   if (!mitgnr) return mitgnr.status();
@@ -106,7 +106,7 @@ Status MemberRecordRules::ApplyDerived(MemberTables& tables) const {
 
   auto anredkz = m.getText("ANREDKZ");
   if (!anredkz) return anredkz.status();
-  auto anrede = Anrede(tables.Tabelle(), *anredkz);
+  auto anrede = salutation(tables.tabelle(), *anredkz);
   if (!anrede) return anrede.status();
 
   auto name = m.getText("NAME");
@@ -117,37 +117,37 @@ Status MemberRecordRules::ApplyDerived(MemberTables& tables) const {
   auto anzetk = m.getDecimal("ANZETK");
   if (!anzetk) return anzetk.status();
 
-  auto flags = Mirror(tables, number);
+  auto flags = mirror(tables, number);
   if (!flags) return flags.status();
 
-  auto advice = HasAdviceFile(tables, number);
+  auto advice = hasAdviceFile(tables, number);
   if (!advice) return advice.status();
 
   auto verweis = m.getText("VERWEIS");
   if (!verweis) return verweis.status();
-  auto note = NoteExists(tables.MitgVerw(), *verweis);
+  auto note = noteExists(tables.mitgVerw(), *verweis);
   if (!note) return note.status();
 
   ZEV_RETURN_IF_ERROR(m.putText("ANREDE", *anrede));
-  ZEV_RETURN_IF_ERROR(m.putText("KEYNAME", Keyname(*name, *vname)));
-  ZEV_RETURN_IF_ERROR(m.putText("ZEITSCHR", Zeitschr(static_cast<int>(anzetk->rescaled(0).units()))));
+  ZEV_RETURN_IF_ERROR(m.putText("KEYNAME", keyName(*name, *vname)));
+  ZEV_RETURN_IF_ERROR(m.putText("ZEITSCHR", magazineFlag(static_cast<int>(anzetk->rescaled(0).units()))));
   ZEV_RETURN_IF_ERROR(m.putLogical("LASTS", flags->lasts));
   ZEV_RETURN_IF_ERROR(m.putLogical("RECHTS", flags->rechts));
   ZEV_RETURN_IF_ERROR(m.putLogical("PERS2", flags->pers2));
   ZEV_RETURN_IF_ERROR(m.putLogical("MB", flags->mb));
   if (!*advice) ZEV_RETURN_IF_ERROR(m.putText("AKTENZ", ""));
   if (!*note) ZEV_RETURN_IF_ERROR(m.putText("VERWEIS", ""));
-  return Stamp(m);
+  return stamp(m);
 }
 
-Result<bool> MemberRecordRules::SaveDerived(MemberTables& tables) const {
-  data::QD_NETTABLE& table = tables.MitgliedTable();
-  xbase::WorkArea& m = tables.Mitglied();
+Result<bool> MemberRecordRules::saveDerived(MemberTables& tables) const {
+  data::SharedTable& table = tables.mitgliedTable();
+  xbase::WorkArea& m = tables.mitglied();
   if (m.eof()) return Status::notFound("Kein Mitglied ausgewählt.");
   const uint32_t recNo = m.recNo();
   const bool heldAlready = m.isLocked(recNo);
-  if (!heldAlready && !table.LockCurrent("Mitglieds")) return false;
-  Status s = ApplyDerived(tables);
+  if (!heldAlready && !table.lockCurrent("Mitglieds")) return false;
+  Status s = applyDerived(tables);
   if (s.isOk()) s = m.commit();
   if (!s.isOk()) (void)m.revert();
   if (!heldAlready) (void)m.unlockRecord(recNo);

@@ -2,7 +2,7 @@
 // of the member's main page:
 //
 //   ANREDE    the first 35 characters of TABELLE "ANRD" + ANREDKZ
-//   KEYNAME   FSORT(NAME + VNAME)  ("Müller-Lüdenscheidt", "Hans" ->
+//   KEYNAME   nameSearchKey(NAME + VNAME)  ("Müller-Lüdenscheidt", "Hans" ->
 //             "MUELLERLUEDENSCHEIDTHANS")
 //   ZEITSCHR  "J" when ANZETK > 0, else "N"
 //   LASTS     a MITGBANK record exists and its ZAHLRYMS is not "0"
@@ -14,7 +14,7 @@
 //   SACHB, GUELTIG  the clerk stamp (MAKESACHB) and today
 //
 //   MemberRecordRules rules(facts, today);
-//   if (!rules.SaveDerived(tables)) return;   // locked: the person was told
+//   if (!rules.saveDerived(tables)) return;   // locked: the person was told
 #pragma once
 
 #include <string>
@@ -42,36 +42,36 @@ class MemberRecordRules {
 
   MemberRecordRules(common::AppFacts facts, Date today) : facts_(std::move(facts)), today_(today) {}
 
-  // FSORT(NAME + VNAME) of the texts as the person sees them.
-  static std::string Keyname(std::string_view name, std::string_view vname);
+  // nameSearchKey(NAME + VNAME) of the texts as the person sees them.
+  static std::string keyName(std::string_view name, std::string_view vname);
   // "J" for a positive number of newspaper copies, else "N".
-  static std::string Zeitschr(int anzetk);
+  static std::string magazineFlag(int anzetk);
   // The salutation text of a code: the first 35 characters of TABTEXT of
   // "ANRD" + code; "" when the row is missing.
-  static Result<std::string> Anrede(xbase::WorkArea& tabelle, std::string_view anredkz);
+  static Result<std::string> salutation(xbase::WorkArea& tabelle, std::string_view anredkz);
 
   // The mirror flags of a member from the dependent tables (each table is
   // sought in its first order; orders and records are restored).
-  Result<MirrorFlags> Mirror(MemberTables& tables, std::string_view cMitgnr) const;
+  Result<MirrorFlags> mirror(MemberTables& tables, std::string_view cMitgnr) const;
   // Whether the member has an advice file (RBRAKTE, or BEIHILFE in
   // association "24", whichever the tables hold).
-  static Result<bool> HasAdviceFile(MemberTables& tables, std::string_view cMitgnr);
+  static Result<bool> hasAdviceFile(MemberTables& tables, std::string_view cMitgnr);
   // Whether MITGVERW holds the note VERWEIS (order IVEMITGV). A blank
   // number counts as missing.
-  static Result<bool> NoteExists(xbase::WorkArea& mitgverw, std::string_view cVerweis);
+  static Result<bool> noteExists(xbase::WorkArea& mitgverw, std::string_view cVerweis);
 
   // Writes every derived field above into the current record of the member
   // table, which the caller holds locked (or exclusively).
-  Status ApplyDerived(MemberTables& tables) const;
+  Status applyDerived(MemberTables& tables) const;
   // The save step: locks the current member record (a record this
   // workstation holds locked already stays locked afterwards), applies the
   // derived fields, commits and unlocks. A lock held elsewhere: the notice
   // "Mitglieds-Datensatz bereits gesperrt. " and false, nothing written.
-  Result<bool> SaveDerived(MemberTables& tables) const;
+  Result<bool> saveDerived(MemberTables& tables) const;
 
-  // The clerk stamp alone: SACHB = MAKESACHB(), GUELTIG = today, on the
+  // The clerk stamp alone: SACHB = clerkText(), GUELTIG = today, on the
   // current record of any table with these fields (locked by the caller).
-  Status Stamp(xbase::WorkArea& area) const;
+  Status stamp(xbase::WorkArea& area) const;
 
   const common::AppFacts& facts() const { return facts_; }
   Date today() const { return today_; }

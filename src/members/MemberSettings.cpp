@@ -5,7 +5,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 namespace {
@@ -27,11 +27,11 @@ int number(const xbase::WorkArea& a, std::string_view field) {
 
 }  // namespace
 
-Result<MemberSettings> MemberSettings::Read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
+Result<MemberSettings> MemberSettings::read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
                                             const std::string& cVnrFallback) {
   MemberSettings s;
   {
-    KeptPosition keep(zevstam1);
+    data::KeptPosition keep(zevstam1);
     ZEV_RETURN_IF_ERROR(zevstam1.setOrder(0));
     ZEV_RETURN_IF_ERROR(zevstam1.goTop());
     s.cVnr = cVnrFallback;
@@ -61,7 +61,7 @@ Result<MemberSettings> MemberSettings::Read(xbase::WorkArea& zevstam1, xbase::Wo
       s.cJH4 = text(zevstam1, "JH4");
     }
   }
-  KeptPosition keep(zevstam2);
+  data::KeptPosition keep(zevstam2);
   ZEV_RETURN_IF_ERROR(zevstam2.setOrder("IZEVNR"));
   auto found = zevstam2.seek(xbase::SeekKey::ofText(utf8ToCp850(s.cVnr)));
   if (!found) return found.status();
@@ -77,9 +77,9 @@ Result<MemberSettings> MemberSettings::Read(xbase::WorkArea& zevstam1, xbase::Wo
   return s;
 }
 
-std::string MemberSettings::Mandant(std::string_view cMitgnr) const { return common::CHECKMANDANT(cMitgnr, cMDT); }
+std::string MemberSettings::mandantOf(std::string_view cMitgnr) const { return common::mandantOf(cMitgnr, cMDT); }
 
-std::string MemberSettings::NewPin(uint64_t random) const {
+std::string MemberSettings::newPin(uint64_t random) const {
   if (!lPinErzeugen) return {};
   auto clamp = [](int v) { return static_cast<uint64_t>(std::min(std::max(v, 0), 999999)); };
   uint64_t low = clamp(nPinVon), high = clamp(nPinBis);

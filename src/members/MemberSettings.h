@@ -1,8 +1,8 @@
 // The association settings that govern the member record, read once from
 // the association master ZEVSTAM1 and the association rows of ZEVSTAM2.
 //
-//   auto s = MemberSettings::Read(*zevstam1, *zevstam2, "12");
-//   MemberNumberFormat f = s->NumberFormat();
+//   auto s = MemberSettings::read(*zevstam1, *zevstam2, "12");
+//   MemberNumberFormat f = s->numberFormat();
 #pragma once
 
 #include <cstdint>
@@ -36,18 +36,18 @@ struct MemberSettings {
 
   // Reads the first ZEVSTAM1 record and the ZEVSTAM2 rows of the
   // association (order IZEVNR). Positions of both areas are restored.
-  static Result<MemberSettings> Read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
+  static Result<MemberSettings> read(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
                                      const std::string& cVnrFallback = {});
 
-  MemberNumberFormat NumberFormat() const { return MemberNumberFormat(cVnr, sMitpic); }
+  MemberNumberFormat numberFormat() const { return MemberNumberFormat(cVnr, sMitpic); }
   // The mandant of a member number (CHECKMANDANT): its first character when
   // that is one of the association's mandant codes, else "".
-  std::string Mandant(std::string_view cMitgnr) const;
+  std::string mandantOf(std::string_view cMitgnr) const;
   // The PIN of a newly admitted member when UPD25 asks for one: a number
   // from PINVON to PINBIS (a reversed range is read the other way round,
   // both ends kept within 0..999999), zero-padded to six digits; "" when no
   // PIN is to be made. `random` is any non-negative random number.
-  std::string NewPin(uint64_t random) const;
+  std::string newPin(uint64_t random) const;
 };
 
 }  // namespace zev::members

@@ -4,20 +4,20 @@
 
 namespace zev::members {
 
-MemberTables::~MemberTables() { Close(); }
+MemberTables::~MemberTables() { close(); }
 
-data::QD_NETTABLE::Ptr MemberTables::open(std::string_view table, bool lShowErrorBox) {
-  const std::string* name = names_.TableName(table);
+data::SharedTable::Ptr MemberTables::open(std::string_view table, bool lShowErrorBox) {
+  const std::string* name = names_.tableName(table);
   if (!name || name->empty()) return nullptr;
-  auto t = data::QD_NETTABLE::New(session_, lShowErrorBox, *name);
+  auto t = data::SharedTable::open(session_, lShowErrorBox, *name);
   if (!t || !t->lOK) return nullptr;
   opened_.push_back(t);
   return t;
 }
 
-bool MemberTables::Open() {
+bool MemberTables::open() {
   struct Want {
-    data::QD_NETTABLE::Ptr* member;
+    data::SharedTable::Ptr* member;
     const char* table;
   };
   const Want wants[] = {{&mitglied_, "MITGLIED"}, {&miperson_, "MIPERSON"}, {&mitgbank_, "MITGBANK"},
@@ -32,14 +32,14 @@ bool MemberTables::Open() {
   return ok;
 }
 
-void MemberTables::Close() {
+void MemberTables::close() {
   for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
-    if (*it && (*it)->area()) (*it)->Axit();
+    if (*it && (*it)->area()) (*it)->release();
   opened_.clear();
   mitglied_ = miperson_ = mitgbank_ = rechtsch_ = mahnb_ = rbrakte_ = mitgverw_ = tabelle_ = zevplz_ = nullptr;
 }
 
-data::QD_NETTABLE::Ptr MemberTables::OpenExtra(std::string_view table, bool lShowErrorBox) {
+data::SharedTable::Ptr MemberTables::openExtra(std::string_view table, bool lShowErrorBox) {
   return open(toUpperAscii(table), lShowErrorBox);
 }
 

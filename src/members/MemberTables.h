@@ -3,8 +3,8 @@
 // again) and released when this object goes.
 //
 //   MemberTables t(session, appData);          // names from the "c" members
-//   if (!t.Open()) return;                     // the person was told
-//   xbase::WorkArea& m = t.Mitglied();
+//   if (!t.open()) return;                     // the person was told
+//   xbase::WorkArea& m = t.mitglied();
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "data/TableNameMembers.h"
 #include "xbase/WorkArea.h"
 
@@ -31,36 +31,36 @@ class MemberTables {
   // Opens MITGLIED, MIPERSON, MITGBANK, RECHTSCH, MAHNB, RBRAKTE, MITGVERW,
   // TABELLE and ZEVPLZ shared. False when one of them cannot be opened (the
   // table object told the person); the ones opened stay open.
-  bool Open();
+  bool open();
   // Releases every opening made here.
-  void Close();
+  void close();
 
-  xbase::WorkArea& Mitglied() { return *area(mitglied_); }
-  xbase::WorkArea& MiPerson() { return *area(miperson_); }
-  xbase::WorkArea& MitgBank() { return *area(mitgbank_); }
-  xbase::WorkArea& Rechtsch() { return *area(rechtsch_); }
-  xbase::WorkArea& MahnB() { return *area(mahnb_); }
-  xbase::WorkArea& RbrAkte() { return *area(rbrakte_); }
-  xbase::WorkArea& MitgVerw() { return *area(mitgverw_); }
-  xbase::WorkArea& Tabelle() { return *area(tabelle_); }
-  xbase::WorkArea& ZevPlz() { return *area(zevplz_); }
-  data::QD_NETTABLE& MitgliedTable() { return *mitglied_; }
+  xbase::WorkArea& mitglied() { return *area(mitglied_); }
+  xbase::WorkArea& miPerson() { return *area(miperson_); }
+  xbase::WorkArea& mitgBank() { return *area(mitgbank_); }
+  xbase::WorkArea& rechtsch() { return *area(rechtsch_); }
+  xbase::WorkArea& mahnB() { return *area(mahnb_); }
+  xbase::WorkArea& rbrAkte() { return *area(rbrakte_); }
+  xbase::WorkArea& mitgVerw() { return *area(mitgverw_); }
+  xbase::WorkArea& tabelle() { return *area(tabelle_); }
+  xbase::WorkArea& zevPlz() { return *area(zevplz_); }
+  data::SharedTable& mitgliedTable() { return *mitglied_; }
 
   // Opens another table of the data set by its name ("JOURNAL"); the
   // opening is released with the others. nullptr when it cannot be opened.
-  data::QD_NETTABLE::Ptr OpenExtra(std::string_view table, bool lShowErrorBox = true);
+  data::SharedTable::Ptr openExtra(std::string_view table, bool lShowErrorBox = true);
 
   data::DataSession& session() { return session_; }
   const data::TableNameMembers& names() const { return names_; }
 
  private:
-  static xbase::WorkArea* area(const data::QD_NETTABLE::Ptr& t) { return t ? t->area() : nullptr; }
-  data::QD_NETTABLE::Ptr open(std::string_view table, bool lShowErrorBox);
+  static xbase::WorkArea* area(const data::SharedTable::Ptr& t) { return t ? t->area() : nullptr; }
+  data::SharedTable::Ptr open(std::string_view table, bool lShowErrorBox);
 
   data::DataSession& session_;
   const data::TableNameMembers& names_;
-  data::QD_NETTABLE::Ptr mitglied_, miperson_, mitgbank_, rechtsch_, mahnb_, rbrakte_, mitgverw_, tabelle_, zevplz_;
-  std::vector<data::QD_NETTABLE::Ptr> opened_;
+  data::SharedTable::Ptr mitglied_, miperson_, mitgbank_, rechtsch_, mahnb_, rbrakte_, mitgverw_, tabelle_, zevplz_;
+  std::vector<data::SharedTable::Ptr> opened_;
 };
 
 }  // namespace zev::members

@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 #include "members/LookupTable.h"
 
 namespace zev::members {
@@ -13,7 +13,7 @@ std::string firstThree(std::string_view s) { return std::string(s.substr(0, std:
 
 }  // namespace
 
-Result<TownLookup::Outcome> TownLookup::Find(xbase::WorkArea& zevplz, xbase::WorkArea* tabelle,
+Result<TownLookup::Outcome> TownLookup::find(xbase::WorkArea& zevplz, xbase::WorkArea* tabelle,
                                              std::string_view cPlz, std::string_view cLand, std::string_view cOrt,
                                              bool lChanged) const {
   Outcome out;
@@ -21,7 +21,7 @@ Result<TownLookup::Outcome> TownLookup::Find(xbase::WorkArea& zevplz, xbase::Wor
   if (!trim(cLand).empty() || plz.empty() || !settings_.lOrtAusPlz) return out;
   out.consulted = true;
 
-  KeptPosition keep(zevplz);
+  data::KeptPosition keep(zevplz);
   ZEV_RETURN_IF_ERROR(zevplz.setOrder("IPLZ"));
   auto found = zevplz.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(plz, 5))));
   if (!found) return found.status();
@@ -49,10 +49,10 @@ Result<TownLookup::Outcome> TownLookup::Find(xbase::WorkArea& zevplz, xbase::Wor
     out.replaceOrt = true;
   }
   if (settings_.lRbrAusPlz && tabelle) {
-    auto rbr = LookupTable::Find(*tabelle, "ZRBR", plz);
+    auto rbr = LookupTable::find(*tabelle, "ZRBR", plz);
     if (!rbr) return rbr.status();
     if (!*rbr) {
-      rbr = LookupTable::Find(*tabelle, "ZRBR", "00000");
+      rbr = LookupTable::find(*tabelle, "ZRBR", "00000");
       if (!rbr) return rbr.status();
     }
     out.rbr = firstThree(rbr->value_or(std::string()));

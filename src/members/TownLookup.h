@@ -4,7 +4,7 @@
 // on.
 //
 //   TownLookup lookup(settings);
-//   auto r = lookup.Find(*zevplz, tabelle, "10115", currentOrt, lPlzOrOrtChanged);
+//   auto r = lookup.find(*zevplz, tabelle, "10115", currentOrt, lPlzOrOrtChanged);
 //   if (r->found) { ORT = r->ort; ALORT = r->alort; if (r->rbr) RBR = *r->rbr; }
 //   else if (!r->message.empty()) notice(r->message);   // ALORT becomes ""
 //
@@ -43,7 +43,7 @@ class TownLookup {
   // zevplz: the postcode directory; tabelle: may be nullptr when UPD19 is off.
   // cLand: LAND of the member; lChanged: postcode or town changed in this
   // edit. The areas' orders and records are restored.
-  Result<Outcome> Find(xbase::WorkArea& zevplz, xbase::WorkArea* tabelle, std::string_view cPlz,
+  Result<Outcome> find(xbase::WorkArea& zevplz, xbase::WorkArea* tabelle, std::string_view cPlz,
                        std::string_view cLand, std::string_view cOrt, bool lChanged) const;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace zev::output {
 
-ExportFormat ExportFormatOf(std::string_view fileName) {
+ExportFormat exportFormatOf(std::string_view fileName) {
   std::string_view f = trimRight(fileName);
   if (f.size() < 4) return ExportFormat::Text;
   std::string_view ending = f.substr(f.size() - 4);

@@ -9,6 +9,6 @@ namespace zev::output {
 
 enum class ExportFormat { Text, Pdf, Dbf, Xls };
 
-ExportFormat ExportFormatOf(std::string_view fileName);
+ExportFormat exportFormatOf(std::string_view fileName);
 
 }  // namespace zev::output

@@ -1,7 +1,7 @@
 // The rows of an export as typed cells, independent of the file format:
 // the report runtime's detail or statistic rows and the lists' own exports
 // are collected into one and written by the writer of the format the file
-// name asks for (ExportFormatOf). Header only: the report runtime's library
+// name asks for (exportFormatOf). Header only: the report runtime's library
 // fills it without linking the program's side.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "output/ReportRuns.h"
 #include "xbase/Environment.h"
 
@@ -22,7 +22,7 @@ std::string tableKey(std::string_view typ, std::string_view nr) {
 // record it had are given back when the object goes.
 class TableRow {
  public:
-  TableRow(ReportRunContext& ctx) : t_(data::QD_NETTABLE::New(ctx.session, (ctx.dataDir / "TABELLE").string())) {
+  TableRow(ReportRunContext& ctx) : t_(data::SharedTable::open(ctx.session, (ctx.dataDir / "TABELLE").string())) {
     if (t_->lOK) {
       a_ = t_->area();
       oldOrder_ = a_->orderNumber();
@@ -33,13 +33,13 @@ class TableRow {
     if (a_) {
       (void)a_->setOrder(oldOrder_);
       (void)a_->goTo(oldRec_);
-      t_->Axit();
+      t_->release();
     } else {
-      t_->Axit();
+      t_->release();
     }
   }
   bool ok() const { return a_ != nullptr; }
-  data::QD_NETTABLE& table() { return *t_; }
+  data::SharedTable& table() { return *t_; }
   xbase::WorkArea& area() { return *a_; }
   bool seek(std::string_view typ, std::string_view nr) {
     if (!a_ || !a_->setOrder("ITYP").isOk()) return false;
@@ -48,7 +48,7 @@ class TableRow {
   }
 
  private:
-  data::QD_NETTABLE::Ptr t_;
+  data::SharedTable::Ptr t_;
   xbase::WorkArea* a_ = nullptr;
   int oldOrder_ = 0;
   uint32_t oldRec_ = 0;
@@ -58,7 +58,7 @@ bool flagIs(const std::string& flag, char c) { return !trim(flag).empty() && tri
 
 }  // namespace
 
-std::string WHICHPRINTER(ReportRunContext& ctx, bool lExport, std::string& cOutput, std::string& cExportFile,
+std::string choosePrinter(ReportRunContext& ctx, bool lExport, std::string& cOutput, std::string& cExportFile,
                          const std::string& cPrinter) {
   const OutputFlags& f = ctx.flags;
   if (!lExport) {
@@ -83,19 +83,19 @@ std::string WHICHPRINTER(ReportRunContext& ctx, bool lExport, std::string& cOutp
   return " ";
 }
 
-ExportOutput EXPORTOUTPUT(const std::string& cExportFile) {
+ExportOutput exportOutputOf(const std::string& cExportFile) {
   std::string name(trimRight(cExportFile));
   if (name.size() >= 3 && equalsIgnoreCase(name.substr(name.size() - 3), "PDF")) return {" ", kPdfPrinter};
   return {"A", ""};
 }
 
-bool MERKEDRUNAME(ReportRunContext& ctx, const std::string& cPrinter) {
+bool rememberPrinter(ReportRunContext& ctx, const std::string& cPrinter) {
   TableRow row(ctx);
   if (!row.ok()) return false;
   if (row.seek("DRUC", ctx.cTabNr))
-    return row.table().ChangeCurrent("Tabellen", [&](xbase::WorkArea& a) { return a.putText("TABTEXT", cPrinter); });
+    return row.table().changeCurrent("Tabellen", [&](xbase::WorkArea& a) { return a.putText("TABTEXT", cPrinter); });
   Date today = ctx.platform().today();
-  return row.table().AppendRecord([&](xbase::WorkArea& a) {
+  return row.table().appendRecord([&](xbase::WorkArea& a) {
     ZEV_RETURN_IF_ERROR(a.putText("TYP", "DRUC"));
     ZEV_RETURN_IF_ERROR(a.putText("TABNR", std::string(trim(ctx.cTabNr))));
     ZEV_RETURN_IF_ERROR(a.putText("TABTEXT", cPrinter));
@@ -104,14 +104,14 @@ bool MERKEDRUNAME(ReportRunContext& ctx, const std::string& cPrinter) {
   });
 }
 
-std::string GEMERKTERDRUCKER(ReportRunContext& ctx) {
+std::string rememberedPrinter(ReportRunContext& ctx) {
   TableRow row(ctx);
   if (!row.seek("DRUC", ctx.cTabNr)) return {};
   auto text = row.area().getText("TABTEXT");
   return text ? std::string(trimRight(*text)) : std::string();
 }
 
-std::vector<std::string> GETREPORTNAMES(ReportRunContext& ctx, const std::string& cReport) {
+std::vector<std::string> reportNames(ReportRunContext& ctx, const std::string& cReport) {
   std::vector<std::string> out;
   std::string tail(trim(cReport));
   if (tail.size() > 9) tail = tail.substr(tail.size() - 9);
@@ -130,7 +130,7 @@ std::vector<std::string> GETREPORTNAMES(ReportRunContext& ctx, const std::string
   return out;
 }
 
-OutputFlags READOUTPUTFLAGS(ReportRunContext& ctx) {
+OutputFlags readOutputFlags(ReportRunContext& ctx) {
   OutputFlags f;
   xbase::Environment env(ctx.platform());
   auto area = env.open(ctx.dataDir / "ZEVSTAM1.DBF", readOnlyTable());

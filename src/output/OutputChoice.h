@@ -21,7 +21,7 @@ inline constexpr const char* kPdfPrinter = "R&R PDF Export";
 // "J"); a missing row gives the notice "Angabe der Exportdatei fehlt !" and
 // the result "leer". Not ticked: preview ("D") on the chosen printer, or
 // "?" (the runtime asks) when UPD13 is "J". Returns the printer of the run.
-std::string WHICHPRINTER(ReportRunContext& ctx, bool lExport, std::string& cOutput, std::string& cExportFile,
+std::string choosePrinter(ReportRunContext& ctx, bool lExport, std::string& cOutput, std::string& cExportFile,
                          const std::string& cPrinter);
 
 // The output code and printer for an export file chosen in a dialog: a name
@@ -31,22 +31,25 @@ struct ExportOutput {
   std::string cOutput;
   std::string cPrinter;
 };
-ExportOutput EXPORTOUTPUT(const std::string& cExportFile);
+// Routine EXPORTOUTPUT.
+ExportOutput exportOutputOf(const std::string& cExportFile);
 
 // MERKEDRUNAME: the printer last chosen by this user in TABELLE ("DRUC" +
 // cTabNr): updated under a record lock (a locked row gives the notice
 // "Tabellen-Datensatz bereits gesperrt. " and nothing is written), or
 // appended with the clerk and today's date. True when written.
-bool MERKEDRUNAME(ReportRunContext& ctx, const std::string& cPrinter);
+bool rememberPrinter(ReportRunContext& ctx, const std::string& cPrinter);
 // The printer remembered for this user ("" when none).
-std::string GEMERKTERDRUCKER(ReportRunContext& ctx);
+// Routine GEMERKTERDRUCKER.
+std::string rememberedPrinter(ReportRunContext& ctx);
 
 // GETREPORTNAMES: the titles of the rows of RRWRUNIN whose trimmed report
 // name ends in the last 9 characters of cReport (e.g. "_AUSW.RRW"), in
 // record order; empty when the table cannot be opened.
-std::vector<std::string> GETREPORTNAMES(ReportRunContext& ctx, const std::string& cReport);
+std::vector<std::string> reportNames(ReportRunContext& ctx, const std::string& cReport);
 
 // The flags UPD08, UPD09, UPD13, UPD16 of the association record ZEVSTAM1.
-OutputFlags READOUTPUTFLAGS(ReportRunContext& ctx);
+// Routine READOUTPUTFLAGS.
+OutputFlags readOutputFlags(ReportRunContext& ctx);
 
 }  // namespace zev::output

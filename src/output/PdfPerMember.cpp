@@ -95,9 +95,9 @@ int PdfRun::made() const {
   return n;
 }
 
-bool FILEREADY(ReportRunContext& ctx, const fs::path& file) { return FILEREADY(ctx, file, {}); }
+bool waitForFile(ReportRunContext& ctx, const fs::path& file) { return waitForFile(ctx, file, {}); }
 
-bool FILEREADY(ReportRunContext& ctx, const fs::path& file, const std::function<bool()>& runEnded) {
+bool waitForFile(ReportRunContext& ctx, const fs::path& file, const std::function<bool()>& runEnded) {
   Platform& p = ctx.platform();
   for (int poll = 0; poll < 600; ++poll) {
     bool ended = runEnded && runEnded();
@@ -112,7 +112,7 @@ bool FILEREADY(ReportRunContext& ctx, const fs::path& file, const std::function<
   return false;
 }
 
-Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& req) {
+Result<PdfRun> makePdfs(ReportRunContext& ctx, const PdfRunRequest& req) {
   Platform& p = ctx.platform();
   std::vector<MemberRows> members;
   auto tables = writeMemberTables(ctx, req, members);
@@ -143,8 +143,8 @@ Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& req) {
     run.pdfs.push_back(std::move(pdf));
   }
   if (jobs.empty()) return run;
-  ZEV_RETURN_IF_ERROR(CREATERRWRALL(ctx, jobs));
-  auto pid = RUNMORERRW(ctx);
+  ZEV_RETURN_IF_ERROR(createBatchTable(ctx, jobs));
+  auto pid = startBatchRun(ctx);
   if (!pid) return pid.status();
   // The runtime answers once the whole batch is done: a PDF missing then
   // will not come, and nobody waits for it.
@@ -154,7 +154,7 @@ Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& req) {
     if (!answer) answer = RunAnswer::read(p, answerDir, *pid);
     return answer.has_value();
   };
-  for (auto& pdf : run.pdfs) pdf.ready = FILEREADY(ctx, pdf.file, ended);
+  for (auto& pdf : run.pdfs) pdf.ready = waitForFile(ctx, pdf.file, ended);
   if (ended())
     for (const auto& m : *answer)
       if (!m.empty()) run.messages.push_back(m);
@@ -165,8 +165,8 @@ Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& req) {
   return run;
 }
 
-Result<PdfRun> MAKEPDF4MAIL(ReportRunContext& ctx, const PdfRunRequest& req) {
-  auto run = MAKEPDF(ctx, req);
+Result<PdfRun> makePdfsForMail(ReportRunContext& ctx, const PdfRunRequest& req) {
+  auto run = makePdfs(ctx, req);
   if (!run) return run;
   xbase::Environment env(ctx.platform());
   xbase::StandardIndexes::install(env);

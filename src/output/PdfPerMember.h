@@ -40,18 +40,18 @@ struct PdfRun {
 // FILEREADY: polls every 0.5 s (running the idle routine) until the file can
 // be opened exclusively; false when it has not appeared after 40 polls or is
 // still busy after 600.
-bool FILEREADY(ReportRunContext& ctx, const std::filesystem::path& file);
+bool waitForFile(ReportRunContext& ctx, const std::filesystem::path& file);
 // The same, giving up at once on a missing file when `runEnded` says the
 // run that makes it has ended.
-bool FILEREADY(ReportRunContext& ctx, const std::filesystem::path& file, const std::function<bool()>& runEnded);
+bool waitForFile(ReportRunContext& ctx, const std::filesystem::path& file, const std::function<bool()>& runEnded);
 
 // MAKEPDF: the whole batch; fails (with the reason) when the work table
 // cannot be read or the batch cannot be started. PDFs that did not appear
 // are listed with ready false, the runtime's messages in `messages`.
-Result<PdfRun> MAKEPDF(ReportRunContext& ctx, const PdfRunRequest& request);
+Result<PdfRun> makePdfs(ReportRunContext& ctx, const PdfRunRequest& request);
 
 // MAKEPDF4MAIL: MAKEPDF, and every PDF gets the e-mail address of its member
 // from MITGLIED, for the mail dialog's PDF mode.
-Result<PdfRun> MAKEPDF4MAIL(ReportRunContext& ctx, const PdfRunRequest& request);
+Result<PdfRun> makePdfsForMail(ReportRunContext& ctx, const PdfRunRequest& request);
 
 }  // namespace zev::output

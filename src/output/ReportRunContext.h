@@ -42,7 +42,7 @@ struct ReportRunContext {
   std::filesystem::path windowFolder;
   // Environment variables added for the runtime's process.
   std::vector<std::pair<std::string, std::string>> runtimeEnvironment;
-  // The idle routine (LocalExec) run while a run waits.
+  // The idle routine (localExec) run while a run waits.
   std::function<void()> idle;
 
   Platform& platform() const { return session.platform(); }

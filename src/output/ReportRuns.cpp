@@ -1,7 +1,7 @@
 #include "output/ReportRuns.h"
 
 #include "base/StringUtil.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "output/ReportWindowRegistry.h"
 #include "output/RunAnswer.h"
 #include "xbase/Environment.h"
@@ -59,8 +59,8 @@ Result<bool> seekReport(xbase::WorkArea& a, const std::string& report) {
 }
 
 Result<RunInRecord> withReportRow(ReportRunContext& ctx, const std::string& cReport,
-                                  const std::function<bool(data::QD_NETTABLE&)>& change) {
-  auto t = data::QD_NETTABLE::New(ctx.session, runInTable(ctx).string());
+                                  const std::function<bool(data::SharedTable&)>& change) {
+  auto t = data::SharedTable::open(ctx.session, runInTable(ctx).string());
   if (!t->lOK) return Status::notFound(t->cError.empty() ? "RRWRUNIN.DBF kann nicht geöffnet werden." : t->cError);
   xbase::WorkArea& a = *t->area();
   auto found = seekReport(a, cReport);
@@ -68,19 +68,19 @@ Result<RunInRecord> withReportRow(ReportRunContext& ctx, const std::string& cRep
     std::string text = "Der Report " + std::string(trim(cReport)) + " ist in der Datenbank " + kRunIn +
                        ".DBF nicht vorhanden!";
     if (!found) text += "\r\n" + found.status().message();
-    t->Axit();
+    t->release();
     ctx.ui().error("Fehler", text);
     return Status::notFound(text);
   }
   if (change && !change(*t)) {
-    t->Axit();
+    t->release();
     return Status::locked(std::string(kRunIn) + "-Datensatz bereits gesperrt. ");
   }
   RunInRecord r;
   r.nRecord = a.recNo();
   auto title = a.getText("RI_WTITLE");
   r.cTitle = title ? std::string(trim(*title)) : std::string();
-  t->Axit();
+  t->release();
   return r;
 }
 
@@ -97,13 +97,13 @@ fs::path findReportRuntime(Platform& platform, const std::vector<fs::path>& cand
   return candidates.empty() ? fs::path("zevreport") : candidates.front();
 }
 
-Result<RunInRecord> FINDRRWRUNIN(ReportRunContext& ctx, const std::string& cReport) {
+Result<RunInRecord> findRunInRecord(ReportRunContext& ctx, const std::string& cReport) {
   return withReportRow(ctx, cReport, {});
 }
 
-Result<RunInRecord> SETRRWRUNIN(ReportRunContext& ctx, const std::string& cReport, const FieldValues& values) {
-  return withReportRow(ctx, cReport, [&](data::QD_NETTABLE& t) {
-    return t.ChangeCurrent(kRunIn, [&](xbase::WorkArea& a) {
+Result<RunInRecord> setRunInRecord(ReportRunContext& ctx, const std::string& cReport, const FieldValues& values) {
+  return withReportRow(ctx, cReport, [&](data::SharedTable& t) {
+    return t.changeCurrent(kRunIn, [&](xbase::WorkArea& a) {
       for (const auto& [name, value] : values) {
         if (!a.field(name)) continue;  // a missing or mistyped field is passed over
         Status s = a.put(name, value);
@@ -124,13 +124,13 @@ Result<RunInRecord> SETRRWRUNIN(ReportRunContext& ctx, const std::string& cRepor
   });
 }
 
-Result<int> RUNRRW(ReportRunContext& ctx, uint32_t nRecord) { return RUNRRW(ctx, runInTable(ctx), nRecord); }
+Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord) { return startReportRuntime(ctx, runInTable(ctx), nRecord); }
 
-Result<int> RUNRRW(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord) {
+Result<int> startReportRuntime(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord) {
   return startRuntime(ctx, {controlTable.string(), std::to_string(nRecord), dirArgument(ctx.dataDir)});
 }
 
-Status CREATERRWRALL(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs) {
+Status createBatchTable(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs) {
   Platform& p = ctx.platform();
   fs::path table = batchTable(ctx);
   ZEV_RETURN_IF_ERROR(p.createDirectories(table.parent_path()));
@@ -146,11 +146,11 @@ Status CREATERRWRALL(ReportRunContext& ctx, const std::vector<ControlRecord>& jo
   return env.closeAll();
 }
 
-Result<int> RUNMORERRW(ReportRunContext& ctx) {
+Result<int> startBatchRun(ReportRunContext& ctx) {
   return startRuntime(ctx, {batchTable(ctx).string(), dirArgument(ctx.dataDir)});
 }
 
-bool CHECKREPORTWINDOW(ReportRunContext& ctx, const std::string& cTitle) {
+bool closeReportWindows(ReportRunContext& ctx, const std::string& cTitle) {
   ReportWindowRegistry reg(ctx.platform(), ctx.windowFolder.empty()
                                                ? ReportWindowRegistry::defaultFolder(ctx.platform())
                                                : ctx.windowFolder);
@@ -165,7 +165,7 @@ bool CHECKREPORTWINDOW(ReportRunContext& ctx, const std::string& cTitle) {
   return false;
 }
 
-Result<int> ARCHIVECOPY(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
+Result<int> archiveCopy(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
                         const std::string& cBelegart, const std::string& cDruckdatum) {
   Platform& p = ctx.platform();
   xbase::Environment env(p);
@@ -196,10 +196,10 @@ Result<int> ARCHIVECOPY(ReportRunContext& ctx, uint32_t nRecord, const std::stri
     ZEV_RETURN_IF_ERROR(env.close(*dst));
   }
   (void)env.closeAll();
-  return RUNRRW(ctx, copy, 1);
+  return startReportRuntime(ctx, copy, 1);
 }
 
-bool WAITRUNANSWER(ReportRunContext& ctx, int pid, const std::function<Result<int>()>& restart) {
+bool awaitRunAnswer(ReportRunContext& ctx, int pid, const std::function<Result<int>()>& restart) {
   fs::path dir = ctx.dataDir;
   for (int round = 0; round < 3; ++round) {
     idleWait(ctx, 1000);
@@ -221,35 +221,35 @@ bool WAITRUNANSWER(ReportRunContext& ctx, int pid, const std::function<Result<in
   return true;
 }
 
-Result<ReportRun> RUNREPORT(ReportRunContext& ctx, const ReportRequest& request) {
-  auto row = FINDRRWRUNIN(ctx, request.report);
+Result<ReportRun> runReport(ReportRunContext& ctx, const ReportRequest& request) {
+  auto row = findRunInRecord(ctx, request.report);
   if (!row) return row.status();
   std::string title = row->cTitle;
   for (const auto& [name, value] : request.values)
     if (equalsIgnoreCase(name, "RI_WTITLE") && value.isText()) title = std::string(trim(value.text()));
-  if (!CHECKREPORTWINDOW(ctx, title)) {
+  if (!closeReportWindows(ctx, title)) {
     std::string text = "Alter Ausdruck " + title + " noch nicht beendet.";
     ctx.ui().info("Hinweis", text);
     return Status::cancelled(text);
   }
   FieldValues values = request.values;
   values.emplace_back("RI_DISPERR", !ctx.serverMode);
-  auto set = SETRRWRUNIN(ctx, request.report, values);
+  auto set = setRunInRecord(ctx, request.report, values);
   if (!set) return set.status();
   ReportRun run;
   run.title = set->cTitle;
-  auto pid = RUNRRW(ctx, set->nRecord);
+  auto pid = startReportRuntime(ctx, set->nRecord);
   if (!pid) return pid.status();
   run.pid = *pid;
   if (ctx.serverMode) {
     uint32_t n = set->nRecord;
-    if (!WAITRUNANSWER(ctx, run.pid, [&] { return RUNRRW(ctx, n); }))
+    if (!awaitRunAnswer(ctx, run.pid, [&] { return startReportRuntime(ctx, n); }))
       return Status::cancelled("Der Reportgenerator meldet einen Fehler.");
   }
   run.started = true;
   if (request.archive && trim(ctx.flags.UPD16) == "J") {
     std::string type = request.belegart.empty() ? run.title : request.belegart;
-    auto a = ARCHIVECOPY(ctx, set->nRecord, request.archivePrinter, type, request.druckdatum);
+    auto a = archiveCopy(ctx, set->nRecord, request.archivePrinter, type, request.druckdatum);
     if (a) run.archivePid = *a;
   }
   return run;

@@ -8,7 +8,7 @@
 //   ReportRequest r;
 //   r.report = "MITGLIST.RRW";
 //   r.values = {{"RI_MASTER", workTable.string()}, {"RI_PRINTER", "D"}, {"VEREIN", "011"}};
-//   auto run = RUNREPORT(ctx, r);   // messages to the person on failure
+//   auto run = runReport(ctx, r);   // messages to the person on failure
 #pragma once
 
 #include <cstdint>
@@ -45,34 +45,37 @@ struct RunInRecord {
 // "Der Report <r> ist in der Datenbank RRWRUNIN.DBF nicht vorhanden!"; a
 // locked row: the standard lock notice "RRWRUNIN-Datensatz bereits
 // gesperrt. ". Both are shown and returned.
-Result<RunInRecord> SETRRWRUNIN(ReportRunContext& ctx, const std::string& cReport, const FieldValues& values);
+Result<RunInRecord> setRunInRecord(ReportRunContext& ctx, const std::string& cReport, const FieldValues& values);
 // The row of a report without changing it.
-Result<RunInRecord> FINDRRWRUNIN(ReportRunContext& ctx, const std::string& cReport);
+// Routine FINDRRWRUNIN.
+Result<RunInRecord> findRunInRecord(ReportRunContext& ctx, const std::string& cReport);
 
 // RUNRRW: starts the runtime on a record of RRWRUNIN ("<dir>RRWRUNIN.DBF
 // <n> /R<dir>") without waiting; the process id. A start that fails shows
 // "RRWRUN.EXE kann nicht gestartet werden !".
-Result<int> RUNRRW(ReportRunContext& ctx, uint32_t nRecord);
+Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord);
 // The same on another control table (archive copies).
-Result<int> RUNRRW(ReportRunContext& ctx, const std::filesystem::path& controlTable, uint32_t nRecord);
+Result<int> startReportRuntime(ReportRunContext& ctx, const std::filesystem::path& controlTable, uint32_t nRecord);
 
 // The batch table RRWRALL in the clerk's job folder, created anew.
 std::filesystem::path batchTable(const ReportRunContext& ctx);
-Status CREATERRWRALL(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs);
+// Routine CREATERRWRALL.
+Status createBatchTable(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs);
 // RUNMORERRW: starts the runtime on every job of the batch table
 // ("<table> /R<dir>") without waiting; the process id.
-Result<int> RUNMORERRW(ReportRunContext& ctx);
+Result<int> startBatchRun(ReportRunContext& ctx);
 
 // CHECKREPORTWINDOW: asks every open preview with that title to close and
 // waits up to 10 seconds (running the idle routine) until they are gone.
 // True when no such window is left.
-bool CHECKREPORTWINDOW(ReportRunContext& ctx, const std::string& cTitle);
+bool closeReportWindows(ReportRunContext& ctx, const std::string& cTitle);
 
 // The archive copy: the report's control record copied to RUNIN<nnn>.DBF in
 // the job folder with output "P" on the archive printer, no output file,
 // BELEGART "@BELEGART <document type> @E" (and DRUCKDATUM when given), run
 // as record 1. The process id.
-Result<int> ARCHIVECOPY(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
+// Routine ARCHIVECOPY.
+Result<int> archiveCopy(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
                         const std::string& cBelegart, const std::string& cDruckdatum = {});
 
 // The runtime's answer to the run of process `pid`, waited for as in server
@@ -80,7 +83,8 @@ Result<int> ARCHIVECOPY(ReportRunContext& ctx, uint32_t nRecord, const std::stri
 // Reportgenerator meldet:" + text + "Wiederholen?" and Yes starts the run
 // again (through `restart`). True when the run answered success or did not
 // answer in time; false when it failed and the person gave up.
-bool WAITRUNANSWER(ReportRunContext& ctx, int pid, const std::function<Result<int>()>& restart);
+// Routine WAITRUNANSWER.
+bool awaitRunAnswer(ReportRunContext& ctx, int pid, const std::function<Result<int>()>& restart);
 
 struct ReportRequest {
   std::string report;  // "MITGLIST.RRW"
@@ -103,6 +107,7 @@ struct ReportRun {
 // written (RI_DISPERR true in file-share mode, false in server mode, where
 // the answer is awaited), the runtime started, and the archive copy made
 // when the association archives (UPD16 "J") and the request asks for it.
-Result<ReportRun> RUNREPORT(ReportRunContext& ctx, const ReportRequest& request);
+// Routine RUNREPORT.
+Result<ReportRun> runReport(ReportRunContext& ctx, const ReportRequest& request);
 
 }  // namespace zev::output

@@ -57,7 +57,7 @@ Result<AccountBank> AssociationAccounts::LookupBank(xbase::WorkArea& zevblz, std
   out.known = true;
   out.bankname = (*bank)->name;
   out.bic = (*bank)->bic;
-  auto iban = BILDEIBANNR(konto, blz);
+  auto iban = groupedIbanOf(konto, blz);
   if (iban) out.iban = *iban;
   return out;
 }
@@ -68,7 +68,7 @@ Result<AssociationAccount> AssociationAccounts::PrepareSave(AssociationAccount a
   const std::string value = accountValue(a.ktonr);
   if (value.empty() || value == "0" || value.size() > 10) return Status::invalid(kKontoFehlerhaft);
   a.ktonr = padLeft(value, 11, '0');
-  auto iban = BILDEIBANNR(a.ktonr, a.blz);
+  auto iban = groupedIbanOf(a.ktonr, a.blz);
   if (!iban) return iban.status();
   a.iban = *iban;
   a.typ = toUpperAscii(a.typ);

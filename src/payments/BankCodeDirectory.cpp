@@ -21,17 +21,17 @@ std::string field(std::string_view line, size_t from, size_t to) {
 
 }  // namespace
 
-Result<BankCodeDirectory> BankCodeDirectory::Read(Platform& platform, const std::filesystem::path& file) {
+Result<BankCodeDirectory> BankCodeDirectory::read(Platform& platform, const std::filesystem::path& file) {
   auto bytes = readFileBytes(platform, file);
   if (!bytes) {
     if (bytes.status().code() == StatusCode::NotFound)
       return Status::notFound("Die Bankleitzahlendatei " + file.string() + " wurde nicht gefunden.");
     return bytes.status().withContext("Bankleitzahlendatei " + file.string());
   }
-  return Parse(*bytes, file.string());
+  return parse(*bytes, file.string());
 }
 
-Result<BankCodeDirectory> BankCodeDirectory::Parse(std::string_view bytes, const std::string& source) {
+Result<BankCodeDirectory> BankCodeDirectory::parse(std::string_view bytes, const std::string& source) {
   BankCodeDirectory dir;
   size_t lineNo = 0;
   for (size_t pos = 0; pos < bytes.size();) {
@@ -77,12 +77,12 @@ Result<BankCodeDirectory> BankCodeDirectory::Parse(std::string_view bytes, const
   return dir;
 }
 
-const BankCodeRecord* BankCodeDirectory::Find(std::string_view blz) const {
+const BankCodeRecord* BankCodeDirectory::find(std::string_view blz) const {
   auto it = leading_.find(std::string(trim(blz)));
   return it == leading_.end() ? nullptr : &records_[it->second];
 }
 
-std::vector<const BankCodeRecord*> BankCodeDirectory::DebitBanks() const {
+std::vector<const BankCodeRecord*> BankCodeDirectory::debitBanks() const {
   std::vector<const BankCodeRecord*> out;
   for (const auto& r : records_)
     if (r.leading() && !r.bic.empty() && !r.markedForDeletion() && r.aenderung != 'D') out.push_back(&r);

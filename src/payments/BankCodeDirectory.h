@@ -3,9 +3,9 @@
 // older files carry a 14th field (the IBAN rule, 6 digits) that is ignored.
 // Texts are kept as UTF-8, trimmed.
 //
-//   auto dir = BankCodeDirectory::Read(platform, "blz_20250915.txt");
+//   auto dir = BankCodeDirectory::read(platform, "blz_20250915.txt");
 //   if (!dir) ...dir.status().message()...     // "<file>, Zeile 17: ..."
-//   const BankCodeRecord* bank = dir->Find("37040044");
+//   const BankCodeRecord* bank = dir->find("37040044");
 #pragma once
 
 #include <filesystem>
@@ -46,9 +46,9 @@ class BankCodeDirectory {
 
   // Reads and parses a file; a missing or faulty file gives a German message
   // naming the file (and the line).
-  static Result<BankCodeDirectory> Read(Platform& platform, const std::filesystem::path& file);
+  static Result<BankCodeDirectory> read(Platform& platform, const std::filesystem::path& file);
   // Parses the bytes of a file; `source` names it in messages.
-  static Result<BankCodeDirectory> Parse(std::string_view bytes, const std::string& source);
+  static Result<BankCodeDirectory> parse(std::string_view bytes, const std::string& source);
 
   const std::vector<BankCodeRecord>& records() const { return records_; }
   size_t size() const { return records_.size(); }
@@ -57,10 +57,10 @@ class BankCodeDirectory {
   size_t branchCount() const { return records_.size() - leading_.size(); }
   // The leading record of a bank code (Merkmal 1), nullptr when the code is
   // not in the file.
-  const BankCodeRecord* Find(std::string_view blz) const;
+  const BankCodeRecord* find(std::string_view blz) const;
   // Leading records of codes a debit can go to today: with a BIC, neither
   // deleted in this release nor marked for deletion, in file order.
-  std::vector<const BankCodeRecord*> DebitBanks() const;
+  std::vector<const BankCodeRecord*> debitBanks() const;
 
  private:
   std::vector<BankCodeRecord> records_;

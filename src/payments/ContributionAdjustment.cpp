@@ -18,7 +18,7 @@ std::string classOf(std::string_view c) { return std::string(trimRight(c)); }
 Result<bool> journalHasRow(xbase::WorkArea& journal, std::string_view mitgnr, const AdjustmentRequest& r) {
   const common::SavedPosition before(journal);
   ZEV_RETURN_IF_ERROR(journal.setOrder("IMIJOURN"));
-  const std::string key = utf8ToCp850(padRight(trim(mitgnr), 12)) + common::IFELDTEXT(r.bookingDate);
+  const std::string key = utf8ToCp850(padRight(trim(mitgnr), 12)) + common::descendingDateKeyText(r.bookingDate);
   auto found = journal.seek(xbase::SeekKey::ofText(key));
   if (!found) return found.status();
   bool has = false;
@@ -59,7 +59,7 @@ Status ContributionAdjustment::Check(const AdjustmentRequest& r) {
 
 std::string ContributionAdjustment::StartQuestion(const AdjustmentRequest& r) {
   return "Für die Mitglieder mit der Beitragsklasse >" + classOf(r.klasse) + "< werden die Beiträge um\r\n" +
-         common::BETRAGSFORMAT(r.amount) + " EUR erhöht. Fortfahren?";
+         common::formatAmount(r.amount) + " EUR erhöht. Fortfahren?";
 }
 
 Result<bool> ContributionAdjustment::Belongs(const xbase::WorkArea& m, const AdjustmentRequest& r) {
@@ -127,7 +127,7 @@ AdjustmentResult ContributionAdjustment::Run(DuesTables& t, const AdjustmentRequ
     if (*booked) {
       ++out.journalKept;
     } else {
-      auto row = common::BUCHEN(ui, facts, t.journal, *nr, common::buchart::kBeitrag, r.amount, r.bookingDate, r.text);
+      auto row = common::bookToJournal(ui, facts, t.journal, *nr, common::buchart::kBeitrag, r.amount, r.bookingDate, r.text);
       if (!row) {
         out.journalFailed.push_back(*nr);
         return common::RecordOutcome::Failed;

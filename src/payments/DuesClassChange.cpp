@@ -139,7 +139,7 @@ Status DuesClassChange::Apply(DuesTables& t, const ClassChangePlan& plan, Bookin
           common::BookingOptions o;
           o.cZahlweg = "K";
           o.lRouteOnDebit = true;
-          auto row = common::BUCHEN(ui, facts, t.journal, plan.member.mitgnr, common::buchart::kBeitrag,
+          auto row = common::bookToJournal(ui, facts, t.journal, plan.member.mitgnr, common::buchart::kBeitrag,
                                     plan.amount, today, kJournalText, o);
           if (!row) return row.status();
           auto open = m.getMoney("OBTRG");
@@ -164,7 +164,7 @@ Status DuesClassChange::Apply(DuesTables& t, const ClassChangePlan& plan, Bookin
     if (plan.kind == ClassChangeKind::Immediate)
       ZEV_RETURN_IF_ERROR(InstalmentRule::Recompute(m, t.mitgbank, t.rechtsch));
     ZEV_RETURN_IF_ERROR(m.putDate("GUELTIG", today));
-    return m.putText("SACHB", common::MAKESACHB(facts));
+    return m.putText("SACHB", common::clerkText(facts));
   };
   return unlockWith(write());
 }

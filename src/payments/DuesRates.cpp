@@ -4,7 +4,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::payments {
 
@@ -44,13 +44,13 @@ Result<DuesRates> DuesRates::load(xbase::WorkArea& beitrag, char art, std::strin
     rates.push_back({*from, *amount});
     failure = beitrag.skip(1);
   }
-  Status back = before.restore(beitrag);
+  Status back = before.restore();
   if (!failure.isOk()) return failure;
   if (!back.isOk()) return back;
   return DuesRates(std::move(rates));
 }
 
-std::optional<Money> DuesRates::AmountAt(Date d) const {
+std::optional<Money> DuesRates::amountAt(Date d) const {
   std::optional<Money> out;
   for (const auto& r : rates_)
     if (!r.from.isEmpty() && r.from <= d) out = r.amount;

@@ -2,8 +2,8 @@
 // "B" (dues), "G" (fee) or "R" (premium) and one class, oldest validity
 // first, as the order IAKBEITR (ART + KLASSE + DATKEY) lists them.
 //
-//   auto rates = DuesRates::Load(*beitrag, 'B', "A");
-//   std::optional<Money> yearly = rates->AmountAt(Date::fromYmd(2026, 3, 15));
+//   auto rates = DuesRates::load(*beitrag, 'B', "A");
+//   std::optional<Money> yearly = rates->amountAt(Date::fromYmd(2026, 3, 15));
 #pragma once
 
 #include <functional>

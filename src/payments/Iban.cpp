@@ -54,7 +54,7 @@ bool digitsOnly(std::string_view text, std::string& out) {
 
 }  // namespace
 
-int Mod97(std::string_view digits) {
+int mod97(std::string_view digits) {
   int carry = 0;
   for (size_t pos = 0; pos < digits.size(); pos += 8) {
     std::string_view piece = digits.substr(pos, 8);
@@ -65,21 +65,21 @@ int Mod97(std::string_view digits) {
   return carry;
 }
 
-Result<std::string> IbanCheckDigits(std::string_view country, std::string_view bban) {
+Result<std::string> ibanCheckDigits(std::string_view country, std::string_view bban) {
   std::string digits;
   if (!toDigits(bban, digits) || !toDigits(country, digits) || country.size() != 2 || !isUpper(country[0]) ||
       !isUpper(country[1])) {
     return Status::invalid("Aus >" + std::string(country) + std::string(bban) + "< lässt sich keine IBAN bilden.");
   }
   digits += "00";
-  int check = 98 - Mod97(digits);
+  int check = 98 - mod97(digits);
   std::string out(2, '0');
   out[0] = static_cast<char>('0' + check / 10);
   out[1] = static_cast<char>('0' + check % 10);
   return out;
 }
 
-Result<std::string> CREATEIBAN(std::string_view cBlz, std::string_view cKonto) {
+Result<std::string> makeIban(std::string_view cBlz, std::string_view cKonto) {
   std::string blz, konto;
   if (!digitsOnly(cBlz, blz) || blz.size() != 8 || blz == "00000000") return Status::invalid(kBlzFehlerhaft);
   if (!digitsOnly(cKonto, konto)) return Status::invalid(kKontoFehlerhaft);
@@ -87,26 +87,26 @@ Result<std::string> CREATEIBAN(std::string_view cBlz, std::string_view cKonto) {
   if (first == std::string::npos || konto.size() - first > 10) return Status::invalid(kKontoFehlerhaft);
   konto = padLeft(konto.substr(first), 10, '0');
   std::string bban = blz + konto;
-  auto check = IbanCheckDigits("DE", bban);
+  auto check = ibanCheckDigits("DE", bban);
   if (!check) return check.status();
   return "DE" + *check + bban;
 }
 
-Result<std::string> BILDEIBANNR(std::string_view cKonto, std::string_view cBlz) {
-  auto iban = CREATEIBAN(cBlz, cKonto);
+Result<std::string> groupedIbanOf(std::string_view cKonto, std::string_view cBlz) {
+  auto iban = makeIban(cBlz, cKonto);
   if (!iban) return iban.status();
-  return GroupIban(*iban);
+  return groupIban(*iban);
 }
 
-Result<GermanAccount> SplitGermanIban(std::string_view iban) {
-  std::string c = CompactIban(iban);
-  Status s = CheckIban(c);
+Result<GermanAccount> splitGermanIban(std::string_view iban) {
+  std::string c = compactIban(iban);
+  Status s = checkIban(c);
   if (!s.isOk()) return s;
-  if (c.compare(0, 2, "DE") != 0) return Status::invalid("IBAN >" + GroupIban(c) + "< ist keine deutsche IBAN.");
+  if (c.compare(0, 2, "DE") != 0) return Status::invalid("IBAN >" + groupIban(c) + "< ist keine deutsche IBAN.");
   return GermanAccount{c.substr(4, 8), c.substr(12, 10)};
 }
 
-std::string CompactIban(std::string_view iban) {
+std::string compactIban(std::string_view iban) {
   std::string out;
   for (char c : iban) {
     if (c == ' ') continue;
@@ -115,8 +115,8 @@ std::string CompactIban(std::string_view iban) {
   return out;
 }
 
-std::string GroupIban(std::string_view iban) {
-  std::string c = CompactIban(iban), out;
+std::string groupIban(std::string_view iban) {
+  std::string c = compactIban(iban), out;
   for (size_t i = 0; i < c.size(); ++i) {
     if (i > 0 && i % 4 == 0) out += ' ';
     out += c[i];
@@ -124,14 +124,14 @@ std::string GroupIban(std::string_view iban) {
   return out;
 }
 
-int IbanLength(std::string_view country) {
+int ibanLength(std::string_view country) {
   for (const auto& [code, length] : kLengths)
     if (country == code) return length;
   return 0;
 }
 
-Status CheckIban(std::string_view iban) {
-  std::string c = CompactIban(iban);
+Status checkIban(std::string_view iban) {
+  std::string c = compactIban(iban);
   const std::string shown = "IBAN >" + std::string(trim(iban)) + "<";
   if (c.empty()) return Status::invalid("IBAN fehlt.");
   for (char ch : c)
@@ -140,7 +140,7 @@ Status CheckIban(std::string_view iban) {
     return Status::invalid(shown + " beginnt nicht mit Länderkennzeichen und Prüfziffer.");
   }
   const std::string country = c.substr(0, 2);
-  const int length = IbanLength(country);
+  const int length = ibanLength(country);
   if (length == 0) return Status::invalid(shown + ": Länderkennzeichen " + country + " ist nicht bekannt.");
   if (static_cast<int>(c.size()) != length) {
     return Status::invalid(shown + " hat " + std::to_string(c.size()) + " Stellen, für " + country + " sind " +
@@ -152,7 +152,7 @@ Status CheckIban(std::string_view iban) {
   }
   std::string digits;
   toDigits(c.substr(4) + c.substr(0, 4), digits);
-  if (Mod97(digits) != 1) return Status::invalid(shown + ": Prüfziffer falsch.");
+  if (mod97(digits) != 1) return Status::invalid(shown + ": Prüfziffer falsch.");
   return Status::ok();
 }
 
@@ -166,7 +166,7 @@ TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::stri
     return out;
   }
   if (out.iban.compare(0, 2, "DE") != 0 || trim(blz).empty() || trim(konto).empty()) return out;
-  auto formed = BILDEIBANNR(konto, blz);
+  auto formed = groupedIbanOf(konto, blz);
   if (!formed) return out;  // the account fields are checked on their own
   out.formed = *formed;
   if (out.formed != out.iban) {

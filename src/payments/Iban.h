@@ -4,9 +4,9 @@
 // form in blocks of four. Every IBAN rule of the program lives here; the
 // account-number check methods of the German banks will join them.
 //
-//   auto iban = CREATEIBAN("37040044", "532013000");   // "DE89370400440532013000"
-//   auto shown = BILDEIBANNR("532013000", "37040044"); // "DE89 3704 0044 0532 0130 00"
-//   Status s = CheckIban("DE89 3704 0044 0532 0130 00");
+//   auto iban = makeIban("37040044", "532013000");   // "DE89370400440532013000"
+//   auto shown = groupedIbanOf("532013000", "37040044"); // "DE89 3704 0044 0532 0130 00"
+//   Status s = checkIban("DE89 3704 0044 0532 0130 00");
 #pragma once
 
 #include <string>
@@ -24,40 +24,42 @@ inline constexpr const char* kKontoFehlerhaft = "Kontonummer fehlt oder ist fehl
 // The German IBAN without blanks from the bank code (8 digits, above 0) and
 // the account number (digits only, above 0, at most 10 significant digits;
 // leading zeros and surrounding blanks are allowed: "000012345678").
-Result<std::string> CREATEIBAN(std::string_view cBlz, std::string_view cKonto);
+// Routine CREATEIBAN.
+Result<std::string> makeIban(std::string_view cBlz, std::string_view cKonto);
 // The same IBAN in groups of four separated by one blank (27 characters).
-Result<std::string> BILDEIBANNR(std::string_view cKonto, std::string_view cBlz);
+// Routine BILDEIBANNR.
+Result<std::string> groupedIbanOf(std::string_view cKonto, std::string_view cBlz);
 
 // Bank code and account number of a German IBAN (blanks allowed).
 struct GermanAccount {
   std::string blz;    // 8 digits
   std::string konto;  // 10 digits with leading zeros
 };
-Result<GermanAccount> SplitGermanIban(std::string_view iban);
+Result<GermanAccount> splitGermanIban(std::string_view iban);
 
 // The two check digits for a country code and a BBAN (letters count as
 // 10..35): 98 minus the remainder of BBAN + country + "00" modulo 97.
 // Refuses characters other than digits and letters A to Z.
-Result<std::string> IbanCheckDigits(std::string_view country, std::string_view bban);
+Result<std::string> ibanCheckDigits(std::string_view country, std::string_view bban);
 
 // The remainder modulo 97 of a long decimal number given as digits, taken
 // in pieces of eight digits behind the two-digit remainder carried so far.
-int Mod97(std::string_view digits);
+int mod97(std::string_view digits);
 
 // The IBAN in upper case without blanks.
-std::string CompactIban(std::string_view iban);
+std::string compactIban(std::string_view iban);
 // The IBAN in groups of four characters separated by one blank.
-std::string GroupIban(std::string_view iban);
+std::string groupIban(std::string_view iban);
 
 // Checks an IBAN as typed (blanks allowed, letters in either case): known
 // country, its length, only digits and letters, the check digits; German
 // IBANs have digits only after the country code. The message is German and
 // names the IBAN.
-Status CheckIban(std::string_view iban);
+Status checkIban(std::string_view iban);
 
 // The length of an IBAN of the country (ISO 13616 registry); 0 when the
 // country is not known.
-int IbanLength(std::string_view country);
+int ibanLength(std::string_view country);
 
 // An IBAN the clerk typed, checked against the bank code and account number
 // of the same record. The typed IBAN must pass CheckIban (length of its

@@ -49,7 +49,7 @@ bool MandateGeneration::OfMandant(std::string_view mitgnr, std::string_view mand
   for (const auto& m : mandants)
     if (!trim(m).empty()) ++codes;
   if (codes < 2) return true;
-  return common::CHECKMANDANT(mitgnr, mandants) == std::string(trim(mandant));
+  return common::mandantOf(mitgnr, mandants) == std::string(trim(mandant));
 }
 
 Result<MandateSurvey> MandateGeneration::Survey(xbase::WorkArea& bank, std::string_view sequence,

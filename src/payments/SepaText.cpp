@@ -46,7 +46,7 @@ bool isUpper(char32_t c) {
 
 }  // namespace
 
-std::string SEPAZEICHEN(std::string_view cText) {
+std::string firstNonSepaChar(std::string_view cText) {
   std::string_view text = trimRight(cText);
   for (size_t i = 0; i < text.size();) {
     size_t start = i;
@@ -57,7 +57,7 @@ std::string SEPAZEICHEN(std::string_view cText) {
   return " ";
 }
 
-std::string ERSETZEUMLAUT(std::string_view cText) {
+std::string replaceUmlauts(std::string_view cText) {
   static const Replacement kTable[] = {
       {U'ä', "ae"}, {U'ö', "oe"}, {U'ü', "ue"}, {U'Ä', "AE"}, {U'Ö', "OE"}, {U'Ü', "UE"},
       {U'ß', "ss"}, {U'á', "a"},  {U'à', "a"},  {U'&', "u"},  {U'É', "E"},  {U'\'', ""},
@@ -116,7 +116,7 @@ char nearestSign(char32_t c) {
 }  // namespace
 
 std::string toSepaText(std::string_view text) {
-  std::string replaced = ERSETZEUMLAUT(text);
+  std::string replaced = replaceUmlauts(text);
   std::string out;
   out.reserve(replaced.size());
   for (size_t i = 0; i < replaced.size();) {
@@ -146,7 +146,7 @@ bool isSepaText(std::string_view text) {
   return true;
 }
 
-std::string ERSETZEUMLAUTPRUEFUNG(std::string_view cText) {
+std::string replaceUmlautsForCheck(std::string_view cText) {
   static const Replacement kTable[] = {
       {U'ä', "AE"}, {U'ö', "OE"}, {U'ü', "UE"}, {U'Ä', "AE"}, {U'Ö', "OE"}, {U'Ü', "UE"},
       {U'ß', "SS"}, {U'é', "E"},  {U'á', "A"},  {U'è', "E"},  {U'à', "A"},  {U'&', "u"},

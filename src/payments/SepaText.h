@@ -14,7 +14,8 @@ inline constexpr std::string_view kSepaZeichen =
 // The first character of the right-trimmed text that is not in the SEPA
 // character set (as UTF-8, "ä" stays "ä"), or a single blank when every
 // character is allowed (also for an empty text).
-std::string SEPAZEICHEN(std::string_view cText);
+// Routine SEPAZEICHEN.
+std::string firstNonSepaChar(std::string_view cText);
 
 // The account holder's replacement: "ä" "ö" "ü" "Ä" "Ö" "Ü" "ß" "á" "à" "&"
 // "É" "'" "È" "Ó" "é" "è" become "ae" "oe" "ue" "AE" "OE" "UE" "ss" "a" "a"
@@ -22,13 +23,15 @@ std::string SEPAZEICHEN(std::string_view cText);
 // when it stands at the second place and the character after it is upper
 // case, or when the character before it is upper case ("STRAßE" gives
 // "STRASSE", "Weiß" gives "Weiss").
-std::string ERSETZEUMLAUT(std::string_view cText);
+// Routine ERSETZEUMLAUT.
+std::string replaceUmlauts(std::string_view cText);
 
 // The shorter replacement of the account check run, whose results are
 // capitals: "ä" "ö" "ü" "Ä" "Ö" "Ü" "ß" "é" "á" "è" "à" "&" become "AE" "OE"
 // "UE" "AE" "OE" "UE" "SS" "E" "A" "E" "A" "u"; everything else stays
 // ("Müller & Söhne" gives "MUEller u SOEhne").
-std::string ERSETZEUMLAUTPRUEFUNG(std::string_view cText);
+// Routine ERSETZEUMLAUTPRUEFUNG.
+std::string replaceUmlautsForCheck(std::string_view cText);
 
 // A text as it may go into a bank file: the account holder's replacement
 // above first, then the remaining Latin letters without their accents ("ç"

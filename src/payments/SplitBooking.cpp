@@ -57,7 +57,7 @@ SplitResult SplitBooking::Book(xbase::WorkArea& m, xbase::WorkArea& journal, con
       common::BookingOptions o;
       o.cZahlweg = row.route;
       o.lAsPayment = true;
-      auto booked = common::BUCHEN(ui, facts, journal, *nr, common::buchart::kSonderkosten, -row.haben, row.date,
+      auto booked = common::bookToJournal(ui, facts, journal, *nr, common::buchart::kSonderkosten, -row.haben, row.date,
                                    row.text, o);
       s = booked.status();
     }

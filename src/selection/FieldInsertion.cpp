@@ -4,7 +4,7 @@
 
 namespace zev::selection {
 
-std::string FieldReference(const FieldRow& row, InsertionMode mode) {
+std::string fieldReference(const FieldRow& row, InsertionMode mode) {
   const std::string table = toUpperAscii(trim(row.dbfName));
   const std::string name = std::string(trim(row.fieldName));
   std::string ref = (table.empty() || table == "MITGLIED") ? name : table + "->" + name;
@@ -15,8 +15,8 @@ std::string FieldReference(const FieldRow& row, InsertionMode mode) {
   return ref;
 }
 
-std::string FieldInsertion(const FieldRow& row, Date today, InsertionMode mode) {
-  const std::string ref = FieldReference(row, mode);
+std::string fieldInsertion(const FieldRow& row, Date today, InsertionMode mode) {
+  const std::string ref = fieldReference(row, mode);
   switch (row.type) {
     case 'D':
       return ref + " <= CTOD(\"" + today.toGerman() + "\")";
@@ -31,7 +31,7 @@ std::string FieldInsertion(const FieldRow& row, Date today, InsertionMode mode) 
   }
 }
 
-std::string JoinCondition(std::string_view current, std::string_view part) {
+std::string joinCondition(std::string_view current, std::string_view part) {
   size_t end = current.size();
   while (end > 0 && (current[end - 1] == ' ' || current[end - 1] == '\r' || current[end - 1] == '\n' ||
                      current[end - 1] == '\t'))

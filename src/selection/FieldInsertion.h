@@ -3,8 +3,8 @@
 // in, joined to what the edit holds already with " .and. ".
 //
 //   FieldRow row{"MITGLIED", "ENDEM", 'D', 8};
-//   std::string part = FieldInsertion(row, today);        // ENDEM <= CTOD("02.03.2026")
-//   edit = JoinCondition(edit, part);                      // "... .and. ENDEM <= ..."
+//   std::string part = fieldInsertion(row, today);        // ENDEM <= CTOD("02.03.2026")
+//   edit = joinCondition(edit, part);                      // "... .and. ENDEM <= ..."
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ struct InsertionMode {
 
 // The field reference: DBFNAME + "->" + FIELD_NAME, the bare name for
 // MITGLIED (and for a row without DBFNAME).
-std::string FieldReference(const FieldRow& row, InsertionMode mode = {});
+std::string fieldReference(const FieldRow& row, InsertionMode mode = {});
 
 // The part a double click inserts:
 //   date       <ref> <= CTOD("dd.mm.yyyy")   (today)
@@ -39,11 +39,11 @@ std::string FieldReference(const FieldRow& row, InsertionMode mode = {});
 //   numeric    <ref> = 0
 //   memo       "???" $ <ref>
 //   logical    <ref>
-std::string FieldInsertion(const FieldRow& row, Date today, InsertionMode mode = {});
+std::string fieldInsertion(const FieldRow& row, Date today, InsertionMode mode = {});
 
 // The edit's text with `part` appended; " .and. " between them when the edit
 // already holds text (trailing blanks and line breaks of the edit are kept
 // out of the join).
-std::string JoinCondition(std::string_view current, std::string_view part);
+std::string joinCondition(std::string_view current, std::string_view part);
 
 }  // namespace zev::selection

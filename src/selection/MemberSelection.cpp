@@ -5,8 +5,8 @@
 #include "base/StringUtil.h"
 #include "data/AppData.h"
 #include "selection/SelectionSums.h"
-#include "xbase/SeekKey.h"
 #include "xbase/expr/Selektion.h"
+#include "xbase/SeekKey.h"
 
 namespace zev::selection {
 namespace {
@@ -23,18 +23,18 @@ int orderOf(xbase::WorkArea& area, const std::string& tag) {
 
 }  // namespace
 
-UserMessage SelectionRejection(const std::string& fault) {
+UserMessage selectionRejection(const std::string& fault) {
   return UserMessage{fault, xbase::expr::kFehlerhafteSelektion, MessageIcon::Stop};
 }
 
-UserMessage SelectionAccepted(std::string_view condition) {
+UserMessage selectionAccepted(std::string_view condition) {
   std::string text(condition);
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
   return UserMessage{"Hinweis", "Aktive Bedingung: \r\n" + std::string(trim(text)), MessageIcon::Information};
 }
 
-MemberSelectionSetup MemberSelectionSetup::FromAppData(data::AppData& data) {
+MemberSelectionSetup MemberSelectionSetup::fromAppData(data::AppData& data) {
   MemberSelectionSetup s;
   s.mitglied = data.oMitglieder ? data.oMitglieder->area() : nullptr;
   s.resolver = &data.session().env();
@@ -46,16 +46,16 @@ MemberSelectionSetup MemberSelectionSetup::FromAppData(data::AppData& data) {
   return s;
 }
 
-MemberSelectionSetup& MemberSelectionSetup::Also(xbase::WorkArea* area, std::string tag) {
+MemberSelectionSetup& MemberSelectionSetup::also(xbase::WorkArea* area, std::string tag) {
   if (area) related.push_back({area, std::move(tag)});
   return *this;
 }
 
 MemberSelection::MemberSelection(MemberSelectionSetup setup) : setup_(std::move(setup)) {}
 
-MemberSelection::~MemberSelection() { (void)Restore(); }
+MemberSelection::~MemberSelection() { (void)restore(); }
 
-Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_view condition,
+Result<std::unique_ptr<MemberSelection>> MemberSelection::prepare(std::string_view condition,
                                                                   MemberSelectionSetup setup, Ui* ui) {
   if (!setup.mitglied) {
     const std::string text = "Die Mitgliedertabelle ist nicht geöffnet.";
@@ -66,10 +66,10 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_vi
   MemberSelectionSetup& s = sel->setup_;
   sel->condition_ = std::string(condition);
   sel->sums_ = std::make_unique<SelectionSums>(*s.mitglied, s.rechtsch);
-  ZEV_RETURN_IF_ERROR(sel->sums_->Register(sel->registry_));
+  ZEV_RETURN_IF_ERROR(sel->sums_->registerView(sel->registry_));
   if (s.extraFunctions) ZEV_RETURN_IF_ERROR(s.extraFunctions(sel->registry_));
 
-  // Remember where the related tables stand, for Restore().
+  // Remember where the related tables stand, for restore().
   for (auto& r : s.related) {
     Saved saved;
     if (r.area) {
@@ -82,7 +82,7 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_vi
   sel->restored_ = false;
 
   // The check runs on the member MITGLIED stands on, with its rows.
-  ZEV_RETURN_IF_ERROR(sel->PositionRelated());
+  ZEV_RETURN_IF_ERROR(sel->positionRelated());
   xbase::expr::CompileOptions opt;
   opt.area = s.mitglied;
   opt.resolver = s.resolver;
@@ -91,7 +91,7 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_vi
   auto check = xbase::expr::checkSelektion(condition, opt, false, s.requireLogical);
   if (!check.valid) {
     const std::string fault = check.message ? check.message->title : std::string("Fehler");
-    if (ui) ui->show(SelectionRejection(fault));
+    if (ui) ui->show(selectionRejection(fault));
     return Status::invalid(fault);
   }
   sel->expression_ = std::move(check.expression);
@@ -104,7 +104,7 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::Prepare(std::string_vi
   return sel;
 }
 
-Status MemberSelection::PositionRelated() { return position(Which::All); }
+Status MemberSelection::positionRelated() { return position(Which::All); }
 
 Status MemberSelection::position(Which which) {
   xbase::WorkArea& member = *setup_.mitglied;
@@ -132,7 +132,7 @@ Status MemberSelection::position(Which which) {
   return Status::ok();
 }
 
-Result<bool> MemberSelection::Selects() {
+Result<bool> MemberSelection::selects() {
   if (!expression_) {
     ZEV_RETURN_IF_ERROR(position(Which::All));
     return true;
@@ -146,12 +146,12 @@ Result<bool> MemberSelection::Selects() {
   return *keep;
 }
 
-Result<bool> MemberSelection::SelectsRecord(uint32_t recNo) {
+Result<bool> MemberSelection::selectsRecord(uint32_t recNo) {
   ZEV_RETURN_IF_ERROR(setup_.mitglied->goTo(recNo));
-  return Selects();
+  return selects();
 }
 
-Status MemberSelection::ForEachSelected(const std::function<Result<bool>(xbase::WorkArea& member)>& each,
+Status MemberSelection::forEachSelected(const std::function<Result<bool>(xbase::WorkArea& member)>& each,
                                         const std::function<bool()>& cancelled) {
   xbase::WorkArea& member = *setup_.mitglied;
   tested_ = selected_ = 0;
@@ -159,7 +159,7 @@ Status MemberSelection::ForEachSelected(const std::function<Result<bool>(xbase::
   while (!member.eof()) {
     if (cancelled && cancelled()) return Status::cancelled("Abbruch");
     ++tested_;
-    auto keep = Selects();
+    auto keep = selects();
     if (!keep) return keep.status();
     if (*keep) {
       ++selected_;
@@ -175,7 +175,7 @@ Status MemberSelection::ForEachSelected(const std::function<Result<bool>(xbase::
   return Status::ok();
 }
 
-Status MemberSelection::Restore() {
+Status MemberSelection::restore() {
   if (restored_) return Status::ok();
   restored_ = true;
   Status first = Status::ok();

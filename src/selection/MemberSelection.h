@@ -1,5 +1,5 @@
 // A member condition prepared for a run: compiled once (pseudo-fields
-// replaced, SummeOBG(), Summe1OBG() and SummeOPRM() registered), checked
+// replaced, openAmounts(), openAmountsWithoutDues() and openPremiums() registered), checked
 // like "Prüfen" does, and then asked member by member. Before each test the
 // related tables (RECHTSCH, MITGBANK, MIPERSON and those the run names)
 // are put on the member, so RECHTSCH->OPRM1 or MIPERSON->NAME2 read the
@@ -12,9 +12,9 @@
 //
 // How a run loops over the selected members:
 //
-//   auto sel = MemberSelection::Prepare(page.Condition(), MemberSelectionSetup::FromAppData(data), &ui);
+//   auto sel = MemberSelection::prepare(page.condition(), MemberSelectionSetup::fromAppData(data), &ui);
 //   if (!sel) return;                         // the clerk was told why
-//   Status s = (*sel)->ForEachSelected([&](xbase::WorkArea& member) -> Result<bool> {
+//   Status s = (*sel)->forEachSelected([&](xbase::WorkArea& member) -> Result<bool> {
 //     ...                                     // member and related tables stand on the member
 //     return true;                            // false stops the run
 //   });
@@ -22,14 +22,14 @@
 // or by hand, in any order and range of MITGLIED:
 //
 //   for (...; !members.eof(); members.skip()) {
-//     auto keep = (*sel)->Selects();          // positions the related tables, tests
+//     auto keep = (*sel)->selects();          // positions the related tables, tests
 //     if (!keep) return keep.status();
 //     if (!*keep) continue;
 //     ...
 //   }
 //
 // An empty condition selects every member. The related tables get the order
-// keyed by MITGNR for the run; Restore() (and the destructor) put their
+// keyed by MITGNR for the run; restore() (and the destructor) put their
 // orders and records back, so the dialogs that share them see no change.
 // Every table named in the setup must stay open while the selection lives.
 #pragma once
@@ -45,10 +45,10 @@
 #include "base/Status.h"
 #include "base/Ui.h"
 #include "base/UserMessage.h"
-#include "xbase/RecordSource.h"
-#include "xbase/WorkArea.h"
 #include "xbase/expr/Expression.h"
 #include "xbase/expr/FunctionRegistry.h"
+#include "xbase/RecordSource.h"
+#include "xbase/WorkArea.h"
 
 namespace zev::data {
 class AppData;
@@ -79,9 +79,9 @@ struct MemberSelectionSetup {
 
   // MITGLIED with RECHTSCH (IMIRECHT), MITGBANK and MIPERSON from the
   // permanently open tables of the application.
-  static MemberSelectionSetup FromAppData(data::AppData& data);
+  static MemberSelectionSetup fromAppData(data::AppData& data);
   // A further table the run needs on the member (MAHNB, MITGVERW, ...).
-  MemberSelectionSetup& Also(xbase::WorkArea* area, std::string tag = {});
+  MemberSelectionSetup& also(xbase::WorkArea* area, std::string tag = {});
 };
 
 class MemberSelection {
@@ -95,34 +95,34 @@ class MemberSelection {
   // shown through `ui` when given (title: the fault, text: "Fehlerhafte
   // Selektion, bitte Schreibweise überprüfen!") and returned as an error
   // whose message is the fault; so is a member table that is not open.
-  static Result<std::unique_ptr<MemberSelection>> Prepare(std::string_view condition, MemberSelectionSetup setup,
+  static Result<std::unique_ptr<MemberSelection>> prepare(std::string_view condition, MemberSelectionSetup setup,
                                                           Ui* ui = nullptr);
 
-  bool Empty() const { return !expression_.has_value(); }
-  const std::string& Condition() const { return condition_; }
+  bool isEmpty() const { return !expression_.has_value(); }
+  const std::string& condition() const { return condition_; }
 
   // Puts the related tables on the member MITGLIED stands on.
-  Status PositionRelated();
+  Status positionRelated();
   // The condition on the member MITGLIED stands on (true when empty); the
   // related tables the condition reads are put on the member first, the
   // others when it is selected, so a selected member has all its rows at
   // hand and a passed-over one costs only what its test needs.
-  Result<bool> Selects();
+  Result<bool> selects();
   // Goes to the member record first.
-  Result<bool> SelectsRecord(uint32_t recNo);
+  Result<bool> selectsRecord(uint32_t recNo);
 
   // Walks MITGLIED in its current order (and scope) from the top and calls
   // `each` for every selected member; `each` returning false, or
   // `cancelled` returning true (asked before every member), ends the walk.
   // Deleted records are passed over as the table's setting says.
-  Status ForEachSelected(const std::function<Result<bool>(xbase::WorkArea& member)>& each,
+  Status forEachSelected(const std::function<Result<bool>(xbase::WorkArea& member)>& each,
                          const std::function<bool()>& cancelled = {});
-  // Members tested and selected by the last ForEachSelected.
-  int64_t Tested() const { return tested_; }
-  int64_t SelectedCount() const { return selected_; }
+  // Members tested and selected by the last forEachSelected.
+  int64_t tested() const { return tested_; }
+  int64_t selectedCount() const { return selected_; }
 
   // The related tables back to the order and record they had before.
-  Status Restore();
+  Status restore();
 
  private:
   explicit MemberSelection(MemberSelectionSetup setup);
@@ -148,9 +148,9 @@ class MemberSelection {
 };
 
 // The rejection message of a faulty condition whose fault is `fault`.
-UserMessage SelectionRejection(const std::string& fault);
+UserMessage selectionRejection(const std::string& fault);
 // "Aktive Bedingung: " + line break + the condition (line breaks as blanks),
 // title "Hinweis": what "Prüfen" shows for a valid condition.
-UserMessage SelectionAccepted(std::string_view condition);
+UserMessage selectionAccepted(std::string_view condition);
 
 }  // namespace zev::selection

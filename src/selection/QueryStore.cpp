@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "xbase/SeekKey.h"
 
 namespace zev::selection {
@@ -37,12 +37,12 @@ Status writeQuery(xbase::WorkArea& a, const std::string& key, std::string_view c
 
 }  // namespace
 
-QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::string_view condition,
+QueryStore::Saved QueryStore::saveQuery(char type, std::string_view name, std::string_view condition,
                                         std::string_view sachb, Date today) {
   if (trim(name).empty() || trim(condition).empty()) return Saved::Nothing;
   xbase::WorkArea* area = queries_.area();
   if (!area) return Saved::Failed;
-  const common::SavedPosition before(*area);
+  data::KeptPosition before(*area);
   const std::string key = queryKey(type, name);
   auto report = [&](const Status&) {
     ui_.messageBox({"Fehler", kQueryNotSaved, Buttons::Ok, MessageIcon::Stop, 0});
@@ -54,7 +54,7 @@ QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::s
     report(found.status());
   } else if (*found) {
     // The row exists: it is replaced, under its lock.
-    if (queries_.LockCurrent("Queries")) {
+    if (queries_.lockCurrent("Queries")) {
       Status s = writeQuery(*area, key, condition, sachb, today);
       if (s.isOk()) s = area->commit();
       if (s.isOk()) {
@@ -63,9 +63,9 @@ QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::s
         (void)area->revert();
         report(s);
       }
-      (void)queries_.Unlock();
+      (void)queries_.unlock();
     }
-  } else if (queries_.AppendBlank()) {
+  } else if (queries_.appendBlank()) {
     Status s = writeQuery(*area, key, condition, sachb, today);
     if (s.isOk()) s = area->commit();
     if (s.isOk()) {
@@ -77,16 +77,15 @@ QueryStore::Saved QueryStore::SAVEQUERY(char type, std::string_view name, std::s
       (void)area->commit();
       report(s);
     }
-    (void)queries_.Unlock();
+    (void)queries_.unlock();
   }
-  (void)before.restore(*area);
   return outcome;
 }
 
-Result<std::optional<std::string>> QueryStore::Condition(char type, std::string_view name) {
+Result<std::optional<std::string>> QueryStore::condition(char type, std::string_view name) {
   xbase::WorkArea* area = queries_.area();
   if (!area) return Status::invalid("QUERIES ist nicht geöffnet");
-  const common::SavedPosition before(*area);
+  data::KeptPosition before(*area);
   auto found = seekQuery(*area, queryKey(type, name));
   std::optional<std::string> condition;
   Status s = found.status();
@@ -95,7 +94,7 @@ Result<std::optional<std::string>> QueryStore::Condition(char type, std::string_
     if (text) condition = std::move(*text);
     else s = text.status();
   }
-  Status back = before.restore(*area);
+  Status back = before.restore();
   ZEV_RETURN_IF_ERROR(s);
   ZEV_RETURN_IF_ERROR(back);
   return condition;

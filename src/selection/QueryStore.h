@@ -4,8 +4,8 @@
 // legal-advice register.
 //
 //   QueryStore store(*data.oQuery, data.ui());
-//   store.SAVEQUERY('0', "Säumige", "SUMOBG > 0", data.cUserid, today);
-//   auto c = store.Condition('0', "Säumige");   // "SUMOBG > 0"
+//   store.saveQuery('0', "Säumige", "SUMOBG > 0", data.cUserid, today);
+//   auto c = store.condition('0', "Säumige");   // "SUMOBG > 0"
 #pragma once
 
 #include <optional>
@@ -15,7 +15,7 @@
 #include "base/Date.h"
 #include "base/Status.h"
 #include "base/Ui.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 
 namespace zev::selection {
 
@@ -25,7 +25,7 @@ inline constexpr int kQueryNameLength = 25;
 
 class QueryStore {
  public:
-  QueryStore(data::QD_NETTABLE& queries, Ui& ui) : queries_(queries), ui_(ui) {}
+  QueryStore(data::SharedTable& queries, Ui& ui) : queries_(queries), ui_(ui) {}
 
   enum class Saved { Nothing, Appended, Replaced, Failed };
 
@@ -36,15 +36,16 @@ class QueryStore {
   // otherwise, and nothing is written). A failed write is reported
   // ("Datensatz kann nicht gespeichert werden !" ...). The table's order and
   // record are left as they were.
-  Saved SAVEQUERY(char type, std::string_view name, std::string_view condition, std::string_view sachb,
+  // Routine SAVEQUERY.
+  Saved saveQuery(char type, std::string_view name, std::string_view condition, std::string_view sachb,
                   Date today);
 
   // The condition stored under type + name (UTF-8), nullopt when there is
   // no such row.
-  Result<std::optional<std::string>> Condition(char type, std::string_view name);
+  Result<std::optional<std::string>> condition(char type, std::string_view name);
 
  private:
-  data::QD_NETTABLE& queries_;
+  data::SharedTable& queries_;
   Ui& ui_;
 };
 

@@ -7,32 +7,32 @@
 //
 // How a dialog adds the page (three forwarding lines, nothing else):
 //
-//   class LISTEN : public fw::QD_TABDLG {
+//   class ListsDialog : public fw::TabDialog {
 //     selection::SelectionPage selection_;
 //    public:
-//     LISTEN(fw::QD_APP& app, data::AppData& data, const fw::DbViewRegistry& views)
-//         : QD_TABDLG(app, "LISTEN"), selection_(*this, {data, &views}) {}
-//     void Declare(fw::DialogLayout& d) override {
+//     ListsDialog(fw::Application& app, data::AppData& data, const fw::DbViewRegistry& views)
+//         : TabDialog(app, "LISTEN"), selection_(*this, {data, &views}) {}
+//     void declare(fw::DialogLayout& d) override {
 //       ... the dialog's own pages ...
-//       selection_.Declare(d);                 // page 2000 "Selektion" (offset: 3000, 4000)
+//       selection_.declare(d);                 // page 2000 "Selektion" (offset: 3000, 4000)
 //     }
-//     void OnInitDialog() override {
-//       selection_.OnInitDialog();             // field list, indicator, SQL box
-//       QD_TABDLG::OnInitDialog();
+//     void onInitDialog() override {
+//       selection_.onInitDialog();             // field list, indicator, SQL box
+//       TabDialog::onInitDialog();
 //     }
-//     void OnCommand(int id, int code) override {
-//       if (selection_.OnCommand(id, code)) return;
+//     void onCommand(int id, int code) override {
+//       if (selection_.onCommand(id, code)) return;
 //       ... the dialog's own buttons; on "Start":
-//       auto sel = selection_.Prepare();       // checked, compiled; an error: the clerk was told
+//       auto sel = selection_.prepare();       // checked, compiled; an error: the clerk was told
 //       if (!sel) return;
-//       (*sel)->ForEachSelected(...);          // see MemberSelection.h
-//       QD_TABDLG::OnCommand(id, code);
+//       (*sel)->forEachSelected(...);          // see MemberSelection.h
+//       TabDialog::onCommand(id, code);
 //     }
 //   };
 //
 // A dialog whose page has another number passes {.ids = {1000}} (3003, 3161,
 // ...) or {2000}. The indicator 1112 lies on the page unless the dialog
-// declares it elsewhere itself (indicatorOnPage = false, DeclareIndicator on
+// declares it elsewhere itself (indicatorOnPage = false, declareIndicator on
 // a row of its own page).
 #pragma once
 
@@ -53,12 +53,12 @@ class AppData;
 }
 
 namespace zev::fw {
-class QD_WDIALOG;
+class Dialog;
 class DialogLayout;
 class LayoutBox;
 class LayoutRow;
 class DbViewRegistry;
-class DBVIEW;
+class TableViewDialog;
 }  // namespace zev::fw
 
 namespace zev::selection {
@@ -80,58 +80,58 @@ struct SelectionPageOptions {
 
 class SelectionPage {
  public:
-  SelectionPage(fw::QD_WDIALOG& dialog, SelectionPageOptions options);
+  SelectionPage(fw::Dialog& dialog, SelectionPageOptions options);
   ~SelectionPage();
   SelectionPage(const SelectionPage&) = delete;
   SelectionPage& operator=(const SelectionPage&) = delete;
 
   // In the dialog's Declare: the page (its id ids.page()) with its controls.
-  void Declare(fw::DialogLayout& layout);
+  void declare(fw::DialogLayout& layout);
   // The controls into a box the dialog made itself (its own page or group).
-  void DeclareInto(fw::LayoutBox& box);
+  void declareInto(fw::LayoutBox& box);
   // The indicator on a row of the dialog's choice (indicatorOnPage false).
-  static void DeclareIndicator(fw::LayoutRow& row);
+  static void declareIndicator(fw::LayoutRow& row);
 
-  // In the dialog's OnInitDialog: the field list, the indicator, the SQL box.
-  void OnInitDialog();
-  // First thing in the dialog's OnCommand: true when the command was the
+  // In the dialog's onInitDialog: the field list, the indicator, the SQL box.
+  void onInitDialog();
+  // First thing in the dialog's onCommand: true when the command was the
   // page's (its buttons and its condition edit).
-  bool OnCommand(int id, int notifyCode);
+  bool onCommand(int id, int notifyCode);
 
   // The condition as typed (UTF-8) and the name.
-  std::string Condition() const;
-  void SetCondition(std::string_view text);
-  std::string QueryName() const;
+  std::string condition() const;
+  void setCondition(std::string_view text);
+  std::string queryName() const;
   // "als SQL ausführen": checked and visible (server mode only).
-  bool RunAsSql() const;
+  bool runAsSql() const;
 
   // "Prüfen" (CHECKSELEKTION): true when the condition is empty or valid; a
   // fault is shown; `show` also shows "Aktive Bedingung: ..." for a valid one.
-  bool CHECKSELEKTION(bool show);
+  bool checkSelection(bool show);
   // "Speichern" (SAVEQUERY) of the condition under the name.
-  QueryStore::Saved SAVEQUERY();
+  QueryStore::Saved saveQuery();
   // Double click on the field list: inserts the field of the MITGLDF record.
-  void InsertField(int64_t mitgldfRecord);
+  void insertField(int64_t mitgldfRecord);
   // Opens the stored conditions; choosing one fills condition and name.
-  void OpenStoredList();
+  void openStoredList();
   // Fills condition and name from the stored condition of that name.
-  Status TakeStored(std::string_view name);
+  Status takeStored(std::string_view name);
 
   // Checks and compiles the condition for a run over the members (an error
   // when it is faulty; the clerk was told). `setup` defaults to the
   // application's permanently open member tables.
-  Result<std::unique_ptr<MemberSelection>> Prepare();
-  Result<std::unique_ptr<MemberSelection>> Prepare(MemberSelectionSetup setup);
+  Result<std::unique_ptr<MemberSelection>> prepare();
+  Result<std::unique_ptr<MemberSelection>> prepare(MemberSelectionSetup setup);
 
-  const SelectionIds& Ids() const { return options_.ids; }
+  const SelectionIds& ids() const { return options_.ids; }
   // The stored-conditions view this page opened (nullptr when none is open).
-  fw::DBVIEW* StoredListView() const;
+  fw::TableViewDialog* storedListView() const;
 
  private:
   void updateIndicator();
   MemberSelectionSetup defaultSetup() const;
 
-  fw::QD_WDIALOG& dialog_;
+  fw::Dialog& dialog_;
   SelectionPageOptions options_;
   fw::HWND viewHwnd_ = fw::kNoWindow;
 };

@@ -2,9 +2,9 @@
 
 #include "base/StringUtil.h"
 #include "common/SumFunctions.h"
+#include "xbase/expr/Selektion.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/SeekKey.h"
-#include "xbase/expr/Selektion.h"
 
 namespace zev::selection {
 namespace {
@@ -56,13 +56,13 @@ Status SelectionSums::followMember() const {
   return Status::ok();
 }
 
-Result<Money> SelectionSums::SummeOPRM() const {
+Result<Money> SelectionSums::openPremiums() const {
   if (!rechtsch_ || mitglied_.eof()) return Money();
   ZEV_RETURN_IF_ERROR(followMember());
-  return common::SUMMEOPRM(*rechtsch_);
+  return common::openPremiumsTotal(*rechtsch_);
 }
 
-Result<Money> SelectionSums::SummeOBG() const {
+Result<Money> SelectionSums::openAmounts() const {
   if (mitglied_.eof()) return Money();
   Money total;
   for (const char* name : common::kMemberOpenFields) {
@@ -70,23 +70,23 @@ Result<Money> SelectionSums::SummeOBG() const {
     if (!v) return v.status();
     total += *v;
   }
-  auto premiums = SummeOPRM();
+  auto premiums = openPremiums();
   if (!premiums) return premiums.status();
   return total + *premiums;
 }
 
-Result<Money> SelectionSums::Summe1OBG() const {
-  auto total = SummeOBG();
+Result<Money> SelectionSums::openAmountsWithoutDues() const {
+  auto total = openAmounts();
   if (!total || mitglied_.eof()) return total;
   auto current = mitglied_.getMoney("OBTRG");
   if (!current) return current.status();
   return *total - *current;
 }
 
-Status SelectionSums::Register(xbase::expr::FunctionRegistry& registry) const {
-  ZEV_RETURN_IF_ERROR(registry.addFunction(sumFunction("SUMMEOBG", [this] { return SummeOBG(); })));
-  ZEV_RETURN_IF_ERROR(registry.addFunction(sumFunction("SUMME1OBG", [this] { return Summe1OBG(); })));
-  ZEV_RETURN_IF_ERROR(registry.addFunction(sumFunction("SUMMEOPRM", [this] { return SummeOPRM(); })));
+Status SelectionSums::registerView(xbase::expr::FunctionRegistry& registry) const {
+  ZEV_RETURN_IF_ERROR(registry.addFunction(sumFunction("SUMMEOBG", [this] { return openAmounts(); })));
+  ZEV_RETURN_IF_ERROR(registry.addFunction(sumFunction("SUMME1OBG", [this] { return openAmountsWithoutDues(); })));
+  ZEV_RETURN_IF_ERROR(registry.addFunction(sumFunction("SUMMEOPRM", [this] { return openPremiums(); })));
   xbase::expr::ersetzeSummen(registry);
   return Status::ok();
 }

@@ -1,25 +1,25 @@
 // The program functions of member conditions and the pseudo-fields that
 // stand for them:
-//   SummeOBG()  (SUMOBG, MITGLIED->SUMOBG)   all open amounts of the member
+//   openAmounts()  (SUMOBG, MITGLIED->SUMOBG)   all open amounts of the member
 //               and the open premiums of its RECHTSCH record;
-//   Summe1OBG() (SUM1OBG, MITGLIED->SUM1OBG) the same without OBTRG, the
+//   openAmountsWithoutDues() (SUM1OBG, MITGLIED->SUM1OBG) the same without OBTRG, the
 //               current year's dues;
-//   SummeOPRM() (RECHTSCH->SUMOPRM)          the open premiums.
+//   openPremiums() (RECHTSCH->SUMOPRM)          the open premiums.
 // Each function finds the member's RECHTSCH record itself when the table
 // does not stand on it, so a condition gives the same sums whoever
 // positioned the tables (a member without an insurance record adds nothing).
 //
 //   SelectionSums sums(*mitglied, *rechtsch);
 //   FunctionRegistry reg;
-//   sums.Register(reg);              // functions and pseudo-fields
+//   sums.registerView(reg);              // functions and pseudo-fields
 #pragma once
 
 #include <cstdint>
 
 #include "base/Money.h"
 #include "base/Status.h"
-#include "xbase/WorkArea.h"
 #include "xbase/expr/FunctionRegistry.h"
+#include "xbase/WorkArea.h"
 
 namespace zev::selection {
 
@@ -31,12 +31,12 @@ class SelectionSums {
   SelectionSums(xbase::WorkArea& mitglied, xbase::WorkArea* rechtsch);
 
   // Registers SUMMEOBG, SUMME1OBG, SUMMEOPRM and the pseudo-fields.
-  Status Register(xbase::expr::FunctionRegistry& registry) const;
+  Status registerView(xbase::expr::FunctionRegistry& registry) const;
 
   // The sums for the member record the member table stands on.
-  Result<Money> SummeOBG() const;
-  Result<Money> Summe1OBG() const;
-  Result<Money> SummeOPRM() const;
+  Result<Money> openAmounts() const;
+  Result<Money> openAmountsWithoutDues() const;
+  Result<Money> openPremiums() const;
 
  private:
   // Puts RECHTSCH on the member's record (first order keyed by MITGNR)

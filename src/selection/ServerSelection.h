@@ -3,9 +3,9 @@
 // into a SELECT that writes the matching member numbers into a temporary
 // table (MAKECONDITIONFILE), and the run reads that table instead of
 // testing members. Server mode is not built yet; a run asks
-// SelectionPage::RunAsSql() and, when it is set, hands a
+// SelectionPage::runAsSql() and, when it is set, hands a
 // ServerSelectionRequest to the ServerSelection the server layer will
-// provide. Until then RunAsSql() is always false (file-share mode).
+// provide. Until then runAsSql() is always false (file-share mode).
 #pragma once
 
 #include <string>
@@ -29,7 +29,7 @@ class ServerSelection {
   virtual ~ServerSelection() = default;
   // Runs the selection on the server; the matching rows land in #tmpSelect
   // and the follow-up SQL has run.
-  virtual Status MAKECONDITIONFILE(const ServerSelectionRequest& request) = 0;
+  virtual Status makeConditionFile(const ServerSelectionRequest& request) = 0;
 };
 
 }  // namespace zev::selection

@@ -27,13 +27,13 @@ TEST(ClerkCode, FromTheLoginName) {
       {"J\xC3\xB6rg", "01", "99"},  // an umlaut is no letter of the code
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ClerkCode::FromUserName(c.user, c.verein), c.code) << c.user << " / " << c.verein;
+    EXPECT_EQ(ClerkCode::fromUserName(c.user, c.verein), c.code) << c.user << " / " << c.verein;
 }
 
 TEST(ClerkCode, UserNameEndsAtTheFirstControlCharacter) {
-  EXPECT_EQ(ClerkCode::UserName(std::string("anna\0rest", 9)), "anna");
-  EXPECT_EQ(ClerkCode::UserName("bernd\tx"), "bernd");
-  EXPECT_EQ(ClerkCode::UserName(std::string(40, 'k')), std::string(32, 'k'));
+  EXPECT_EQ(ClerkCode::userName(std::string("anna\0rest", 9)), "anna");
+  EXPECT_EQ(ClerkCode::userName("bernd\tx"), "bernd");
+  EXPECT_EQ(ClerkCode::userName(std::string(40, 'k')), std::string(32, 'k'));
 }
 
 }  // namespace

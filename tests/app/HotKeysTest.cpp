@@ -46,8 +46,8 @@ TEST(HotKeys, TableOfKeys) {
   HotKeys keys(clock);
   for (const auto& c : cases) {
     clock.advanceMillis(1000);
-    auto e = keys.Examine(c.key, c.alt, c.ctrl, c.shift);
-    std::string name = HotKeys::KeyName((c.alt ? kAlt : 0) | (c.ctrl ? kCtrl : 0) | (c.shift ? kShift : 0), c.key);
+    auto e = keys.examine(c.key, c.alt, c.ctrl, c.shift);
+    std::string name = HotKeys::keyName((c.alt ? kAlt : 0) | (c.ctrl ? kCtrl : 0) | (c.shift ? kShift : 0), c.key);
     if (c.code < 0) {
       EXPECT_FALSE(e.has_value()) << name;
       continue;
@@ -62,31 +62,31 @@ TEST(HotKeys, TableOfKeys) {
 TEST(HotKeys, AKeyTooSoonAfterTheLastOneOnlyReachesTheControl) {
   test::ManualClockPlatform clock(500000);
   HotKeys keys(clock, 0.4);
-  EXPECT_TRUE(keys.Examine(vk::F(2), false, false, false));
+  EXPECT_TRUE(keys.examine(vk::F(2), false, false, false));
   clock.advanceMillis(399);
-  EXPECT_FALSE(keys.Examine(vk::F(3), false, false, false)) << "within the wait time";
+  EXPECT_FALSE(keys.examine(vk::F(3), false, false, false)) << "within the wait time";
   clock.advanceMillis(1);
-  EXPECT_TRUE(keys.Examine(vk::F(3), false, false, false)) << "the key too soon did not restart the wait";
+  EXPECT_TRUE(keys.examine(vk::F(3), false, false, false)) << "the key too soon did not restart the wait";
   clock.advanceMillis(100);
-  EXPECT_FALSE(keys.Examine(vk::Shift, false, false, true)) << "a modifier alone";
+  EXPECT_FALSE(keys.examine(vk::Shift, false, false, true)) << "a modifier alone";
   clock.advanceMillis(300);
-  EXPECT_TRUE(keys.Examine(vk::Return, false, false, false));
+  EXPECT_TRUE(keys.examine(vk::Return, false, false, false));
 }
 
 TEST(HotKeys, WaitTimeSetting) {
-  EXPECT_DOUBLE_EQ(ParseWaitTime("0.4"), 0.4);
-  EXPECT_DOUBLE_EQ(ParseWaitTime("0,25"), 0.25);
-  EXPECT_DOUBLE_EQ(ParseWaitTime(" 1 "), 1.0);
-  EXPECT_DOUBLE_EQ(ParseWaitTime("0"), 0.0);
-  EXPECT_DOUBLE_EQ(ParseWaitTime("schnell"), 0.4);
-  EXPECT_DOUBLE_EQ(ParseWaitTime("-3"), 0.4);
-  EXPECT_DOUBLE_EQ(ParseWaitTime(""), 0.4);
+  EXPECT_DOUBLE_EQ(parseWaitTime("0.4"), 0.4);
+  EXPECT_DOUBLE_EQ(parseWaitTime("0,25"), 0.25);
+  EXPECT_DOUBLE_EQ(parseWaitTime(" 1 "), 1.0);
+  EXPECT_DOUBLE_EQ(parseWaitTime("0"), 0.0);
+  EXPECT_DOUBLE_EQ(parseWaitTime("schnell"), 0.4);
+  EXPECT_DOUBLE_EQ(parseWaitTime("-3"), 0.4);
+  EXPECT_DOUBLE_EQ(parseWaitTime(""), 0.4);
 }
 
 TEST(HotKeys, KeyNames) {
-  EXPECT_EQ(HotKeys::KeyName(kAlt, vk::F(9)), "Alt-F9");
-  EXPECT_EQ(HotKeys::KeyName(kCtrl, 'W'), "Strg-W");
-  EXPECT_EQ(HotKeys::KeyName(0, vk::Return), "Enter");
+  EXPECT_EQ(HotKeys::keyName(kAlt, vk::F(9)), "Alt-F9");
+  EXPECT_EQ(HotKeys::keyName(kCtrl, 'W'), "Strg-W");
+  EXPECT_EQ(HotKeys::keyName(0, vk::Return), "Enter");
 }
 
 }  // namespace

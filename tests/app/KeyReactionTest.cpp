@@ -24,17 +24,17 @@ ShellFacts memberFocused(char mode = 'A', int page = 1000) {
 TEST(KeyReaction, EnterThatClosedAPasswordPromptDoesNotSave) {
   ShellFacts f;
   f.lEnter = false;  // the prompt's caller cleared it
-  EXPECT_EQ(F_TastenReaktion(13, f).kind, K::ArmEnter);
+  EXPECT_EQ(keyReaction(13, f).kind, K::ArmEnter);
   f.lEnter = true;  // armed by that Enter
-  KeyReaction next = F_TastenReaktion(13, f);
+  KeyReaction next = keyReaction(13, f);
   EXPECT_EQ(next.kind, K::PostMainCommand);
   EXPECT_EQ(next.id, fw::USR_SAVE);
 }
 
 TEST(KeyReaction, EnterWhilePasswordPromptIsOpenNeverSaves) {
   ShellFacts f;
-  f.Slot(2).open = true;
-  EXPECT_EQ(F_TastenReaktion(13, f).kind, K::Nothing);
+  f.inSlot(2).open = true;
+  EXPECT_EQ(keyReaction(13, f).kind, K::Nothing);
 }
 
 TEST(KeyReaction, EnterDoesNotSaveInTheseSituations) {
@@ -44,32 +44,32 @@ TEST(KeyReaction, EnterDoesNotSaveInTheseSituations) {
   };
   const Case cases[] = {
       {"member dialog on its page 3000", [](ShellFacts& f) { f.member = {true, true, true, 'A', 3000}; }},
-      {"legal advice on page 3000", [](ShellFacts& f) { f.Slot(7) = {true, false, false, 'A', 3000}; }},
-      {"landlords on page 4000", [](ShellFacts& f) { f.Slot(9) = {true, false, false, 'A', 4000}; }},
-      {"a table view open", [](ShellFacts& f) { f.Slot(1).open = true; }},
+      {"legal advice on page 3000", [](ShellFacts& f) { f.inSlot(7) = {true, false, false, 'A', 3000}; }},
+      {"landlords on page 4000", [](ShellFacts& f) { f.inSlot(9) = {true, false, false, 'A', 4000}; }},
+      {"a table view open", [](ShellFacts& f) { f.inSlot(1).open = true; }},
       {"the copy window open", [](ShellFacts& f) { f.memberSub[kSubCopy].open = true; }},
       {"the fees window active", [](ShellFacts& f) { f.memberSub[kSubFees] = {true, true}; }},
       {"invoices page 1000 on 1081",
-       [](ShellFacts& f) { f.Slot(30) = {true, true, true, 'A', 1000, 1081}; }},
-      {"e-mail active, not on 2203", [](ShellFacts& f) { f.Slot(41) = {true, true, true, 'A', 1000, 2201}; }},
+       [](ShellFacts& f) { f.inSlot(30) = {true, true, true, 'A', 1000, 1081}; }},
+      {"e-mail active, not on 2203", [](ShellFacts& f) { f.inSlot(41) = {true, true, true, 'A', 1000, 2201}; }},
       {"consultations active on 2000", [](ShellFacts& f) { f.memberSub[kSubConsultations] = {true, true, true, 'A', 2000}; }},
       {"member and word fields open",
        [](ShellFacts& f) {
          f.member.open = true;
-         f.Slot(49).open = true;
+         f.inSlot(49).open = true;
        }},
   };
   for (const auto& c : cases) {
     ShellFacts f;
     c.set(f);
-    EXPECT_EQ(F_TastenReaktion(13, f).kind, K::Nothing) << c.what;
+    EXPECT_EQ(keyReaction(13, f).kind, K::Nothing) << c.what;
   }
   ShellFacts ok;
-  ok.Slot(41) = {true, true, true, 'A', 1000, 2203};
-  EXPECT_EQ(F_TastenReaktion(13, ok).kind, K::PostMainCommand) << "e-mail dialog with the focus on 2203";
+  ok.inSlot(41) = {true, true, true, 'A', 1000, 2203};
+  EXPECT_EQ(keyReaction(13, ok).kind, K::PostMainCommand) << "e-mail dialog with the focus on 2203";
   ShellFacts inv;
-  inv.Slot(30) = {true, true, true, 'A', 2000, 1081};
-  EXPECT_EQ(F_TastenReaktion(13, inv).kind, K::PostMainCommand) << "invoices on another page";
+  inv.inSlot(30) = {true, true, true, 'A', 2000, 1081};
+  EXPECT_EQ(keyReaction(13, inv).kind, K::PostMainCommand) << "invoices on another page";
 }
 
 TEST(KeyReaction, FunctionKeysGoToTheMemberDialogWhileItViewsWithTheFocus) {
@@ -81,7 +81,7 @@ TEST(KeyReaction, FunctionKeysGoToTheMemberDialogWhileItViewsWithTheFocus) {
                         {8, 109},  {9, 110},  {10, 111}, {14, 112}, {15, 115}, {16, 120}, {68, 116},
                         {75, 117}, {69, 118}, {87, 119}, {84, 121}};
   for (const auto& c : cases) {
-    KeyReaction r = F_TastenReaktion(c.n, memberFocused());
+    KeyReaction r = keyReaction(c.n, memberFocused());
     EXPECT_EQ(r.kind, K::PostToWindow) << c.n;
     EXPECT_EQ(r.window, kMember) << c.n;
     EXPECT_EQ(r.id, c.command) << c.n;
@@ -94,30 +94,30 @@ TEST(KeyReaction, FunctionKeysDoNothingElsewhere) {
   notFocused.member.focused = false;
   ShellFacts viewFocused = memberFocused();
   viewFocused.member.focused = false;
-  viewFocused.Slot(1) = {true, true, true};
-  viewFocused.Slot(1).viewType = 12;
+  viewFocused.inSlot(1) = {true, true, true};
+  viewFocused.inSlot(1).viewType = 12;
   ShellFacts noMember;
   for (int n = 1; n <= 10; ++n) {
     for (const ShellFacts* f : {&editing, &notFocused, &viewFocused, &noMember})
-      EXPECT_EQ(F_TastenReaktion(n, *f).kind, K::Nothing) << "F-key reaction " << n;
+      EXPECT_EQ(keyReaction(n, *f).kind, K::Nothing) << "F-key reaction " << n;
   }
 }
 
 TEST(KeyReaction, CursorKeysBrowseTheMemberDialogExceptOnItsListPage) {
-  EXPECT_EQ(F_TastenReaktion(38, memberFocused()), (KeyReaction{K::RecordCommand, 0, fw::USR_PREV}));
-  EXPECT_EQ(F_TastenReaktion(40, memberFocused()), (KeyReaction{K::RecordCommand, 0, fw::USR_NEXT}));
-  EXPECT_EQ(F_TastenReaktion(40, memberFocused('A', 2000)).kind, K::Nothing);
+  EXPECT_EQ(keyReaction(38, memberFocused()), (KeyReaction{K::RecordCommand, 0, fw::USR_PREV}));
+  EXPECT_EQ(keyReaction(40, memberFocused()), (KeyReaction{K::RecordCommand, 0, fw::USR_NEXT}));
+  EXPECT_EQ(keyReaction(40, memberFocused('A', 2000)).kind, K::Nothing);
 }
 
 TEST(KeyReaction, SearchFields) {
   ShellFacts byName = memberFocused();
   byName.orderMitglied = 2;
-  EXPECT_EQ(Describe(F_TastenReaktion(12, byName)), "SearchField 150/201 30..-1");
-  EXPECT_EQ(F_TastenReaktion(12, memberFocused()).kind, K::Nothing) << "F12 only in name order";
+  EXPECT_EQ(describe(keyReaction(12, byName)), "SearchField 150/201 30..-1");
+  EXPECT_EQ(keyReaction(12, memberFocused()).kind, K::Nothing) << "F12 only in name order";
   ShellFacts att = memberFocused();
   att.memberSub[kSubAttachments] = {true, true, true};
   att.memberSub[kSubAttachments].hwnd = 160;
-  EXPECT_EQ(Describe(F_TastenReaktion(83, att)), "SearchField 160/201 0..-1");
+  EXPECT_EQ(describe(keyReaction(83, att)), "SearchField 160/201 0..-1");
 
   struct Case {
     int slot;
@@ -132,36 +132,36 @@ TEST(KeyReaction, SearchFields) {
   };
   for (const auto& c : cases) {
     ShellFacts f;
-    f.Slot(c.slot) = {true, true, true, 'A', 1000};
-    f.Slot(c.slot).hwnd = 100 + c.slot;
+    f.inSlot(c.slot) = {true, true, true, 'A', 1000};
+    f.inSlot(c.slot).hwnd = 100 + c.slot;
     f.orderMiPerson = f.orderMitgverw = f.orderMahnB = f.orderMitglied = 2;
     f.orderRegister = 1;
-    EXPECT_EQ(Describe(F_TastenReaktion(c.n, f)), c.expected) << "slot " << c.slot;
+    EXPECT_EQ(describe(keyReaction(c.n, f)), c.expected) << "slot " << c.slot;
   }
   ShellFacts inv;
-  inv.Slot(30) = {true, true, true, 'A', 3000};
-  inv.Slot(30).hwnd = 130;
-  EXPECT_EQ(Describe(F_TastenReaktion(83, inv)), "SearchField 130/209 0..-1");
+  inv.inSlot(30) = {true, true, true, 'A', 3000};
+  inv.inSlot(30).hwnd = 130;
+  EXPECT_EQ(describe(keyReaction(83, inv)), "SearchField 130/209 0..-1");
 }
 
 TEST(KeyReaction, MemberDialogCorrections) {
-  EXPECT_EQ(F_TastenReaktion(85, memberFocused()).kind, K::AskUnlockAll);
-  EXPECT_EQ(F_TastenReaktion(86, memberFocused()).kind, K::DeleteReference);
-  EXPECT_EQ(F_TastenReaktion(67, memberFocused()).kind, K::DeleteMemberOnly);
-  EXPECT_EQ(F_TastenReaktion(85, ShellFacts{}).kind, K::Nothing) << "Alt-U belongs to the member dialog";
+  EXPECT_EQ(keyReaction(85, memberFocused()).kind, K::AskUnlockAll);
+  EXPECT_EQ(keyReaction(86, memberFocused()).kind, K::DeleteReference);
+  EXPECT_EQ(keyReaction(67, memberFocused()).kind, K::DeleteMemberOnly);
+  EXPECT_EQ(keyReaction(85, ShellFacts{}).kind, K::Nothing) << "Alt-U belongs to the member dialog";
 }
 
 TEST(KeyReaction, AltCWithoutMemberOrMailDialogChecksTheMemberNumbers) {
-  EXPECT_EQ(F_TastenReaktion(67, ShellFacts{}), (KeyReaction{K::PostMainCommand, 0, 519}));
+  EXPECT_EQ(keyReaction(67, ShellFacts{}), (KeyReaction{K::PostMainCommand, 0, 519}));
   ShellFacts mail;
-  mail.Slot(41).open = true;
-  EXPECT_EQ(F_TastenReaktion(67, mail).kind, K::Nothing);
-  EXPECT_EQ(F_TastenReaktion(82, ShellFacts{}).kind, K::CopyBlankPicture);
+  mail.inSlot(41).open = true;
+  EXPECT_EQ(keyReaction(67, mail).kind, K::Nothing);
+  EXPECT_EQ(keyReaction(82, ShellFacts{}).kind, K::CopyBlankPicture);
 }
 
 TEST(KeyReaction, ContextMenuKeyAndResubmissions) {
-  EXPECT_EQ(F_TastenReaktion(11, ShellFacts{}).kind, K::ContextAtFocus);
-  EXPECT_EQ(F_TastenReaktion(88, memberFocused()).kind, K::OpenResubmissions);
+  EXPECT_EQ(keyReaction(11, ShellFacts{}).kind, K::ContextAtFocus);
+  EXPECT_EQ(keyReaction(88, memberFocused()).kind, K::OpenResubmissions);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Rights of the users and the association's passwords.
 #include <gtest/gtest.h>
 
-#include "support/ShellWorkplace.h"
-#include "app/P_VERWALTUNG.h"
+#include "app/PasswordAdministrationDialog.h"
 #include "app/PasswordCodec.h"
 #include "app/PasswordStore.h"
 #include "base/IniFile.h"
+#include "support/ShellWorkplace.h"
 
 namespace zev::app {
 namespace {
@@ -40,7 +40,7 @@ TEST(Rights, TheUsersOwnRowDecidesByTheWholeName) {
     test::setField(w.table("ZEVSTAM1"), "UPD12", "N");
     addUser(w, "02", "anna", true, false, true);
     addUser(w, "03", "Bernd", false, true, false);
-    ASSERT_EQ(w.Start(), Startup::Outcome::Run) << c.user;
+    ASSERT_EQ(w.start(), Startup::Outcome::Run) << c.user;
     EXPECT_EQ(w.app().lUpd, c.upd) << c.user;
     EXPECT_EQ(w.app().lReUpd, c.reupd) << c.user;
     EXPECT_EQ(w.app().lMailing, c.mailing) << c.user;
@@ -54,7 +54,7 @@ TEST(Rights, ATestInstallationGivesEveryoneAllRightsButTheLetterExport) {
   test::setField(w.table("ZEVSTAM1"), "UPD12", "N");
   test::setField(w.table("ZEVSTAM1"), "ZEVNR", "48");
   test::setLogical(w.table("ZEVSTAM1"), "TEST", true);
-  ASSERT_EQ(w.Start(), Startup::Outcome::Run);
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
   EXPECT_TRUE(w.app().lUpd && w.app().lReUpd && w.app().lMailing);
   EXPECT_FALSE(w.app().lKSBrief);
   EXPECT_EQ(w.app().cTabNr, "01");
@@ -63,11 +63,11 @@ TEST(Rights, ATestInstallationGivesEveryoneAllRightsButTheLetterExport) {
 TEST(Rights, PasswordAdministrationNeedsTheRightToChangeData) {
   Workplace w("gast");
   test::setField(w.table("ZEVSTAM1"), "UPD12", "N");
-  ASSERT_EQ(w.Start(), Startup::Outcome::Run);
-  w.app().Command(505);
-  w.app().ProcessPosted();
-  EXPECT_EQ(w.app().oMSG().Text(), "AnwenderIn ist nicht änderungsberechtigt ! ");
-  EXPECT_EQ(w.app().aDlg(3), fw::kNoWindow);
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
+  w.app().command(505);
+  w.app().processPosted();
+  EXPECT_EQ(w.app().notice().text(), "AnwenderIn ist nicht änderungsberechtigt ! ");
+  EXPECT_EQ(w.app().slotWindow(3), fw::kNoWindow);
 }
 
 class Passwords : public ::testing::Test {
@@ -76,26 +76,26 @@ class Passwords : public ::testing::Test {
     IniFile ini(w.platform, w.data() / "ZEV4W.INI");
     ASSERT_TRUE(ini.writeInt("System", "Codieren", mode).isOk());
     test::setField(w.table("ZEVSTAM1"), "UPD12", "N");
-    ASSERT_EQ(w.Start(), Startup::Outcome::Run);
+    ASSERT_EQ(w.start(), Startup::Outcome::Run);
   }
   // The clerk changes a password in the administration dialog.
   void change(int kind, const std::string& oldPw, const std::string& newPw, const std::string& confirm) {
-    ZEVWAPP& app = w.app();
-    app.Command(505);
-    app.ProcessPosted();
-    auto* dlg = dynamic_cast<P_VERWALTUNG*>(app.SlotDialog(3));
+    MainWindow& app = w.app();
+    app.command(505);
+    app.processPosted();
+    auto* dlg = dynamic_cast<PasswordAdministrationDialog*>(app.slotDialog(3));
     ASSERT_NE(dlg, nullptr);
-    dlg->UserSelect(P_VERWALTUNG::kKind, kind - 1);
-    dlg->UserSetText(P_VERWALTUNG::kOld, oldPw);
-    dlg->UserSetText(P_VERWALTUNG::kNew, newPw);
-    dlg->UserSetText(P_VERWALTUNG::kConfirm, confirm);
-    dlg->UserClick(P_VERWALTUNG::kSave);
-    app.ProcessPosted();
+    dlg->userSelect(PasswordAdministrationDialog::kKind, kind - 1);
+    dlg->userSetText(PasswordAdministrationDialog::kOld, oldPw);
+    dlg->userSetText(PasswordAdministrationDialog::kNew, newPw);
+    dlg->userSetText(PasswordAdministrationDialog::kConfirm, confirm);
+    dlg->userClick(PasswordAdministrationDialog::kSave);
+    app.processPosted();
   }
   // The clerk is asked for a password and types `typed`.
   bool ask(int kind, const std::string& typed) {
     w.password = typed;
-    return w.app().AskPassword(kind, "Buchen");
+    return w.app().askPassword(kind, "Buchen");
   }
 
   Workplace w;
@@ -113,31 +113,31 @@ TEST_F(Passwords, AChangeAppliesToEveryMandantAndIsStoredAsAHash) {
   test::appendRow(w.table("ZEVSTAM2"), {{"ZEVNR", "13"}, {"MDT", " "}, {"ZEVNAM", "Nachbarverein"}});
   start();
   change(2, "", "Kasse2026", "Kasse2026");
-  EXPECT_EQ(w.app().oMSG().Text(), "Das Passwort wurde geändert.");
+  EXPECT_EQ(w.app().notice().text(), "Das Passwort wurde geändert.");
   std::string main = test::fieldOf(w.table("ZEVSTAM2"), "CW2", "MDT", "");
   std::string branch = test::fieldOf(w.table("ZEVSTAM2"), "CW2", "MDT", "1");
-  EXPECT_TRUE(PasswordCodec::IsHash(main)) << main;
-  EXPECT_TRUE(PasswordCodec::VerifyHash(branch, "Kasse2026"));
+  EXPECT_TRUE(PasswordCodec::isHash(main)) << main;
+  EXPECT_TRUE(PasswordCodec::verifyHash(branch, "Kasse2026"));
   EXPECT_EQ(main.find("Kasse"), std::string::npos);
   EXPECT_TRUE(test::fieldOf(w.table("ZEVSTAM2"), "CW2", "ZEVNR", "13").empty()) << "another association";
   // The prompt reads the row of the current member's mandant.
   w.app().cMitgnr = "1000017";
   EXPECT_TRUE(ask(2, "Kasse2026"));
   EXPECT_FALSE(ask(2, "kasse2026"));
-  EXPECT_EQ(w.app().oMSG().Text(),
+  EXPECT_EQ(w.app().notice().text(),
             "Das von Ihnen eingegebene Passwort ist falsch!\r\nBitte geben Sie das richtige Passwort ein.");
 }
 
 TEST_F(Passwords, TheAdministrationChecksOldAndNew) {
   start();
   change(1, "", "Chef", "Chef");
-  ASSERT_EQ(w.app().oMSG().Text(), "Das Passwort wurde geändert.");
+  ASSERT_EQ(w.app().notice().text(), "Das Passwort wurde geändert.");
   change(1, "Falsch", "Neu", "Neu");
-  EXPECT_EQ(w.app().oMSG().Text(), "Altes Passwort ist falsch!");
+  EXPECT_EQ(w.app().notice().text(), "Altes Passwort ist falsch!");
   change(1, "Chef", "Neu", "Neo");
-  EXPECT_EQ(w.app().oMSG().Text(), "Neues und bestätigtes Passwort sind unterschiedlich!");
+  EXPECT_EQ(w.app().notice().text(), "Neues und bestätigtes Passwort sind unterschiedlich!");
   change(1, " Chef ", "Neu", "Neu");
-  EXPECT_EQ(w.app().oMSG().Text(), "Das Passwort wurde geändert.") << "the old password counts as trimmed";
+  EXPECT_EQ(w.app().notice().text(), "Das Passwort wurde geändert.") << "the old password counts as trimmed";
   EXPECT_TRUE(ask(1, "Neu"));
   EXPECT_TRUE(w.app().lPassw1Given);
 }
@@ -145,7 +145,7 @@ TEST_F(Passwords, TheAdministrationChecksOldAndNew) {
 TEST_F(Passwords, CheckNumberModeMakesPasswordsWithTheSameCodeSumInterchangeable) {
   start(1);
   change(3, "", "abc", "abc");
-  ASSERT_EQ(w.app().oMSG().Text(), "Das Passwort wurde geändert.");
+  ASSERT_EQ(w.app().notice().text(), "Das Passwort wurde geändert.");
   EXPECT_EQ(test::fieldOf(w.table("ZEVSTAM2"), "CW3", "ZEVNR", "12"), "9218");
   EXPECT_TRUE(ask(3, "abc"));
   EXPECT_TRUE(ask(3, "cab"));
@@ -157,13 +157,13 @@ TEST_F(Passwords, AfterThreeWrongEntriesThePromptWaits) {
   start();
   change(2, "", "geheim", "geheim");
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(ask(2, "raten" + std::to_string(i)));
-  EXPECT_GT(w.app().PasswordPauseLeft(), 0);
+  EXPECT_GT(w.app().passwordPauseLeft(), 0);
   EXPECT_FALSE(ask(2, "geheim")) << "the right password is not even looked at during the pause";
-  EXPECT_NE(w.app().oMSG().Text().find("Bitte warten Sie noch"), std::string::npos) << w.app().oMSG().Text();
-  w.platform.advanceMillis(ZEVWAPP::kPauseSeconds * 1000);
+  EXPECT_NE(w.app().notice().text().find("Bitte warten Sie noch"), std::string::npos) << w.app().notice().text();
+  w.platform.advanceMillis(MainWindow::kPauseSeconds * 1000);
   EXPECT_TRUE(ask(2, "geheim"));
   EXPECT_FALSE(ask(2, "falsch")) << "a right entry starts the count again";
-  EXPECT_EQ(w.app().PasswordPauseLeft(), 0);
+  EXPECT_EQ(w.app().passwordPauseLeft(), 0);
 }
 
 TEST_F(Passwords, StorageModeTwoClearsThePasswordsAtEveryStart) {

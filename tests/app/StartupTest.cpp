@@ -1,9 +1,9 @@
 // The program's start on a data set, as an administrator and clerks see it.
 #include <gtest/gtest.h>
 
-#include "support/ShellWorkplace.h"
 #include "base/FileIo.h"
 #include "base/IniFile.h"
+#include "support/ShellWorkplace.h"
 
 namespace zev::app {
 namespace {
@@ -12,13 +12,13 @@ using test::Workplace;
 
 TEST(Startup, AdministratorStartsOnANewDataSet) {
   Workplace w;
-  ASSERT_EQ(w.Start(), Startup::Outcome::Run);
-  ZEVWAPP& app = w.app();
-  EXPECT_EQ(app.Data().cVnr, "12");
-  EXPECT_EQ(app.Data().cSb, "AD") << "association 12 reads three positions, keeps two";
-  EXPECT_EQ(app.Data().DPFAD, w.data().string() + "/");
-  EXPECT_FALSE(app.Data().AINDEXALL.empty());
-  EXPECT_TRUE(app.Data().oMitglieder && app.Data().oMitglieder->lOK);
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
+  MainWindow& app = w.app();
+  EXPECT_EQ(app.data().cVnr, "12");
+  EXPECT_EQ(app.data().cSb, "AD") << "association 12 reads three positions, keeps two";
+  EXPECT_EQ(app.data().DPFAD, w.data().string() + "/");
+  EXPECT_FALSE(app.data().AINDEXALL.empty());
+  EXPECT_TRUE(app.data().oMitglieder && app.data().oMitglieder->lOK);
   EXPECT_TRUE(app.lUpd && app.lReUpd && app.lMailing);
   EXPECT_EQ(app.cTabNr, "01");
   EXPECT_EQ(w.prompts.size(), 1u) << "the new data set asks for the login";
@@ -27,31 +27,31 @@ TEST(Startup, AdministratorStartsOnANewDataSet) {
   EXPECT_EQ(app.aZevJahre[4], Date::fromYmd(2027, 1, 1));
   EXPECT_FALSE(app.aGebBez[0].empty());
   EXPECT_EQ(app.sMitpic, "9999999");
-  EXPECT_TRUE(app.HasTimer(fw::kMainWindow, fw::kTimerMaintenance));
-  EXPECT_TRUE(app.HasTimer(fw::kMainWindow, fw::kTimerChangeNotice));
+  EXPECT_TRUE(app.hasTimer(fw::kMainWindow, fw::kTimerMaintenance));
+  EXPECT_TRUE(app.hasTimer(fw::kMainWindow, fw::kTimerChangeNotice));
   EXPECT_TRUE(std::filesystem::is_directory(w.data() / "Temp" / "PC1" / "ADMIN"))
       << "every clerk has a work folder of their own";
-  EXPECT_TRUE(w.start().ReportCheckPassed());
+  EXPECT_TRUE(w.startup().reportCheckPassed());
   w.ui.verifyAllAnswersUsed();
 }
 
 TEST(Startup, TheAssociationsMenuAndToolBar) {
   Workplace w;
   test::setField(w.table("ZEVSTAM1"), "INFO", "H&G");
-  ASSERT_EQ(w.Start(), Startup::Outcome::Run);
-  MainMenu& m = w.app().Menu();
-  EXPECT_EQ(m.Find(107)->caption, "&Eigentum, Anwesen") << "landlords' variant";
-  EXPECT_FALSE(m.Contains(515)) << "Berlin districts only for association 19";
-  EXPECT_FALSE(m.Contains(518)) << "the partner import only for association 58";
-  EXPECT_FALSE(m.Contains(516)) << "e-mail switched off";
-  EXPECT_TRUE(m.Contains(706)) << "the new data set may take over an earlier stock";
-  EXPECT_FALSE(m.IsEnabled(608)) << "association 12";
-  ToolBar& tb = w.app().Tools();
-  EXPECT_TRUE(tb.Button(1)->enabled);
-  EXPECT_FALSE(tb.IsEnabled(1)) << "the member dialog is not part of this version";
-  EXPECT_FALSE(tb.Button(2)->enabled);
-  EXPECT_TRUE(tb.Button(13)->enabled);
-  EXPECT_EQ(tb.Button(13)->bitmapUp, "BU_VUD_U");
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
+  MainMenu& m = w.app().menu();
+  EXPECT_EQ(m.find(107)->caption, "&Eigentum, Anwesen") << "landlords' variant";
+  EXPECT_FALSE(m.contains(515)) << "Berlin districts only for association 19";
+  EXPECT_FALSE(m.contains(518)) << "the partner import only for association 58";
+  EXPECT_FALSE(m.contains(516)) << "e-mail switched off";
+  EXPECT_TRUE(m.contains(706)) << "the new data set may take over an earlier stock";
+  EXPECT_FALSE(m.isEnabled(608)) << "association 12";
+  ToolBar& tb = w.app().tools();
+  EXPECT_TRUE(tb.button(1)->enabled);
+  EXPECT_FALSE(tb.isEnabled(1)) << "the member dialog is not part of this version";
+  EXPECT_FALSE(tb.button(2)->enabled);
+  EXPECT_TRUE(tb.button(13)->enabled);
+  EXPECT_EQ(tb.button(13)->bitmapUp, "BU_VUD_U");
 }
 
 TEST(Startup, AProgramStopEndsTheStartForAClerkWithoutUpdateRight) {
@@ -60,7 +60,7 @@ TEST(Startup, AProgramStopEndsTheStartForAClerkWithoutUpdateRight) {
   IniFile ini(w.platform, w.data() / "ZEV4W.INI");
   ASSERT_TRUE(ini.writeString("System", "ProgrammStop", "1").isOk());
   w.ui.expectMessage("Im Moment findet eine Reorganisation oder ein Update statt!\r\nBitte das Programm beenden!");
-  EXPECT_EQ(w.Start(), Startup::Outcome::End);
+  EXPECT_EQ(w.start(), Startup::Outcome::End);
   EXPECT_EQ(w.ui.events().back().title, "Programmsperre");
   EXPECT_EQ(ini.getString("System", "ProgrammStop"), "1") << "the stop stays";
   EXPECT_TRUE(w.prompts.empty()) << "the program ends before the main window is used";
@@ -72,7 +72,7 @@ TEST(Startup, AnAdministratorMayLiftAProgramStop) {
     IniFile ini(w.platform, w.data() / "ZEV4W.INI");
     ASSERT_TRUE(ini.writeString("System", "ProgrammStop", "1").isOk());
     w.ui.answer(Answer::Yes, "Programmstop festgestellt, Aufheben?");
-    EXPECT_EQ(w.Start(), Startup::Outcome::Run);
+    EXPECT_EQ(w.start(), Startup::Outcome::Run);
     EXPECT_EQ(ini.getString("System", "ProgrammStop"), "0");
   }
   {
@@ -80,7 +80,7 @@ TEST(Startup, AnAdministratorMayLiftAProgramStop) {
     IniFile ini(w.platform, w.data() / "ZEV4W.INI");
     ASSERT_TRUE(ini.writeString("System", "ProgrammStop", "1").isOk());
     w.ui.answer(Answer::No, "Programmstop festgestellt, Aufheben?");
-    EXPECT_EQ(w.Start(), Startup::Outcome::End);
+    EXPECT_EQ(w.start(), Startup::Outcome::End);
     EXPECT_EQ(ini.getString("System", "ProgrammStop"), "1");
   }
 }
@@ -91,49 +91,49 @@ TEST(Startup, ReportCheckNamesTheFirstMissingLayoutAndSkipsFreeRows) {
   ASSERT_FALSE(missing.empty());
   std::filesystem::remove(w.data() / missing);
   w.ui.expectMessage("Report " + missing + " fehlt im Verzeichnis " + w.data().string() + "/");
-  EXPECT_EQ(w.Start(), Startup::Outcome::Run) << "the start goes on";
-  EXPECT_FALSE(w.start().ReportCheckPassed());
+  EXPECT_EQ(w.start(), Startup::Outcome::Run) << "the start goes on";
+  EXPECT_FALSE(w.startup().reportCheckPassed());
   EXPECT_EQ(w.ui.messageTexts().size(), 1u) << "one message, then the check ends";
 }
 
 TEST(Startup, ReportCheckWithAllLayoutsSaysNothingAboutTheFreeRows) {
   Workplace w;  // all layouts present; the template has rows without a report name
-  ASSERT_EQ(w.Start(), Startup::Outcome::Run);
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
   for (const auto& t : w.ui.messageTexts()) EXPECT_EQ(t.find("Report  fehlt"), std::string::npos) << t;
-  EXPECT_TRUE(w.start().ReportCheckPassed());
+  EXPECT_TRUE(w.startup().reportCheckPassed());
 }
 
 TEST(Startup, AMissingReportTableEndsTheStart) {
   Workplace w;
   std::filesystem::remove(w.data() / "RRWRUNIN.DBF");
   w.ui.expectMessage(">RRWRUNIN.DBF< nicht im Ordner ");
-  EXPECT_EQ(w.Start(), Startup::Outcome::End);
+  EXPECT_EQ(w.start(), Startup::Outcome::End);
 }
 
 TEST(Startup, AWrongDataDirectoryIsNamed) {
   Workplace w;
   std::filesystem::remove(w.data() / "ZEVSTAM1.DBF");
   w.ui.expectMessage("Vereinsstammdatei ZEVSTAM1.DBF fehlt im Verzeichnis >" + w.data().string() + "/< \r\nVermutlich falsches Verzeichnis.");
-  EXPECT_EQ(w.Start(), Startup::Outcome::End);
+  EXPECT_EQ(w.start(), Startup::Outcome::End);
 }
 
 TEST(Startup, ACancelledLoginEndsTheProgram) {
   Workplace w;
   w.password.reset();
-  EXPECT_EQ(w.Start(), Startup::Outcome::End);
+  EXPECT_EQ(w.start(), Startup::Outcome::End);
 }
 
 TEST(Startup, WithoutLoginRequiredNoPromptAppears) {
   Workplace w;
   test::setField(w.table("ZEVSTAM1"), "UPD12", "N");
-  ASSERT_EQ(w.Start(), Startup::Outcome::Run);
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
   EXPECT_TRUE(w.prompts.empty());
 }
 
 TEST(Startup, BatchParametersEndTheStart) {
   Workplace w;
-  EXPECT_EQ(w.Start("4TELEFON=/gibt/es/nicht/tel.csv"), Startup::Outcome::Batch);
-  const auto& log = w.start().Data().session().loggedEntries();
+  EXPECT_EQ(w.start("4TELEFON=/gibt/es/nicht/tel.csv"), Startup::Outcome::Batch);
+  const auto& log = w.startup().data().session().loggedEntries();
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("Verzeichnis >/gibt/es/nicht< für Export Telefondaten nicht vorhanden."), std::string::npos)
       << log.back();
@@ -143,15 +143,15 @@ TEST(Startup, SecondInstance) {
   test::ShellClock platform;
   test::TempDir dir;
   IniFile user(platform, dir.path() / "ZEV4W.INI");
-  EXPECT_TRUE(Startup::InstanceAllowed(user, false));
+  EXPECT_TRUE(Startup::instanceAllowed(user, false));
   EXPECT_NE(readFileBytes(platform, dir.path() / "ZEV4W.INI").valueOr("").find("Multi=0 "), std::string::npos);
-  EXPECT_FALSE(Startup::InstanceAllowed(user, true)) << "Multi is not 1: the first window comes to the front";
+  EXPECT_FALSE(Startup::instanceAllowed(user, true)) << "Multi is not 1: the first window comes to the front";
   ASSERT_TRUE(user.writeString("Instanz", "Multi", "1").isOk());
-  EXPECT_TRUE(Startup::InstanceAllowed(user, false));
+  EXPECT_TRUE(Startup::instanceAllowed(user, false));
   EXPECT_EQ(user.getString("Instanz", "Anzahl"), "1");
-  EXPECT_TRUE(Startup::InstanceAllowed(user, true));
+  EXPECT_TRUE(Startup::instanceAllowed(user, true));
   EXPECT_EQ(user.getString("Instanz", "Anzahl"), "2");
-  EXPECT_FALSE(Startup::InstanceAllowed(user, true)) << "a third instance";
+  EXPECT_FALSE(Startup::instanceAllowed(user, true)) << "a third instance";
 }
 
 }  // namespace

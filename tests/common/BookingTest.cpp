@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "SharedTablesFixture.h"
 #include "common/BookingFunctions.h"
+#include "SharedTablesFixture.h"
 
 namespace zev::common {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(Booking, DebitsAreNegativeSollAndCreditsPositiveHabenWithTheirRoute) {
     SCOPED_TRACE(c.what);
     BookingOptions o;
     o.cZahlweg = c.route;
-    auto rec = BUCHEN(ui, facts, j, "1000042", c.buchart, Money::fromCents(c.cents), Date::fromYmd(2026, 3, 2),
+    auto rec = bookToJournal(ui, facts, j, "1000042", c.buchart, Money::fromCents(c.cents), Date::fromYmd(2026, 3, 2),
                       "Beitrag 2026", o);
     ZEV_ASSERT_OK(rec);
     ASSERT_GT(*rec, 0u);
@@ -70,7 +70,7 @@ TEST_F(Booking, DebitsAreNegativeSollAndCreditsPositiveHabenWithTheirRoute) {
 
 TEST_F(Booking, AZeroAmountWritesNothing) {
   xbase::WorkArea& j = table("JOURNAL");
-  auto rec = BUCHEN(ui, facts, j, "1000042", "01", Money(), Date::fromYmd(2026, 3, 2), "Beitrag 2026");
+  auto rec = bookToJournal(ui, facts, j, "1000042", "01", Money(), Date::fromYmd(2026, 3, 2), "Beitrag 2026");
   ZEV_ASSERT_OK(rec);
   EXPECT_EQ(*rec, 0u);
   EXPECT_EQ(*j.lastRec(), 0u);
@@ -78,8 +78,8 @@ TEST_F(Booking, AZeroAmountWritesNothing) {
 
 TEST_F(Booking, TheDescendingDateKeySortsTheNewestBookingFirst) {
   xbase::WorkArea& j = table("JOURNAL");
-  ZEV_ASSERT_OK(BUCHEN(ui, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2024, 3, 1), "alt"));
-  ZEV_ASSERT_OK(BUCHEN(ui, facts, j, "1000042", "01", Money::fromCents(-7200), Date::fromYmd(2026, 2, 15), "neu"));
+  ZEV_ASSERT_OK(bookToJournal(ui, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2024, 3, 1), "alt"));
+  ZEV_ASSERT_OK(bookToJournal(ui, facts, j, "1000042", "01", Money::fromCents(-7200), Date::fromYmd(2026, 2, 15), "neu"));
   EXPECT_EQ(readRow(j, 1).ifeld, "0.4940637988");
   // Order IMIJOURN (MITGNR + IFELD) lists the member's latest booking first.
   ZEV_ASSERT_OK(j.setOrder("IMIJOURN"));
@@ -91,7 +91,7 @@ TEST_F(Booking, TheDescendingDateKeySortsTheNewestBookingFirst) {
 
 TEST_F(Booking, TheTextIsStoredInTheTablesCodePage) {
   xbase::WorkArea& j = table("JOURNAL");
-  auto rec = BUCHEN(ui, facts, j, "1000042", "04", Money::fromCents(1000), Date::fromYmd(2026, 3, 2), "Rücklastgebühr");
+  auto rec = bookToJournal(ui, facts, j, "1000042", "04", Money::fromCents(1000), Date::fromYmd(2026, 3, 2), "Rücklastgebühr");
   ZEV_ASSERT_OK(rec);
   std::string raw = *j.getRaw("BUTEXT");
   EXPECT_EQ(raw.substr(0, 14), "R\x81" "cklastgeb\x81hr");
@@ -111,7 +111,7 @@ TEST_F(Booking, TheClerkStampFollowsTheClerkCodeSetting) {
   for (const auto& c : cases) {
     facts.lSachbKurz = c.shortCodes;
     facts.cUserid = c.userid;
-    auto rec = BUCHEN(ui, facts, j, "1000042", "01", Money::fromCents(100), Date::fromYmd(2026, 3, 2), "x");
+    auto rec = bookToJournal(ui, facts, j, "1000042", "01", Money::fromCents(100), Date::fromYmd(2026, 3, 2), "x");
     ZEV_ASSERT_OK(rec);
     EXPECT_EQ(readRow(j, *rec).sachb, c.expected);
   }
@@ -132,7 +132,7 @@ TEST_F(Booking, TheMandantIsTheMembersFirstCharacterWhenThatIsAMandantCode) {
   xbase::WorkArea& j = table("JOURNAL");
   for (const auto& c : cases) {
     facts.cMDT = c.mandants;
-    auto rec = BUCHEN(ui, facts, j, c.mitgnr, "01", Money::fromCents(100), Date::fromYmd(2026, 3, 2), "x");
+    auto rec = bookToJournal(ui, facts, j, c.mitgnr, "01", Money::fromCents(100), Date::fromYmd(2026, 3, 2), "x");
     ZEV_ASSERT_OK(rec);
     EXPECT_EQ(readRow(j, *rec).mdt, c.expected) << c.mitgnr;
   }
@@ -142,10 +142,10 @@ TEST_F(Booking, TheInvoiceNumberIsWrittenWhenGiven) {
   xbase::WorkArea& j = table("JOURNAL");
   BookingOptions o;
   o.cReNr = "R000123";
-  auto rec = BUCHEN(ui, facts, j, "1000042", "09", Money::fromCents(2500), Date::fromYmd(2026, 3, 2), "Rechnung", o);
+  auto rec = bookToJournal(ui, facts, j, "1000042", "09", Money::fromCents(2500), Date::fromYmd(2026, 3, 2), "Rechnung", o);
   ZEV_ASSERT_OK(rec);
   EXPECT_EQ(readRow(j, *rec).renr, "R000123");
-  auto plain = BUCHEN(ui, facts, j, "1000042", "09", Money::fromCents(2500), Date::fromYmd(2026, 3, 2), "ohne");
+  auto plain = bookToJournal(ui, facts, j, "1000042", "09", Money::fromCents(2500), Date::fromYmd(2026, 3, 2), "ohne");
   EXPECT_EQ(readRow(j, *plain).renr, "");
 }
 
@@ -166,7 +166,7 @@ TEST_F(Booking, ARefusedBookingLeavesNothingInTheJournal) {
   };
   xbase::WorkArea& j = table("JOURNAL");
   for (const auto& c : cases) {
-    auto rec = BUCHEN(ui, facts, j, c.mitgnr, c.buchart, Money::fromCents(c.cents), c.date, "x");
+    auto rec = bookToJournal(ui, facts, j, c.mitgnr, c.buchart, Money::fromCents(c.cents), c.date, "x");
     ASSERT_FALSE(rec.isOk()) << c.what;
     EXPECT_EQ(rec.status().code(), StatusCode::InvalidArgument) << c.what;
   }
@@ -177,7 +177,7 @@ TEST_F(Booking, ARefusedBookingLeavesNothingInTheJournal) {
 class LockedJournal : public Booking {
  protected:
   void lockJournalElsewhere() {
-    auto t = data::QD_NETTABLE::New(other, (dir.path() / "JOURNAL.DBF").string());
+    auto t = data::SharedTable::open(other, (dir.path() / "JOURNAL.DBF").string());
     ASSERT_TRUE(t->lOK);
     otherJournal = t;
     ZEV_ASSERT_OK(t->area()->lockFile());
@@ -197,7 +197,7 @@ class LockedJournal : public Booking {
   Person person;
   test::ScriptedUi otherUi;
   data::DataSession other{platform, otherUi};
-  data::QD_NETTABLE::Ptr otherJournal;
+  data::SharedTable::Ptr otherJournal;
 };
 
 TEST_F(LockedJournal, RetriedThreeTimesThenReportedAndNothingBooked) {
@@ -207,7 +207,7 @@ TEST_F(LockedJournal, RetriedThreeTimesThenReportedAndNothingBooked) {
       .answer(Answer::Retry, "Kann Datensatz nicht an JOURNAL.DBF anhängen.")
       .answer(Answer::Retry, "Kann Datensatz nicht an JOURNAL.DBF anhängen.")
       .expectMessage("Mehr als 3 Versuche !");
-  auto rec = BUCHEN(person, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2), "x");
+  auto rec = bookToJournal(person, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2), "x");
   ASSERT_FALSE(rec.isOk());
   EXPECT_EQ(rec.status().code(), StatusCode::Cancelled);
   EXPECT_EQ(person.events()[0].title, "Netzfehler");
@@ -219,7 +219,7 @@ TEST_F(LockedJournal, CancelStopsAtTheFirstQuestion) {
   xbase::WorkArea& j = table("JOURNAL");
   lockJournalElsewhere();
   person.answer(Answer::Cancel, "Kann Datensatz nicht an JOURNAL.DBF anhängen.");
-  auto rec = BUCHEN(person, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2), "x");
+  auto rec = bookToJournal(person, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2), "x");
   EXPECT_EQ(rec.status().code(), StatusCode::Cancelled);
   EXPECT_EQ(*j.lastRec(), 0u);
 }
@@ -229,7 +229,7 @@ TEST_F(LockedJournal, ALockReleasedWhileThePersonIsAskedLetsTheRetryBook) {
   lockJournalElsewhere();
   person.whileAsked = [&] { ASSERT_TRUE(otherJournal->area()->unlockAll().isOk()); };
   person.answer(Answer::Retry, "Kann Datensatz nicht an JOURNAL.DBF anhängen.");
-  auto rec = BUCHEN(person, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2), "x");
+  auto rec = bookToJournal(person, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2), "x");
   ZEV_ASSERT_OK(rec);
   EXPECT_EQ(*rec, 1u);
   EXPECT_EQ(readRow(j, 1).soll, Money::fromCents(-7200));

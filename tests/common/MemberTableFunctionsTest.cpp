@@ -3,8 +3,8 @@
 // direct-debit state, association names per mandant, fee-class marker.
 #include <gtest/gtest.h>
 
-#include "SharedTablesFixture.h"
 #include "common/MemberTableFunctions.h"
+#include "SharedTablesFixture.h"
 
 namespace zev::common {
 namespace {
@@ -27,11 +27,11 @@ TEST(MemberFunctions, CheckmandantGivesTheFirstCharacterOnlyWhenItIsAMandant) {
       {{"Ö"}, "Ö00001", "Ö"},  // a code beyond ASCII is one character
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CHECKMANDANT(c.mitgnr, c.mandants), c.expected) << c.mitgnr;
+    EXPECT_EQ(mandantOf(c.mitgnr, c.mandants), c.expected) << c.mitgnr;
     AppFacts facts;
     facts.cMDT = c.mandants;
     facts.cMitgnr = c.mitgnr;
-    EXPECT_EQ(CHECKMANDANT(facts), c.expected) << c.mitgnr;
+    EXPECT_EQ(mandantOf(facts), c.expected) << c.mitgnr;
   }
 }
 
@@ -47,7 +47,7 @@ TEST(MemberFunctions, FsortSpellsOutUmlautsAndDropsEverythingButLetters) {
       {"O'Brien 2. Etage", "OBRIENETAGE"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(FSORT(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(nameSearchKey(c.text), c.expected) << c.text;
 }
 
 class MemberTables : public SharedTablesTest {
@@ -63,10 +63,10 @@ class MemberTables : public SharedTablesTest {
 };
 
 TEST_F(MemberTables, TheClerkStampIsTheShortCodeOrTheUserId) {
-  EXPECT_EQ(MAKESACHB(facts), "MU");
+  EXPECT_EQ(clerkText(facts), "MU");
   facts.lSachbKurz = false;
   facts.cUserid = " mueller ";
-  EXPECT_EQ(MAKESACHB(facts), "mueller");
+  EXPECT_EQ(clerkText(facts), "mueller");
 }
 
 TEST_F(MemberTables, AccountHolderAndDirectDebitStateFromTheBankRow) {
@@ -86,8 +86,8 @@ TEST_F(MemberTables, AccountHolderAndDirectDebitStateFromTheBankRow) {
       {"1000009", "", "gelöscht"},            {"100000", "", "gelöscht"},  // a prefix is not the member
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(*KONTOINHABER(bank, c.mitgnr), c.holder) << c.mitgnr;
-    EXPECT_EQ(*GETKZLS(bank, c.mitgnr), c.state) << c.mitgnr;
+    EXPECT_EQ(*accountHolder(bank, c.mitgnr), c.holder) << c.mitgnr;
+    EXPECT_EQ(*directDebitState(bank, c.mitgnr), c.state) << c.mitgnr;
   }
   EXPECT_EQ(bank.currentOrder()->tagName(), "IMIMITGB");
 }
@@ -106,7 +106,7 @@ TEST_F(MemberTables, AssociationNamesOnePerMandantWithTheCurrentMembersPlace) {
   facts.cMDT = {"", "9", "2", "3"};  // "9" has no row
   facts.cMitgnr = "3000017";
   int pos = -1;
-  auto names = GETVEREINNAMES(z, facts, &pos);
+  auto names = associationNames(z, facts, &pos);
   ZEV_ASSERT_OK(names);
   EXPECT_EQ(*names, (std::vector<std::string>{"Mieterverein Musterstadt e.V.", "Mieterverein Außenstelle 2",
                                               "Mieterverein Außenstelle 3"}));
@@ -116,7 +116,7 @@ TEST_F(MemberTables, AssociationNamesOnePerMandantWithTheCurrentMembersPlace) {
 
   facts.cMitgnr = "1000001";
   pos = -1;
-  ZEV_ASSERT_OK(GETVEREINNAMES(z, facts, &pos));
+  ZEV_ASSERT_OK(associationNames(z, facts, &pos));
   EXPECT_EQ(pos, -1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(MemberTables, TheFeeClassMarkerShowsTheNextOrElseTheOldClass) {
     ZEV_ASSERT_OK(m.appendBlank());
     ZEV_ASSERT_OK(m.putText("NEXTBKL", c.next));
     ZEV_ASSERT_OK(m.putText("ALTBKL", c.old));
-    EXPECT_EQ(*ALTORNEU(m), c.expected);
+    EXPECT_EQ(*feeClassMarker(m), c.expected);
     ZEV_ASSERT_OK(m.unlockAll());
   }
 }

@@ -27,7 +27,7 @@ TEST(PathFunctions, FilepathSplitsFolderAndName) {
   };
   for (const auto& c : cases) {
     std::string file = c.path;
-    EXPECT_EQ(FILEPATH(file), c.folder) << c.path;
+    EXPECT_EQ(splitFilePath(file), c.folder) << c.path;
     EXPECT_EQ(file, c.name) << c.path;
   }
 }
@@ -35,14 +35,14 @@ TEST(PathFunctions, FilepathSplitsFolderAndName) {
 TEST(PathFunctions, MakepfadCreatesEachLevelAndReplacesThePlaceholder) {
   test::TempDir dir;
   test::TestPlatform tp;
-  auto made = MAKEPFAD(tp, (dir / "Temp" / "%COMPUTER%" / "mueller").string(), "KASSE1");
+  auto made = makePath(tp, (dir / "Temp" / "%COMPUTER%" / "mueller").string(), "KASSE1");
   EXPECT_TRUE(made.ok);
   EXPECT_TRUE(fs::is_directory(dir / "Temp" / "KASSE1" / "mueller"));
-  EXPECT_TRUE(MAKEPFAD(tp, (dir / "Temp" / "KASSE1").string() + "/", "").ok);  // existing levels are fine
+  EXPECT_TRUE(makePath(tp, (dir / "Temp" / "KASSE1").string() + "/", "").ok);  // existing levels are fine
 
   // A file stands where a folder should be made.
   { auto f = tp.open(dir / "Datei", OpenMode::CreateNew); }
-  auto failed = MAKEPFAD(tp, (dir / "Datei" / "Unterordner").string(), "");
+  auto failed = makePath(tp, (dir / "Datei" / "Unterordner").string(), "");
   EXPECT_FALSE(failed.ok);
   ASSERT_TRUE(failed.message);
   EXPECT_EQ(failed.message->text, "Konnte " + (dir / "Datei" / "Unterordner").string() + " nicht anlegen!");
@@ -59,24 +59,24 @@ TEST(PathFunctions, WorkAndSettingsFoldersOfTheUser) {
   tp.setEnvironment("TMPDIR", (dir / "tmp").string());
   const fs::path program = "/opt/zevwin/zev4win";
 
-  EXPECT_EQ(GETTMPPFAD(tp, program), (dir / "cache" / "zev4win" / "TEMP").string() + "/");
+  EXPECT_EQ(tempFolder(tp, program), (dir / "cache" / "zev4win" / "TEMP").string() + "/");
   EXPECT_TRUE(fs::is_directory(dir / "cache" / "zev4win" / "TEMP"));
-  EXPECT_EQ(GETTMPPFAD(tp, program, "ZevWin"), (dir / "cache" / "ZevWin" / "TEMP").string() + "/");
-  EXPECT_EQ(GETTMPPFAD(tp, program, "", false), (dir / "tmp").string() + "/");
+  EXPECT_EQ(tempFolder(tp, program, "ZevWin"), (dir / "cache" / "ZevWin" / "TEMP").string() + "/");
+  EXPECT_EQ(tempFolder(tp, program, "", false), (dir / "tmp").string() + "/");
 
   tp.setEnvironment("HOMESHARE", (dir / "share//home").string());
-  EXPECT_EQ(GETTMPPFAD(tp, program, "", false), (dir / "share" / "home" / "zev4win" / "TEMP").string() + "/");
+  EXPECT_EQ(tempFolder(tp, program, "", false), (dir / "share" / "home" / "zev4win" / "TEMP").string() + "/");
 
   // A work folder that cannot be made: the system temp folder.
   tp.setEnvironment("HOMESHARE", "");
   { auto f = tp.open(dir / "keinOrdner", OpenMode::CreateNew); }
   tp.setEnvironment("XDG_CACHE_HOME", (dir / "keinOrdner").string());
-  EXPECT_EQ(GETTMPPFAD(tp, program), (dir / "tmp").string() + "/");
+  EXPECT_EQ(tempFolder(tp, program), (dir / "tmp").string() + "/");
 
-  EXPECT_EQ(GETINIPFAD(tp, program, "ZevWin"), (dir / "config" / "ZevWin").string() + "/");
+  EXPECT_EQ(iniFolder(tp, program, "ZevWin"), (dir / "config" / "ZevWin").string() + "/");
   EXPECT_TRUE(fs::is_directory(dir / "config" / "ZevWin"));
   tp.setEnvironment("XDG_CONFIG_HOME", (dir / "keinOrdner").string());
-  EXPECT_EQ(GETINIPFAD(tp, program), "");
+  EXPECT_EQ(iniFolder(tp, program), "");
 }
 
 TEST(ProfileFunctions, ReadAndWriteSettingsOfEachStore) {
@@ -85,15 +85,15 @@ TEST(ProfileFunctions, ReadAndWriteSettingsOfEachStore) {
   tp.setEnvironment("XDG_CONFIG_HOME", (dir / "config").string());
   ConfigStores stores(tp, dir.path(), dir.path());
 
-  EXPECT_EQ(GETPVPROFSTRINGREG("Einstellungen", "MB-RA-Kosten", " 35,70", stores.data()), " 35,70");
-  ASSERT_TRUE(WRITEPVPROFSTRINGREG("Einstellungen", "MB-RA-Kosten", "17,85", stores.data()));
-  EXPECT_EQ(GETPVPROFSTRINGREG("einstellungen", "mb-ra-kosten", " 35,70", stores.data()), "17,85");
+  EXPECT_EQ(readProfileString("Einstellungen", "MB-RA-Kosten", " 35,70", stores.data()), " 35,70");
+  ASSERT_TRUE(writeProfileString("Einstellungen", "MB-RA-Kosten", "17,85", stores.data()));
+  EXPECT_EQ(readProfileString("einstellungen", "mb-ra-kosten", " 35,70", stores.data()), "17,85");
 
   // The per-user store stands in for the registry key.
-  EXPECT_EQ(GETPVPROFINTREG("Settings", "__SpaltenDialogSortierung", 1, stores.user()), 1);
-  ASSERT_TRUE(WRITEPVPROFSTRINGREG("Settings", "__SpaltenDialogSortierung", "0", stores.user()));
-  EXPECT_EQ(GETPVPROFINTREG("Settings", "__SpaltenDialogSortierung", 1, stores.user()), 0);
-  EXPECT_EQ(GETPVPROFSTRINGREG("Settings", "__SpaltenDialogSortierung", "", stores.data()), "");
+  EXPECT_EQ(readProfileInt("Settings", "__SpaltenDialogSortierung", 1, stores.user()), 1);
+  ASSERT_TRUE(writeProfileString("Settings", "__SpaltenDialogSortierung", "0", stores.user()));
+  EXPECT_EQ(readProfileInt("Settings", "__SpaltenDialogSortierung", 1, stores.user()), 0);
+  EXPECT_EQ(readProfileString("Settings", "__SpaltenDialogSortierung", "", stores.data()), "");
 }
 
 }  // namespace

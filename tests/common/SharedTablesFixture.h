@@ -9,7 +9,7 @@
 
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "support/Clerk.h"
 #include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
@@ -36,7 +36,7 @@ class SharedTablesTest : public ::testing::Test {
 
   // Opens a table of the data set shared (the same object for a second call).
   xbase::WorkArea& table(const std::string& name) {
-    auto t = data::QD_NETTABLE::New(session, (dir.path() / (name + ".DBF")).string());
+    auto t = data::SharedTable::open(session, (dir.path() / (name + ".DBF")).string());
     EXPECT_TRUE(t->lOK) << name;
     opened.push_back(t);
     return *t->area();
@@ -47,7 +47,7 @@ class SharedTablesTest : public ::testing::Test {
   ScriptedUi ui;
   data::DataSession session{platform, ui};
   common::AppFacts facts = clerkFacts();
-  std::vector<data::QD_NETTABLE::Ptr> opened;
+  std::vector<data::SharedTable::Ptr> opened;
 };
 
 }  // namespace zev::test

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "SharedTablesFixture.h"
 #include "common/MemberTableFunctions.h"
 #include "common/SumFunctions.h"
+#include "SharedTablesFixture.h"
 
 namespace zev::common {
 namespace {
@@ -56,13 +56,13 @@ TEST_F(Sums, TheOpenTotalAddsEveryOpenAmountOfMemberAndInsurance) {
     append(members, c.member, {{"MITGNR", nr}});
     if (!c.insurance.empty()) append(insurance, c.insurance, {{"MITGNR", nr}});
     ZEV_ASSERT_OK(insurance.setOrder("IMIRECHT"));
-    ZEV_ASSERT_OK(SeekMitgnr(insurance, nr));
-    auto total = SUMMEOBG(members, insurance);
+    ZEV_ASSERT_OK(seekMemberNumber(insurance, nr));
+    auto total = openAmountsTotal(members, insurance);
     ZEV_ASSERT_OK(total);
     EXPECT_EQ(*total, Money::fromCents(c.total));
-    auto text = SUMMEOP(members, insurance, nr);
+    auto text = openAmountsText(members, insurance, nr);
     ZEV_ASSERT_OK(text);
-    EXPECT_EQ(*text, AmountPicture(Money::fromCents(c.total)));
+    EXPECT_EQ(*text, amountPicture(Money::fromCents(c.total)));
   }
 }
 
@@ -70,10 +70,10 @@ TEST_F(Sums, TheOpenPremiumsAloneAndTheirPicture) {
   xbase::WorkArea& insurance = table("RECHTSCH");
   append(insurance, {{"OPRM1", 3000}, {"OPRM2", 1250}, {"OPRMNEXT", 3000}}, {{"MITGNR", "1000042"}});
   ZEV_ASSERT_OK(insurance.goTop());
-  EXPECT_EQ(*SUMMEOPRM(insurance), Money::fromCents(7250));
-  EXPECT_EQ(AmountPicture(Money::fromCents(7250)), "   72,50");
-  EXPECT_EQ(AmountPicture(Money::fromCents(-1250)), "  -12,50");
-  EXPECT_EQ(AmountPicture(Money::fromCents(12345678)), "123456,78");
+  EXPECT_EQ(*openPremiumsTotal(insurance), Money::fromCents(7250));
+  EXPECT_EQ(amountPicture(Money::fromCents(7250)), "   72,50");
+  EXPECT_EQ(amountPicture(Money::fromCents(-1250)), "  -12,50");
+  EXPECT_EQ(amountPicture(Money::fromCents(12345678)), "123456,78");
 }
 
 TEST_F(Sums, OpenInvoicesOfOneMemberWhateverTheCurrentOrder) {
@@ -85,23 +85,23 @@ TEST_F(Sums, OpenInvoicesOfOneMemberWhateverTheCurrentOrder) {
   for (const char* order : {"IMIRECHN", "IRERECHN", ""}) {
     SCOPED_TRACE(order);
     ZEV_ASSERT_OK(invoices.setOrder(order));
-    auto sum = SUMRECHNUNG(invoices, "1000042");
+    auto sum = invoiceTotal(invoices, "1000042");
     ZEV_ASSERT_OK(sum);
     EXPECT_EQ(*sum, Money::fromCents(14780));
     EXPECT_EQ(invoices.currentOrder() ? invoices.currentOrder()->tagName() : "", order);
   }
-  EXPECT_EQ(*SUMRECHNUNG(invoices, "1000099"), Money());
+  EXPECT_EQ(*invoiceTotal(invoices, "1000099"), Money());
 }
 
 TEST_F(Sums, TheInvoiceTextKeepsTheTablesPosition) {
   xbase::WorkArea& invoices = table("RECHNUNG");
-  EXPECT_EQ(*SUMMEREOP(invoices, "1000042"), "    0,00");
+  EXPECT_EQ(*invoiceTotalText(invoices, "1000042"), "    0,00");
   append(invoices, {{"OBRUTTO", 11900}, {"OMAHN", 500}}, {{"MITGNR", "1000042"}, {"RENR", "R000002"}});
   append(invoices, {{"OBRUTTO", 5000}}, {{"MITGNR", "1000043"}, {"RENR", "R000001"}});
   ZEV_ASSERT_OK(invoices.setOrder("IRERECHN"));
   ZEV_ASSERT_OK(invoices.goTop());
   const uint32_t before = invoices.recNo();
-  EXPECT_EQ(*SUMMEREOP(invoices, "1000042"), "  124,00");
+  EXPECT_EQ(*invoiceTotalText(invoices, "1000042"), "  124,00");
   EXPECT_EQ(invoices.recNo(), before);
   EXPECT_EQ(invoices.currentOrder()->tagName(), "IRERECHN");
 }

@@ -14,17 +14,17 @@ TEST(TextFunctions, StrzeroPadsWithZerosAfterTheSign) {
       {"-5", 5, 0, "-0005"},  {"42", 5, 0, "00042"}, {"3.5", 6, 2, "003.50"}, {"0", 3, 0, "000"},
       {"7", 10, 0, "0000000007"}, {"123456", 5, 0, "*****"}, {"-1234", 5, 0, "-1234"}, {"-12345", 5, 0, "*****"},
   };
-  for (const auto& c : cases) EXPECT_EQ(STRZERO(*Decimal::parse(c.value), c.len, c.dec), c.expected) << c.value;
-  EXPECT_EQ(STRZERO(int64_t{17}, 3), "017");
+  for (const auto& c : cases) EXPECT_EQ(zeroPadded(*Decimal::parse(c.value), c.len, c.dec), c.expected) << c.value;
+  EXPECT_EQ(zeroPadded(int64_t{17}, 3), "017");
 }
 
 TEST(TextFunctions, CharonlyAndCharrem) {
-  EXPECT_EQ(CHARONLY("0123456789", "  0221-12 34 56  "), "0221123456");
-  EXPECT_EQ(CHARONLY("äöü", "Müller-Lüdenscheidt"), "üü");
-  EXPECT_EQ(CHARONLY("0123456789", "   "), "");
-  EXPECT_EQ(CHARREM("-/ ", "12-34/5 6"), "123456");
-  EXPECT_EQ(CHARREM("ä", "Bär Äpfel"), "Br Äpfel");
-  EXPECT_EQ(CHARREM("", "unverändert"), "unverändert");
+  EXPECT_EQ(keepChars("0123456789", "  0221-12 34 56  "), "0221123456");
+  EXPECT_EQ(keepChars("äöü", "Müller-Lüdenscheidt"), "üü");
+  EXPECT_EQ(keepChars("0123456789", "   "), "");
+  EXPECT_EQ(removeChars("-/ ", "12-34/5 6"), "123456");
+  EXPECT_EQ(removeChars("ä", "Bär Äpfel"), "Br Äpfel");
+  EXPECT_EQ(removeChars("", "unverändert"), "unverändert");
 }
 
 TEST(TextFunctions, LetterToLowWritesStoredNamesInMixedCase) {
@@ -49,7 +49,7 @@ TEST(TextFunctions, LetterToLowWritesStoredNamesInMixedCase) {
       {"Bereits Gemischt", "Bereits Gemischt"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(LETTER_TO_LOW(c.stored), c.shown) << c.stored;
+  for (const auto& c : cases) EXPECT_EQ(mixedCaseName(c.stored), c.shown) << c.stored;
 }
 
 TEST(TextFunctions, UpperletterSpellsOutGermanLetters) {
@@ -61,7 +61,7 @@ TEST(TextFunctions, UpperletterSpellsOutGermanLetters) {
       {"José", "JOSE"},                      {"à la carte", "A LA CARTE"}, {"François", "FRANÇOIS"},
       {"Crème", "CREME"},                    {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(UPPERLETTER(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(upperSpelledOut(c.text), c.expected) << c.text;
 }
 
 TEST(TextFunctions, Utf8ToAnsiRepairsUmlautsOfTextReadTwice) {
@@ -84,7 +84,7 @@ TEST(TextFunctions, Utf8ToAnsiRepairsUmlautsOfTextReadTwice) {
       {"Ã la carte", "Ã la carte"},
       {"Ã", "Ã"},
   };
-  for (const auto& c : cases) EXPECT_EQ(UTF8TOANSI(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(repairUmlauts(c.text), c.expected) << c.text;
 }
 
 }  // namespace

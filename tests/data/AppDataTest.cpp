@@ -2,8 +2,8 @@
 // table is opened, the order arrays, and the permanently open tables.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "data/DataSetLists.h"
+#include "DataTestSupport.h"
 
 namespace zev::data {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(AppDataTest, TableNamesInFileShareAndServerMode) {
   };
   auto check = [&](bool server) {
     app.lDBFNTXAX = server;
-    app.AssignTableNames();
+    app.assignTableNames();
     const Case cases[] = {
         {&app.cMITGLIED, d + "MITGLIED", "MITGLIED"},
         {&app.cZEVSTAM1, d + "ZEVSTAM1", "ZEVSTAM1"},
@@ -47,15 +47,15 @@ TEST_F(AppDataTest, TableNamesInFileShareAndServerMode) {
   EXPECT_EQ(app.aBAZWork, (std::vector<std::string>{d + "BAZKONTR", d + "BAZDISC", d + "BAZBULST"}));
   check(true);
   EXPECT_EQ(app.aBAZWork, (std::vector<std::string>{"BAZKONTR", "BAZDISC", "BAZBULST"}));
-  EXPECT_EQ(app.TableName("mitglied"), &app.cMITGLIED);
-  EXPECT_EQ(app.TableName("GIBTESNICHT"), nullptr);
-  for (const auto& name : DataSetLists::dataSetTables()) EXPECT_NE(app.TableName(name), nullptr) << name;
+  EXPECT_EQ(app.tableName("mitglied"), &app.cMITGLIED);
+  EXPECT_EQ(app.tableName("GIBTESNICHT"), nullptr);
+  for (const auto& name : DataSetLists::dataSetTables()) EXPECT_NE(app.tableName(name), nullptr) << name;
 }
 
 TEST_F(AppDataTest, Association24KeepsItsRegisterInBeihilfe) {
   test::Workstation ws(platform_, dir_ / "programm", dir_ / "daten");
   ws.app.cVnr = "24";
-  ws.app.AssignTableNames();
+  ws.app.assignTableNames();
   EXPECT_EQ(ws.app.cRBRAKTE, (dir_ / "daten").string() + "/BEIHILFE");
   EXPECT_EQ(ws.app.aIndRbR, std::vector<std::string>{"IMIBEIHI"});
 }
@@ -74,7 +74,7 @@ TEST_F(AppDataTest, StartingValues) {
 TEST_F(AppDataTest, ThePermanentTablesOpenOnANewDataSetAndCloseAgain) {
   test::copyNewDataSet(dir_ / "daten");
   test::Workstation ws(platform_, dir_ / "programm", dir_ / "daten");
-  ASSERT_TRUE(ws.app.OpenDatabases());
+  ASSERT_TRUE(ws.app.openDatabases());
   for (auto* t : ws.app.permanentTables())
     if (t != &ws.app.oRechte) {
       EXPECT_TRUE(*t && (*t)->lOK);
@@ -84,7 +84,7 @@ TEST_F(AppDataTest, ThePermanentTablesOpenOnANewDataSetAndCloseAgain) {
   EXPECT_TRUE(ws.session().loggedEntries().empty()) << ws.session().loggedEntries()[0];
   // Each in its first order.
   struct Order {
-    QD_NETTABLE::Ptr* table;
+    SharedTable::Ptr* table;
     const char* tag;
   };
   for (const Order& o : {Order{&ws.app.oMitglieder, "IMITGNR"}, Order{&ws.app.oZevstam2, "IZEVNR"},
@@ -96,11 +96,11 @@ TEST_F(AppDataTest, ThePermanentTablesOpenOnANewDataSetAndCloseAgain) {
 
   // Opening again keeps what is open.
   int areas = static_cast<int>(ws.session().env().areas().size());
-  ASSERT_TRUE(ws.app.OpenDatabases());
+  ASSERT_TRUE(ws.app.openDatabases());
   EXPECT_EQ(static_cast<int>(ws.session().env().areas().size()), areas);
   EXPECT_EQ(ws.session().registry().count(ws.app.oMitglieder->cName), 1);
 
-  ws.app.CloseDataBases();
+  ws.app.closeDataBases();
   EXPECT_TRUE(ws.session().env().areas().empty());
 }
 
@@ -111,7 +111,7 @@ TEST_F(AppDataTest, AMissingTableTheProgramNeedsClosesIt) {
   std::vector<int> messages;
   ws.session().setMainWindowPoster([&](int m, int64_t w, int64_t) { messages.push_back(static_cast<int>(w)); });
   ws.ui.expectMessage("BEITRAG.DBF");
-  EXPECT_FALSE(ws.app.OpenDatabases());
+  EXPECT_FALSE(ws.app.openDatabases());
   EXPECT_EQ(messages, std::vector<int>{DataSession::kScClose});
   EXPECT_EQ(ws.app.oAnlage, nullptr) << "the opening stops at the missing table";
 }

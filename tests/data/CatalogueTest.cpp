@@ -2,8 +2,8 @@
 // the optional columns, the " UNIQUE" suffix, and the copy AINDEXALL.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "data/IndexCatalogue.h"
+#include "DataTestSupport.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
 
@@ -63,7 +63,7 @@ TEST(IndexCatalogue, RowsComeInCatalogueOrderWithTheirOptionsAndAIndexAllKeepsTh
   EXPECT_FALSE(c->entries()[2].unique);
   EXPECT_TRUE(c->entries()[4].descending);
 
-  auto all = c->aIndexAll();
+  auto all = c->indexRows();
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[1], (AIndexRow{"MITGLIED", "IMITGNR", "MITGNR UNIQUE"}));
   EXPECT_EQ(all[3], (AIndexRow{"BEITRAG.DBF", "", ""})) << "a table listed for packing only";
@@ -136,7 +136,7 @@ TEST(IndexCatalogue, TheDeliveredCatalogueBecomesAIndexAll) {
   test::copyNewDataSet(dir / "daten");
   test::TestPlatform platform;
   test::Workstation ws(platform, dir / "programm", dir / "daten");
-  ZEV_ASSERT_OK(ws.app.ReadIndexCatalogue());
+  ZEV_ASSERT_OK(ws.app.readIndexCatalogue());
   auto rows = test::templateSchema().catalogueRows();
   ASSERT_EQ(ws.app.AINDEXALL.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i)

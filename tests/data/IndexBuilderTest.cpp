@@ -8,9 +8,9 @@
 #include <atomic>
 #include <fstream>
 
-#include "DataTestSupport.h"
 #include "data/DataSetVerifier.h"
-#include "data/QD_INDEX.h"
+#include "data/IndexBuilder.h"
+#include "DataTestSupport.h"
 #include "xbase/Environment.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/StandardIndexes.h"
@@ -25,7 +25,7 @@ bool logged(const DataSession& s, const std::string& part) {
 }
 
 // A small catalogue and tables in `dir`.
-class IndexBuilder : public ::testing::Test {
+class IndexBuilding : public ::testing::Test {
  protected:
   void SetUp() override {
     test::createTable(dir_ / "INDEX.DBF",
@@ -68,11 +68,11 @@ class IndexBuilder : public ::testing::Test {
     return (*a)->keyCount().valueOr(0);
   }
   Status build() {
-    QD_INDEX builder(session_);
-    QD_INDEX::Options o;
+    IndexBuilder builder(session_);
+    IndexBuilder::Options o;
     o.central = &central_;
     o.lEndOnCancel = true;
-    Status s = builder.Init("INDEX", dir_.path(), o);
+    Status s = builder.init("INDEX", dir_.path(), o);
     lastOk_ = builder.lOK;
     built_ = builder.tagsBuilt();
     return s;
@@ -87,7 +87,7 @@ class IndexBuilder : public ::testing::Test {
   int built_ = 0;
 };
 
-TEST_F(IndexBuilder, RowsOfMissingTablesArePassedOverAndUniqueKeysHoldEachValueOnce) {
+TEST_F(IndexBuilding, RowsOfMissingTablesArePassedOverAndUniqueKeysHoldEachValueOnce) {
   catalogue({{"FEHLT", "IFEHLT", "NAME"},
              {"MITGLIED.DBF", "IMITGNR", "MITGNR UNIQUE"},
              {"MITGLIED", "IMITGNAM", "NAME"},
@@ -101,7 +101,7 @@ TEST_F(IndexBuilder, RowsOfMissingTablesArePassedOverAndUniqueKeysHoldEachValueO
   EXPECT_TRUE(ui_.messageTexts().empty());
 }
 
-TEST_F(IndexBuilder, ACdxThatLostATagGetsItBackAndKeepsTheOthers) {
+TEST_F(IndexBuilding, ACdxThatLostATagGetsItBackAndKeepsTheOthers) {
   catalogue({{"MITGLIED", "IMITGNR", "MITGNR"}, {"MITGLIED", "IMITGNAM", "NAME"}, {"MITGLIED", "IMITGPLZ", "PLZ"}});
   ZEV_ASSERT_OK(build());
   {
@@ -119,7 +119,7 @@ TEST_F(IndexBuilder, ACdxThatLostATagGetsItBackAndKeepsTheOthers) {
   EXPECT_EQ(keys("IMITGPLZ"), 250u);
 }
 
-TEST_F(IndexBuilder, TheCataloguesOwnIndexFollowsTheCatalogueFileDate) {
+TEST_F(IndexBuilding, TheCataloguesOwnIndexFollowsTheCatalogueFileDate) {
   catalogue({{"MITGLIED", "IMITGNR", "MITGNR"}});
   ZEV_ASSERT_OK(build());
   // A tag only this test adds tells whether INDEX.CDX was built anew.
@@ -156,7 +156,7 @@ TEST_F(IndexBuilder, TheCataloguesOwnIndexFollowsTheCatalogueFileDate) {
   EXPECT_TRUE((*a)->setOrder("IFOINDEX").isOk());
 }
 
-TEST_F(IndexBuilder, AKeyThatDoesNotFitIsReportedAndTheOthersAreBuilt) {
+TEST_F(IndexBuilding, AKeyThatDoesNotFitIsReportedAndTheOthersAreBuilt) {
   catalogue({{"MITGLIED", "IMITGNR", "MITGNR"}, {"MITGLIED", "IKAPUTT", "GIBTESNICHT"}, {"MITGLIED", "IMITGNAM", "NAME"}});
   ui_.expectMessage("Indexschlüssel\r\nGIBTESNICHT\r\npasst nicht zur Datenbank \r\n" + dir_.path().string() +
                     "/MITGLIED\r\nIKAPUTT wurde nicht erzeugt!");
@@ -165,7 +165,7 @@ TEST_F(IndexBuilder, AKeyThatDoesNotFitIsReportedAndTheOthersAreBuilt) {
   EXPECT_EQ(keys("IMITGNAM"), 250u);
 }
 
-TEST_F(IndexBuilder, CancelLeavesNoHalfIndexAndTellsTheMainWindow) {
+TEST_F(IndexBuilding, CancelLeavesNoHalfIndexAndTellsTheMainWindow) {
   catalogue({{"MITGLIED", "IMITGNR", "MITGNR"}, {"MITGLIED", "IMITGNAM", "NAME"}});
   std::vector<std::pair<int, int64_t>> posted;
   session_.setMainWindowPoster([&](int m, int64_t w, int64_t) { posted.push_back({m, w}); });
@@ -178,10 +178,10 @@ TEST_F(IndexBuilder, CancelLeavesNoHalfIndexAndTellsTheMainWindow) {
   EXPECT_EQ(posted, (std::vector<std::pair<int, int64_t>>{{DataSession::kWmIndexCancel, 1}}));
 }
 
-TEST_F(IndexBuilder, RowsGivenInCodeBuildTheirIndexesAnew) {
+TEST_F(IndexBuilding, RowsGivenInCodeBuildTheirIndexesAnew) {
   std::vector<IndexRowDef> rows = {{"MITGLIED", "IMITGNR", "MITGNR", ""}, {"MITGLIED", "IMITGNAM", "NAME", ""}};
-  QD_INDEX first(session_);
-  ZEV_ASSERT_OK(first.Init(rows, dir_.path(), {}));
+  IndexBuilder first(session_);
+  ZEV_ASSERT_OK(first.init(rows, dir_.path(), {}));
   EXPECT_EQ(first.tagsBuilt(), 2);
   {
     xbase::Environment env;
@@ -193,15 +193,15 @@ TEST_F(IndexBuilder, RowsGivenInCodeBuildTheirIndexesAnew) {
     o.key = "PLZ";
     ASSERT_TRUE(xbase::IndexCommands::indexOn(**a, o).isOk());
   }
-  QD_INDEX second(session_);
-  ZEV_ASSERT_OK(second.Init(rows, dir_.path(), {}));
+  IndexBuilder second(session_);
+  ZEV_ASSERT_OK(second.init(rows, dir_.path(), {}));
   EXPECT_EQ(second.tagsBuilt(), 2);
   EXPECT_EQ(keys("MARKE"), 0u) << "the index file was made anew";
   EXPECT_EQ(keys("IMITGNAM"), 250u);
 
   // The single-index driver makes one file per row.
-  QD_INDEX ntx(session_);
-  ZEV_ASSERT_OK(ntx.Init({{"MITGLIED", "INAMNTX", "NAME", "DBFNTX"}}, dir_.path(), {}));
+  IndexBuilder ntx(session_);
+  ZEV_ASSERT_OK(ntx.init({{"MITGLIED", "INAMNTX", "NAME", "DBFNTX"}}, dir_.path(), {}));
   EXPECT_EQ(ntx.tagsBuilt(), 1);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "INAMNTX.NTX"));
 }
@@ -213,7 +213,7 @@ TEST(NewDataSet, EveryCatalogueTagOfTheTemplateIsBuilt) {
   test::ScriptedUi ui;
   DataSession session(platform, ui);
   DataSetVerifier verifier(session, &test::templateSchema());
-  auto check = verifier.Verify(dir / "daten");
+  auto check = verifier.verify(dir / "daten");
   ASSERT_TRUE(check.isOk()) << check.status().message();
   int tags = 0;
   for (const auto& t : check->tables) {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "data/SharedTable.h"
 #include "DataTestSupport.h"
-#include "data/QD_NETTABLE.h"
 
 namespace zev::data {
 namespace {
@@ -64,12 +64,12 @@ TEST_F(IndexFileCheck, EachFaultHasItsOwnWords) {
       {"FREMD", false, "FREMD.NTX ist fehlerhaft oder paßt nicht zur Datenbank! "},
   };
   for (const auto& c : cases) {
-    auto t = QD_NETTABLE::New(session_, false, (dir_ / "ALTDATEI").string());
+    auto t = SharedTable::open(session_, false, (dir_ / "ALTDATEI").string());
     ASSERT_TRUE(t->lOK);
-    EXPECT_EQ(t->TestIndex(c.file), c.ok) << c.file;
+    EXPECT_EQ(t->testIndex(c.file), c.ok) << c.file;
     EXPECT_EQ(t->bError, !c.ok) << c.file;
     if (!c.ok) EXPECT_TRUE(logged(c.words)) << c.file;
-    t->Axit();
+    t->release();
   }
   EXPECT_TRUE(logged("2-Die Indexdatei "));
   EXPECT_TRUE(logged("Doppelfehler, Programm wurde nicht beendet"));
@@ -80,7 +80,7 @@ TEST_F(IndexFileCheck, EachFaultHasItsOwnWords) {
 TEST_F(IndexFileCheck, AFaultyIndexIsShownAndEndsTheProgram) {
   writeNtxHeader(dir_ / "FREMD.NTX", "STRASSE", 20, 28);
   ui_.expectMessage("paßt nicht zur Datenbank!");
-  auto t = QD_NETTABLE::New(session_, (dir_ / "ALTDATEI").string(), true, true, false, {"FREMD"});
+  auto t = SharedTable::open(session_, (dir_ / "ALTDATEI").string(), true, true, false, {"FREMD"});
   EXPECT_FALSE(t->lOK);
   EXPECT_EQ(t->area(), nullptr) << "the table is not left open";
   EXPECT_TRUE(session_.programEndRequested());

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "DataTestSupport.h"
 #include "data/MaintenanceMode.h"
+#include "DataTestSupport.h"
 #include "support/FileText.h"
 
 namespace zev::data {
@@ -25,12 +25,12 @@ class Maintenance : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(program_);
-    ASSERT_TRUE(admin_.app.OpenDatabases());
-    ASSERT_TRUE(clerk_.app.OpenDatabases());
+    ASSERT_TRUE(admin_.app.openDatabases());
+    ASSERT_TRUE(clerk_.app.openDatabases());
     clerk_.session().setMainWindowPoster([this](int msg, int64_t w, int64_t l) {
       closeRequests_.push_back({msg, l});
       // The clerk's program closes.
-      clerk_.app.CloseDataBases();
+      clerk_.app.closeDataBases();
     });
     admin_.session().setMainWindowPoster([this](int msg, int64_t w, int64_t) { adminMessages_.push_back({msg, w}); });
   }
@@ -53,110 +53,110 @@ class Maintenance : public ::testing::Test {
 };
 
 TEST_F(Maintenance, TheOtherClerkIsWarnedClosesAndTheAdministratorReachesMaintenanceMode) {
-  adminMode_.Start();
+  adminMode_.start();
   EXPECT_TRUE(admin_.app.lAdminMode);
   EXPECT_FALSE(admin_.app.lAppReady);
   EXPECT_EQ(flag(), 1);
   EXPECT_EQ(dialogsClosed_, 1);
   EXPECT_EQ(admin_.app.oMitglieder, nullptr) << "the administrator's own tables are closed";
-  EXPECT_EQ(adminMode_.Banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");
+  EXPECT_EQ(adminMode_.banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");
 
   // The clerk still works: the administrator waits.
-  adminMode_.CheckClose();
+  adminMode_.checkClose();
   EXPECT_FALSE(admin_.app.lAppReady);
 
   // Within the poll interval nothing happens at the clerk's.
   platform_.advanceSeconds(10);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   EXPECT_TRUE(clerk_.ui.notices().empty());
   // Then the clerk is warned, and the interval becomes Stopzeit.
   platform_.advanceSeconds(1);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   EXPECT_EQ(clerk_.ui.notices(), std::vector<std::string>{"Programm wird in  2.0 Minuten automatisch beendet!"});
   EXPECT_TRUE(clerkMode_.announced());
   EXPECT_EQ(clerkMode_.pollInterval(), 120);
   platform_.advanceSeconds(100);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   EXPECT_TRUE(closeRequests_.empty());
   platform_.advanceSeconds(21);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   ASSERT_EQ(closeRequests_.size(), 1u);
   EXPECT_EQ(closeRequests_[0], (std::pair<int, int64_t>{DataSession::kWmClose, -1})) << "EditDlg -1: discard";
 
   // The clerk's program has ended: the administrator is alone.
-  adminMode_.CheckClose();
+  adminMode_.checkClose();
   EXPECT_TRUE(admin_.app.lAppReady);
   EXPECT_EQ(admin_.ui.notices(), std::vector<std::string>{"Das System ist im Wartungsmodus."});
   EXPECT_EQ(admin_.ui.beeps(), 1);
-  EXPECT_EQ(adminMode_.Banner(), "!   W A R T U N G S M O D U S    !");
+  EXPECT_EQ(adminMode_.banner(), "!   W A R T U N G S M O D U S    !");
   EXPECT_NE(admin_.app.oMitglieder, nullptr) << "the tables are open again";
   EXPECT_EQ(rights_, 1);
 
-  adminMode_.End();
+  adminMode_.end();
   EXPECT_FALSE(admin_.app.lAdminMode);
   EXPECT_EQ(flag(), 0);
-  EXPECT_EQ(adminMode_.Banner(), "");
+  EXPECT_EQ(adminMode_.banner(), "");
   EXPECT_NE(admin_.app.oZev, nullptr);
 }
 
 TEST_F(Maintenance, StartingTwiceOrEndingWithoutStartChangesNothing) {
-  adminMode_.End();
+  adminMode_.end();
   EXPECT_EQ(flag(), 0);
   EXPECT_NE(admin_.app.oZev, nullptr);
   EXPECT_EQ(dialogsClosed_, 0);
 
-  adminMode_.Start();
-  adminMode_.Start();
+  adminMode_.start();
+  adminMode_.start();
   EXPECT_EQ(dialogsClosed_, 1);
   EXPECT_EQ(repaints_, 1);
   EXPECT_EQ(flag(), 1);
 }
 
 TEST_F(Maintenance, AWorkstationInMaintenanceModeDoesNotPollTheStopFlag) {
-  adminMode_.Start();
+  adminMode_.start();
   for (int i = 0; i < 5; ++i) {
     platform_.advanceSeconds(200);
-    adminMode_.CheckClose();
+    adminMode_.checkClose();
   }
   EXPECT_FALSE(contains(admin_.ui.notices(), "automatisch beendet"));
   EXPECT_TRUE(adminMessages_.empty());
 }
 
 TEST_F(Maintenance, AStopFlagLiftedAfterTheWarningLetsTheClerkWorkOn) {
-  adminMode_.Start();
+  adminMode_.start();
   platform_.advanceSeconds(11);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   ASSERT_TRUE(clerkMode_.announced());
-  adminMode_.End();
+  adminMode_.end();
   platform_.advanceSeconds(121);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   EXPECT_FALSE(clerkMode_.announced());
   EXPECT_EQ(clerkMode_.pollInterval(), 10);
   EXPECT_TRUE(closeRequests_.empty());
 }
 
 TEST_F(Maintenance, AClerkWhoseLockFileIsHeldIsNotPolled) {
-  adminMode_.Start();
+  adminMode_.start();
   // Another program of the clerk holds the clerk's lock file.
   std::ofstream(program_ / "schmidt.LCK") << "";
   auto f = platform_.open(program_ / "schmidt.LCK", OpenMode::ReadWrite);
   ASSERT_TRUE(f.isOk());
   ZEV_ASSERT_OK((*f)->shareLock(LockKind::Exclusive));
   platform_.advanceSeconds(11);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   EXPECT_FALSE(clerkMode_.announced());
   f->reset();
   platform_.advanceSeconds(11);
-  clerkMode_.CheckClose();
+  clerkMode_.checkClose();
   EXPECT_TRUE(clerkMode_.announced());
 }
 
 TEST_F(Maintenance, LeavingTheProgramInMaintenanceModeLiftsTheFlag) {
-  EXPECT_TRUE(adminMode_.CanClose());
-  adminMode_.Start();
+  EXPECT_TRUE(adminMode_.canClose());
+  adminMode_.start();
   admin_.ui.expectMessage("System ist noch im Wartungsmodus, bitte erst beenden !!!");
-  EXPECT_FALSE(adminMode_.CanClose());
-  adminMode_.OnExit();
+  EXPECT_FALSE(adminMode_.canClose());
+  adminMode_.onExit();
   EXPECT_EQ(flag(), 0);
 }
 
@@ -164,15 +164,15 @@ TEST_F(Maintenance, ForAnUpdateTheAdministratorsProgramClosesOnceAlone) {
   std::filesystem::create_directories(data_ / "Databases");
   std::ofstream(data_ / "Databases" / "MITGLIED.CDX") << "alt";
   admin_.app.lZevUpdate = true;
-  adminMode_.Start();
+  adminMode_.start();
   EXPECT_FALSE(std::filesystem::exists(data_ / "Databases" / "MITGLIED.CDX"));
-  clerk_.app.CloseDataBases();
-  adminMode_.CheckClose();
+  clerk_.app.closeDataBases();
+  adminMode_.checkClose();
   EXPECT_TRUE(admin_.app.lAppReady);
   EXPECT_FALSE(admin_.app.lAdminMode);
   ASSERT_EQ(adminMessages_.size(), 1u);
   EXPECT_EQ(adminMessages_[0], (std::pair<int, int64_t>{DataSession::kWmSysCommand, DataSession::kScClose}));
-  adminMode_.OnExit();
+  adminMode_.onExit();
   EXPECT_EQ(flag(), 1) << "the update keeps the others out until it is installed";
 }
 
@@ -197,20 +197,20 @@ TEST(MaintenanceHandshake, ClerkProcess) {
   std::string s(dirs);
   std::filesystem::path program = s.substr(0, s.find('|')), data = s.substr(s.find('|') + 1);
   test::Workstation clerk(Platform::system(), program, data, "schmidt", "SC");
-  ASSERT_TRUE(clerk.app.OpenDatabases());
+  ASSERT_TRUE(clerk.app.openDatabases());
   bool closing = false;
   clerk.session().setMainWindowPoster([&](int msg, int64_t, int64_t) { closing = msg == DataSession::kWmClose; });
   MaintenanceMode mode(clerk.app);
   std::ofstream(program / "clerk-ready") << "1";
   ASSERT_TRUE(waitFor(
       [&] {
-        mode.CheckClose();
+        mode.checkClose();
         return closing;
       },
       60));
   std::string notices;
   for (const auto& n : clerk.ui.notices()) notices += n + "\n";
-  clerk.app.CloseDataBases();
+  clerk.app.closeDataBases();
   std::ofstream(program / "clerk-closed") << notices;
 }
 
@@ -232,14 +232,14 @@ TEST(MaintenanceHandshake, BetweenTwoProcesses) {
   ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(program / "clerk-ready"); }, 60));
 
   test::Workstation admin(Platform::system(), program, data, "admin", "AD");
-  ASSERT_TRUE(admin.app.OpenDatabases());
+  ASSERT_TRUE(admin.app.openDatabases());
   MaintenanceMode mode(admin.app);
-  mode.Start();
-  mode.CheckClose();
+  mode.start();
+  mode.checkClose();
   EXPECT_FALSE(admin.app.lAppReady) << "the clerk's process still holds ZEVSTAM1";
   EXPECT_TRUE(waitFor(
       [&] {
-        mode.CheckClose();
+        mode.checkClose();
         return admin.app.lAppReady;
       },
       60));
@@ -248,7 +248,7 @@ TEST(MaintenanceHandshake, BetweenTwoProcesses) {
   ASSERT_TRUE(rc.isOk());
   EXPECT_EQ(*rc, 0);
   EXPECT_EQ(test::fileText(program / "clerk-closed"), "Programm wird in  0.0 Minuten automatisch beendet!\n");
-  mode.End();
+  mode.end();
   EXPECT_EQ(admin.config.data().getInt("System", "ProgrammStop", -1), 0);
 }
 

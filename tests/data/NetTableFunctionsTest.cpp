@@ -1,8 +1,8 @@
 // Long skips over tables with deleted records, and the short path forms.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "data/NetTableFunctions.h"
+#include "DataTestSupport.h"
 #include "xbase/Environment.h"
 
 namespace zev::data {
@@ -34,7 +34,7 @@ TEST(FastSkip, LongSkipsLandOnTheSameRecordsAsOrdinarySkips) {
   };
   for (const auto& c : cases) {
     ZEV_ASSERT_OK(t.goTo(c.from));
-    ZEV_ASSERT_OK(FASTSKIP(t, c.n));
+    ZEV_ASSERT_OK(fastSkip(t, c.n));
     if (c.lands == 0) EXPECT_TRUE(t.eof()) << c.from << " " << c.n;
     else EXPECT_EQ(t.recNo(), c.lands) << c.from << " " << c.n;
   }
@@ -52,8 +52,8 @@ TEST(ShortPathForms, FoldersAndNamesOfMoreThanEightCharacters) {
       {"/daten/verein/brief.html", "/daten/verein/brief.htm", "/daten/verein/brief.htm"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MAKEDOSFILENAME(c.path), c.dos) << c.path;
-    EXPECT_EQ(MAKEOPENFILENAME(c.path), c.open) << c.path;
+    EXPECT_EQ(shortPathName(c.path), c.dos) << c.path;
+    EXPECT_EQ(shortOpenName(c.path), c.open) << c.path;
   }
 }
 

@@ -3,10 +3,10 @@
 // files built anew.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "data/DataSetVerifier.h"
 #include "data/IndexReorganisation.h"
 #include "data/MaintenanceMode.h"
+#include "DataTestSupport.h"
 #include "xbase/Environment.h"
 #include "xbase/StandardIndexes.h"
 
@@ -35,9 +35,9 @@ class Reorganisation : public ::testing::Test {
     return a.isOk() ? (*a)->lastRec().valueOr(0) : 0;
   }
   void reachMaintenanceMode() {
-    ASSERT_TRUE(admin_.app.OpenDatabases());
-    mode_.Start();
-    mode_.CheckClose();
+    ASSERT_TRUE(admin_.app.openDatabases());
+    mode_.start();
+    mode_.checkClose();
     ASSERT_TRUE(admin_.app.lAppReady);
     admin_.ui.clearEvents();
   }
@@ -51,7 +51,7 @@ class Reorganisation : public ::testing::Test {
 
 TEST_F(Reorganisation, TheChoiceListNamesEveryGroupOfTheCatalogue) {
   IndexReorganisation reorg(admin_.app);
-  ZEV_ASSERT_OK(reorg.Open());
+  ZEV_ASSERT_OK(reorg.open());
   std::vector<std::string> expected = {"Alle Datenbanken"};
   std::string last;
   for (const auto& row : test::templateSchema().catalogueRows())
@@ -63,15 +63,15 @@ TEST_F(Reorganisation, TheChoiceListNamesEveryGroupOfTheCatalogue) {
   EXPECT_TRUE(reorg.groupListVisible());
   EXPECT_NE(admin_.app.oZev, nullptr) << "only ZEVSTAM1 is open";
   EXPECT_EQ(admin_.app.oMitglieder, nullptr);
-  reorg.Close();
+  reorg.close();
   EXPECT_NE(admin_.app.oMitglieder, nullptr);
 }
 
 TEST_F(Reorganisation, WithoutMaintenanceModeNothingIsDone) {
   IndexReorganisation reorg(admin_.app);
-  ZEV_ASSERT_OK(reorg.Open());
+  ZEV_ASSERT_OK(reorg.open());
   reorg.lPack = true;
-  reorg.Start();
+  reorg.start();
   EXPECT_EQ(admin_.ui.notices(), std::vector<std::string>{"System ist nicht im Wartungsmodus !!!"});
   EXPECT_EQ(records("MITGLIED"), 2u);
 }
@@ -79,32 +79,32 @@ TEST_F(Reorganisation, WithoutMaintenanceModeNothingIsDone) {
 TEST_F(Reorganisation, PackingTakesEveryTableButTheDirectoriesWhateverGroupWasChosen) {
   reachMaintenanceMode();
   IndexReorganisation reorg(admin_.app);
-  ZEV_ASSERT_OK(reorg.Open());
+  ZEV_ASSERT_OK(reorg.open());
   auto it = std::find(reorg.choices().begin(), reorg.choices().end(), "Vermieter und Objekte");
   ASSERT_NE(it, reorg.choices().end());
   reorg.selected = static_cast<int>(it - reorg.choices().begin());
   reorg.lPack = true;
   admin_.ui.expectMessage("Indexaufbau fertig.");
-  reorg.Start();
+  reorg.start();
   EXPECT_EQ(records("MITGLIED"), 1u) << "members are packed although another group was chosen";
   EXPECT_EQ(records("BEZIRK"), 2u) << "the street directory is not";
   EXPECT_NE(std::find(reorg.rebuiltTables().begin(), reorg.rebuiltTables().end(), "VERMIETR"),
             reorg.rebuiltTables().end());
   EXPECT_EQ(std::find(reorg.rebuiltTables().begin(), reorg.rebuiltTables().end(), "MITGLIED"),
             reorg.rebuiltTables().end()) << "only the chosen group's indexes are made anew";
-  reorg.Close();
+  reorg.close();
 
   DataSetVerifier verifier(admin_.session(), &test::templateSchema());
-  auto check = verifier.Verify(data_);
+  auto check = verifier.verify(data_);
   ASSERT_TRUE(check.isOk());
   EXPECT_TRUE(check->ok());
-  mode_.End();
+  mode_.end();
 }
 
 TEST_F(Reorganisation, AnIndexFileInUseElsewhereIsNotDeleted) {
   reachMaintenanceMode();
   IndexReorganisation reorg(admin_.app);
-  ZEV_ASSERT_OK(reorg.Open());
+  ZEV_ASSERT_OK(reorg.open());
   // A program that ignored the stop still has the landlords open.
   xbase::Environment other;
   xbase::StandardIndexes::install(other);
@@ -114,7 +114,7 @@ TEST_F(Reorganisation, AnIndexFileInUseElsewhereIsNotDeleted) {
   reorg.selected = static_cast<int>(it - reorg.choices().begin());
   admin_.ui.expectMessage("Kann VERMIETR nicht löschen.\r\nWird von einem anderen Prozess blockiert!");
   admin_.ui.expectMessage("Indexaufbau fertig.");
-  reorg.Start();
+  reorg.start();
   EXPECT_TRUE(std::filesystem::exists(data_ / "VERMIETR.CDX"));
   EXPECT_TRUE((*held)->setOrder("IVEVMIET").isOk()) << "the other program's index is intact";
 }
@@ -124,7 +124,7 @@ TEST(ReorganisationPacking, TheFourDirectoriesAreKeptOutAndEveryTableComesOnce) 
                                  {"BEZIRK", "IPLZBEZK", "PLZ"},      {"STA14", "IPLZSTA", "PLZ"},
                                  {"ZEVPLZ.DBF", "IPLZ", "PLZ"},     {"ZEVBLZ", "IBLZ", "BLZ"},
                                  {"JOURNAL.DBF", "IMIJOURN", "MITGNR"}, {"BEITRAG", "", ""}};
-  EXPECT_EQ(IndexReorganisation::TablesToPack(rows), (std::vector<std::string>{"MITGLIED", "JOURNAL", "BEITRAG"}));
+  EXPECT_EQ(IndexReorganisation::tablesToPack(rows), (std::vector<std::string>{"MITGLIED", "JOURNAL", "BEITRAG"}));
 }
 
 }  // namespace

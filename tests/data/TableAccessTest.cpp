@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "data/SharedTable.h"
 #include "DataTestSupport.h"
-#include "data/QD_NETTABLE.h"
 #include "xbase/Environment.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/StandardIndexes.h"
@@ -44,46 +44,46 @@ class TableAccess : public ::testing::Test {
 };
 
 TEST_F(TableAccess, OpeningTwiceSharesOneAreaUntilBothAreReleased) {
-  auto list = QD_NETTABLE::New(session_, table("MITGLIED"));
-  auto dialog = QD_NETTABLE::New(session_, table("MITGLIED.dbf"));
+  auto list = SharedTable::open(session_, table("MITGLIED"));
+  auto dialog = SharedTable::open(session_, table("MITGLIED.dbf"));
   ASSERT_TRUE(list->lOK);
   ASSERT_TRUE(dialog->lOK);
   EXPECT_EQ(list.get(), dialog.get());
   EXPECT_TRUE(endsWith(list->cName, "/MITGLIED.DBF")) << list->cName;
-  EXPECT_EQ(list->Dateiname(), list->cName);
+  EXPECT_EQ(list->openedName(), list->cName);
   EXPECT_EQ(list->Alias, "MITGLIED");
   EXPECT_EQ(list->RDD, "DBFCDX");
   EXPECT_EQ(session_.env().areas().size(), 1u);
   EXPECT_EQ(session_.registry().count(list->cName), 2);
 
-  dialog->Axit();
+  dialog->release();
   EXPECT_NE(list->area(), nullptr) << "one opening is left";
   EXPECT_EQ(session_.registry().count(list->cName), 1);
-  list->Axit();
+  list->release();
   EXPECT_EQ(list->Area, 0);
   EXPECT_EQ(list->area(), nullptr);
   EXPECT_TRUE(session_.env().areas().empty());
 }
 
 TEST_F(TableAccess, ReleasingWithForceClosesAndKeepOneNeverCloses) {
-  auto a = QD_NETTABLE::New(session_, table("MITGLIED"));
-  QD_NETTABLE::New(session_, table("MITGLIED"));
-  a->Axit(false, true);
-  a->Axit(false, true);
+  auto a = SharedTable::open(session_, table("MITGLIED"));
+  SharedTable::open(session_, table("MITGLIED"));
+  a->release(false, true);
+  a->release(false, true);
   EXPECT_EQ(session_.registry().count(a->cName), 1);
   EXPECT_NE(a->area(), nullptr);
-  QD_NETTABLE::New(session_, table("MITGLIED"));
-  a->Axit(true);
+  SharedTable::open(session_, table("MITGLIED"));
+  a->release(true);
   EXPECT_EQ(session_.registry().count(a->cName), 0);
   EXPECT_EQ(a->Area, 0);
 }
 
 TEST_F(TableAccess, ExclusiveUseOfATableHeldSharedHereAsksInsteadOfOpeningASecondArea) {
-  auto shared = QD_NETTABLE::New(session_, table("MITGLIED"));
+  auto shared = SharedTable::open(session_, table("MITGLIED"));
   ASSERT_TRUE(shared->lOK);
   ui_.answer(Answer::Yes, "kann momentan nicht geöffnet werden");
   ui_.answer(Answer::No, "kann momentan nicht geöffnet werden");
-  auto exclusive = QD_NETTABLE::New(session_, table("MITGLIED"), /*lShared=*/false);
+  auto exclusive = SharedTable::open(session_, table("MITGLIED"), /*lShared=*/false);
   EXPECT_FALSE(exclusive->lOK);
   EXPECT_NE(exclusive.get(), shared.get());
   EXPECT_EQ(session_.env().areas().size(), 1u);
@@ -95,35 +95,35 @@ TEST_F(TableAccess, ExclusiveUseOfATableHeldSharedHereAsksInsteadOfOpeningASecon
 TEST_F(TableAccess, ExclusiveUseWhileAnotherWorkstationHasTheTableOpen) {
   ScriptedUi otherUi;
   DataSession other(platform_, otherUi);
-  auto there = QD_NETTABLE::New(other, table("MITGLIED"));
+  auto there = SharedTable::open(other, table("MITGLIED"));
   ASSERT_TRUE(there->lOK);
 
   // Quiet openings for batch steps report only through lOK.
-  auto quiet = QD_NETTABLE::New(session_, false, table("MITGLIED"), false);
+  auto quiet = SharedTable::open(session_, false, table("MITGLIED"), false);
   EXPECT_FALSE(quiet->lOK);
   EXPECT_FALSE(session_.programEndRequested());
 
   // The person is asked, tries again once, then gives up.
   ui_.answer(Answer::Yes, "MITGLIED.DBF");
   ui_.answer(Answer::No, "MITGLIED.DBF");
-  auto asked = QD_NETTABLE::New(session_, table("MITGLIED"), false);
+  auto asked = SharedTable::open(session_, table("MITGLIED"), false);
   EXPECT_FALSE(asked->lOK);
   EXPECT_TRUE(logged(session_, "(Shareproblem (2))!"));
   EXPECT_TRUE(logged(session_, "Programm wurde nach Hinweis an User mit KillTask() beendet"));
   EXPECT_TRUE(session_.programEndRequested());
 
   // Once the other workstation has left, the exclusive opening succeeds.
-  there->Axit();
-  auto later = QD_NETTABLE::New(session_, table("MITGLIED"), false);
+  there->release();
+  auto later = SharedTable::open(session_, table("MITGLIED"), false);
   EXPECT_TRUE(later->lOK);
   EXPECT_FALSE(later->lShared);
 }
 
 TEST_F(TableAccess, AliasesFollowTheFileNameAndStayUnique) {
-  auto digit = QD_NETTABLE::New(session_, table("1ABC"));
+  auto digit = SharedTable::open(session_, table("1ABC"));
   EXPECT_EQ(digit->Alias, "BABC");
-  auto member = QD_NETTABLE::New(session_, table("MITGLIED"));
-  auto older = QD_NETTABLE::New(session_, table("alt/MITGLIED"));
+  auto member = SharedTable::open(session_, table("MITGLIED"));
+  auto older = SharedTable::open(session_, table("alt/MITGLIED"));
   EXPECT_EQ(member->Alias, "MITGLIED");
   EXPECT_EQ(older->Alias, "MITGLIEE");
   EXPECT_NE(member->Area, older->Area);
@@ -131,7 +131,7 @@ TEST_F(TableAccess, AliasesFollowTheFileNameAndStayUnique) {
 
 TEST_F(TableAccess, AMissingTableIsLoggedShownAndEndsTheProgram) {
   ui_.expectMessage("existiert nicht");
-  auto t = QD_NETTABLE::New(session_, table("FEHLT"));
+  auto t = SharedTable::open(session_, table("FEHLT"));
   EXPECT_FALSE(t->lOK);
   EXPECT_TRUE(logged(session_, "FEHLT.DBF wurde nicht gefunden!"));
   EXPECT_TRUE(logged(session_, "Aufgerufen von: "));
@@ -139,7 +139,7 @@ TEST_F(TableAccess, AMissingTableIsLoggedShownAndEndsTheProgram) {
 }
 
 TEST_F(TableAccess, AMissingTableOpenedQuietlyOnlyReturnsFalse) {
-  auto t = QD_NETTABLE::New(session_, false, table("FEHLT"));
+  auto t = SharedTable::open(session_, false, table("FEHLT"));
   EXPECT_FALSE(t->lOK);
   EXPECT_TRUE(logged(session_, "Programm wurde nicht beendet"));
   EXPECT_FALSE(session_.programEndRequested());
@@ -150,7 +150,7 @@ TEST_F(TableAccess, ADamagedTableIsShownWithItsReason) {
     std::ofstream(dir_ / "KAPUTT.DBF") << "kein dBase";
   }
   ui_.expectMessage("Folgende Datenbank kann nicht geöffnet werden: ");
-  auto t = QD_NETTABLE::New(session_, table("KAPUTT"));
+  auto t = SharedTable::open(session_, table("KAPUTT"));
   EXPECT_FALSE(t->lOK);
   EXPECT_NE(t->cError.find("DosCode"), std::string::npos) << t->cError;
 }
@@ -187,7 +187,7 @@ TEST_F(TableAccess, TheLooseArgumentListOfNew) {
   EXPECT_FALSE(NetTableRequest::fromArgs({true}).isOk()) << "a name is needed";
   EXPECT_FALSE(NetTableRequest::fromArgs({std::string("X"), std::string("ja")}).isOk()) << "lShared is logical";
 
-  auto opened = QD_NETTABLE::New(session_, std::vector<Arg>{false, table("MITGLIED"), false});
+  auto opened = SharedTable::open(session_, std::vector<Arg>{false, table("MITGLIED"), false});
   EXPECT_TRUE(opened->lOK);
   EXPECT_FALSE(opened->lShared);
   EXPECT_TRUE(opened->area()->isExclusive());
@@ -209,7 +209,7 @@ TEST_F(TableAccess, MoreThanFifteenIndexFilesAttachTheFirstFifteen) {
     }
   }
   ui_.expectMessage("Hinweis für den Entwickler");
-  auto t = QD_NETTABLE::New(session_, table("MITGLIED"), true, true, false, files);
+  auto t = SharedTable::open(session_, table("MITGLIED"), true, true, false, files);
   ASSERT_TRUE(t->lOK) << t->cError;
   EXPECT_EQ(t->aIndex.size(), 15u);
   EXPECT_EQ(t->area()->indexCount(), 15u);
@@ -221,20 +221,20 @@ TEST_F(TableAccess, MoreThanFifteenIndexFilesAttachTheFirstFifteen) {
 }
 
 TEST_F(TableAccess, ClosingEverythingEmptiesTheRegistry) {
-  auto a = QD_NETTABLE::New(session_, table("MITGLIED"));
-  auto b = QD_NETTABLE::New(session_, table("1ABC"));
-  EXPECT_EQ(session_.GETCSTANDARDDBFDIR(a->Area), dir_.path().string() + "/");
-  ZEV_EXPECT_OK(session_.NETTABLECLOSEALLDBFS());
+  auto a = SharedTable::open(session_, table("MITGLIED"));
+  auto b = SharedTable::open(session_, table("1ABC"));
+  EXPECT_EQ(session_.tableFolder(a->Area), dir_.path().string() + "/");
+  ZEV_EXPECT_OK(session_.closeAllTables());
   EXPECT_TRUE(session_.registry().empty());
   EXPECT_EQ(a->Area, 0);
   EXPECT_EQ(b->area(), nullptr);
-  EXPECT_EQ(session_.GETCSTANDARDDBFDIR(1), "");
-  a->Axit();  // releasing a closed table does nothing
+  EXPECT_EQ(session_.tableFolder(1), "");
+  a->release();  // releasing a closed table does nothing
 }
 
 TEST_F(TableAccess, NotInANewAreaTheTableTakesThePlaceOfTheCurrentOne) {
-  auto a = QD_NETTABLE::New(session_, table("MITGLIED"));
-  auto b = QD_NETTABLE::New(session_, table("1ABC"), true, /*lNewArea=*/false);
+  auto a = SharedTable::open(session_, table("MITGLIED"));
+  auto b = SharedTable::open(session_, table("1ABC"), true, /*lNewArea=*/false);
   ASSERT_TRUE(b->lOK);
   EXPECT_EQ(a->area(), nullptr);
   EXPECT_EQ(session_.env().areas().size(), 1u);

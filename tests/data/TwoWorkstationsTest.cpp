@@ -4,10 +4,10 @@
 // journal append asks before it gives up.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "data/JournalAppend.h"
-#include "data/QD_NETTABLE.h"
 #include "data/RecordChangeNotice.h"
+#include "data/SharedTable.h"
+#include "DataTestSupport.h"
 
 namespace zev::data {
 namespace {
@@ -34,27 +34,27 @@ Status writeMember(xbase::WorkArea& a, const std::string& nr, const std::string&
 }
 
 TEST_F(TwoWorkstations, ARecordBeingChangedInTheOfficeIsLockedForTheBranch) {
-  auto office = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
+  auto office = SharedTable::open(office_.session(), office_.app.cMITGLIED);
   ASSERT_TRUE(office->lOK);
-  ASSERT_TRUE(office->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
+  ASSERT_TRUE(office->appendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
 
-  auto branch = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  auto branch = SharedTable::open(branch_.session(), branch_.app.cMITGLIED);
   ASSERT_TRUE(branch->lOK);
   ZEV_ASSERT_OK(branch->area()->goTop());
   ASSERT_EQ(*branch->area()->getText("NAME"), "Meier");
 
   // The office clerk opens the member for a change.
-  ASSERT_TRUE(office->LockCurrent("Mitglieds"));
+  ASSERT_TRUE(office->lockCurrent("Mitglieds"));
 
   // The branch tries the same member: one notice, no waiting, nothing written.
-  EXPECT_FALSE(branch->ChangeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("ORT", "Berlin"); }));
+  EXPECT_FALSE(branch->changeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("ORT", "Berlin"); }));
   EXPECT_EQ(branch_.ui.notices(), std::vector<std::string>{"Mitglieds-Datensatz bereits gesperrt. "});
-  EXPECT_FALSE(branch->DeleteCurrent(branch->cName));
+  EXPECT_FALSE(branch->deleteCurrent(branch->cName));
   EXPECT_EQ(branch_.ui.notices().back(), branch->cName + "-Datensatz bereits gesperrt. ");
 
   // The office saves and lets go; now the branch gets its turn.
-  ASSERT_TRUE(office->ChangeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("ORT", "Hamburg"); }));
-  EXPECT_TRUE(branch->ChangeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("NAME", "Meyer"); }));
+  ASSERT_TRUE(office->changeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("ORT", "Hamburg"); }));
+  EXPECT_TRUE(branch->changeCurrent("Mitglieds", [](xbase::WorkArea& a) { return a.putText("NAME", "Meyer"); }));
   ZEV_ASSERT_OK(office->area()->goTop());
   EXPECT_EQ(*office->area()->getText("NAME"), "Meyer");
   EXPECT_EQ(*office->area()->getText("ORT"), "Hamburg") << "the office's change is kept";
@@ -62,33 +62,33 @@ TEST_F(TwoWorkstations, ARecordBeingChangedInTheOfficeIsLockedForTheBranch) {
 }
 
 TEST_F(TwoWorkstations, ADeletedMemberDisappearsFromTheOtherWorkstationsReads) {
-  auto office = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
-  ASSERT_TRUE(office->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
-  ASSERT_TRUE(office->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100002", "Schulz"); }));
+  auto office = SharedTable::open(office_.session(), office_.app.cMITGLIED);
+  ASSERT_TRUE(office->appendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
+  ASSERT_TRUE(office->appendRecord([](xbase::WorkArea& a) { return writeMember(a, "100002", "Schulz"); }));
   ZEV_ASSERT_OK(office->area()->goTop());
-  ASSERT_TRUE(office->DeleteCurrent("Mitglieds"));
+  ASSERT_TRUE(office->deleteCurrent("Mitglieds"));
 
-  auto branch = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  auto branch = SharedTable::open(branch_.session(), branch_.app.cMITGLIED);
   ZEV_ASSERT_OK(branch->area()->goTop());
   EXPECT_EQ(*branch->area()->getText("NAME"), "Schulz");
 }
 
 TEST_F(TwoWorkstations, TheChangeNoticeOfOneWorkstationReachesTheOther) {
-  auto officeTable = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
-  auto branchTable = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  auto officeTable = SharedTable::open(office_.session(), office_.app.cMITGLIED);
+  auto branchTable = SharedTable::open(branch_.session(), branch_.app.cMITGLIED);
   RecordChangeNotice office(platform_, office_.config.central());
   RecordChangeNotice branch(platform_, branch_.config.central());
   EXPECT_NE(office.instanceId(), branch.instanceId());
 
-  ZEV_ASSERT_OK(office.Announce("MITGLIED", 7, RecordAction::Changed));
-  auto seen = branch.Poll(branch_.session().env());
+  ZEV_ASSERT_OK(office.announce("MITGLIED", 7, RecordAction::Changed));
+  auto seen = branch.poll(branch_.session().env());
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ(seen->alias, "MITGLIED");
   EXPECT_EQ(seen->recNo, 7u);
   EXPECT_EQ(seen->area, branchTable->Area);
   EXPECT_EQ(seen->message, RecordChangeNotice::kMsgChanged);
-  EXPECT_FALSE(branch.Poll(branch_.session().env())) << "a notice is passed on once";
-  EXPECT_FALSE(office.Poll(office_.session().env())) << "its own notice means nothing to the office";
+  EXPECT_FALSE(branch.poll(branch_.session().env())) << "a notice is passed on once";
+  EXPECT_FALSE(office.poll(office_.session().env())) << "its own notice means nothing to the office";
 
   struct Case {
     uint32_t recNo;
@@ -100,53 +100,53 @@ TEST_F(TwoWorkstations, TheChangeNoticeOfOneWorkstationReachesTheOther) {
                         Case{9, RecordAction::Deleted, false, RecordChangeNotice::kMsgChanged},
                         Case{10, RecordAction::Deleted, true, RecordChangeNotice::kMsgDeleted}}) {
     branchTable->area()->setHideDeleted(!c.showDeleted);
-    ZEV_ASSERT_OK(office.Announce("MITGLIED", c.recNo, c.action));
-    auto n = branch.Poll(branch_.session().env());
+    ZEV_ASSERT_OK(office.announce("MITGLIED", c.recNo, c.action));
+    auto n = branch.poll(branch_.session().env());
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(n->message, c.message) << static_cast<int>(c.action);
   }
 
   // A table the branch does not have open: nothing to refresh.
-  ZEV_ASSERT_OK(office.Announce("JOURNAL", 1, RecordAction::New));
-  EXPECT_FALSE(branch.Poll(branch_.session().env()));
+  ZEV_ASSERT_OK(office.announce("JOURNAL", 1, RecordAction::New));
+  EXPECT_FALSE(branch.poll(branch_.session().env()));
 }
 
 TEST_F(TwoWorkstations, ChangesAroundMidnightAreNotLost) {
-  auto branchTable = QD_NETTABLE::New(branch_.session(), branch_.app.cMITGLIED);
+  auto branchTable = SharedTable::open(branch_.session(), branch_.app.cMITGLIED);
   RecordChangeNotice office(platform_, office_.config.central());
   RecordChangeNotice branch(platform_, branch_.config.central());
   platform_.setNow({Date::fromYmd(2026, 3, 2), 86399, 0});
-  ZEV_ASSERT_OK(office.Announce("MITGLIED", 1, RecordAction::Changed));
-  EXPECT_TRUE(branch.Poll(branch_.session().env()));
+  ZEV_ASSERT_OK(office.announce("MITGLIED", 1, RecordAction::Changed));
+  EXPECT_TRUE(branch.poll(branch_.session().env()));
   platform_.setNow({Date::fromYmd(2026, 3, 3), 5, 0});
-  ZEV_ASSERT_OK(office.Announce("MITGLIED", 2, RecordAction::Changed));
-  auto after = branch.Poll(branch_.session().env());
+  ZEV_ASSERT_OK(office.announce("MITGLIED", 2, RecordAction::Changed));
+  auto after = branch.poll(branch_.session().env());
   ASSERT_TRUE(after.has_value());
   EXPECT_EQ(after->recNo, 2u);
 }
 
 TEST_F(TwoWorkstations, AJournalAppendOnAFullDiskAsksThreeTimesThenGivesUp) {
-  auto journal = QD_NETTABLE::New(office_.session(), office_.app.cJOURNAL);
+  auto journal = SharedTable::open(office_.session(), office_.app.cJOURNAL);
   ASSERT_TRUE(journal->lOK);
   platform_.failWritesAfter(0);
   office_.ui.answer(Answer::Retry, "Kann Datensatz nicht an JOURNAL.DBF anhängen.")
       .answer(Answer::Retry, "Netzfehler")
       .answer(Answer::Retry, "Netzfehler")
       .expectMessage("Mehr als 3 Versuche !");
-  EXPECT_FALSE(JOURNALAPPEND(office_.ui, *journal->area()));
+  EXPECT_FALSE(appendJournalRow(office_.ui, *journal->area()));
 
   office_.ui.answer(Answer::Cancel, "Netzfehler");
-  EXPECT_FALSE(JOURNALAPPEND(office_.ui, *journal->area()));
+  EXPECT_FALSE(appendJournalRow(office_.ui, *journal->area()));
   platform_.clearFaults();
-  EXPECT_TRUE(JOURNALAPPEND(office_.ui, *journal->area()));
-  journal->Unlock();
+  EXPECT_TRUE(appendJournalRow(office_.ui, *journal->area()));
+  journal->unlock();
   EXPECT_EQ(*journal->area()->lastRec(), 1u) << "the failed attempts left no record behind";
 }
 
 TEST_F(TwoWorkstations, AnAppendThatCannotBeWrittenIsToldAndLeavesNoHalfRecord) {
-  auto members = QD_NETTABLE::New(office_.session(), office_.app.cMITGLIED);
+  auto members = SharedTable::open(office_.session(), office_.app.cMITGLIED);
   platform_.failWritesAfter(0);
-  EXPECT_FALSE(members->AppendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
+  EXPECT_FALSE(members->appendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); }));
   platform_.clearFaults();
   ASSERT_EQ(office_.ui.notices().size(), 1u);
   EXPECT_EQ(office_.ui.notices()[0].rfind("Kann Datensatz nicht an MITGLIED.DBF anhängen.", 0), 0u);

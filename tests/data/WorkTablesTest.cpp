@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "DataTestSupport.h"
 #include "data/TempReportGuard.h"
 #include "data/WorkTable.h"
+#include "DataTestSupport.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
 
@@ -23,7 +23,7 @@ TEST(WorkTable, ANewWorkTableReplacesTheOldOneWithItsIndexAndMemo) {
   test::createTable(dir / "BANKLIMU.DBF", "ALT C 5, NOTIZ M");
   std::ofstream(dir / "BANKLIMU.CDX") << "alter Index";
   Status why;
-  EXPECT_EQ(WorkTable::DBCREATELOCAL(session, (dir / "bankliMU").string(), fields("NAM01 C 40, KTONR C 12"), "", {}, &why),
+  EXPECT_EQ(WorkTable::createLocal(session, (dir / "bankliMU").string(), fields("NAM01 C 40, KTONR C 12"), "", {}, &why),
             WorkTable::kCreated)
       << why.message();
   EXPECT_TRUE(std::filesystem::exists(dir / "BANKLIMU.DBF"));
@@ -43,19 +43,19 @@ TEST(WorkTable, ATableThatCannotBeCreatedIsAFailureNeverASuccess) {
   DataSession session(platform, ui);
   Status why;
   // A folder that does not exist.
-  EXPECT_EQ(WorkTable::DBCREATELOCAL(session, (dir / "fehlt" / "X").string(), fields("A C 1"), "", {}, &why),
+  EXPECT_EQ(WorkTable::createLocal(session, (dir / "fehlt" / "X").string(), fields("A C 1"), "", {}, &why),
             WorkTable::kCreateFailed);
   EXPECT_FALSE(why.isOk());
   // Invalid fields.
-  EXPECT_EQ(WorkTable::DBCREATELOCAL(session, (dir / "Y").string(), {xbase::FieldDef{"", 'C', 5}}, "", {}, &why),
+  EXPECT_EQ(WorkTable::createLocal(session, (dir / "Y").string(), {xbase::FieldDef{"", 'C', 5}}, "", {}, &why),
             WorkTable::kCreateFailed);
   // A full disk.
   platform.failWritesAfter(0);
-  EXPECT_EQ(WorkTable::DBCREATELOCAL(session, (dir / "Z").string(), fields("A C 1"), "", {}, &why),
+  EXPECT_EQ(WorkTable::createLocal(session, (dir / "Z").string(), fields("A C 1"), "", {}, &why),
             WorkTable::kCreateFailed);
   platform.clearFaults();
-  EXPECT_EQ(WorkTable::NormalisedName("/tmp/x/ausw3mu"), std::filesystem::path("/tmp/x/AUSW3MU.DBF"));
-  EXPECT_EQ(WorkTable::NormalisedName("/tmp/x/liste.txt"), std::filesystem::path("/tmp/x/LISTE.TXT"));
+  EXPECT_EQ(WorkTable::normalisedName("/tmp/x/ausw3mu"), std::filesystem::path("/tmp/x/AUSW3MU.DBF"));
+  EXPECT_EQ(WorkTable::normalisedName("/tmp/x/liste.txt"), std::filesystem::path("/tmp/x/LISTE.TXT"));
 }
 
 TEST(TempReportGuard, OnlyOneWorkstationCopiesTheReportTablesAtATime) {
@@ -63,11 +63,11 @@ TEST(TempReportGuard, OnlyOneWorkstationCopiesTheReportTablesAtATime) {
   test::TestPlatform platform;
   IniFile first(platform, dir / "ZEV4W.INI"), second(platform, dir / "ZEV4W.INI");
   int copies = 0;
-  auto outer = TempReportGuard::Run(platform, first, [&] {
+  auto outer = TempReportGuard::run(platform, first, [&] {
     ++copies;
     EXPECT_EQ(second.getInt("System", "WriteTempReport", 0), 1) << "the flag is set while the copy runs";
     // The second workstation comes along in the middle.
-    auto inner = TempReportGuard::Run(platform, second, [&] {
+    auto inner = TempReportGuard::run(platform, second, [&] {
       ++copies;
       return Status::ok();
     });
@@ -87,7 +87,7 @@ TEST(TempReportGuard, AFlagLeftByAWorkstationThatDiedDoesNotBlockForever) {
   IniFile ini(platform, dir / "ZEV4W.INI");
   ZEV_ASSERT_OK(ini.writeInt("System", "WriteTempReport", 1));
   bool ran = false;
-  auto r = TempReportGuard::Run(platform, ini, [&] {
+  auto r = TempReportGuard::run(platform, ini, [&] {
     ran = true;
     return Status::ioError("Kopie fehlgeschlagen");
   });

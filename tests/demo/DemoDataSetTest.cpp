@@ -12,8 +12,8 @@
 #include "app/Zev4winProcess.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "data/DataSetVerifier.h"
 #include "data/DataSession.h"
+#include "data/DataSetVerifier.h"
 #include "demo/DemoDataSet.h"
 #include "payments/Iban.h"
 #include "support/NewDataSet.h"
@@ -44,7 +44,7 @@ const fs::path& sharedDemo() {
     auto* d = new test::TempDir("zevdemo");
     test::ScriptedUi ui;
     data::DataSession session(Platform::system(), ui);
-    auto made = DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, d->path() / "demo", smallDemo());
+    auto made = DemoDataSet::create(session, test::deliveredSchema(), kTemplate, d->path() / "demo", smallDemo());
     EXPECT_TRUE(made.isOk()) << made.status().message();
     EXPECT_TRUE(ui.messageTexts().empty());
     EXPECT_TRUE(ui.notices().empty());
@@ -88,7 +88,7 @@ TEST(DemoDataSet, VerifiesWithEveryIndexCurrent) {
   test::ScriptedUi ui;
   data::DataSession session(Platform::system(), ui);
   data::DataSetVerifier verifier(session, &test::deliveredSchema());
-  auto check = verifier.Verify(sharedDemo());
+  auto check = verifier.verify(sharedDemo());
   ASSERT_TRUE(check.isOk()) << check.status().message();
   std::map<std::string, uint32_t> counts;
   for (const auto& t : check->tables) {
@@ -125,7 +125,7 @@ TEST(DemoDataSet, MembersAgreeWithTheirDependentRows) {
     SCOPED_TRACE(nr);
     EXPECT_TRUE(numbers.insert(nr).second);
     EXPECT_EQ(nr.size(), 7u);
-    EXPECT_EQ(m.at("KEYNAME"), common::FSORT(m.at("NAME") + m.at("VNAME")));
+    EXPECT_EQ(m.at("KEYNAME"), common::nameSearchKey(m.at("NAME") + m.at("VNAME")));
     EXPECT_EQ(m.at("PLZ").size(), 5u);
     EXPECT_FALSE(m.at("STRASSE").empty());
     EXPECT_FALSE(m.at("AUFNDAT").empty());
@@ -148,9 +148,9 @@ TEST(DemoDataSet, MembersAgreeWithTheirDependentRows) {
   for (const auto& [nr, b] : bank) {
     SCOPED_TRACE(nr);
     EXPECT_TRUE(numbers.count(nr));
-    EXPECT_TRUE(payments::CheckIban(b.at("IBANNR")).isOk()) << b.at("IBANNR");
+    EXPECT_TRUE(payments::checkIban(b.at("IBANNR")).isOk()) << b.at("IBANNR");
     EXPECT_EQ(b.at("IBANNR").size(), 27u);
-    auto split = payments::SplitGermanIban(b.at("IBANNR"));
+    auto split = payments::splitGermanIban(b.at("IBANNR"));
     ASSERT_TRUE(split.isOk());
     EXPECT_EQ(split->blz, b.at("BLZ"));
     EXPECT_EQ("00" + split->konto, b.at("KTONR"));
@@ -166,15 +166,15 @@ TEST(DemoDataSet, TheClerkHasRightsAndThePasswordsAreHashed) {
   ASSERT_EQ(zev2.size(), 1u);
   for (const char* cw : {"CW1", "CW2", "CW3"}) {
     SCOPED_TRACE(cw);
-    EXPECT_TRUE(app::PasswordCodec::IsHash(zev2[0][cw]));
-    EXPECT_TRUE(app::PasswordCodec::VerifyHash(zev2[0][cw], "demo"));
-    EXPECT_FALSE(app::PasswordCodec::VerifyHash(zev2[0][cw], "Demo"));
+    EXPECT_TRUE(app::PasswordCodec::isHash(zev2[0][cw]));
+    EXPECT_TRUE(app::PasswordCodec::verifyHash(zev2[0][cw], "demo"));
+    EXPECT_FALSE(app::PasswordCodec::verifyHash(zev2[0][cw], "Demo"));
   }
   EXPECT_EQ(zev2[0]["ORT"], "Köln");
   EXPECT_EQ(rows(sharedDemo(), "ZEVSTAM1")[0]["UPD12"], "J");
   auto sepa = rows(sharedDemo(), "ZEVSEPA");
   ASSERT_EQ(sepa.size(), 1u);
-  EXPECT_TRUE(payments::CheckIban(sepa[0]["IBANNR"]).isOk());
+  EXPECT_TRUE(payments::checkIban(sepa[0]["IBANNR"]).isOk());
 }
 
 TEST(DemoDataSet, TheSameSeedGivesTheSameMembersAndAnotherSeedOthers) {
@@ -184,8 +184,8 @@ TEST(DemoDataSet, TheSameSeedGivesTheSameMembersAndAnotherSeedOthers) {
   DemoOptions same = smallDemo();
   DemoOptions other = smallDemo();
   other.seed = 1;
-  ASSERT_TRUE(DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "gleich", same).isOk());
-  ASSERT_TRUE(DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "anders", other).isOk());
+  ASSERT_TRUE(DemoDataSet::create(session, test::deliveredSchema(), kTemplate, dir / "gleich", same).isOk());
+  ASSERT_TRUE(DemoDataSet::create(session, test::deliveredSchema(), kTemplate, dir / "anders", other).isOk());
   for (const char* table : {"MITGLIED", "MITGBANK", "JOURNAL", "MIPERSON"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(rows(dir / "gleich", table), rows(sharedDemo(), table));
@@ -202,8 +202,8 @@ TEST(DemoDataSet, TagsBuiltInOneGoGiveTheSameFilesAsRowByRowWriting) {
   data::DataSession session(Platform::system(), ui);
   DemoOptions rowByRow = smallDemo();
   rowByRow.indexEveryRow = true;
-  ASSERT_TRUE(DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "zeilen", rowByRow).isOk());
-  ASSERT_TRUE(DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "amstueck", smallDemo()).isOk());
+  ASSERT_TRUE(DemoDataSet::create(session, test::deliveredSchema(), kTemplate, dir / "zeilen", rowByRow).isOk());
+  ASSERT_TRUE(DemoDataSet::create(session, test::deliveredSchema(), kTemplate, dir / "amstueck", smallDemo()).isOk());
   int compared = 0;
   for (const auto& f : fs::directory_iterator(dir / "zeilen")) {
     const std::string name = toUpperAscii(f.path().filename().string());
@@ -218,7 +218,7 @@ TEST(DemoDataSet, TagsBuiltInOneGoGiveTheSameFilesAsRowByRowWriting) {
   for (const char* made : {"zeilen", "amstueck"}) {
     SCOPED_TRACE(made);
     data::DataSetVerifier verifier(session, &test::deliveredSchema());
-    auto check = verifier.Verify(dir / made);
+    auto check = verifier.verify(dir / made);
     ASSERT_TRUE(check.isOk()) << check.status().message();
     for (const auto& t : check->tables)
       for (const auto& p : t.problems) ADD_FAILURE() << t.table << ": " << p;
@@ -232,11 +232,11 @@ TEST(DemoDataSet, RefusesAnOccupiedFolderAndImpossibleCounts) {
   data::DataSession session(Platform::system(), ui);
   test::copyTemplateDataSet(dir / "belegt");
   auto before = rows(dir / "belegt", "RECHTE");
-  auto again = DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "belegt", smallDemo());
+  auto again = DemoDataSet::create(session, test::deliveredSchema(), kTemplate, dir / "belegt", smallDemo());
   EXPECT_FALSE(again.isOk());
   EXPECT_EQ(rows(dir / "belegt", "RECHTE"), before);
   for (int n : {0, -5, DemoDataSet::kMaxMembers + 1}) {
-    auto r = DemoDataSet::Create(session, test::deliveredSchema(), kTemplate, dir / "neu", smallDemo(n));
+    auto r = DemoDataSet::create(session, test::deliveredSchema(), kTemplate, dir / "neu", smallDemo(n));
     ASSERT_FALSE(r.isOk()) << n;
     EXPECT_NE(r.status().message().find("Zahl der Mitglieder"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "neu" / "ZEVSTAM1.DBF"));

@@ -2,8 +2,8 @@
 // status bar, dialog registry and window placement.
 #include <gtest/gtest.h>
 
+#include "framework/EditDialog.h"
 #include "framework/FrameworkTexts.h"
-#include "framework/QD_EDITDLG.h"
 #include "framework/WindowPlacement.h"
 #include <algorithm>
 #include <fstream>
@@ -20,81 +20,81 @@ using test::TestApp;
 TEST(Application, PostedCommandsAreDeliveredInOrderByLocalExec) {
   TestApp t;
   std::vector<std::string> log;
-  auto* a = t.app.Open<RecordingDialog>("A", &log);
-  auto* b = t.app.Open<RecordingDialog>("B", &log);
+  auto* a = t.app.open<RecordingDialog>("A", &log);
+  auto* b = t.app.open<RecordingDialog>("B", &log);
   ASSERT_TRUE(a && b);
-  t.app.PostMessage(a->hwnd(), WM_COMMAND, 50, BN_CLICKED);
-  t.app.PostMessage(b->hwnd(), WM_COMMAND, 51, BN_CLICKED);
-  t.app.PostMessage(a->hwnd(), WM_COMMAND, 52, BN_CLICKED);
+  t.app.postMessage(a->hwnd(), WM_COMMAND, 50, BN_CLICKED);
+  t.app.postMessage(b->hwnd(), WM_COMMAND, 51, BN_CLICKED);
+  t.app.postMessage(a->hwnd(), WM_COMMAND, 52, BN_CLICKED);
   EXPECT_TRUE(log.empty());  // posted, not yet delivered
 
-  t.app.LocalExec();  // one message per call by default
+  t.app.localExec();  // one message per call by default
   EXPECT_EQ(log, (std::vector<std::string>{"A:50/0"}));
-  t.app.LocalExec(0, true);
+  t.app.localExec(0, true);
   EXPECT_EQ(log, (std::vector<std::string>{"A:50/0", "B:51/0", "A:52/0"}));
 
   // A message to a dialog that is gone is dropped.
-  t.app.PostMessage(b->hwnd(), WM_COMMAND, 53, BN_CLICKED);
+  t.app.postMessage(b->hwnd(), WM_COMMAND, 53, BN_CLICKED);
   HWND hb = b->hwnd();
-  b->Destroy();
-  t.app.LocalExec(0, true);
-  EXPECT_FALSE(t.app.ISOBJWINDOW(hb));
+  b->destroy();
+  t.app.localExec(0, true);
+  EXPECT_FALSE(t.app.hasWindow(hb));
   EXPECT_EQ(log.size(), 3u);
 }
 
 TEST(Application, LockRefusesCommandsWhileARunHoldsIt) {
   TestApp t;
   std::vector<std::string> log;
-  auto* dlg = t.app.Open<RecordingDialog>("LISTE", &log);
+  auto* dlg = t.app.open<RecordingDialog>("LISTE", &log);
   {
     AppLock lock(t.app);
-    EXPECT_TRUE(t.app.lLockApplication());
+    EXPECT_TRUE(t.app.isLocked());
     EXPECT_EQ(t.ui.waitCursorDepth(), 1);
-    EXPECT_FALSE(t.app.Command(301));
-    EXPECT_FALSE(t.app.RecordCommand(USR_EDIT));
+    EXPECT_FALSE(t.app.command(301));
+    EXPECT_FALSE(t.app.recordCommand(USR_EDIT));
     // A close request does not end the program under the run.
-    t.app.Close();
-    // The run itself keeps its window alive through LocalExec.
-    t.app.PostMessage(dlg->hwnd(), WM_COMMAND, 60, BN_CLICKED);
-    t.app.LocalExec(0, true);
+    t.app.close();
+    // The run itself keeps its window alive through localExec.
+    t.app.postMessage(dlg->hwnd(), WM_COMMAND, 60, BN_CLICKED);
+    t.app.localExec(0, true);
     EXPECT_EQ(log, (std::vector<std::string>{"LISTE:60/0"}));
-    EXPECT_FALSE(t.app.Destroyed());
+    EXPECT_FALSE(t.app.destroyed());
     {
       AppLock nested(t.app);  // a step of the run locks again
     }
-    EXPECT_TRUE(t.app.lLockApplication());
+    EXPECT_TRUE(t.app.isLocked());
   }
-  EXPECT_FALSE(t.app.lLockApplication());
+  EXPECT_FALSE(t.app.isLocked());
   EXPECT_EQ(t.ui.waitCursorDepth(), 0);
-  EXPECT_TRUE(t.app.Command(301));
+  EXPECT_TRUE(t.app.command(301));
   EXPECT_EQ(t.ui.beeps(), 3);  // each refusal was heard
 }
 
 TEST(Application, NoticeShowsOneTextAtATimeAndRestartsItsCount) {
   TestApp t;
   std::vector<std::string> log;
-  auto* dlg = t.app.Open<RecordingDialog>("MITGLIED", &log);
-  dlg->SetFocus(IDOK);
-  QD_MSG& msg = t.app.oMSG();
-  msg.Init("Datensatz gesperrt", dlg->hwnd(), 101, 20);
-  EXPECT_TRUE(msg.IsOpen());
+  auto* dlg = t.app.open<RecordingDialog>("MITGLIED", &log);
+  dlg->setFocus(IDOK);
+  Notice& msg = t.app.notice();
+  msg.init("Datensatz gesperrt", dlg->hwnd(), 101, 20);
+  EXPECT_TRUE(msg.isOpen());
   t.waitSeconds(5);
-  EXPECT_EQ(msg.SecondsLeft(), 15);
+  EXPECT_EQ(msg.secondsLeft(), 15);
 
-  msg.Init("Mitglied fehlt");  // replaces the open notice, full time again
-  EXPECT_EQ(msg.Text(), "Mitglied fehlt");
-  EXPECT_EQ(msg.SecondsLeft(), 20);
+  msg.init("Mitglied fehlt");  // replaces the open notice, full time again
+  EXPECT_EQ(msg.text(), "Mitglied fehlt");
+  EXPECT_EQ(msg.secondsLeft(), 20);
   t.waitSeconds(19);
-  EXPECT_TRUE(msg.IsOpen());
+  EXPECT_TRUE(msg.isOpen());
   t.waitSeconds(1);
-  EXPECT_FALSE(msg.IsOpen());
+  EXPECT_FALSE(msg.isOpen());
 
   // Closing puts the focus on the control named with the notice.
-  msg.Init("Datensatz gesperrt", dlg->hwnd(), 101, 3);
-  msg.Ok();
-  EXPECT_EQ(dlg->FocusedId(), 101);
-  msg.Init();
-  EXPECT_EQ(msg.Text(), "Kein Meldungstext angegeben");
+  msg.init("Datensatz gesperrt", dlg->hwnd(), 101, 3);
+  msg.ok();
+  EXPECT_EQ(dlg->focusedId(), 101);
+  msg.init();
+  EXPECT_EQ(msg.text(), "Kein Meldungstext angegeben");
 }
 
 TEST(Application, TimersFireOnTheirIntervalAndStopWhenKilled) {
@@ -102,74 +102,74 @@ TEST(Application, TimersFireOnTheirIntervalAndStopWhenKilled) {
   class Ticking : public RecordingDialog {
    public:
     using RecordingDialog::RecordingDialog;
-    void OnTimer(int id) override { ++ticks[id]; }
+    void onTimer(int id) override { ++ticks[id]; }
     std::map<int, int> ticks;
   };
   std::vector<std::string> log;
-  auto* dlg = t.app.Open<Ticking>("UHR", &log);
-  dlg->SetTimer(kTimerMaintenance, 5000);
-  dlg->SetTimer(kTimerChangeNotice, 12000);
+  auto* dlg = t.app.open<Ticking>("UHR", &log);
+  dlg->setTimer(kTimerMaintenance, 5000);
+  dlg->setTimer(kTimerChangeNotice, 12000);
   t.waitSeconds(24);
   EXPECT_EQ(dlg->ticks[kTimerMaintenance], 4);
   EXPECT_EQ(dlg->ticks[kTimerChangeNotice], 2);
-  dlg->KillTimer(kTimerMaintenance);
+  dlg->killTimer(kTimerMaintenance);
   HWND h = dlg->hwnd();
   // A long pause fires a timer once, not once for every missed interval.
   t.platform.advanceMillis(60000);
-  t.app.LocalExec(0, true);
+  t.app.localExec(0, true);
   EXPECT_EQ(dlg->ticks[kTimerMaintenance], 4);
   EXPECT_EQ(dlg->ticks[kTimerChangeNotice], 3);
-  dlg->Destroy();
-  EXPECT_FALSE(t.app.HasTimer(h, kTimerChangeNotice));
+  dlg->destroy();
+  EXPECT_FALSE(t.app.hasTimer(h, kTimerChangeNotice));
 }
 
 TEST(Application, WaitWindowExistsOnceWithTheLastText) {
   TestApp t;
-  t.app.BEGINWAIT(kMainWindow, "Indizes werden erstellt");
-  t.app.BEGINWAIT(kMainWindow, "Tabellen werden geöffnet");
-  EXPECT_TRUE(t.app.oWait().IsOpen());
-  EXPECT_EQ(t.app.oWait().Text(), "Tabellen werden geöffnet");
-  EXPECT_EQ(t.app.oWait().WaitText(), T2(108));
-  t.app.ENDWAIT();
-  EXPECT_FALSE(t.app.oWait().IsOpen());
-  t.app.ENDWAIT();  // without a wait window nothing happens
-  EXPECT_FALSE(t.app.HasTimer(QD_APP::kWaitWindow, WaitWindow::kTimerId));
+  t.app.beginWait(kMainWindow, "Indizes werden erstellt");
+  t.app.beginWait(kMainWindow, "Tabellen werden geöffnet");
+  EXPECT_TRUE(t.app.waitWindow().isOpen());
+  EXPECT_EQ(t.app.waitWindow().text(), "Tabellen werden geöffnet");
+  EXPECT_EQ(t.app.waitWindow().waitText(), frameworkText(108));
+  t.app.endWait();
+  EXPECT_FALSE(t.app.waitWindow().isOpen());
+  t.app.endWait();  // without a wait window nothing happens
+  EXPECT_FALSE(t.app.hasTimer(Application::kWaitWindow, WaitWindow::kTimerId));
 }
 
 TEST(Application, StatusBarHintReturnsThePreviousText) {
   TestApp t;
-  EXPECT_EQ(t.app.oStatusBar().GetText(1), "Bereit");
-  EXPECT_EQ(t.app.STATBAR("Lastschriften werden erstellt"), "Bereit");
-  EXPECT_EQ(t.app.oStatusBar().SetText(3, "MK"), "");
-  EXPECT_EQ(t.app.oStatusBar().GetStatusBar().size(), 3u);
+  EXPECT_EQ(t.app.statusBar().getText(1), "Bereit");
+  EXPECT_EQ(t.app.showStatusHint("Lastschriften werden erstellt"), "Bereit");
+  EXPECT_EQ(t.app.statusBar().setText(3, "MK"), "");
+  EXPECT_EQ(t.app.statusBar().getStatusBar().size(), 3u);
 }
 
 TEST(Application, DialogWithoutControlsIsNotCreatedAndTheProgramGoesOn) {
   TestApp t;
-  class Empty : public QD_WDIALOG {
+  class Empty : public Dialog {
    public:
-    Empty(QD_APP& app) : QD_WDIALOG(app, "DIALOG_99") {}
-    void Declare(DialogLayout&) override {}
+    Empty(Application& app) : Dialog(app, "DIALOG_99") {}
+    void declare(DialogLayout&) override {}
   };
   t.ui.expectMessage("Dialogvorlage nicht gefunden: DIALOG_99");
-  EXPECT_EQ(t.app.Open<Empty>(), nullptr);
-  EXPECT_TRUE(t.app.aDlgWnd().empty());
-  ASSERT_EQ(t.app.LoggedErrors().size(), 1u);
-  EXPECT_NE(t.app.LoggedErrors()[0].find("Fehler in CreateDialog() von WDIALOG"), std::string::npos);
+  EXPECT_EQ(t.app.open<Empty>(), nullptr);
+  EXPECT_TRUE(t.app.dialogRegistry().empty());
+  ASSERT_EQ(t.app.loggedErrors().size(), 1u);
+  EXPECT_NE(t.app.loggedErrors()[0].find("Fehler in CreateDialog() von WDIALOG"), std::string::npos);
   std::vector<std::string> log;
-  EXPECT_NE(t.app.Open<RecordingDialog>("WEITER", &log), nullptr);
+  EXPECT_NE(t.app.open<RecordingDialog>("WEITER", &log), nullptr);
 }
 
 TEST(Application, DuplicateControlIdsAreReportedWithTheNextFreeId) {
   TestApp t;
-  class Twice : public QD_WDIALOG {
+  class Twice : public Dialog {
    public:
-    Twice(QD_APP& app) : QD_WDIALOG(app, "DOPPELT") {}
-    void Declare(DialogLayout& d) override { d.row().edit(101, "A", 5).edit(101, "B", 5).edit(105, "C", 5); }
+    Twice(Application& app) : Dialog(app, "DOPPELT") {}
+    void declare(DialogLayout& d) override { d.row().edit(101, "A", 5).edit(101, "B", 5).edit(105, "C", 5); }
   };
   t.ui.expectMessage("Doppelte Id im Dialog: 101");
   t.ui.expectMessage("Nächste freie Id: 106");
-  EXPECT_NE(t.app.Open<Twice>(), nullptr);
+  EXPECT_NE(t.app.open<Twice>(), nullptr);
 }
 
 TEST(Application, BindingAnUnknownControlIsLoggedAndIgnored) {
@@ -177,74 +177,74 @@ TEST(Application, BindingAnUnknownControlIsLoggedAndIgnored) {
   class Unknown : public RecordingDialog {
    public:
     using RecordingDialog::RecordingDialog;
-    void OnInitDialog() override {
-      AddControl(999, nullptr, [](int64_t) { return Value("x"); }, nullptr);
-      RecordingDialog::OnInitDialog();
+    void onInitDialog() override {
+      addControl(999, nullptr, [](int64_t) { return Value("x"); }, nullptr);
+      RecordingDialog::onInitDialog();
     }
   };
   std::vector<std::string> log;
-  ASSERT_NE(t.app.Open<Unknown>("FALSCH", &log), nullptr);
-  ASSERT_EQ(t.app.LoggedErrors().size(), 1u);
-  EXPECT_EQ(t.app.LoggedErrors()[0], "AddControl(..), Id gibts nicht FALSCH , 999");
+  ASSERT_NE(t.app.open<Unknown>("FALSCH", &log), nullptr);
+  ASSERT_EQ(t.app.loggedErrors().size(), 1u);
+  EXPECT_EQ(t.app.loggedErrors()[0], "AddControl(..), Id gibts nicht FALSCH , 999");
 }
 
 TEST(Application, ActiveDialogFollowsActivationAndRegistration) {
   TestApp t;
   std::vector<std::string> log;
-  auto* a = t.app.Open<RecordingDialog>("A", &log);
-  auto* b = t.app.Open<RecordingDialog>("B", &log);
-  EXPECT_EQ(t.app.hActive(), b->hwnd());
-  t.app.Activate(a->hwnd());
-  EXPECT_EQ(t.app.hActive(), a->hwnd());
+  auto* a = t.app.open<RecordingDialog>("A", &log);
+  auto* b = t.app.open<RecordingDialog>("B", &log);
+  EXPECT_EQ(t.app.activeHandle(), b->hwnd());
+  t.app.activate(a->hwnd());
+  EXPECT_EQ(t.app.activeHandle(), a->hwnd());
   HWND ha = a->hwnd();
-  a->Destroy();
-  EXPECT_EQ(t.app.hActive(), b->hwnd());
-  EXPECT_FALSE(t.app.ISOBJWINDOW(ha));
-  EXPECT_EQ(t.app.aDlgWnd().size(), 1u);
-  EXPECT_EQ(t.app.aDlgWnd()[0].name, "B");
+  a->destroy();
+  EXPECT_EQ(t.app.activeHandle(), b->hwnd());
+  EXPECT_FALSE(t.app.hasWindow(ha));
+  EXPECT_EQ(t.app.dialogRegistry().size(), 1u);
+  EXPECT_EQ(t.app.dialogRegistry()[0].name, "B");
 }
 
 TEST(Application, SubDialogDisablesItsOpenerWhileItIsOpen) {
   TestApp t;
   std::vector<std::string> log;
-  auto* opener = t.app.Open<RecordingDialog>("MITGLIED", &log);
-  class Sub : public QD_WDIALOG {
+  auto* opener = t.app.open<RecordingDialog>("MITGLIED", &log);
+  class Sub : public Dialog {
    public:
-    Sub(QD_APP& app, QD_WDIALOG* parent) : QD_WDIALOG(app, "BANK", parent) { lDisableParent = true; }
-    void Declare(DialogLayout& d) override { d.row().edit(201, "IBAN", 22); }
+    Sub(Application& app, Dialog* parent) : Dialog(app, "BANK", parent) { lDisableParent = true; }
+    void declare(DialogLayout& d) override { d.row().edit(201, "IBAN", 22); }
   };
-  auto* sub = t.app.Open<Sub>(opener);
-  EXPECT_FALSE(opener->IsEnabled());
-  opener->UserClick(IDOK);  // the disabled opener takes no clicks
-  t.app.LocalExec(0, true);
+  auto* sub = t.app.open<Sub>(opener);
+  EXPECT_FALSE(opener->isEnabled());
+  opener->userClick(IDOK);  // the disabled opener takes no clicks
+  t.app.localExec(0, true);
   EXPECT_TRUE(log.empty());
-  sub->Destroy();
-  EXPECT_TRUE(opener->IsEnabled());
-  EXPECT_EQ(t.app.hActive(), opener->hwnd());
+  sub->destroy();
+  EXPECT_TRUE(opener->isEnabled());
+  EXPECT_EQ(t.app.activeHandle(), opener->hwnd());
 }
 
 TEST(WindowPlacement, DialogCornerAndSizeComeBackWhereTheyWere) {
   TestApp t;
   Rect screen{0, 0, 1920, 1080};
   std::vector<std::string> log;
-  auto* dlg = t.app.Open<RecordingDialog>("DIALOG_11", &log);
+  auto* dlg = t.app.open<RecordingDialog>("DIALOG_11", &log);
   dlg->lResizable = true;
-  Rect first = dlg->SetWnd(600, 400, screen, Rect{100, 80, 800, 600});
+  Rect first = dlg->setWnd(600, 400, screen, Rect{100, 80, 800, 600});
   EXPECT_EQ(first, (Rect{100, 80, 600, 400}));  // no placement yet: the parent's corner
-  dlg->NoteGeometry({-300, 40, 700, 500});        // on a monitor left of the primary one
-  dlg->Destroy();
+  dlg->noteGeometry({-300, 40, 700, 500});        // on a monitor left of the primary one
+  dlg->destroy();
   EXPECT_EQ(t.settings.readSetting("Fenster", "DIALOG_11"), std::to_string(WindowPlacement::pack(-300, 40)));
   int x = 0, y = 0;
   WindowPlacement::unpack(std::stoll(*t.settings.readSetting("Fenster", "DIALOG_11")), x, y);
   EXPECT_EQ(x, -300);
   EXPECT_EQ(y, 40);
 
-  auto* again = t.app.Open<RecordingDialog>("DIALOG_11", &log);
+  auto* again = t.app.open<RecordingDialog>("DIALOG_11", &log);
   again->lResizable = true;
   Rect wide{-1920, 0, 3840, 1080};
-  EXPECT_EQ(again->SetWnd(600, 400, wide), (Rect{-300, 40, 700, 500}));
+  EXPECT_EQ(again->setWnd(600, 400, wide), (Rect{-300, 40, 700, 500}));
   // On a single screen it is pulled onto the screen.
-  EXPECT_EQ(again->SetWnd(600, 400, screen), (Rect{0, 40, 700, 500}));
+  EXPECT_EQ(again->setWnd(600, 400, screen), (Rect{0, 40, 700, 500}));
 }
 
 TEST(WindowPlacement, MainWindowIsCentredFirstAndPulledBackFromBeyondTheScreen) {
@@ -276,7 +276,7 @@ TEST(Application, StaleTemporaryTablesAreRemovedUnlessInUse) {
   auto inUse = t.platform.open(dir / "_INUSE01.DBF", OpenMode::ReadWrite);
   ASSERT_TRUE(inUse.isOk());
   ASSERT_TRUE((*inUse)->shareLock(LockKind::Shared).isOk());  // another run has it open
-  EXPECT_EQ(t.app.RemoveStaleTempFiles(dir.path()), 3);
+  EXPECT_EQ(t.app.removeStaleTempFiles(dir.path()), 3);
   auto left = t.platform.listDirectory(dir.path());
   std::sort(left->begin(), left->end());
   EXPECT_EQ(*left, (std::vector<std::string>{"KUNDEN.DBF", "_INUSE01.DBF", "_KURZ.DBF"}));
@@ -284,30 +284,30 @@ TEST(Application, StaleTemporaryTablesAreRemovedUnlessInUse) {
 
 TEST(Application, EveryDialogHearsOfTheCutTextModeAndShiftMovesOn) {
   TestApp t;
-  class Listening : public QD_WDIALOG {
+  class Listening : public Dialog {
    public:
-    Listening(QD_APP& app, std::string name, int* heard) : QD_WDIALOG(app, std::move(name)), heard_(heard) {}
-    void Declare(DialogLayout& d) override { d.row().browse(2001, "Liste", 40, 5); }
-    std::optional<int64_t> HandleMessage(int msg, int64_t w, int64_t l) override {
+    Listening(Application& app, std::string name, int* heard) : Dialog(app, std::move(name)), heard_(heard) {}
+    void declare(DialogLayout& d) override { d.row().browse(2001, "Liste", 40, 5); }
+    std::optional<int64_t> handleMessage(int msg, int64_t w, int64_t l) override {
       if (msg == WM_CUTTEXTMODE && w == 0) ++*heard_;
-      return QD_WDIALOG::HandleMessage(msg, w, l);
+      return Dialog::handleMessage(msg, w, l);
     }
 
    private:
     int* heard_;
   };
   int heard = 0;
-  auto* a = t.app.Open<Listening>("A", &heard);
-  auto* b = t.app.Open<Listening>("B", &heard);
-  t.app.SetCutTextMode(false);
-  t.app.LocalExec(0, true);
+  auto* a = t.app.open<Listening>("A", &heard);
+  auto* b = t.app.open<Listening>("B", &heard);
+  t.app.setCutTextMode(false);
+  t.app.localExec(0, true);
   EXPECT_EQ(heard, 2);
-  EXPECT_FALSE(t.app.lCutTextMode());
-  EXPECT_EQ(t.app.hActive(), b->hwnd());
-  t.app.SendMessage(kMainWindow, WM_SHIFTDLG);
-  EXPECT_EQ(t.app.hActive(), a->hwnd());
-  t.app.SendMessage(kMainWindow, WM_SHIFTDLG);
-  EXPECT_EQ(t.app.hActive(), b->hwnd());
+  EXPECT_FALSE(t.app.cutTextMode());
+  EXPECT_EQ(t.app.activeHandle(), b->hwnd());
+  t.app.sendMessage(kMainWindow, WM_SHIFTDLG);
+  EXPECT_EQ(t.app.activeHandle(), a->hwnd());
+  t.app.sendMessage(kMainWindow, WM_SHIFTDLG);
+  EXPECT_EQ(t.app.activeHandle(), b->hwnd());
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // characters a grid cannot show.
 #include <gtest/gtest.h>
 
-#include "TableTestSupport.h"
+#include "framework/BrowseGrid.h"
+#include "framework/Dialog.h"
 #include "framework/FrameworkTexts.h"
-#include "framework/QD_BROWSE.h"
-#include "framework/QD_WDIALOG.h"
+#include "TableTestSupport.h"
 
 namespace zev::fw {
 namespace {
@@ -15,16 +15,16 @@ namespace {
 using test::Workstation;
 
 // A dialog with one list over a work area.
-class LISTE : public QD_WDIALOG {
+class MemberGridDialog : public Dialog {
  public:
-  LISTE(QD_APP& app, xbase::WorkArea* area, std::vector<BrowseColumn> cols, int options = 0, int rows = 5)
-      : QD_WDIALOG(app, "LISTE"), area_(area), cols_(std::move(cols)), options_(options), rows_(rows) {}
-  void Declare(DialogLayout& d) override { d.row().browse(101, "Liste", 60, rows_); }
-  void OnInitDialog() override {
-    grid = NewBrowse(101, area_, cols_, "LISTE", 0, QD_BROWSE::kNoFill, options_);
-    QD_WDIALOG::OnInitDialog();
+  MemberGridDialog(Application& app, xbase::WorkArea* area, std::vector<BrowseColumn> cols, int options = 0, int rows = 5)
+      : Dialog(app, "LISTE"), area_(area), cols_(std::move(cols)), options_(options), rows_(rows) {}
+  void declare(DialogLayout& d) override { d.row().browse(101, "Liste", 60, rows_); }
+  void onInitDialog() override {
+    grid = newBrowse(101, area_, cols_, "LISTE", 0, BrowseGrid::kNoFill, options_);
+    Dialog::onInitDialog();
   }
-  QD_BROWSE* grid = nullptr;
+  BrowseGrid* grid = nullptr;
 
  private:
   xbase::WorkArea* area_;
@@ -38,9 +38,9 @@ std::vector<BrowseColumn> nameColumns() {
           BrowseColumn::field("BEITRAG", "Beitrag", 70, 'N').withPicture("@E 99999.99")};
 }
 
-std::vector<std::string> column(const QD_BROWSE& g, size_t c) {
+std::vector<std::string> column(const BrowseGrid& g, size_t c) {
   std::vector<std::string> out;
-  for (const auto& r : g.Rows()) out.push_back(r.cells[c]);
+  for (const auto& r : g.rows()) out.push_back(r.cells[c]);
   return out;
 }
 
@@ -56,65 +56,65 @@ class Grid : public ::testing::Test {
     test::makeTable(file, "NAME C 25, ORT C 25, BEITRAG N 8 2", rows, {{"INAME", "NAME"}, {"IORT", "ORT+NAME"}});
     table = w.open(file);
   }
-  LISTE* list(std::vector<BrowseColumn> cols = nameColumns(), int options = 0, int rows = 5) {
-    return w.app.Open<LISTE>(table->area(), std::move(cols), options, rows);
+  MemberGridDialog* list(std::vector<BrowseColumn> cols = nameColumns(), int options = 0, int rows = 5) {
+    return w.app.open<MemberGridDialog>(table->area(), std::move(cols), options, rows);
   }
 
   test::TempDir dir{"zevgrid"};
   std::filesystem::path file = dir / "LISTE.DBF";
   Workstation w{dir.path()};
-  data::QD_NETTABLE::Ptr table;
+  data::SharedTable::Ptr table;
 };
 
 TEST_F(Grid, ScopeAndFilterDecideTheRows) {
   make({{"Adler", "Köln"}, {"Berger", "Bonn"}, {"Christ", "Köln"}, {"Dorn", "Aachen"}, {"Engel", "Köln"},
         {"Fuchs", "Köln"}, {"Gerber", "Köln"}, {"Haas", "Zülpich"}});
-  LISTE* l = list();
-  QD_BROWSE& g = *l->grid;
-  ASSERT_TRUE(g.SetIndexOrder(2).isOk());
-  g.SetScope(Value("Köln"), Value("Köln"));
+  MemberGridDialog* l = list();
+  BrowseGrid& g = *l->grid;
+  ASSERT_TRUE(g.setIndexOrder(2).isOk());
+  g.setScope(Value("Köln"), Value("Köln"));
   EXPECT_EQ(column(g, 0), (std::vector<std::string>{"Adler", "Christ", "Engel", "Fuchs", "Gerber"}));
-  EXPECT_EQ(g.Get_nGesamt(), 5);
+  EXPECT_EQ(g.totalCount(), 5);
   g.bFilter = [&](int64_t r) { return r != 3 && r != 6; };  // not Christ, not Fuchs
-  g.RefreshAll();
+  g.refreshAll();
   EXPECT_EQ(column(g, 0), (std::vector<std::string>{"Adler", "Engel", "Gerber"}));
-  EXPECT_TRUE(g.End());
-  EXPECT_EQ(g.Get_nRecNo(), 7);
-  EXPECT_FALSE(g.Down());
-  EXPECT_TRUE(g.Up());
-  EXPECT_EQ(g.Get_nRecNo(), 5);
+  EXPECT_TRUE(g.end());
+  EXPECT_EQ(g.currentRecord(), 7);
+  EXPECT_FALSE(g.down());
+  EXPECT_TRUE(g.up());
+  EXPECT_EQ(g.currentRecord(), 5);
   // A record outside shows the nearest inside.
-  EXPECT_FALSE(g.VLGoTo(4));  // Dorn lives in Aachen: before the scope
-  EXPECT_EQ(g.Get_nRecNo(), 1);
-  EXPECT_FALSE(g.VLGoTo(8));  // Haas, Zülpich: behind it
-  EXPECT_EQ(g.Get_nRecNo(), 7);
+  EXPECT_FALSE(g.goToRecord(4));  // Dorn lives in Aachen: before the scope
+  EXPECT_EQ(g.currentRecord(), 1);
+  EXPECT_FALSE(g.goToRecord(8));  // Haas, Zülpich: behind it
+  EXPECT_EQ(g.currentRecord(), 7);
 
   // An empty scope: nothing shown, nothing to scroll, no record.
-  g.SetScope(Value("þ"), Value("þ"));
-  EXPECT_TRUE(g.Rows().empty());
-  EXPECT_EQ(g.Get_nRecNo(), 0);
-  EXPECT_EQ(g.ScrollRange(), 0);
-  EXPECT_FALSE(g.Down());
+  g.setScope(Value("þ"), Value("þ"));
+  EXPECT_TRUE(g.rows().empty());
+  EXPECT_EQ(g.currentRecord(), 0);
+  EXPECT_EQ(g.scrollRange(), 0);
+  EXPECT_FALSE(g.down());
 }
 
 TEST_F(Grid, SortingByAColumnKeepsTheCurrentRecordOnItsRow) {
   make({{"Adler", "Köln"}, {"Berger", "Bonn"}, {"Christ", "Aachen"}, {"Dorn", "Düren"}});
-  LISTE* l = list();
-  QD_BROWSE& g = *l->grid;
-  g.SetColSort({{1, 1}, {2, 2}});
-  EXPECT_EQ(g.nIndOrder(), 1);
-  EXPECT_EQ(g.DisplayColumns()[0].title, " * Name");
-  EXPECT_TRUE(g.DisplayColumns()[0].sorted);
-  EXPECT_EQ(g.DisplayColumns()[2].title, " Beitrag");
-  g.RefreshAll();
-  g.UserClick(1);  // Berger
+  MemberGridDialog* l = list();
+  BrowseGrid& g = *l->grid;
+  g.setColSort({{1, 1}, {2, 2}});
+  EXPECT_EQ(g.orderNumber(), 1);
+  EXPECT_EQ(g.displayColumns()[0].title, " * Name");
+  EXPECT_TRUE(g.displayColumns()[0].sorted);
+  EXPECT_EQ(g.displayColumns()[2].title, " Beitrag");
+  g.refreshAll();
+  g.userClick(1);  // Berger
   w.deliver();
-  g.UserSortByColumn(1);
-  EXPECT_EQ(g.nIndOrder(), 2);
-  EXPECT_TRUE(g.DisplayColumns()[1].sorted);
-  EXPECT_FALSE(g.DisplayColumns()[0].sorted);
-  EXPECT_EQ(g.Get_nRecNo(), 2);
-  EXPECT_EQ(g.CurrentRow(), 1);
+  g.userSortByColumn(1);
+  EXPECT_EQ(g.orderNumber(), 2);
+  EXPECT_TRUE(g.displayColumns()[1].sorted);
+  EXPECT_FALSE(g.displayColumns()[0].sorted);
+  EXPECT_EQ(g.currentRecord(), 2);
+  EXPECT_EQ(g.currentRow(), 1);
   EXPECT_EQ(column(g, 1), (std::vector<std::string>{"Aachen", "Bonn", "Düren", "Köln"}));
 }
 
@@ -136,15 +136,15 @@ TEST_F(Grid, TypingSearchesInTheOrderLowerCaseFirst) {
     std::filesystem::remove(file);
     std::filesystem::remove(dir / "LISTE.CDX");
     make(c.people);
-    LISTE* l = list();
-    QD_BROWSE& g = *l->grid;
+    MemberGridDialog* l = list();
+    BrowseGrid& g = *l->grid;
     g.lSeekChar = true;
-    ASSERT_TRUE(g.SetIndexOrder(1).isOk());
-    for (char ch : c.typed) g.UserKey(BrowseKey::Char, static_cast<char32_t>(ch));
-    EXPECT_EQ(g.Rows()[static_cast<size_t>(g.CurrentRow())].cells[0], c.found);
-    l->Destroy();
+    ASSERT_TRUE(g.setIndexOrder(1).isOk());
+    for (char ch : c.typed) g.userKey(BrowseKey::Char, static_cast<char32_t>(ch));
+    EXPECT_EQ(g.rows()[static_cast<size_t>(g.currentRow())].cells[0], c.found);
+    l->destroy();
     w.deliver();
-    table->Axit(true);
+    table->release(true);
     table.reset();
   }
 }
@@ -153,19 +153,19 @@ TEST_F(Grid, SelectAllTakesEveryRecordAndSaysHowMany) {
   std::vector<std::pair<std::string, std::string>> people;
   for (int i = 0; i < 5000; ++i) people.push_back({"Mitglied " + std::to_string(10000 + i), "Köln"});
   make(people);
-  LISTE* l = list(nameColumns(), QD_BROWSE::kMultipleSelection);
-  QD_BROWSE& g = *l->grid;
-  g.RefreshAll();
-  EXPECT_EQ(g.SelectAll(), 5000);
-  EXPECT_EQ(g.Get_aSelRecords().size(), 5000u);
-  EXPECT_EQ(w.app.oStatusBar().GetText(1), "5000 Datensätze ausgewählt.");
-  EXPECT_TRUE(g.IsSelected(4999));
+  MemberGridDialog* l = list(nameColumns(), BrowseGrid::kMultipleSelection);
+  BrowseGrid& g = *l->grid;
+  g.refreshAll();
+  EXPECT_EQ(g.selectAll(), 5000);
+  EXPECT_EQ(g.selectedRecords().size(), 5000u);
+  EXPECT_EQ(w.app.statusBar().getText(1), "5000 Datensätze ausgewählt.");
+  EXPECT_TRUE(g.isSelected(4999));
   // A click with Ctrl takes a row out again; a full refresh empties the selection.
-  g.UserClick(0, true);
-  EXPECT_FALSE(g.IsSelected(g.Rows()[0].record));
-  EXPECT_EQ(g.Get_aSelRecords().size(), 4999u);
-  g.RefreshAll();
-  EXPECT_TRUE(g.Get_aSelRecords().empty());
+  g.userClick(0, true);
+  EXPECT_FALSE(g.isSelected(g.rows()[0].record));
+  EXPECT_EQ(g.selectedRecords().size(), 4999u);
+  g.refreshAll();
+  EXPECT_TRUE(g.selectedRecords().empty());
 }
 
 TEST_F(Grid, CellsAreEditedInTheEditStateUnderTheRecordLock) {
@@ -173,49 +173,49 @@ TEST_F(Grid, CellsAreEditedInTheEditStateUnderTheRecordLock) {
   auto cols = nameColumns();
   cols[1].editable();
   cols[2].editable();
-  LISTE* l = list(cols);
-  QD_BROWSE& g = *l->grid;
-  g.RefreshAll();
-  EXPECT_FALSE(g.UserEditCell(0, 1, "Hürth").isOk());  // not in the edit state
-  g.SetEdit(true);
-  EXPECT_TRUE(g.UserEditCell(0, 1, "Hürth").isOk());
+  MemberGridDialog* l = list(cols);
+  BrowseGrid& g = *l->grid;
+  g.refreshAll();
+  EXPECT_FALSE(g.userEditCell(0, 1, "Hürth").isOk());  // not in the edit state
+  g.setEdit(true);
+  EXPECT_TRUE(g.userEditCell(0, 1, "Hürth").isOk());
   EXPECT_EQ(test::storedTexts(file, "ORT")[0], "Hürth");
-  EXPECT_EQ(g.Rows()[0].cells[1], "Hürth");
-  EXPECT_FALSE(g.UserEditCell(0, 0, "Neu").isOk());  // the name column is not editable
+  EXPECT_EQ(g.rows()[0].cells[1], "Hürth");
+  EXPECT_FALSE(g.userEditCell(0, 0, "Neu").isOk());  // the name column is not editable
 
   w.ui.expectMessage("ist keine gültige Zahl");
-  EXPECT_FALSE(g.UserEditCell(1, 2, "12.50").isOk());
-  EXPECT_TRUE(g.UserEditCell(1, 2, "12,50").isOk());
-  EXPECT_EQ(g.Rows()[1].cells[2], "12,50");
+  EXPECT_FALSE(g.userEditCell(1, 2, "12.50").isOk());
+  EXPECT_TRUE(g.userEditCell(1, 2, "12,50").isOk());
+  EXPECT_EQ(g.rows()[1].cells[2], "12,50");
 
   // A record another clerk holds is left alone.
   Workstation other{dir.path()};
   auto theirs = other.open(file);
   ASSERT_TRUE(theirs->area()->lockRecord(2).isOk());
-  w.ui.expectMessage(T2(206));
-  EXPECT_FALSE(g.UserEditCell(1, 1, "Siegburg").isOk());
+  w.ui.expectMessage(frameworkText(206));
+  EXPECT_FALSE(g.userEditCell(1, 1, "Siegburg").isOk());
   EXPECT_EQ(test::storedTexts(file, "ORT")[1], "Bonn");
 }
 
 TEST_F(Grid, TheColumnLayoutIsRememberedPerUser) {
   make({{"Adler", "Köln"}});
   {
-    LISTE* l = list();
-    QD_BROWSE& g = *l->grid;
-    g.RefreshAll();
-    g.UserMoveColumn(2, 0);      // Beitrag first
-    g.UserResizeColumn(1, 4);    // never narrower than 8 pixels
-    EXPECT_EQ(g.DisplayColumns()[0].declared, 3);
-    EXPECT_EQ(g.Rows()[0].cells[0], "11,00");
-    l->Destroy();
+    MemberGridDialog* l = list();
+    BrowseGrid& g = *l->grid;
+    g.refreshAll();
+    g.userMoveColumn(2, 0);      // Beitrag first
+    g.userResizeColumn(1, 4);    // never narrower than 8 pixels
+    EXPECT_EQ(g.displayColumns()[0].declared, 3);
+    EXPECT_EQ(g.rows()[0].cells[0], "11,00");
+    l->destroy();
     w.deliver();
   }
   EXPECT_EQ(w.settings.readSetting("LISTE", "SpalteX01"), std::to_string(3 | (70 << 16)));
   EXPECT_EQ(w.settings.readSetting("LISTE", "SpalteX02"), std::to_string(1 | (8 << 16)));
   EXPECT_EQ(w.settings.readSetting("LISTE", "Spalten"), "111");
-  LISTE* l = list();
+  MemberGridDialog* l = list();
   std::vector<int> order;
-  for (const auto& c : l->grid->DisplayColumns()) order.push_back(c.declared);
+  for (const auto& c : l->grid->displayColumns()) order.push_back(c.declared);
   EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
 }
 
@@ -258,26 +258,26 @@ TEST_F(Grid, TheScrollBarRangeComesFromTheKeyCount) {
   std::vector<std::pair<std::string, std::string>> people;
   for (int i = 0; i < 40000; ++i) people.push_back({"Mitglied " + std::to_string(100000 + i), "Köln"});
   make(people);
-  LISTE* l = list();
-  QD_BROWSE& g = *l->grid;
-  ASSERT_TRUE(g.SetIndexOrder(1).isOk());
-  EXPECT_EQ(g.ScrollDivisor(), 10);
-  EXPECT_EQ(g.ScrollRange(), 4000);
-  g.UserScrollTo(2000);
-  EXPECT_EQ(g.Rows()[0].cells[0], "Mitglied 120000");
-  EXPECT_EQ(g.ScrollPos(), 2000);
-  g.End();
-  EXPECT_EQ(g.Rows().back().cells[0], "Mitglied 139999");
+  MemberGridDialog* l = list();
+  BrowseGrid& g = *l->grid;
+  ASSERT_TRUE(g.setIndexOrder(1).isOk());
+  EXPECT_EQ(g.scrollDivisor(), 10);
+  EXPECT_EQ(g.scrollRange(), 4000);
+  g.userScrollTo(2000);
+  EXPECT_EQ(g.rows()[0].cells[0], "Mitglied 120000");
+  EXPECT_EQ(g.scrollPos(), 2000);
+  g.end();
+  EXPECT_EQ(g.rows().back().cells[0], "Mitglied 139999");
 }
 
 TEST_F(Grid, TabsAndNulsInAFieldAreShownSafelyAndLogged) {
   make({{"Ad\tler", "Köln"}, {"Berger", std::string("Bo\0nn", 5)}});
-  LISTE* l = list();
-  QD_BROWSE& g = *l->grid;
-  g.RefreshAll();
+  MemberGridDialog* l = list();
+  BrowseGrid& g = *l->grid;
+  g.refreshAll();
   EXPECT_EQ(column(g, 0), (std::vector<std::string>{"Ad ler", "Berger"}));
-  EXPECT_EQ(g.Rows()[1].cells[1], "");
-  const auto& log = w.app.LoggedErrors();
+  EXPECT_EQ(g.rows()[1].cells[1], "");
+  const auto& log = w.app.loggedErrors();
   ASSERT_GE(log.size(), 2u);
   EXPECT_NE(log[0].find("Datenfehler in der Method ELEMENT() in QD_BROWSE:(LISTE) NAME"), std::string::npos);
   EXPECT_NE(log[0].find("CHR(9)=(Tab) im Datenfeld!"), std::string::npos);
@@ -286,17 +286,17 @@ TEST_F(Grid, TabsAndNulsInAFieldAreShownSafelyAndLogged) {
 
 TEST_F(Grid, RowsOfOtherWorkstationsChangesAreShownWhenTheDialogPassesTheNoticeOn) {
   make({{"Adler", "Köln"}, {"Berger", "Bonn"}, {"Christ", "Aachen"}});
-  LISTE* l = list();
-  QD_BROWSE& g = *l->grid;
-  ASSERT_TRUE(g.SetIndexOrder(1).isOk());
+  MemberGridDialog* l = list();
+  BrowseGrid& g = *l->grid;
+  ASSERT_TRUE(g.setIndexOrder(1).isOk());
   Workstation other{dir.path()};
   auto theirs = other.open(file);
   ASSERT_TRUE(theirs->area()->goTo(2).isOk());
-  ASSERT_TRUE(theirs->ChangeCurrent("Listen", [](xbase::WorkArea& a) { return a.putText("ORT", "Siegburg"); }));
-  g.RecordChangedElsewhere(WM_RECCHANGED, 2);
-  EXPECT_EQ(g.Rows()[1].cells[1], "Siegburg");
-  ASSERT_TRUE(theirs->AppendRecord([](xbase::WorkArea& a) { return a.putText("NAME", "Bauer"); }));
-  g.RecordChangedElsewhere(WM_RECAPPENDED, 4);
+  ASSERT_TRUE(theirs->changeCurrent("Listen", [](xbase::WorkArea& a) { return a.putText("ORT", "Siegburg"); }));
+  g.recordChangedElsewhere(WM_RECCHANGED, 2);
+  EXPECT_EQ(g.rows()[1].cells[1], "Siegburg");
+  ASSERT_TRUE(theirs->appendRecord([](xbase::WorkArea& a) { return a.putText("NAME", "Bauer"); }));
+  g.recordChangedElsewhere(WM_RECAPPENDED, 4);
   EXPECT_EQ(column(g, 0), (std::vector<std::string>{"Adler", "Bauer", "Berger", "Christ"}));
 }
 

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
+#include "framework/BrowseGrid.h"
+#include "framework/Dialog.h"
 #include "TableTestSupport.h"
-#include "framework/QD_BROWSE.h"
-#include "framework/QD_WDIALOG.h"
 
 namespace zev::fw {
 namespace {
@@ -17,16 +17,16 @@ using test::Workstation;
 
 constexpr int kVisible = 20;
 
-class LISTE : public QD_WDIALOG {
+class MemberGridDialog : public Dialog {
  public:
-  LISTE(QD_APP& app, xbase::WorkArea* area) : QD_WDIALOG(app, "LISTE"), area_(area) {}
-  void Declare(DialogLayout& d) override { d.row().browse(101, "Mitglieder", 60, kVisible); }
-  void OnInitDialog() override {
-    grid = NewBrowse(101, area_, {BrowseColumn::field("MITGNR", "Mitgliedsnr.", 95), BrowseColumn::field("NAME", "Name", 150)},
-                     "LISTE", 0, QD_BROWSE::kNoFill);
-    QD_WDIALOG::OnInitDialog();
+  MemberGridDialog(Application& app, xbase::WorkArea* area) : Dialog(app, "LISTE"), area_(area) {}
+  void declare(DialogLayout& d) override { d.row().browse(101, "Mitglieder", 60, kVisible); }
+  void onInitDialog() override {
+    grid = newBrowse(101, area_, {BrowseColumn::field("MITGNR", "Mitgliedsnr.", 95), BrowseColumn::field("NAME", "Name", 150)},
+                     "LISTE", 0, BrowseGrid::kNoFill);
+    Dialog::onInitDialog();
   }
-  QD_BROWSE* grid = nullptr;
+  BrowseGrid* grid = nullptr;
 
  private:
   xbase::WorkArea* area_;
@@ -76,40 +76,40 @@ TEST(LargeTable, TheGridReadsOnlyTheRowsItShows) {
     makeMembers(dir / "MITGL.DBF", n);
     Workstation w{dir.path()};
     auto table = w.open(dir / "MITGL.DBF");
-    LISTE* l = w.app.Open<LISTE>(table->area());
-    QD_BROWSE& g = *l->grid;
+    MemberGridDialog* l = w.app.open<MemberGridDialog>(table->area());
+    BrowseGrid& g = *l->grid;
 
-    ASSERT_TRUE(g.SetIndexOrder(1).isOk());
-    EXPECT_EQ(g.Rows().size(), static_cast<size_t>(kVisible));
-    EXPECT_LE(g.RowsRead(), static_cast<uint64_t>(kVisible));
-    EXPECT_EQ(g.Get_nGesamt(), n);
+    ASSERT_TRUE(g.setIndexOrder(1).isOk());
+    EXPECT_EQ(g.rows().size(), static_cast<size_t>(kVisible));
+    EXPECT_LE(g.rowsRead(), static_cast<uint64_t>(kVisible));
+    EXPECT_EQ(g.totalCount(), n);
 
     auto reads = [&](const std::function<void()>& step) {
-      uint64_t rows = g.RowsRead(), visited = g.RecordsVisited();
+      uint64_t rows = g.rowsRead(), visited = g.recordsVisited();
       step();
-      return Reads{g.RowsRead() - rows, g.RecordsVisited() - visited};
+      return Reads{g.rowsRead() - rows, g.recordsVisited() - visited};
     };
-    Reads end = reads([&] { g.End(); });
+    Reads end = reads([&] { g.end(); });
     EXPECT_LE(end.rows, static_cast<uint64_t>(kVisible));
     EXPECT_LE(end.visited, static_cast<uint64_t>(kVisible + 2));
-    EXPECT_EQ(g.Rows().back().cells[0], number(n));
-    EXPECT_EQ(g.Rows().size(), static_cast<size_t>(kVisible));
+    EXPECT_EQ(g.rows().back().cells[0], number(n));
+    EXPECT_EQ(g.rows().size(), static_cast<size_t>(kVisible));
     endReads.push_back(end);
 
-    Reads page = reads([&] { g.PageUp(); });
+    Reads page = reads([&] { g.pageUp(); });
     EXPECT_LE(page.rows, static_cast<uint64_t>(kVisible));
-    EXPECT_EQ(g.Rows().back().cells[0], number(n - kVisible));
+    EXPECT_EQ(g.rows().back().cells[0], number(n - kVisible));
 
     // Dragging the thumb to the middle goes by key position.
-    int middle = g.ScrollRange() / 2;
-    Reads drag = reads([&] { g.UserScrollTo(middle); });
+    int middle = g.scrollRange() / 2;
+    Reads drag = reads([&] { g.userScrollTo(middle); });
     EXPECT_LE(drag.rows, static_cast<uint64_t>(kVisible));
-    EXPECT_EQ(g.Rows().front().cells[0], number(int64_t{middle} * g.ScrollDivisor() + 1));
-    EXPECT_EQ(g.ScrollPos(), middle);
+    EXPECT_EQ(g.rows().front().cells[0], number(int64_t{middle} * g.scrollDivisor() + 1));
+    EXPECT_EQ(g.scrollPos(), middle);
 
-    Reads down = reads([&] { g.Down(); });
+    Reads down = reads([&] { g.down(); });
     EXPECT_LE(down.rows, 1u);  // the current row moves within the page
-    EXPECT_TRUE(g.Get_aSelRecords().empty());
+    EXPECT_TRUE(g.selectedRecords().empty());
   }
   // The same work on a thousand records and on a million.
   ASSERT_EQ(endReads.size(), 2u);

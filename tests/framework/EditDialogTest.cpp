@@ -2,11 +2,11 @@
 // copies, deleting, locks held elsewhere, and the enabling of the controls.
 #include <gtest/gtest.h>
 
-#include "FrameworkTestSupport.h"
+#include "framework/EditDialog.h"
 #include "framework/FrameworkTexts.h"
+#include "framework/MaskedField.h"
 #include "framework/MemoryTable.h"
-#include "framework/QD_EDITDLG.h"
-#include "framework/QD_MASKED.h"
+#include "FrameworkTestSupport.h"
 
 namespace zev::fw {
 namespace {
@@ -15,14 +15,14 @@ using test::TestApp;
 
 // Dues classes kept in memory: a small record dialog with the usual kinds of
 // bound controls.
-class BEITRAG_DLG : public QD_EDITDLG {
+class DuesDialog : public EditDialog {
  public:
   enum { kName = 1101, kBetrag, kGueltig, kAktiv, kKlasse, kRate, kSuche, kSumme, kPageText = 2000, kText = 2001 };
-  BEITRAG_DLG(QD_APP& app, MemoryTable& table) : QD_EDITDLG(app, "BEITRAG") {
-    SetRecordSource(&table);
-    SetCaptionText("Beitragsklassen");
+  DuesDialog(Application& app, MemoryTable& table) : EditDialog(app, "BEITRAG") {
+    setRecordSource(&table);
+    setCaptionText("Beitragsklassen");
   }
-  void Declare(DialogLayout& d) override {
+  void declare(DialogLayout& d) override {
     d.row().edit(kSuche, "Suche", 20);
     auto& page = d.page(1000, "Klasse");
     page.row().edit(kName, "Bezeichnung", 25).masked(kKlasse, "Klasse", "!X");
@@ -31,24 +31,24 @@ class BEITRAG_DLG : public QD_EDITDLG {
     page.row().text(kSumme, "Summe", 12);
     d.page(kPageText, "Text").row().memo(kText, "Text", 40, 4);
   }
-  void OnInitDialog() override {
-    Bind(kName, "NAME");
-    Bind(kKlasse, "KLASSE");
-    Bind(kBetrag, "BETRAG");
-    Bind(kRate, "RATE");
-    Bind(kGueltig, "GUELTIG");
-    Bind(kAktiv, "AKTIV");
-    Bind(kText, "TEXT");
-    AddControl(kSuche, kEditWhileViewing);
-    AddControl(kSumme, nullptr, [this](int64_t r) { return Fields()->readField(r, "BETRAG"); }, nullptr,
+  void onInitDialog() override {
+    bind(kName, "NAME");
+    bind(kKlasse, "KLASSE");
+    bind(kBetrag, "BETRAG");
+    bind(kRate, "RATE");
+    bind(kGueltig, "GUELTIG");
+    bind(kAktiv, "AKTIV");
+    bind(kText, "TEXT");
+    addControl(kSuche, kEditWhileViewing);
+    addControl(kSumme, nullptr, [this](int64_t r) { return fields()->readField(r, "BETRAG"); }, nullptr,
                kNeverEditable);
-    QD_EDITDLG::OnInitDialog();
+    EditDialog::onInitDialog();
   }
 };
 
-class EditDialog : public ::testing::Test {
+class EditDialogSession : public ::testing::Test {
  protected:
-  EditDialog() {
+  EditDialogSession() {
     table.field("NAME", FieldSpec::text(25))
         .field("KLASSE", FieldSpec::text(2))
         .field("BETRAG", FieldSpec::number(10, 2))
@@ -60,115 +60,115 @@ class EditDialog : public ::testing::Test {
                {"RATE", Value(Decimal(1029, 2))}, {"GUELTIG", Value(Date::fromYmd(2024, 1, 1))},
                {"AKTIV", Value(true)}});
     table.add({{"NAME", Value("Ermäßigt")}, {"KLASSE", Value("B ")}, {"BETRAG", Value(Decimal(6000, 2))}});
-    dlg = t.app.Open<BEITRAG_DLG>(table);
+    dlg = t.app.open<DuesDialog>(table);
   }
   void command(int code, int64_t param = 0) {
-    t.app.PostMessage(dlg->hwnd(), WM_DLGACTION, code, param);
-    t.app.LocalExec(0, true);
+    t.app.postMessage(dlg->hwnd(), WM_DLGACTION, code, param);
+    t.app.localExec(0, true);
   }
   Value stored(int64_t record, const char* field) { return table.readField(record, field); }
 
   TestApp t;
   MemoryTable table{"BEITRAG"};
-  BEITRAG_DLG* dlg = nullptr;
+  DuesDialog* dlg = nullptr;
 };
 
-TEST_F(EditDialog, ShowsTheRecordInTheControlsFormats) {
+TEST_F(EditDialogSession, ShowsTheRecordInTheControlsFormats) {
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(dlg->nDlgType(), 1);
+  EXPECT_EQ(dlg->dialogType(), 1);
   EXPECT_EQ(dlg->nRecord, 1);
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kName), "Vollzahler");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kBetrag), "1.234,50");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kRate), "10,29");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kGueltig), "01.01.2024");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kKlasse), "A1");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kSumme), "1.234,50");
-  EXPECT_TRUE(dlg->IsChecked(BEITRAG_DLG::kAktiv));
-  EXPECT_EQ(dlg->Caption(), "Beitragsklassen");
-  EXPECT_FALSE(dlg->lChanged());
+  EXPECT_EQ(dlg->getText(DuesDialog::kName), "Vollzahler");
+  EXPECT_EQ(dlg->getText(DuesDialog::kBetrag), "1.234,50");
+  EXPECT_EQ(dlg->getText(DuesDialog::kRate), "10,29");
+  EXPECT_EQ(dlg->getText(DuesDialog::kGueltig), "01.01.2024");
+  EXPECT_EQ(dlg->getText(DuesDialog::kKlasse), "A1");
+  EXPECT_EQ(dlg->getText(DuesDialog::kSumme), "1.234,50");
+  EXPECT_TRUE(dlg->isChecked(DuesDialog::kAktiv));
+  EXPECT_EQ(dlg->caption(), "Beitragsklassen");
+  EXPECT_FALSE(dlg->isChanged());
 }
 
-TEST_F(EditDialog, SavingWithoutAnEditChangesNothing) {
+TEST_F(EditDialogSession, SavingWithoutAnEditChangesNothing) {
   command(USR_EDIT);
-  EXPECT_EQ(dlg->cModus(), 'E');
-  EXPECT_EQ(dlg->Caption(), "Beitragsklassen : Ändern");
+  EXPECT_EQ(dlg->mode(), 'E');
+  EXPECT_EQ(dlg->caption(), "Beitragsklassen : Ändern");
   t.ui.answer(Answer::Yes, "Änderungen speichern?");
   command(USR_SAVE);
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_TRUE(dlg->lSave);
-  EXPECT_TRUE(dlg->aFieldWasChanged().empty());
+  EXPECT_TRUE(dlg->changedFields().empty());
   EXPECT_EQ(stored(1, "BETRAG"), Value(Decimal(123450, 2)));
   EXPECT_EQ(table.lockedRecord(), 0);
 }
 
-TEST_F(EditDialog, ChangedControlsAreWrittenAndListed) {
+TEST_F(EditDialogSession, ChangedControlsAreWrittenAndListed) {
   command(USR_EDIT);
-  dlg->UserSetText(BEITRAG_DLG::kName, "Vollzahler neu");
-  dlg->UserSetText(BEITRAG_DLG::kBetrag, "1.300");
-  dlg->UserSetCheck(BEITRAG_DLG::kAktiv, false);
-  dlg->SetFocus(BEITRAG_DLG::kGueltig);
-  dlg->UserKey(BEITRAG_DLG::kGueltig, KeyStroke::of(Key::SelectAll));
-  for (char c : std::string("1.7.25")) dlg->UserKey(BEITRAG_DLG::kGueltig, KeyStroke::character(c));
-  EXPECT_TRUE(dlg->lChanged());
+  dlg->userSetText(DuesDialog::kName, "Vollzahler neu");
+  dlg->userSetText(DuesDialog::kBetrag, "1.300");
+  dlg->userSetCheck(DuesDialog::kAktiv, false);
+  dlg->setFocus(DuesDialog::kGueltig);
+  dlg->userKey(DuesDialog::kGueltig, KeyStroke::of(Key::SelectAll));
+  for (char c : std::string("1.7.25")) dlg->userKey(DuesDialog::kGueltig, KeyStroke::character(c));
+  EXPECT_TRUE(dlg->isChanged());
   // Saving from the tool bar while the date field still has the focus: its
   // entry is completed before it is saved.
   t.ui.answer(Answer::Yes);
   command(USR_SAVE);
-  EXPECT_EQ(dlg->aFieldWasChanged(),
+  EXPECT_EQ(dlg->changedFields(),
             (std::vector<FieldChange>{
                 {"NAME", Value("Vollzahler"), Value("Vollzahler neu")},
                 {"BETRAG", Value(Decimal(123450, 2)), Value(Decimal(130000, 2))},
                 {"GUELTIG", Value(Date::fromYmd(2024, 1, 1)), Value(Date::fromYmd(2025, 7, 1))},
                 {"AKTIV", Value(true), Value(false)},
             }));
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kBetrag), "1.300,00");
-  EXPECT_FALSE(dlg->lChanged());
+  EXPECT_EQ(dlg->getText(DuesDialog::kBetrag), "1.300,00");
+  EXPECT_FALSE(dlg->isChanged());
   EXPECT_EQ(table.commits(), 1);
 }
 
-TEST_F(EditDialog, AValueTheFieldCannotTakeIsReportedAndNothingIsWritten) {
+TEST_F(EditDialogSession, AValueTheFieldCannotTakeIsReportedAndNothingIsWritten) {
   command(USR_EDIT);
-  dlg->UserSetText(BEITRAG_DLG::kName, "Geändert");
-  dlg->UserSetText(BEITRAG_DLG::kBetrag, "12.50");  // a point typed as decimal separator
+  dlg->userSetText(DuesDialog::kName, "Geändert");
+  dlg->userSetText(DuesDialog::kBetrag, "12.50");  // a point typed as decimal separator
   t.ui.answer(Answer::Yes, "Änderungen speichern?");
   t.ui.expectMessage("\"12.50\" ist keine gültige Zahl");
   command(USR_SAVE);
-  EXPECT_EQ(dlg->cModus(), 'E');
-  EXPECT_EQ(dlg->FocusedId(), BEITRAG_DLG::kBetrag);
+  EXPECT_EQ(dlg->mode(), 'E');
+  EXPECT_EQ(dlg->focusedId(), DuesDialog::kBetrag);
   EXPECT_EQ(stored(1, "NAME"), Value("Vollzahler"));
 
   // In a new record nothing is appended either.
   command(USR_CANCEL);
   command(USR_NEW);
-  dlg->UserSetText(BEITRAG_DLG::kBetrag, "zwölf");
+  dlg->userSetText(DuesDialog::kBetrag, "zwölf");
   t.ui.answer(Answer::Yes);
   t.ui.expectMessage("keine gültige Zahl");
   command(USR_SAVE);
-  EXPECT_EQ(dlg->cModus(), 'N');
+  EXPECT_EQ(dlg->mode(), 'N');
   EXPECT_EQ(table.recordCount(), 2);
 }
 
-TEST_F(EditDialog, NewRecordThenCancelAppendsNothing) {
+TEST_F(EditDialogSession, NewRecordThenCancelAppendsNothing) {
   command(USR_NEW);
-  EXPECT_EQ(dlg->cModus(), 'N');
-  EXPECT_EQ(dlg->Caption(), "Beitragsklassen : Neu");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kName), "");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kBetrag), "0,00");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kGueltig), "  .  .    ");
-  dlg->UserSetText(BEITRAG_DLG::kName, "Familie");
+  EXPECT_EQ(dlg->mode(), 'N');
+  EXPECT_EQ(dlg->caption(), "Beitragsklassen : Neu");
+  EXPECT_EQ(dlg->getText(DuesDialog::kName), "");
+  EXPECT_EQ(dlg->getText(DuesDialog::kBetrag), "0,00");
+  EXPECT_EQ(dlg->getText(DuesDialog::kGueltig), "  .  .    ");
+  dlg->userSetText(DuesDialog::kName, "Familie");
   command(USR_CANCEL);
   EXPECT_FALSE(dlg->lSave);
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(table.recordCount(), 2);
   EXPECT_EQ(dlg->nRecord, 1);
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kName), "Vollzahler");
+  EXPECT_EQ(dlg->getText(DuesDialog::kName), "Vollzahler");
 }
 
-TEST_F(EditDialog, NewRecordSavedWithoutQuestionWhenThePolicySaysSo) {
-  t.app.PostMessage(dlg->hwnd(), WM_SETASKFORACTION, kAskBeforeDelete);
+TEST_F(EditDialogSession, NewRecordSavedWithoutQuestionWhenThePolicySaysSo) {
+  t.app.postMessage(dlg->hwnd(), WM_SETASKFORACTION, kAskBeforeDelete);
   command(USR_NEW);
-  dlg->UserSetText(BEITRAG_DLG::kName, "Familie");
-  dlg->UserSetText(BEITRAG_DLG::kBetrag, "90");
+  dlg->userSetText(DuesDialog::kName, "Familie");
+  dlg->userSetText(DuesDialog::kBetrag, "90");
   command(USR_SAVE);
   EXPECT_EQ(table.recordCount(), 3);
   EXPECT_EQ(dlg->nRecord, 3);
@@ -178,13 +178,13 @@ TEST_F(EditDialog, NewRecordSavedWithoutQuestionWhenThePolicySaysSo) {
   t.ui.answer(Answer::No, "Datensatz löschen?");
   command(USR_DEL);
   EXPECT_FALSE(table.isDeleted(3));
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
 }
 
-TEST_F(EditDialog, CopySavedIsASecondRecordWithTheSameValues) {
+TEST_F(EditDialogSession, CopySavedIsASecondRecordWithTheSameValues) {
   command(USR_COPY);
-  EXPECT_EQ(dlg->Caption(), "Beitragsklassen: Kopie");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kName), "Vollzahler");
+  EXPECT_EQ(dlg->caption(), "Beitragsklassen: Kopie");
+  EXPECT_EQ(dlg->getText(DuesDialog::kName), "Vollzahler");
   t.ui.answer(Answer::Yes);
   command(USR_SAVE);
   ASSERT_EQ(table.recordCount(), 3);
@@ -192,96 +192,96 @@ TEST_F(EditDialog, CopySavedIsASecondRecordWithTheSameValues) {
     EXPECT_EQ(stored(3, f), stored(1, f)) << f;
 }
 
-TEST_F(EditDialog, DeleteAsksAndShowsTheNextRecord) {
+TEST_F(EditDialogSession, DeleteAsksAndShowsTheNextRecord) {
   t.ui.answer(Answer::Yes, "Datensatz löschen?");
   command(USR_DEL);
   EXPECT_TRUE(table.isDeleted(1));
   EXPECT_EQ(dlg->nRecord, 2);
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kName), "Ermäßigt");
+  EXPECT_EQ(dlg->getText(DuesDialog::kName), "Ermäßigt");
   EXPECT_EQ(t.ui.events()[0].title, "Löschen");
 }
 
-TEST_F(EditDialog, RecordLockedElsewhereIsReportedAndTheDialogKeepsViewing) {
+TEST_F(EditDialogSession, RecordLockedElsewhereIsReportedAndTheDialogKeepsViewing) {
   table.lockElsewhere(1, true);
-  t.ui.expectMessage(T2(206));
+  t.ui.expectMessage(frameworkText(206));
   command(USR_EDIT);
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(t.ui.events()[0].title, "BEITRAG");
-  EXPECT_TRUE(dlg->Ctl(BEITRAG_DLG::kName).readOnly);
+  EXPECT_TRUE(dlg->control(DuesDialog::kName).readOnly);
 }
 
-TEST_F(EditDialog, CommandThatDoesNotApplyBeepsAndHints) {
+TEST_F(EditDialogSession, CommandThatDoesNotApplyBeepsAndHints) {
   command(USR_EDIT);
   command(USR_NEW);
   EXPECT_EQ(t.ui.beeps(), 1);
-  EXPECT_EQ(t.app.oStatusBar().GetText(1), T2(101));
-  EXPECT_EQ(dlg->cModus(), 'E');
+  EXPECT_EQ(t.app.statusBar().getText(1), frameworkText(101));
+  EXPECT_EQ(dlg->mode(), 'E');
 }
 
-TEST_F(EditDialog, EnablingFollowsTheModeAndTheFlags) {
-  auto& name = dlg->Ctl(BEITRAG_DLG::kName);
-  auto& search = dlg->Ctl(BEITRAG_DLG::kSuche);
-  auto& sum = dlg->Ctl(BEITRAG_DLG::kSumme);
-  auto& active = dlg->Ctl(BEITRAG_DLG::kAktiv);
+TEST_F(EditDialogSession, EnablingFollowsTheModeAndTheFlags) {
+  auto& name = dlg->control(DuesDialog::kName);
+  auto& search = dlg->control(DuesDialog::kSuche);
+  auto& sum = dlg->control(DuesDialog::kSumme);
+  auto& active = dlg->control(DuesDialog::kAktiv);
   EXPECT_TRUE(name.readOnly);
   EXPECT_FALSE(name.tabStop);
   EXPECT_FALSE(search.readOnly);
   EXPECT_FALSE(active.enabled);
-  EXPECT_EQ(dlg->FocusedId(), BEITRAG_DLG::kSuche);  // the only control to type into while viewing
+  EXPECT_EQ(dlg->focusedId(), DuesDialog::kSuche);  // the only control to type into while viewing
   // Typing into a read-only field changes nothing.
-  dlg->UserSetText(BEITRAG_DLG::kName, "x");
-  EXPECT_EQ(dlg->GetText(BEITRAG_DLG::kName), "Vollzahler");
+  dlg->userSetText(DuesDialog::kName, "x");
+  EXPECT_EQ(dlg->getText(DuesDialog::kName), "Vollzahler");
 
   command(USR_EDIT);
   EXPECT_FALSE(name.readOnly);
   EXPECT_TRUE(search.readOnly);
   EXPECT_TRUE(active.enabled);
   EXPECT_FALSE(sum.enabled);
-  EXPECT_EQ(dlg->FocusedId(), BEITRAG_DLG::kName);
-  EXPECT_FALSE(dlg->Masked(BEITRAG_DLG::kKlasse)->lReadOnly);
+  EXPECT_EQ(dlg->focusedId(), DuesDialog::kName);
+  EXPECT_FALSE(dlg->masked(DuesDialog::kKlasse)->lReadOnly);
 
-  dlg->Set_NewEditFlag({BEITRAG_DLG::kName}, kNeverEditable);
+  dlg->setEditFlag({DuesDialog::kName}, kNeverEditable);
   EXPECT_TRUE(name.readOnly);
   // Tabs: the page cannot be changed during an edit.
-  EXPECT_FALSE(dlg->Ctl(BEITRAG_DLG::kPageText).enabled);
-  dlg->UserPage(BEITRAG_DLG::kPageText);
-  EXPECT_EQ(dlg->ActivePage(), 1000);
+  EXPECT_FALSE(dlg->control(DuesDialog::kPageText).enabled);
+  dlg->userPage(DuesDialog::kPageText);
+  EXPECT_EQ(dlg->activePage(), 1000);
   t.ui.answer(Answer::No);
   command(USR_SAVE);
-  EXPECT_TRUE(dlg->Ctl(BEITRAG_DLG::kPageText).enabled);
-  dlg->UserPage(BEITRAG_DLG::kPageText);
-  EXPECT_EQ(dlg->ActivePage(), BEITRAG_DLG::kPageText);
+  EXPECT_TRUE(dlg->control(DuesDialog::kPageText).enabled);
+  dlg->userPage(DuesDialog::kPageText);
+  EXPECT_EQ(dlg->activePage(), DuesDialog::kPageText);
 }
 
-TEST_F(EditDialog, SearchRunsWhenTheClerkStopsTyping) {
+TEST_F(EditDialogSession, SearchRunsWhenTheClerkStopsTyping) {
   std::vector<std::string> searched;
-  dlg->SeekControl(BEITRAG_DLG::kSuche, [&](const std::string& text, int, int) { searched.push_back(text); });
-  dlg->UserSetText(BEITRAG_DLG::kSuche, "V");
+  dlg->seekControl(DuesDialog::kSuche, [&](const std::string& text, int, int) { searched.push_back(text); });
+  dlg->userSetText(DuesDialog::kSuche, "V");
   t.platform.advanceMillis(130);
-  t.app.LocalExec(0, true);
-  dlg->UserSetText(BEITRAG_DLG::kSuche, "Vo");
+  t.app.localExec(0, true);
+  dlg->userSetText(DuesDialog::kSuche, "Vo");
   for (int i = 0; i < 4; ++i) {
     t.platform.advanceMillis(65);
-    t.app.LocalExec(0, true);
+    t.app.localExec(0, true);
   }
   EXPECT_TRUE(searched.empty());  // 260 ms: still typing
   for (int i = 0; i < 2; ++i) {
     t.platform.advanceMillis(65);
-    t.app.LocalExec(0, true);
+    t.app.localExec(0, true);
   }
   EXPECT_EQ(searched, std::vector<std::string>{"Vo"});
-  t.app.SendMessage(dlg->hwnd(), WM_SEEKNOW, BEITRAG_DLG::kSuche);
+  t.app.sendMessage(dlg->hwnd(), WM_SEEKNOW, DuesDialog::kSuche);
   EXPECT_EQ(searched.size(), 2u);
 }
 
-TEST_F(EditDialog, CloseButtonInAnEditModeGoesThroughSaving) {
+TEST_F(EditDialogSession, CloseButtonInAnEditModeGoesThroughSaving) {
   command(USR_EDIT);
-  dlg->UserSetText(BEITRAG_DLG::kName, "Vollzahler 2026");
+  dlg->userSetText(DuesDialog::kName, "Vollzahler 2026");
   t.ui.answer(Answer::Yes, "Änderungen speichern?");
   HWND h = dlg->hwnd();
-  dlg->UserClose();
-  t.app.LocalExec(0, true);
-  EXPECT_FALSE(t.app.ISOBJWINDOW(h));
+  dlg->userClose();
+  t.app.localExec(0, true);
+  EXPECT_FALSE(t.app.hasWindow(h));
   EXPECT_EQ(stored(1, "NAME"), Value("Vollzahler 2026"));
   EXPECT_EQ(table.lockedRecord(), 0);
 }

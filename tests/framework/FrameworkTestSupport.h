@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/Application.h"
+#include "framework/Dialog.h"
 #include "framework/MemorySettingStore.h"
-#include "framework/QD_APP.h"
-#include "framework/QD_WDIALOG.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPlatform.h"
 
@@ -26,29 +26,29 @@ struct TestApp {
   ClockPlatform platform;
   ScriptedUi ui;
   fw::MemorySettingStore settings;
-  fw::QD_APP app{platform, ui, settings};
+  fw::Application app{platform, ui, settings};
 
   // Lets time pass second by second, delivering what becomes due.
   void waitSeconds(int seconds) {
     for (int i = 0; i < seconds; ++i) {
       platform.advanceMillis(1000);
-      app.LocalExec(0, true);
+      app.localExec(0, true);
     }
   }
 };
 
 // A dialog that writes down every command and notification it receives.
-class RecordingDialog : public fw::QD_WDIALOG {
+class RecordingDialog : public fw::Dialog {
  public:
-  RecordingDialog(fw::QD_APP& app, std::string name, std::vector<std::string>* log)
-      : QD_WDIALOG(app, std::move(name)), log_(log) {}
-  void Declare(fw::DialogLayout& d) override {
+  RecordingDialog(fw::Application& app, std::string name, std::vector<std::string>* log)
+      : Dialog(app, std::move(name)), log_(log) {}
+  void declare(fw::DialogLayout& d) override {
     d.row().edit(101, "Suchbegriff", 20);
     d.buttons().button(fw::IDOK, "OK", true).button(fw::IDCANCEL, "Abbrechen");
   }
-  void OnCommand(int id, int notifyCode) override {
-    log_->push_back(cDlgName() + ":" + std::to_string(id) + "/" + std::to_string(notifyCode));
-    QD_WDIALOG::OnCommand(id, notifyCode);
+  void onCommand(int id, int notifyCode) override {
+    log_->push_back(dialogName() + ":" + std::to_string(id) + "/" + std::to_string(notifyCode));
+    Dialog::onCommand(id, notifyCode);
   }
 
  private:

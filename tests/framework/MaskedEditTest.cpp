@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/CodePage.h"
-#include "framework/QD_MASKED.h"
+#include "framework/MaskedField.h"
 #include "support/ScriptedUi.h"
 
 namespace zev::fw {
@@ -14,12 +14,12 @@ const char* kDateError = "\r\n\r\nGeben Sie ein\r\ngültiges Datum ein!";
 
 class MaskedEdit : public ::testing::Test {
  protected:
-  QD_MASKED field(const Value& v, std::string_view picture) {
+  MaskedField field(const Value& v, std::string_view picture) {
     MaskedContext ctx;
     ctx.ui = &ui;
     ctx.currentYear = [] { return 2026; };
     ctx.developerNote = [this](const std::string& n) { notes.push_back(n); };
-    return QD_MASKED(ctx, v, picture);
+    return MaskedField(ctx, v, picture);
   }
   ScriptedUi ui;
   std::vector<std::string> notes;
@@ -27,60 +27,60 @@ class MaskedEdit : public ::testing::Test {
 
 TEST_F(MaskedEdit, DateTypedWithPointsFillsTheParts) {
   auto d = field(Date(), "@D");
-  EXPECT_EQ(d.Text(), "  .  .    ");
-  d.Enter();
-  d.Type("24.12.2025");
-  EXPECT_EQ(d.Text(), "24.12.2025");
-  d.Leave();
-  EXPECT_EQ(d.GetValue(), Value(Date::fromYmd(2025, 12, 24)));
+  EXPECT_EQ(d.text(), "  .  .    ");
+  d.enter();
+  d.typeText("24.12.2025");
+  EXPECT_EQ(d.text(), "24.12.2025");
+  d.leave();
+  EXPECT_EQ(d.getValue(), Value(Date::fromYmd(2025, 12, 24)));
   EXPECT_TRUE(ui.events().empty());
 }
 
 TEST_F(MaskedEdit, ShortDateIsCompletedByTheCenturyRuleOnLeaving) {
   auto d = field(Date(), "@D");
-  d.Enter();
-  d.Type("1.2.20");
-  EXPECT_EQ(d.Text(), "1 .2 .20  ");
-  d.Leave();
-  EXPECT_EQ(d.Text(), "01.02.2020");
-  EXPECT_TRUE(d.Modified());
-  d.SetValue(Date());
-  d.Enter();
-  d.Type("3.10.46");  // current year 2026: 46 is 1946
-  d.Leave();
-  EXPECT_EQ(d.Text(), "03.10.1946");
+  d.enter();
+  d.typeText("1.2.20");
+  EXPECT_EQ(d.text(), "1 .2 .20  ");
+  d.leave();
+  EXPECT_EQ(d.text(), "01.02.2020");
+  EXPECT_TRUE(d.modified());
+  d.setValue(Date());
+  d.enter();
+  d.typeText("3.10.46");  // current year 2026: 46 is 1946
+  d.leave();
+  EXPECT_EQ(d.text(), "03.10.1946");
 }
 
 TEST_F(MaskedEdit, ThirtyFirstOfAprilIsReportedAndTheDayKept) {
   auto d = field(Date(), "@D");
   ui.answer(Answer::Ok);
-  d.Enter();
-  d.Type("31.04");
+  d.enter();
+  d.typeText("31.04");
   ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{std::string("Fehler: Monat 4") + kDateError});
   EXPECT_EQ(ui.events()[0].title, "Fehler");
-  EXPECT_EQ(d.Text(), "31.  .    ");
-  EXPECT_EQ(d.Caret(), 3u);
+  EXPECT_EQ(d.text(), "31.  .    ");
+  EXPECT_EQ(d.caret(), 3u);
   // The clerk corrects the month and goes on.
-  d.Type("05.2020");
-  d.Leave();
-  EXPECT_EQ(d.GetValue(), Value(Date::fromYmd(2020, 5, 31)));
+  d.typeText("05.2020");
+  d.leave();
+  EXPECT_EQ(d.getValue(), Value(Date::fromYmd(2020, 5, 31)));
 }
 
 TEST_F(MaskedEdit, TwentyNinthOfFebruaryNeedsALeapYear) {
   auto d = field(Date(), "@D");
   ui.answer(Answer::Ok);
-  d.Enter();
-  d.Type("29.02.2021");
+  d.enter();
+  d.typeText("29.02.2021");
   EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{std::string("Fehler: 2021 ist kein Schaltjahr") + kDateError});
-  EXPECT_EQ(d.Text(), "29.02.    ");
-  EXPECT_EQ(d.Caret(), 6u);
+  EXPECT_EQ(d.text(), "29.02.    ");
+  EXPECT_EQ(d.caret(), 6u);
 
   ui.clearEvents();
-  d.SetValue(Date());
-  d.Enter();
-  d.Type("29.02.2000");
+  d.setValue(Date());
+  d.enter();
+  d.typeText("29.02.2000");
   EXPECT_TRUE(ui.events().empty());
-  EXPECT_EQ(d.Text(), "29.02.2000");
+  EXPECT_EQ(d.text(), "29.02.2000");
 }
 
 TEST_F(MaskedEdit, EachImpossiblePartHasItsOwnMessageAndKeepsWhatIsValid) {
@@ -98,9 +98,9 @@ TEST_F(MaskedEdit, EachImpossiblePartHasItsOwnMessageAndKeepsWhatIsValid) {
   for (const auto& c : cases) {
     ui.answer(Answer::Ok, c.part);
     auto d = field(Date(), "@D");
-    d.Enter();
-    d.Type(c.typed);
-    EXPECT_EQ(d.Text(), c.left) << c.typed;
+    d.enter();
+    d.typeText(c.typed);
+    EXPECT_EQ(d.text(), c.left) << c.typed;
     ASSERT_FALSE(ui.messageTexts().empty()) << c.typed;
     EXPECT_EQ(ui.messageTexts().back(), std::string("Fehler: ") + c.part + kDateError) << c.typed;
     ui.clearEvents();
@@ -110,32 +110,32 @@ TEST_F(MaskedEdit, EachImpossiblePartHasItsOwnMessageAndKeepsWhatIsValid) {
 TEST_F(MaskedEdit, LeavingADateThatIsNoDateTellsTheClerkAndClearsIt) {
   auto d = field(Date(), "@D");
   ui.answer(Answer::Ok, "Fehler: Datum");
-  d.Enter();
-  d.Type("1.2.");
-  d.Leave();
-  EXPECT_EQ(d.Text(), "  .  .    ");
-  EXPECT_EQ(d.GetValue(), Value(Date()));
+  d.enter();
+  d.typeText("1.2.");
+  d.leave();
+  EXPECT_EQ(d.text(), "  .  .    ");
+  EXPECT_EQ(d.getValue(), Value(Date()));
 }
 
 TEST_F(MaskedEdit, DateKeysBackspaceMovesAndBlankClears) {
   auto d = field(Date::fromYmd(2024, 3, 15), "@D");
-  d.Enter();
-  EXPECT_EQ(d.Caret(), 0u);
-  d.Key(KeyStroke::of(Key::End));
-  d.Key(KeyStroke::of(Key::Backspace));
-  EXPECT_EQ(d.Text(), "15.03.2024");  // backspace only moves back
-  EXPECT_EQ(d.Caret(), 9u);
-  EXPECT_EQ(d.Key(KeyStroke::of(Key::Delete)), KeyOutcome::Refused);
-  d.Type("5");  // dates overwrite
-  EXPECT_EQ(d.Text(), "15.03.2025");
-  d.Key(KeyStroke::of(Key::Home));
-  EXPECT_EQ(d.Key(KeyStroke::character(U' ')), KeyOutcome::Handled);
-  EXPECT_EQ(d.Text(), "  .  .    ");
-  d.Key(KeyStroke::of(Key::Undo));
-  EXPECT_EQ(d.Text(), "15.03.2025");
-  d.Key(KeyStroke::of(Key::SelectAll));
-  d.Key(KeyStroke::of(Key::Delete));
-  EXPECT_EQ(d.Text(), "  .  .    ");
+  d.enter();
+  EXPECT_EQ(d.caret(), 0u);
+  d.key(KeyStroke::of(Key::End));
+  d.key(KeyStroke::of(Key::Backspace));
+  EXPECT_EQ(d.text(), "15.03.2024");  // backspace only moves back
+  EXPECT_EQ(d.caret(), 9u);
+  EXPECT_EQ(d.key(KeyStroke::of(Key::Delete)), KeyOutcome::Refused);
+  d.typeText("5");  // dates overwrite
+  EXPECT_EQ(d.text(), "15.03.2025");
+  d.key(KeyStroke::of(Key::Home));
+  EXPECT_EQ(d.key(KeyStroke::character(U' ')), KeyOutcome::Handled);
+  EXPECT_EQ(d.text(), "  .  .    ");
+  d.key(KeyStroke::of(Key::Undo));
+  EXPECT_EQ(d.text(), "15.03.2025");
+  d.key(KeyStroke::of(Key::SelectAll));
+  d.key(KeyStroke::of(Key::Delete));
+  EXPECT_EQ(d.text(), "  .  .    ");
 }
 
 TEST_F(MaskedEdit, TimeFieldKeepsHoursAndMinutesInRange) {
@@ -152,44 +152,44 @@ TEST_F(MaskedEdit, TimeFieldKeepsHoursAndMinutesInRange) {
   };
   for (const auto& c : cases) {
     auto t = field(Value(std::string()), "99:99");
-    t.Enter();
-    t.Type(c.typed);
-    EXPECT_EQ(t.Text(), c.shown) << c.typed;
+    t.enter();
+    t.typeText(c.typed);
+    EXPECT_EQ(t.text(), c.shown) << c.typed;
   }
   EXPECT_TRUE(ui.events().empty());
 }
 
 TEST_F(MaskedEdit, AmountIsTypedAsTheClerkReadsIt) {
   auto n = field(Value(Decimal()), "@E 9999.99");
-  EXPECT_EQ(n.Text(), "0,00");
-  n.Enter();
-  n.Type("1234,5");
-  EXPECT_EQ(n.Text(), "1234,50");
-  EXPECT_EQ(n.GetValue(), Value(Decimal(123450, 2)));
-  n.Type("9");  // inserted behind the 5
-  EXPECT_EQ(n.Text(), "1234,59");
+  EXPECT_EQ(n.text(), "0,00");
+  n.enter();
+  n.typeText("1234,5");
+  EXPECT_EQ(n.text(), "1234,50");
+  EXPECT_EQ(n.getValue(), Value(Decimal(123450, 2)));
+  n.typeText("9");  // inserted behind the 5
+  EXPECT_EQ(n.text(), "1234,59");
   // A fifth integer digit does not fit the picture.
-  n.Key(KeyStroke::of(Key::Home));
-  EXPECT_EQ(n.Key(KeyStroke::character(U'7')), KeyOutcome::Refused);
-  EXPECT_EQ(n.Text(), "1234,59");
+  n.key(KeyStroke::of(Key::Home));
+  EXPECT_EQ(n.key(KeyStroke::character(U'7')), KeyOutcome::Refused);
+  EXPECT_EQ(n.text(), "1234,59");
   // A point jumps behind the decimal comma as well.
-  n.SetValue(Value(Decimal()));
-  n.Type("12.75");
-  EXPECT_EQ(n.Text(), "12,75");
+  n.setValue(Value(Decimal()));
+  n.typeText("12.75");
+  EXPECT_EQ(n.text(), "12,75");
   // Enter is swallowed in number fields.
-  EXPECT_EQ(n.Key(KeyStroke::of(Key::Enter)), KeyOutcome::Handled);
+  EXPECT_EQ(n.key(KeyStroke::of(Key::Enter)), KeyOutcome::Handled);
 }
 
 TEST_F(MaskedEdit, SignRuleNeedsRoomInThePicture) {
   auto n = field(Value(Decimal()), "@E 9999.99");
-  n.Type("-");
-  EXPECT_EQ(n.Text(), "-0,00");
-  EXPECT_EQ(n.Caret(), 1u);
-  n.Type("5");
-  EXPECT_EQ(n.Text(), "-5,00");
-  EXPECT_EQ(n.GetValue(), Value(Decimal(-500, 2)));
-  n.Type("+");
-  EXPECT_EQ(n.Text(), "5,00");
+  n.typeText("-");
+  EXPECT_EQ(n.text(), "-0,00");
+  EXPECT_EQ(n.caret(), 1u);
+  n.typeText("5");
+  EXPECT_EQ(n.text(), "-5,00");
+  EXPECT_EQ(n.getValue(), Value(Decimal(-500, 2)));
+  n.typeText("+");
+  EXPECT_EQ(n.text(), "5,00");
 
   struct Case {
     int64_t value;
@@ -202,116 +202,116 @@ TEST_F(MaskedEdit, SignRuleNeedsRoomInThePicture) {
   };
   for (const auto& c : cases) {
     auto f = field(Value::number(c.value), c.picture);
-    f.Type("-");
-    EXPECT_EQ(f.Text(), c.after) << c.picture << " " << c.value;
+    f.typeText("-");
+    EXPECT_EQ(f.text(), c.after) << c.picture << " " << c.value;
   }
 }
 
 TEST_F(MaskedEdit, NumberDigitsReplaceALeadingZeroAndDeletionKeepsTheSeparator) {
   auto n = field(Value(Decimal(123450, 2)), "@E 9999.99");  // "1234,50"
-  n.SetCaret(0);
-  n.Type("0");  // "0" at the first position replaces the integer part
-  EXPECT_EQ(n.Text(), "0,50");
-  n.Type("7");
-  EXPECT_EQ(n.Text(), "7,50");
-  n.SetCaret(2);  // behind the comma
-  n.Key(KeyStroke::of(Key::Backspace));  // the digit in front of the comma goes
-  EXPECT_EQ(n.Text(), "0,50");
-  n.SetCaret(1);
-  n.Key(KeyStroke::of(Key::Delete));  // over the comma: the first decimal goes
-  EXPECT_EQ(n.Text(), "0,00");
+  n.setCaret(0);
+  n.typeText("0");  // "0" at the first position replaces the integer part
+  EXPECT_EQ(n.text(), "0,50");
+  n.typeText("7");
+  EXPECT_EQ(n.text(), "7,50");
+  n.setCaret(2);  // behind the comma
+  n.key(KeyStroke::of(Key::Backspace));  // the digit in front of the comma goes
+  EXPECT_EQ(n.text(), "0,50");
+  n.setCaret(1);
+  n.key(KeyStroke::of(Key::Delete));  // over the comma: the first decimal goes
+  EXPECT_EQ(n.text(), "0,00");
 }
 
 TEST_F(MaskedEdit, NumberShownUnchangedGivesBackTheExactValue) {
   // A field holding more decimals than the picture shows keeps them when the
   // clerk does not touch it.
   auto n = field(Value(Decimal(12345, 3)), "@E 999.99");
-  EXPECT_EQ(n.Text(), "12,35");
-  EXPECT_EQ(n.GetValue(), Value(Decimal(12345, 3)));
-  n.FinishEntry();
-  EXPECT_EQ(n.GetValue(), Value(Decimal(12345, 3)));
-  n.SetCaret(5);
-  n.Key(KeyStroke::of(Key::Backspace));
-  EXPECT_EQ(n.GetValue(), Value(Decimal(1230, 2)));
+  EXPECT_EQ(n.text(), "12,35");
+  EXPECT_EQ(n.getValue(), Value(Decimal(12345, 3)));
+  n.finishEntry();
+  EXPECT_EQ(n.getValue(), Value(Decimal(12345, 3)));
+  n.setCaret(5);
+  n.key(KeyStroke::of(Key::Backspace));
+  EXPECT_EQ(n.getValue(), Value(Decimal(1230, 2)));
 }
 
 TEST_F(MaskedEdit, CodesFollowTheirTemplate) {
   auto code = field(Value(std::string()), "!X");  // dues class: upper case, then anything
-  code.Type("ab");
-  EXPECT_EQ(code.Text(), "Ab");
-  EXPECT_EQ(code.Key(KeyStroke::character(U'c')), KeyOutcome::Refused);  // full
+  code.typeText("ab");
+  EXPECT_EQ(code.text(), "Ab");
+  EXPECT_EQ(code.key(KeyStroke::character(U'c')), KeyOutcome::Refused);  // full
 
   auto plz = field(Value(std::string()), "99999");
-  plz.Type("1a0b115");
-  EXPECT_EQ(plz.Text(), "10115");
+  plz.typeText("1a0b115");
+  EXPECT_EQ(plz.text(), "10115");
 
   auto upper = field(Value(std::string("     ")), "@!");
-  upper.Type("müller");
-  EXPECT_EQ(upper.Text(), "MÜLLE");  // the initial value's length is the limit
+  upper.typeText("müller");
+  EXPECT_EQ(upper.text(), "MÜLLE");  // the initial value's length is the limit
 
   auto logical = field(Value(false), "L");
-  EXPECT_EQ(logical.Text(), "N");
-  EXPECT_EQ(logical.Key(KeyStroke::character(U'x')), KeyOutcome::Refused);
-  logical.Type("j");
-  EXPECT_EQ(logical.Text(), "J");
-  EXPECT_EQ(logical.GetValue(), Value(true));
+  EXPECT_EQ(logical.text(), "N");
+  EXPECT_EQ(logical.key(KeyStroke::character(U'x')), KeyOutcome::Refused);
+  logical.typeText("j");
+  EXPECT_EQ(logical.text(), "J");
+  EXPECT_EQ(logical.getValue(), Value(true));
 }
 
 TEST_F(MaskedEdit, UnsupportedPictureFunctionsAreDroppedWithADeveloperNote) {
   auto f = field(Value(std::string()), "@KR 999");
   EXPECT_EQ(notes.size(), 1u);
   EXPECT_NE(notes[0].find("BCKRSXZ()"), std::string::npos);
-  f.Type("12x3");
-  EXPECT_EQ(f.Text(), "123");
+  f.typeText("12x3");
+  EXPECT_EQ(f.text(), "123");
   field(Value(std::string()), "URL");
   EXPECT_EQ(notes.size(), 1u);
 }
 
 TEST_F(MaskedEdit, PasteFollowsThePictureAndUndoSwapsBack) {
   auto code = field(Value(std::string("    ")), "@!");
-  EXPECT_TRUE(code._Paste("abcdef"));
-  EXPECT_EQ(code.Text(), "ABCD");
-  code.Key(KeyStroke::of(Key::Undo));
-  EXPECT_EQ(code.Text(), "");
-  code.Key(KeyStroke::of(Key::Undo));
-  EXPECT_EQ(code.Text(), "ABCD");
+  EXPECT_TRUE(code.paste("abcdef"));
+  EXPECT_EQ(code.text(), "ABCD");
+  code.key(KeyStroke::of(Key::Undo));
+  EXPECT_EQ(code.text(), "");
+  code.key(KeyStroke::of(Key::Undo));
+  EXPECT_EQ(code.text(), "ABCD");
 
   auto amount = field(Value(Decimal()), "@E 9999.99");
-  EXPECT_TRUE(amount._Paste("1.234,5"));
-  EXPECT_EQ(amount.Text(), "1234,50");
-  EXPECT_FALSE(amount._Paste("zwölf"));
-  EXPECT_FALSE(amount._Paste("12.345,00"));  // too wide for the picture
-  EXPECT_EQ(amount.Text(), "1234,50");
+  EXPECT_TRUE(amount.paste("1.234,5"));
+  EXPECT_EQ(amount.text(), "1234,50");
+  EXPECT_FALSE(amount.paste("zwölf"));
+  EXPECT_FALSE(amount.paste("12.345,00"));  // too wide for the picture
+  EXPECT_EQ(amount.text(), "1234,50");
 
   auto date = field(Date(), "@D");
-  EXPECT_TRUE(date._Paste("3.4.25"));
-  EXPECT_EQ(date.Text(), "03.04.2025");
-  EXPECT_FALSE(date._Paste("31.04.2025"));
+  EXPECT_TRUE(date.paste("3.4.25"));
+  EXPECT_EQ(date.text(), "03.04.2025");
+  EXPECT_FALSE(date.paste("31.04.2025"));
 }
 
 TEST_F(MaskedEdit, ReadOnlyFieldTakesNothing) {
   auto f = field(Value(std::string("Berlin")), "");
   f.lReadOnly = true;
-  f.Type("x");
-  f.Key(KeyStroke::of(Key::Backspace));
-  EXPECT_EQ(f.Text(), "Berlin");
+  f.typeText("x");
+  f.key(KeyStroke::of(Key::Backspace));
+  EXPECT_EQ(f.text(), "Berlin");
 }
 
 TEST_F(MaskedEdit, EnterRunsTheActionOrPressesTheDefaultButton) {
   auto f = field(Value(std::string()), "");
-  EXPECT_EQ(f.Key(KeyStroke::of(Key::Enter)), KeyOutcome::PressDefault);
+  EXPECT_EQ(f.key(KeyStroke::of(Key::Enter)), KeyOutcome::PressDefault);
   std::string acted;
   f.bAction = [&](const std::string& t) {
     acted = t;
     return true;
   };
-  f.Type("10115");
-  EXPECT_EQ(f.Key(KeyStroke::of(Key::Enter)), KeyOutcome::Handled);
+  f.typeText("10115");
+  EXPECT_EQ(f.key(KeyStroke::of(Key::Enter)), KeyOutcome::Handled);
   EXPECT_EQ(acted, "10115");
   f.lEnterAction = false;
-  EXPECT_EQ(f.Key(KeyStroke::of(Key::Enter)), KeyOutcome::PressDefault);
-  EXPECT_EQ(f.Key(KeyStroke::of(Key::Escape)), KeyOutcome::PressCancel);
-  EXPECT_EQ(f.Key(KeyStroke::of(Key::BackTab)), KeyOutcome::FocusPrevious);
+  EXPECT_EQ(f.key(KeyStroke::of(Key::Enter)), KeyOutcome::PressDefault);
+  EXPECT_EQ(f.key(KeyStroke::of(Key::Escape)), KeyOutcome::PressCancel);
+  EXPECT_EQ(f.key(KeyStroke::of(Key::BackTab)), KeyOutcome::FocusPrevious);
 }
 
 TEST_F(MaskedEdit, PreAndPostCallbacksRunOnFocus) {
@@ -319,9 +319,9 @@ TEST_F(MaskedEdit, PreAndPostCallbacksRunOnFocus) {
   int posts = 0;
   f.bPre = [](std::string& t) { t = "VORSCHLAG"; };
   f.bPost = [&](const std::string&) { ++posts; };
-  f.Enter();
-  EXPECT_EQ(f.Text(), "VORSCHLAG");
-  f.Leave();
+  f.enter();
+  EXPECT_EQ(f.text(), "VORSCHLAG");
+  f.leave();
   EXPECT_EQ(posts, 1);
 }
 
@@ -347,8 +347,8 @@ TEST_F(MaskedEdit, DoubleClickOpensOnlyCheckedAddresses) {
   };
   for (const auto& c : cases) {
     auto f = field(Value(std::string(c.text)), "URL");
-    size_t pos = f.Text().size() > 3 ? utf8Length(f.Text()) - 3 : 0;
-    auto link = f.DoubleClick(pos);
+    size_t pos = f.text().size() > 3 ? utf8Length(f.text()) - 3 : 0;
+    auto link = f.doubleClick(pos);
     if (c.url) {
       ASSERT_TRUE(link.has_value()) << c.text;
       EXPECT_EQ(link->url(), c.url) << c.text;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
+#include "framework/Application.h"
 #include "framework/BrowseColumn.h"
+#include "framework/BrowseGrid.h"
 #include "framework/NetTableSource.h"
-#include "framework/QD_APP.h"
-#include "framework/QD_BROWSE.h"
-#include "framework/QD_TABDLG.h"
+#include "framework/TabDialog.h"
 
 namespace zev::test {
 
@@ -22,7 +22,7 @@ inline constexpr const char* kMemberFields =
     "MITGNR C 12, NAME C 25, VNAME C 20, ORT C 25, BEITRAG N 8 2, EINTRITT D, AKTIV L";
 inline constexpr const char* kBankFields = "MITGNR C 12, IBAN C 22, BANK C 30";
 
-class MITGLIED_DLG : public fw::QD_TABDLG {
+class MemberTableDialog : public fw::TabDialog {
  public:
   enum Id {
     kPageMember = 1000, kSearch = 1099, kMitgnr = 1101, kName, kVname, kOrt, kBeitrag, kEintritt, kAktiv, kList = 1201,
@@ -30,17 +30,17 @@ class MITGLIED_DLG : public fw::QD_TABDLG {
     kEdit = 11, kNew = 12, kDelete = 13, kSave = 14, kPrevious = 15, kNext = 16,
   };
 
-  MITGLIED_DLG(fw::QD_APP& app, data::QD_NETTABLE::Ptr members, data::QD_NETTABLE::Ptr banks = nullptr,
+  MemberTableDialog(fw::Application& app, data::SharedTable::Ptr members, data::SharedTable::Ptr banks = nullptr,
                bool withList = true)
-      : QD_TABDLG(app, "MITGLIED_DLG"),
-        members_(std::make_unique<fw::NetTableSource>(members, app.ChangeNotice())),
-        banks_(banks ? std::make_unique<fw::NetTableSource>(banks, app.ChangeNotice()) : nullptr),
+      : TabDialog(app, "MITGLIED_DLG"),
+        members_(std::make_unique<fw::NetTableSource>(members, app.changeNotice())),
+        banks_(banks ? std::make_unique<fw::NetTableSource>(banks, app.changeNotice()) : nullptr),
         withList_(withList) {
-    SetRecordSource(members_.get());
-    SetCaptionText("Mitglieder");
+    setRecordSource(members_.get());
+    setCaptionText("Mitglieder");
   }
 
-  void Declare(fw::DialogLayout& d) override {
+  void declare(fw::DialogLayout& d) override {
     auto& page = d.page(kPageMember, "Mitglied");
     page.row().edit(kSearch, "Suche", 25);
     auto& data = page.group(1010, "Mitglied");
@@ -64,18 +64,18 @@ class MITGLIED_DLG : public fw::QD_TABDLG {
         .button(fw::IDCANCEL, "Schließen");
   }
 
-  void OnInitDialog() override {
-    if (banks_) _Set_TabChilds({{kPageBank, banks_.get(), 0}});
-    Bind(kMitgnr, "MITGNR");
-    Bind(kName, "NAME");
-    Bind(kVname, "VNAME");
-    Bind(kOrt, "ORT");
-    Bind(kBeitrag, "BEITRAG");
-    Bind(kEintritt, "EINTRITT");
-    Bind(kAktiv, "AKTIV");
+  void onInitDialog() override {
+    if (banks_) setTabChildren({{kPageBank, banks_.get(), 0}});
+    bind(kMitgnr, "MITGNR");
+    bind(kName, "NAME");
+    bind(kVname, "VNAME");
+    bind(kOrt, "ORT");
+    bind(kBeitrag, "BEITRAG");
+    bind(kEintritt, "EINTRITT");
+    bind(kAktiv, "AKTIV");
     if (banks_) {
-      Bind(kIban, "IBAN");
-      Bind(kBank, "BANK");
+      bind(kIban, "IBAN");
+      bind(kBank, "BANK");
     }
     if (withList_) {
       std::vector<fw::BrowseColumn> cols = {
@@ -83,31 +83,31 @@ class MITGLIED_DLG : public fw::QD_TABDLG {
           fw::BrowseColumn::field("VNAME", "Vorname", 110), fw::BrowseColumn::field("ORT", "Ort", 120),
           fw::BrowseColumn::field("BEITRAG", "Beitrag", 70, 'N').withPicture("@E 99999.99"),
           fw::BrowseColumn::field("EINTRITT", "Eintritt", 85, 'D')};
-      if (fw::QD_BROWSE* grid = NewBrowse(kList, members_->area(), cols, "MITGLISTE")) {
-        grid->SetColSort({{1, 1}, {2, 2}});
-        SetVLToScroll(grid);
-        AddControl(kList, fw::kEditWhileViewing);
+      if (fw::BrowseGrid* grid = newBrowse(kList, members_->area(), cols, "MITGLISTE")) {
+        grid->setColSort({{1, 1}, {2, 2}});
+        setFollowingGrid(grid);
+        addControl(kList, fw::kEditWhileViewing);
       }
     }
-    for (int id : {kSearch, kPrevious, kNext, kEdit, kNew, kDelete}) AddControl(id, fw::kEditWhileViewing);
-    AddControl(kSave, fw::kEditInEditModes);
-    QD_TABDLG::OnInitDialog();
+    for (int id : {kSearch, kPrevious, kNext, kEdit, kNew, kDelete}) addControl(id, fw::kEditWhileViewing);
+    addControl(kSave, fw::kEditInEditModes);
+    TabDialog::onInitDialog();
   }
 
-  void OnCommand(int id, int notifyCode) override {
+  void onCommand(int id, int notifyCode) override {
     if (notifyCode == fw::BN_CLICKED) {
       int code = id == kEdit ? fw::USR_EDIT : id == kNew ? fw::USR_NEW : id == kDelete ? fw::USR_DEL
                : id == kSave ? fw::USR_SAVE : id == kPrevious ? fw::USR_PREV : id == kNext ? fw::USR_NEXT : 0;
       if (code) {
-        app().PostMessage(hwnd(), fw::WM_DLGACTION, code, 0);
+        app().postMessage(hwnd(), fw::WM_DLGACTION, code, 0);
         return;
       }
     }
-    QD_TABDLG::OnCommand(id, notifyCode);
+    TabDialog::onCommand(id, notifyCode);
   }
 
   fw::NetTableSource& members() { return *members_; }
-  fw::QD_BROWSE* list() { return Browse(kList); }
+  fw::BrowseGrid* list() { return browse(kList); }
 
  private:
   std::unique_ptr<fw::NetTableSource> members_;

@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "FrameworkTestSupport.h"
 #include "base/IniFile.h"
 #include "framework/IniSettingStore.h"
-#include "framework/QD_MEMOEDIT.h"
-#include "framework/QD_PROGRESS.h"
+#include "framework/MemoField.h"
+#include "framework/ProgressBar.h"
 #include "framework/Utf32.h"
+#include "FrameworkTestSupport.h"
 #include "support/TempDir.h"
 
 namespace zev::fw {
@@ -19,22 +19,22 @@ using test::TestApp;
 
 TEST(Memo, CountersFollowTheCaretThroughCrLfLines) {
   std::u32string text = toU32("Rückruf erbeten\r\nwegen Abrechnung\r\n2025");
-  EXPECT_EQ(QD_MEMOEDIT::Position(text, 0).line, 1);
-  auto p = QD_MEMOEDIT::Position(text, 4);
+  EXPECT_EQ(MemoField::position(text, 0).line, 1);
+  auto p = MemoField::position(text, 4);
   EXPECT_EQ(p.line, 1);
   EXPECT_EQ(p.column, 5);
-  p = QD_MEMOEDIT::Position(text, text.size());
+  p = MemoField::position(text, text.size());
   EXPECT_EQ(p.line, 3);
   EXPECT_EQ(p.column, 5);
 }
 
 TEST(Memo, TabStopsAreCompletedToNine) {
-  QD_MEMOEDIT memo({40, 0, 120});
-  EXPECT_EQ(memo.TabStops(200), (std::vector<int>{40, 120, 600, 600, 600, 600, 600, 600, 600}));
+  MemoField memo({40, 0, 120});
+  EXPECT_EQ(memo.tabStops(200), (std::vector<int>{40, 120, 600, 600, 600, 600, 600, 600, 600}));
 }
 
 TEST(Memo, TextIsLimitedAndDroppedFilesAreReadAsTableText) {
-  EXPECT_EQ(toU32(QD_MEMOEDIT::Limit(std::string(70000, 'x'))).size(), QD_MEMOEDIT::kMaxChars);
+  EXPECT_EQ(toU32(MemoField::limit(std::string(70000, 'x'))).size(), MemoField::kMaxChars);
   test::TempDir dir;
   {
     std::ofstream f(dir / "NOTIZ.TXT", std::ios::binary);
@@ -44,69 +44,69 @@ TEST(Memo, TextIsLimitedAndDroppedFilesAreReadAsTableText) {
     std::ofstream f(dir / "ZWEITE.TXT", std::ios::binary);
     f << "0123456789";
   }
-  auto text = QD_MEMOEDIT::ReadDroppedFiles(Platform::system(), {dir / "NOTIZ.TXT", dir / "ZWEITE.TXT"}, 30);
+  auto text = MemoField::readDroppedFiles(Platform::system(), {dir / "NOTIZ.TXT", dir / "ZWEITE.TXT"}, 30);
   ASSERT_TRUE(text.isOk()) << text.status().message();
   EXPECT_EQ(*text, "Grüße an Frau Müller\r\n01234567");  // cut at the room left
-  auto missing = QD_MEMOEDIT::ReadDroppedFiles(Platform::system(), {dir / "FEHLT.TXT"}, 100);
+  auto missing = MemoField::readDroppedFiles(Platform::system(), {dir / "FEHLT.TXT"}, 100);
   EXPECT_FALSE(missing.isOk());
   EXPECT_NE(missing.status().message().find("FEHLT.TXT"), std::string::npos);
 }
 
 TEST(Memo, DoubleClickOpensAddressesButNeverADate) {
   std::u32string text = toU32("Termin 01.02.2020 siehe www.mieterbund.de oder info@mieterbund.de");
-  EXPECT_FALSE(QD_MEMOEDIT::DoubleClick(text, 9).has_value());
-  EXPECT_EQ(QD_MEMOEDIT::DoubleClick(text, 26)->url(), "http://www.mieterbund.de");
-  EXPECT_EQ(QD_MEMOEDIT::DoubleClick(text, 50)->url(), "mailto:info@mieterbund.de");
-  EXPECT_FALSE(QD_MEMOEDIT::DoubleClick(text, 2).has_value());  // "Termin"
+  EXPECT_FALSE(MemoField::doubleClick(text, 9).has_value());
+  EXPECT_EQ(MemoField::doubleClick(text, 26)->url(), "http://www.mieterbund.de");
+  EXPECT_EQ(MemoField::doubleClick(text, 50)->url(), "mailto:info@mieterbund.de");
+  EXPECT_FALSE(MemoField::doubleClick(text, 2).has_value());  // "Termin"
 }
 
 TEST(Progress, PercentageIsLimitedAndANewTotalStartsOver) {
-  QD_PROGRESS p(3);
+  ProgressBar p(3);
   int repaints = 0, idles = 0;
   p.onChange = [&] { ++repaints; };
   p.idle = [&](int) { ++idles; };
-  p.Progress(1);
-  EXPECT_EQ(p.Text(), "33 %");
-  EXPECT_EQ(p.DoneWidth(300), 100);
-  p.Progress(2);
-  EXPECT_EQ(p.Text(), "67 %");
-  p.Progress(10);
-  EXPECT_EQ(p.Text(), "100 %");
-  p.Progress(0);
-  EXPECT_EQ(p.Text(), "0 %");
-  p.Progress(-4);
-  EXPECT_EQ(p.Text(), "0 %");
+  p.advanceTo(1);
+  EXPECT_EQ(p.text(), "33 %");
+  EXPECT_EQ(p.doneWidth(300), 100);
+  p.advanceTo(2);
+  EXPECT_EQ(p.text(), "67 %");
+  p.advanceTo(10);
+  EXPECT_EQ(p.text(), "100 %");
+  p.advanceTo(0);
+  EXPECT_EQ(p.text(), "0 %");
+  p.advanceTo(-4);
+  EXPECT_EQ(p.text(), "0 %");
   EXPECT_EQ(idles, 5);  // every step lets the program breathe
   p.lEsc = true;
-  p.SetGesamt(200);
+  p.setTotal(200);
   EXPECT_FALSE(p.lEsc);
-  EXPECT_EQ(p.Text(), "0 %");
-  p.nGesamtPlus(100);
-  p.Progress(150);
-  EXPECT_EQ(p.Text(), "50 %");
+  EXPECT_EQ(p.text(), "0 %");
+  p.addToTotal(100);
+  p.advanceTo(150);
+  EXPECT_EQ(p.text(), "50 %");
   EXPECT_GE(repaints, 6);
-  QD_PROGRESS empty(0);
-  empty.Progress(1);
-  EXPECT_EQ(empty.Text(), "0 %");
+  ProgressBar empty(0);
+  empty.advanceTo(1);
+  EXPECT_EQ(empty.text(), "0 %");
 }
 
 TEST(Controls, RadioButtonsOfOneGroupExcludeEachOther) {
   TestApp t;
-  class Choice : public QD_WDIALOG {
+  class Choice : public Dialog {
    public:
-    explicit Choice(QD_APP& app) : QD_WDIALOG(app, "AUSGABE") {}
-    void Declare(DialogLayout& d) override {
+    explicit Choice(Application& app) : Dialog(app, "AUSGABE") {}
+    void declare(DialogLayout& d) override {
       d.row().radio(11, "Vorschau", 1).radio(12, "Drucker", 1).radio(13, "PDF", 1);
       d.row().radio(21, "Alle", 2).radio(22, "Auswahl", 2);
     }
   };
-  auto* dlg = t.app.Open<Choice>();
-  dlg->SetCheck(11, true);
-  dlg->SetCheck(21, true);
-  dlg->UserSetCheck(13, true);
-  EXPECT_FALSE(dlg->IsChecked(11));
-  EXPECT_TRUE(dlg->IsChecked(13));
-  EXPECT_TRUE(dlg->IsChecked(21));  // the other group stays
+  auto* dlg = t.app.open<Choice>();
+  dlg->setCheck(11, true);
+  dlg->setCheck(21, true);
+  dlg->userSetCheck(13, true);
+  EXPECT_FALSE(dlg->isChecked(11));
+  EXPECT_TRUE(dlg->isChecked(13));
+  EXPECT_TRUE(dlg->isChecked(21));  // the other group stays
 }
 
 TEST(WindowPlacement, KeptInThePerUserIniFileBetweenRuns) {
@@ -119,34 +119,34 @@ TEST(WindowPlacement, KeptInThePerUserIniFileBetweenRuns) {
     TestApp t;
     IniFile ini(t.platform, path, options);
     IniSettingStore store(ini);
-    QD_APP app(t.platform, t.ui, store);
+    Application app(t.platform, t.ui, store);
     std::vector<std::string> log;
-    auto* dlg = app.Open<test::RecordingDialog>("LASTSCHRIFT", &log);
-    dlg->SetWnd(500, 300, screen);
-    dlg->NoteGeometry({210, 140, 500, 300});
-    dlg->Destroy();
+    auto* dlg = app.open<test::RecordingDialog>("LASTSCHRIFT", &log);
+    dlg->setWnd(500, 300, screen);
+    dlg->noteGeometry({210, 140, 500, 300});
+    dlg->destroy();
   }
   {
     TestApp t;
     IniFile ini(t.platform, path, options);
     IniSettingStore store(ini);
     EXPECT_EQ(ini.getString("Fenster", "LASTSCHRIFT"), std::to_string(WindowPlacement::pack(210, 140)));
-    QD_APP app(t.platform, t.ui, store);
+    Application app(t.platform, t.ui, store);
     std::vector<std::string> log;
-    auto* dlg = app.Open<test::RecordingDialog>("LASTSCHRIFT", &log);
-    EXPECT_EQ(dlg->SetWnd(500, 300, screen), (Rect{210, 140, 500, 300}));
+    auto* dlg = app.open<test::RecordingDialog>("LASTSCHRIFT", &log);
+    EXPECT_EQ(dlg->setWnd(500, 300, screen), (Rect{210, 140, 500, 300}));
   }
 }
 
 TEST(Application, ExecWithoutAWindowSystemEndsWhenTheMainWindowCloses) {
   TestApp t;
   std::vector<std::string> log;
-  auto* dlg = t.app.Open<test::RecordingDialog>("ZAEHLER", &log);
-  dlg->SetTimer(5, 100);
-  t.app.PostMessage(kMainWindow, WM_CLOSE);
-  EXPECT_EQ(t.app.Exec(), 0);
-  EXPECT_TRUE(t.app.Destroyed());
-  EXPECT_TRUE(t.app.aDlgWnd().empty());
+  auto* dlg = t.app.open<test::RecordingDialog>("ZAEHLER", &log);
+  dlg->setTimer(5, 100);
+  t.app.postMessage(kMainWindow, WM_CLOSE);
+  EXPECT_EQ(t.app.exec(), 0);
+  EXPECT_TRUE(t.app.destroyed());
+  EXPECT_TRUE(t.app.dialogRegistry().empty());
 }
 
 }  // namespace

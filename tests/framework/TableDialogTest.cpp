@@ -7,16 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "framework/FrameworkTexts.h"
 #include "MemberTableDialog.h"
 #include "TableTestSupport.h"
-#include "framework/FrameworkTexts.h"
 
 namespace zev::fw {
 namespace {
 
-using test::MITGLIED_DLG;
+using test::MemberTableDialog;
 using test::Workstation;
-using D = MITGLIED_DLG;
+using D = MemberTableDialog;
 
 std::vector<test::Row> memberRows() {
   auto row = [](const char* nr, const char* name, const char* vname, const char* ort, int64_t cents) {
@@ -46,10 +46,10 @@ class MemberTable : public ::testing::Test {
     auto b = withBanks ? w.open(banks) : nullptr;
     tables_.push_back(m);
     if (b) tables_.push_back(b);
-    return w.app.Open<D>(m, b, withList);
+    return w.app.open<D>(m, b, withList);
   }
   void command(Workstation& w, D* d, int code, int64_t param = 0) {
-    w.app.PostMessage(d->hwnd(), WM_DLGACTION, code, param);
+    w.app.postMessage(d->hwnd(), WM_DLGACTION, code, param);
     w.deliver();
   }
   std::vector<std::string> names() { return test::storedTexts(members, "NAME"); }
@@ -59,56 +59,56 @@ class MemberTable : public ::testing::Test {
   std::filesystem::path banks = dir / "MBANK.DBF";
   Workstation a{dir.path()};
   Workstation b{dir.path()};
-  std::vector<data::QD_NETTABLE::Ptr> tables_;
+  std::vector<data::SharedTable::Ptr> tables_;
 };
 
 TEST_F(MemberTable, NewRecordThenCancelAppendsNothing) {
   D* d = open(a);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->GetText(D::kName), "Adler");
-  EXPECT_EQ(d->GetText(D::kBeitrag), "72,00");
+  EXPECT_EQ(d->getText(D::kName), "Adler");
+  EXPECT_EQ(d->getText(D::kBeitrag), "72,00");
   command(a, d, USR_NEW);
-  EXPECT_EQ(d->cModus(), 'N');
-  EXPECT_EQ(d->GetText(D::kName), "");
-  d->UserSetText(D::kName, "Neumann");
+  EXPECT_EQ(d->mode(), 'N');
+  EXPECT_EQ(d->getText(D::kName), "");
+  d->userSetText(D::kName, "Neumann");
   command(a, d, USR_CANCEL);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   EXPECT_EQ(d->nRecord, 1);
-  EXPECT_EQ(d->GetText(D::kName), "Adler");
+  EXPECT_EQ(d->getText(D::kName), "Adler");
   EXPECT_EQ(names().size(), 6u);
 }
 
 TEST_F(MemberTable, CopySavedIsASecondRecordAndTheListShowsIt) {
   D* d = open(a);
   command(a, d, USR_NEXT);
-  ASSERT_EQ(d->GetText(D::kName), "Berger");
+  ASSERT_EQ(d->getText(D::kName), "Berger");
   command(a, d, USR_COPY);
-  EXPECT_EQ(d->Caption(), "Mitglieder: Kopie");
-  d->UserSetText(D::kMitgnr, "010000000007");
+  EXPECT_EQ(d->caption(), "Mitglieder: Kopie");
+  d->userSetText(D::kMitgnr, "010000000007");
   a.ui.answer(Answer::Yes, "Änderungen speichern?");
   command(a, d, USR_SAVE);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   EXPECT_EQ(d->nRecord, 7);
   EXPECT_EQ(names(), (std::vector<std::string>{"Adler", "Berger", "Christ", "Dorn", "Engel", "Fuchs", "Berger"}));
   EXPECT_EQ(test::storedTexts(members, "ORT")[6], "Bonn");
   // The list (member-number order) stands on the copy.
-  EXPECT_EQ(d->list()->Get_nRecNo(), 7);
-  EXPECT_EQ(d->list()->Rows()[static_cast<size_t>(d->list()->CurrentRow())].cells[0], "010000000007");
+  EXPECT_EQ(d->list()->currentRecord(), 7);
+  EXPECT_EQ(d->list()->rows()[static_cast<size_t>(d->list()->currentRow())].cells[0], "010000000007");
 }
 
 TEST_F(MemberTable, WithoutTheSaveQuestionSavingIsImmediateButDeletingStillAsks) {
   D* d = open(a);
-  a.app.PostMessage(d->hwnd(), WM_SETASKFORACTION, kAskBeforeDelete);
+  a.app.postMessage(d->hwnd(), WM_SETASKFORACTION, kAskBeforeDelete);
   command(a, d, USR_EDIT);
-  d->UserSetText(D::kOrt, "Frechen");
+  d->userSetText(D::kOrt, "Frechen");
   command(a, d, USR_SAVE);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   EXPECT_EQ(test::storedTexts(members, "ORT")[0], "Frechen");
 
   a.ui.answer(Answer::Yes, "Datensatz löschen?");
   command(a, d, USR_DEL);
   EXPECT_EQ(names(), (std::vector<std::string>{"Berger", "Christ", "Dorn", "Engel", "Fuchs"}));
-  EXPECT_EQ(d->GetText(D::kName), "Berger");  // the next record is shown
+  EXPECT_EQ(d->getText(D::kName), "Berger");  // the next record is shown
 }
 
 // Another clerk holds the record: a second workstation in this process, or
@@ -117,15 +117,15 @@ TEST_F(MemberTable, EditWhileAnotherWorkstationHoldsTheLockKeepsViewing) {
   auto other = b.open(members);
   ASSERT_TRUE(other->area()->lockRecord(1).isOk());
   D* d = open(a);
-  a.ui.expectMessage(T2(206));
+  a.ui.expectMessage(frameworkText(206));
   command(a, d, USR_EDIT);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   EXPECT_EQ(a.ui.events().back().title, "MITGL");
-  EXPECT_TRUE(d->Ctl(D::kName).readOnly);
+  EXPECT_TRUE(d->control(D::kName).readOnly);
 
   ASSERT_TRUE(other->area()->unlockAll().isOk());
   command(a, d, USR_EDIT);
-  EXPECT_EQ(d->cModus(), 'E');
+  EXPECT_EQ(d->mode(), 'E');
 }
 
 TEST_F(MemberTable, EditWhileAnotherProgramHoldsTheLockKeepsViewing) {
@@ -147,14 +147,14 @@ TEST_F(MemberTable, EditWhileAnotherProgramHoldsTheLockKeepsViewing) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   ASSERT_EQ(c, 'L');
   D* d = open(a);
-  a.ui.expectMessage(T2(206));
+  a.ui.expectMessage(frameworkText(206));
   command(a, d, USR_EDIT);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   (void)!write(release[1], "x", 1);
   int status = 0;
   waitpid(child, &status, 0);
   command(a, d, USR_EDIT);
-  EXPECT_EQ(d->cModus(), 'E');
+  EXPECT_EQ(d->mode(), 'E');
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
@@ -188,39 +188,39 @@ TEST_F(MemberTable, NavigationStopsAtTheEndOfTheKeyRange) {
     SCOPED_TRACE(c.what);
     D* d = open(a, false, c.withList);
     if (c.withList) {
-      (void)d->list()->SetIndexOrder(c.order);
-      d->list()->SetScope(c.first, c.last);
+      (void)d->list()->setIndexOrder(c.order);
+      d->list()->setScope(c.first, c.last);
     } else {
       d->nIndOrder = c.order;
       d->cnFirstKey = c.first;
       d->cnLastKey = c.last;
     }
     for (int code : c.commands) command(a, d, code);
-    EXPECT_EQ(d->GetText(D::kName), c.shown);
+    EXPECT_EQ(d->getText(D::kName), c.shown);
     EXPECT_EQ(d->members().area()->orderNumber(), 0) << "the table's own order is left as it was";
-    d->Destroy();
+    d->destroy();
     a.deliver();
   }
 }
 
 TEST_F(MemberTable, TabPagesOverAnotherTableCannotBeChangedDuringAnEdit) {
   D* d = open(a, true);
-  EXPECT_EQ(d->GetText(D::kIban), "DE02370501980001802057");
+  EXPECT_EQ(d->getText(D::kIban), "DE02370501980001802057");
   command(a, d, USR_EDIT);
-  EXPECT_FALSE(d->Ctl(D::kPageBank).enabled);
-  d->UserPage(D::kPageBank);
-  EXPECT_EQ(d->ActivePage(), D::kPageMember);
-  d->UserSetText(D::kOrt, "Hürth");
+  EXPECT_FALSE(d->control(D::kPageBank).enabled);
+  d->userPage(D::kPageBank);
+  EXPECT_EQ(d->activePage(), D::kPageMember);
+  d->userSetText(D::kOrt, "Hürth");
   a.ui.answer(Answer::Yes);
   command(a, d, USR_SAVE);
-  EXPECT_TRUE(d->Ctl(D::kPageBank).enabled);
+  EXPECT_TRUE(d->control(D::kPageBank).enabled);
 
   // On the bank page the commands act on the bank table.
-  d->UserPage(D::kPageBank);
-  ASSERT_EQ(d->ActivePage(), D::kPageBank);
+  d->userPage(D::kPageBank);
+  ASSERT_EQ(d->activePage(), D::kPageBank);
   command(a, d, USR_EDIT);
-  EXPECT_FALSE(d->Ctl(D::kPageMember).enabled);
-  d->UserSetText(D::kBank, "Volksbank Köln Bonn");
+  EXPECT_FALSE(d->control(D::kPageMember).enabled);
+  d->userSetText(D::kBank, "Volksbank Köln Bonn");
   a.ui.answer(Answer::Yes);
   command(a, d, USR_SAVE);
   EXPECT_EQ(test::storedTexts(banks, "BANK"), std::vector<std::string>{"Volksbank Köln Bonn"});
@@ -231,7 +231,7 @@ TEST_F(MemberTable, TabPagesOverAnotherTableCannotBeChangedDuringAnEdit) {
 TEST_F(MemberTable, ARecordDeletedByAnotherWorkstationMovesTheDialogOn) {
   D* mine = open(a);
   command(a, mine, USR_NEXT);
-  ASSERT_EQ(mine->GetText(D::kName), "Berger");
+  ASSERT_EQ(mine->getText(D::kName), "Berger");
   D* theirs = open(b);
   command(b, theirs, USR_NEXT);
   b.ui.answer(Answer::Yes, "Datensatz löschen?");
@@ -241,28 +241,28 @@ TEST_F(MemberTable, ARecordDeletedByAnotherWorkstationMovesTheDialogOn) {
   // The next poll of the change notice shows the following record.
   a.platform.advanceMillis(12000);
   a.pollChangeNotice();
-  EXPECT_EQ(mine->GetText(D::kName), "Christ");
+  EXPECT_EQ(mine->getText(D::kName), "Christ");
   EXPECT_EQ(mine->nRecord, 3);
-  EXPECT_EQ(mine->list()->Get_nRecNo(), 3);
-  for (const auto& row : mine->list()->Rows()) EXPECT_NE(row.record, 2);
+  EXPECT_EQ(mine->list()->currentRecord(), 3);
+  for (const auto& row : mine->list()->rows()) EXPECT_NE(row.record, 2);
 
   // Deleted without a notice: the next display moves on as well.
   auto other = b.open(members);
   ASSERT_TRUE(other->area()->goTo(3).isOk());
-  ASSERT_TRUE(other->DeleteCurrent("Mitglieds"));
-  command(a, mine, USR_REFRESH, QD_EDITDLG::GotoParam(3));
-  EXPECT_EQ(mine->GetText(D::kName), "Dorn");
+  ASSERT_TRUE(other->deleteCurrent("Mitglieds"));
+  command(a, mine, USR_REFRESH, EditDialog::gotoParam(3));
+  EXPECT_EQ(mine->getText(D::kName), "Dorn");
 }
 
 TEST_F(MemberTable, AChangeElsewhereIsShownAndEditingStartsFromTheStoredRecord) {
   D* mine = open(a);
   auto other = b.open(members);
-  ASSERT_TRUE(other->ChangeCurrent("Mitglieds", [](xbase::WorkArea& w) { return w.putText("VNAME", "Annette"); }));
+  ASSERT_TRUE(other->changeCurrent("Mitglieds", [](xbase::WorkArea& w) { return w.putText("VNAME", "Annette"); }));
   // Editing starts from the stored record, not from the one shown earlier:
   // saving the town must not bring back the old first name.
   command(a, mine, USR_EDIT);
-  EXPECT_EQ(mine->GetText(D::kVname), "Annette");
-  mine->UserSetText(D::kOrt, "Pulheim");
+  EXPECT_EQ(mine->getText(D::kVname), "Annette");
+  mine->userSetText(D::kOrt, "Pulheim");
   a.ui.answer(Answer::Yes);
   command(a, mine, USR_SAVE);
   EXPECT_EQ(test::storedTexts(members, "VNAME")[0], "Annette");
@@ -271,32 +271,32 @@ TEST_F(MemberTable, AChangeElsewhereIsShownAndEditingStartsFromTheStoredRecord) 
   // A change announced by another workstation is shown at the next poll.
   D* theirs = open(b);
   command(b, theirs, USR_EDIT);
-  theirs->UserSetText(D::kName, "Adler-Wolf");
+  theirs->userSetText(D::kName, "Adler-Wolf");
   b.ui.answer(Answer::Yes);
   command(b, theirs, USR_SAVE);
   a.pollChangeNotice();
-  EXPECT_EQ(mine->GetText(D::kName), "Adler-Wolf");
-  EXPECT_EQ(mine->list()->Rows()[0].cells[1], "Adler-Wolf");
+  EXPECT_EQ(mine->getText(D::kName), "Adler-Wolf");
+  EXPECT_EQ(mine->list()->rows()[0].cells[1], "Adler-Wolf");
 }
 
 TEST_F(MemberTable, ASaveWhoseLockWasLostStaysInEditWithTheEntries) {
   D* d = open(a);
   command(a, d, USR_EDIT);
-  d->UserSetText(D::kName, "Adler-Neu");
-  d->UserSetText(D::kOrt, "Brühl");
+  d->userSetText(D::kName, "Adler-Neu");
+  d->userSetText(D::kOrt, "Brühl");
   // Another part of this program releases its opening of the table: the
   // area's locks go with it, and another clerk takes the record.
   auto again = a.open(members);
-  again->Axit();
+  again->release();
   auto other = b.open(members);
   ASSERT_TRUE(other->area()->lockRecord(1).isOk());
 
   a.ui.answer(Answer::Yes, "Änderungen speichern?");
-  a.ui.expectMessage(T2(206));
+  a.ui.expectMessage(frameworkText(206));
   command(a, d, USR_SAVE);
-  EXPECT_EQ(d->cModus(), 'E');
-  EXPECT_EQ(d->GetText(D::kName), "Adler-Neu");
-  EXPECT_EQ(d->GetText(D::kOrt), "Brühl");
+  EXPECT_EQ(d->mode(), 'E');
+  EXPECT_EQ(d->getText(D::kName), "Adler-Neu");
+  EXPECT_EQ(d->getText(D::kOrt), "Brühl");
   EXPECT_EQ(names()[0], "Adler");
   EXPECT_EQ(test::storedTexts(members, "ORT")[0], "Köln");
 
@@ -304,7 +304,7 @@ TEST_F(MemberTable, ASaveWhoseLockWasLostStaysInEditWithTheEntries) {
   ASSERT_TRUE(other->area()->unlockAll().isOk());
   a.ui.answer(Answer::Yes, "Änderungen speichern?");
   command(a, d, USR_SAVE);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   EXPECT_EQ(names()[0], "Adler-Neu");
   EXPECT_EQ(test::storedTexts(members, "ORT")[0], "Brühl");
 }
@@ -312,20 +312,20 @@ TEST_F(MemberTable, ASaveWhoseLockWasLostStaysInEditWithTheEntries) {
 TEST_F(MemberTable, AFailedAppendKeepsTheNewRecordAndItsEntries) {
   D* d = open(a);
   command(a, d, USR_NEW);
-  d->UserSetText(D::kMitgnr, "030000000007");
-  d->UserSetText(D::kName, "Gerber");
+  d->userSetText(D::kMitgnr, "030000000007");
+  d->userSetText(D::kName, "Gerber");
   a.platform.failWritesAfter(0);  // the disk is full
   a.ui.answer(Answer::Yes);
   a.ui.expectMessage("Kann Datensatz nicht an MITGL.DBF anhängen.");
   command(a, d, USR_SAVE);
-  EXPECT_EQ(d->cModus(), 'N');
-  EXPECT_EQ(d->GetText(D::kName), "Gerber");
+  EXPECT_EQ(d->mode(), 'N');
+  EXPECT_EQ(d->getText(D::kName), "Gerber");
   a.platform.clearFaults();
   EXPECT_EQ(names().size(), 6u);
 
   a.ui.answer(Answer::Yes);
   command(a, d, USR_SAVE);
-  EXPECT_EQ(d->cModus(), 'A');
+  EXPECT_EQ(d->mode(), 'A');
   EXPECT_EQ(names().back(), "Gerber");
   EXPECT_EQ(names().size(), 7u);
 }
@@ -334,30 +334,30 @@ TEST_F(MemberTable, OrderSwitchAndGotoWithTheWholeRecordNumber) {
   D* d = open(a, false, false);
   command(a, d, USR_ORDER, 2);  // by name
   command(a, d, USR_BOTTOM);
-  EXPECT_EQ(d->GetText(D::kName), "Fuchs");
-  command(a, d, USR_GOTO, QD_EDITDLG::GotoParam(4));
-  EXPECT_EQ(d->GetText(D::kName), "Dorn");
+  EXPECT_EQ(d->getText(D::kName), "Fuchs");
+  command(a, d, USR_GOTO, EditDialog::gotoParam(4));
+  EXPECT_EQ(d->getText(D::kName), "Dorn");
   command(a, d, USR_PREV);
-  EXPECT_EQ(d->GetText(D::kName), "Christ");
+  EXPECT_EQ(d->getText(D::kName), "Christ");
 }
 
 TEST_F(MemberTable, TheSearchFieldFindsAMemberOnceTheClerkStopsTyping) {
   D* d = open(a);
-  (void)d->list()->SetIndexOrder(2);
-  d->SeekControl(D::kSearch, [d](const std::string& text, int, int) { d->list()->VLSeek(Value(text)); });
-  d->UserSetText(D::kSearch, "Do");
+  (void)d->list()->setIndexOrder(2);
+  d->seekControl(D::kSearch, [d](const std::string& text, int, int) { d->list()->seekKey(Value(text)); });
+  d->userSetText(D::kSearch, "Do");
   a.platform.advanceMillis(130);
   a.deliver();
-  EXPECT_EQ(d->GetText(D::kName), "Adler");  // still typing
+  EXPECT_EQ(d->getText(D::kName), "Adler");  // still typing
   for (int i = 0; i < 5; ++i) {
     a.platform.advanceMillis(65);
     a.deliver();
   }
-  EXPECT_EQ(d->list()->Get_nRecNo(), 4);
-  EXPECT_EQ(d->GetText(D::kName), "Dorn");
+  EXPECT_EQ(d->list()->currentRecord(), 4);
+  EXPECT_EQ(d->getText(D::kName), "Dorn");
   // The list command and the context menu request.
   int lists = 0;
-  d->SetbListe([&] { ++lists; });
+  d->setListCallback([&] { ++lists; });
   command(a, d, USR_LIST);
   EXPECT_EQ(lists, 1);
 }
@@ -369,15 +369,15 @@ TEST(RecordNumbers, GotoReachesRecordsBeyondSixteenBits) {
   test::makeTable(dir / "MITGL.DBF", test::kMemberFields, rows);
   Workstation w{dir.path()};
   auto t = w.open(dir / "MITGL.DBF");
-  D* d = w.app.Open<D>(t, nullptr, true);
+  D* d = w.app.open<D>(t, nullptr, true);
   for (bool noGrid : {false, true}) {
     SCOPED_TRACE(noGrid ? "without the list" : "with the list");
     int64_t record = noGrid ? 65537 : 69999;
-    w.app.PostMessage(d->hwnd(), WM_DLGACTION, USR_GOTO, QD_EDITDLG::GotoParam(record, noGrid));
+    w.app.postMessage(d->hwnd(), WM_DLGACTION, USR_GOTO, EditDialog::gotoParam(record, noGrid));
     w.deliver();
     EXPECT_EQ(d->nRecord, record);
-    EXPECT_EQ(d->GetText(D::kName), "Mitglied " + std::to_string(record));
-    if (!noGrid) EXPECT_EQ(d->list()->Get_nRecNo(), record);
+    EXPECT_EQ(d->getText(D::kName), "Mitglied " + std::to_string(record));
+    if (!noGrid) EXPECT_EQ(d->list()->currentRecord(), record);
   }
 }
 
@@ -388,9 +388,9 @@ TEST_F(MemberTable, LocalExecPutsTheRunsWorkAreaBack) {
   ASSERT_TRUE(area->setOrder(2).isOk());
   ASSERT_TRUE(area->goTo(5).isOk());
   // While the run waits, the clerk moves the dialog (the same work area).
-  a.app.PostMessage(d->hwnd(), WM_DLGACTION, USR_TOP, 0);
-  a.app.LocalExec(area->number(), true);
-  EXPECT_EQ(d->GetText(D::kName), "Adler");
+  a.app.postMessage(d->hwnd(), WM_DLGACTION, USR_TOP, 0);
+  a.app.localExec(area->number(), true);
+  EXPECT_EQ(d->getText(D::kName), "Adler");
   EXPECT_EQ(area->recNo(), 5u);
   EXPECT_EQ(area->orderNumber(), 2);
 }

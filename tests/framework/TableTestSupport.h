@@ -2,7 +2,7 @@
 // engine in a temporary folder (with their index tags), and a clerk's
 // workstation on that folder: the application object with a scripted
 // person, a data session with the index support, the change notice through
-// a central ZEV4W.INI in the folder and the work-area keeper of LocalExec.
+// a central ZEV4W.INI in the folder and the work-area keeper of localExec.
 // Two workstations on one folder play two clerks.
 #pragma once
 
@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
 #include "base/IniFile.h"
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
 #include "data/RecordChangeNotice.h"
+#include "data/SharedTable.h"
 #include "framework/NetTableSource.h"
 #include "framework/TableAreaKeeper.h"
+#include "FrameworkTestSupport.h"
 #include "support/TempDir.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
@@ -69,31 +69,31 @@ struct Workstation {
       : central(platform, dir / "ZEV4W.INI"), notice(platform, central), keeper(session.env()) {
     xbase::StandardIndexes::install(session.env());
     session.env().setHardCommit(false);
-    app.SetRecordChangeNotice(&notice);
-    app.SetWorkAreaKeeper(&keeper);
+    app.setRecordChangeNotice(&notice);
+    app.setWorkAreaKeeper(&keeper);
   }
 
   // Opens a table of the folder through the table object.
-  data::QD_NETTABLE::Ptr open(const std::filesystem::path& file) {
-    auto t = data::QD_NETTABLE::New(session, false, file.string());
+  data::SharedTable::Ptr open(const std::filesystem::path& file) {
+    auto t = data::SharedTable::open(session, false, file.string());
     EXPECT_TRUE(t && t->lOK) << file;
     return t;
   }
   // Delivers everything posted.
-  void deliver() { app.LocalExec(0, true); }
+  void deliver() { app.localExec(0, true); }
   // The main window's timer 12123: a change of another workstation becomes
   // a message to every dialog.
   void pollChangeNotice() {
-    auto change = notice.Poll(session.env());
+    auto change = notice.poll(session.env());
     if (!change) return;
-    for (const auto& e : app.aDlgWnd()) app.PostMessage(e.hwnd, change->message, change->area, change->recNo);
+    for (const auto& e : app.dialogRegistry()) app.postMessage(e.hwnd, change->message, change->area, change->recNo);
     deliver();
   }
 
   ClockPlatform platform;
   ScriptedUi ui;
   fw::MemorySettingStore settings;
-  fw::QD_APP app{platform, ui, settings};
+  fw::Application app{platform, ui, settings};
   data::DataSession session{platform, ui};
   IniFile central;
   data::RecordChangeNotice notice;

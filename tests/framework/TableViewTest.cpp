@@ -4,13 +4,13 @@
 // behind the password of the protected codes, and one view at a time.
 #include <gtest/gtest.h>
 
-#include "TableTestSupport.h"
 #include "base/ConfigStores.h"
 #include "data/AppData.h"
-#include "framework/DBVIEW.h"
 #include "framework/LookupTypes.h"
 #include "framework/StandardDbViews.h"
+#include "framework/TableViewDialog.h"
 #include "support/Clerk.h"
+#include "TableTestSupport.h"
 
 namespace zev::fw {
 namespace {
@@ -45,28 +45,28 @@ class TableView : public ::testing::Test {
     xbase::StandardIndexes::install(data.session().env());
     data.session().env().setHardCommit(false);
     test::signOnClerk(data, dir.path(), dir.path(), dir.path());
-    registry.RegisterLookupMaintenance([this](DBVIEW& v, int command, int64_t record) {
-      maintained.push_back({v.Get_nTypDB(), command, record});
+    registry.registerLookupMaintenance([this](TableViewDialog& v, int command, int64_t record) {
+      maintained.push_back({v.typeNumber(), command, record});
     });
-    registry.SetPasswordCheck([this](int level, const std::string& title) {
+    registry.setPasswordCheck([this](int level, const std::string& title) {
       asked.push_back(std::to_string(level) + " " + title);
       return passwordGiven;
     });
-    opener = app.Open<test::RecordingDialog>("MITGLIED", &commands);
+    opener = app.open<test::RecordingDialog>("MITGLIED", &commands);
   }
 
-  DBVIEW* view(int type, std::string filter = {}, Value openerValue = {}) {
-    return app.Open<DBVIEW>(registry, data, opener, type, std::move(filter), [this](DBVIEW& v) {
-      chosen.push_back(v.Field("TABNR").isText() ? v.Field("TABNR").text() : v.Field("KLASSE").text());
+  TableViewDialog* view(int type, std::string filter = {}, Value openerValue = {}) {
+    return app.open<TableViewDialog>(registry, data, opener, type, std::move(filter), [this](TableViewDialog& v) {
+      chosen.push_back(v.field("TABNR").isText() ? v.field("TABNR").text() : v.field("KLASSE").text());
     }, std::move(openerValue));
   }
-  void command(DBVIEW* v, int code) {
-    app.PostMessage(v->hwnd(), WM_DLGACTION, code, 0);
-    app.LocalExec(0, true);
+  void command(TableViewDialog* v, int code) {
+    app.postMessage(v->hwnd(), WM_DLGACTION, code, 0);
+    app.localExec(0, true);
   }
-  static std::vector<std::string> cells(DBVIEW* v, size_t c) {
+  static std::vector<std::string> cells(TableViewDialog* v, size_t c) {
     std::vector<std::string> out;
-    for (const auto& r : v->oVLdb()->Rows()) out.push_back(r.cells[c]);
+    for (const auto& r : v->grid()->rows()) out.push_back(r.cells[c]);
     return out;
   }
 
@@ -82,7 +82,7 @@ class TableView : public ::testing::Test {
   MemorySettingStore settings;
   ConfigStores config{platform, dir.path(), dir.path(), dir / "user.ini"};
   data::AppData data{platform, config, nullptr, ui};
-  QD_APP app{platform, ui, settings};
+  Application app{platform, ui, settings};
   DbViewRegistry registry = DbViewRegistry::withStandardTypes();
   std::vector<std::string> commands;
   test::RecordingDialog* opener = nullptr;
@@ -93,73 +93,73 @@ class TableView : public ::testing::Test {
 };
 
 TEST_F(TableView, ALookupListShowsItsTypeAndStandsOnTheOpenersValue) {
-  DBVIEW* v = view(5, "ANRD", Value("F"));
+  TableViewDialog* v = view(5, "ANRD", Value("F"));
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->Caption(), "Anredeformen");
+  EXPECT_EQ(v->caption(), "Anredeformen");
   EXPECT_EQ(cells(v, 0), (std::vector<std::string>{"E", "F", "FA", "H"}));
-  EXPECT_EQ(v->oVLdb()->Get_nRecNo(), 2);
-  EXPECT_FALSE(opener->IsEnabled());  // the opener waits
+  EXPECT_EQ(v->grid()->currentRecord(), 2);
+  EXPECT_FALSE(opener->isEnabled());  // the opener waits
 
   // Choosing a row runs the opener's callback at once; the view stays.
-  v->oVLdb()->UserClick(3);
+  v->grid()->userClick(3);
   EXPECT_EQ(chosen, std::vector<std::string>{"H"});
-  EXPECT_TRUE(app.ISOBJWINDOW(v->hwnd()));
+  EXPECT_TRUE(app.hasWindow(v->hwnd()));
   // Sorted by the text when its title is clicked.
-  v->oVLdb()->UserSortByColumn(1);
+  v->grid()->userSortByColumn(1);
   EXPECT_EQ(cells(v, 1), (std::vector<std::string>{"Eheleute", "Firma", "Frau", "Herrn"}));
   // A double-click chooses and closes.
   HWND h = v->hwnd();
-  v->oVLdb()->UserDoubleClick(1, 0);
-  app.LocalExec(0, true);
+  v->grid()->userDoubleClick(1, 0);
+  app.localExec(0, true);
   EXPECT_EQ(chosen, (std::vector<std::string>{"H", "FA", "FA"}));
-  EXPECT_FALSE(app.ISOBJWINDOW(h));
-  EXPECT_TRUE(opener->IsEnabled());
+  EXPECT_FALSE(app.hasWindow(h));
+  EXPECT_TRUE(opener->isEnabled());
 }
 
 TEST_F(TableView, TypingSearchesWithinTheTypeCode) {
-  DBVIEW* v = view(11);
-  EXPECT_EQ(v->Caption(), "Anredeformen");
-  v->oVLdb()->UserKey(BrowseKey::Char, U'h');
-  EXPECT_EQ(v->oVLdb()->Rows()[static_cast<size_t>(v->oVLdb()->CurrentRow())].cells[0], "H");
-  v->oVLdb()->UserKey(BrowseKey::Home);
-  v->oVLdb()->UserKey(BrowseKey::Char, U'F');
-  v->oVLdb()->UserKey(BrowseKey::Char, U'A');
-  EXPECT_EQ(v->oVLdb()->Rows()[static_cast<size_t>(v->oVLdb()->CurrentRow())].cells[0], "FA");
+  TableViewDialog* v = view(11);
+  EXPECT_EQ(v->caption(), "Anredeformen");
+  v->grid()->userKey(BrowseKey::Char, U'h');
+  EXPECT_EQ(v->grid()->rows()[static_cast<size_t>(v->grid()->currentRow())].cells[0], "H");
+  v->grid()->userKey(BrowseKey::Home);
+  v->grid()->userKey(BrowseKey::Char, U'F');
+  v->grid()->userKey(BrowseKey::Char, U'A');
+  EXPECT_EQ(v->grid()->rows()[static_cast<size_t>(v->grid()->currentRow())].cells[0], "FA");
 }
 
 TEST_F(TableView, DuesAndPostcodes) {
-  DBVIEW* dues = view(8);
-  EXPECT_EQ(dues->Caption(), "Beiträge & Gebühren");
+  TableViewDialog* dues = view(8);
+  EXPECT_EQ(dues->caption(), "Beiträge & Gebühren");
   EXPECT_EQ(cells(dues, 1), (std::vector<std::string>{"A", "E"}));
   EXPECT_EQ(cells(dues, 2), (std::vector<std::string>{"72,00", "48,00"}));
   EXPECT_EQ(cells(dues, 4), (std::vector<std::string>{"01.01.2026", "01.01.2026"}));
-  dues->Destroy();
-  DBVIEW* plz = view(10, {}, Value("53"));
-  EXPECT_EQ(plz->Caption(), "Postleitzahlen (September/2002)");
-  EXPECT_EQ(plz->oVLdb()->Rows()[static_cast<size_t>(plz->oVLdb()->CurrentRow())].cells[1], "Bonn");
+  dues->destroy();
+  TableViewDialog* plz = view(10, {}, Value("53"));
+  EXPECT_EQ(plz->caption(), "Postleitzahlen (September/2002)");
+  EXPECT_EQ(plz->grid()->rows()[static_cast<size_t>(plz->grid()->currentRow())].cells[1], "Bonn");
 }
 
 TEST_F(TableView, ChangeAndNewGoToTheRegisteredMaintenance) {
-  DBVIEW* v = view(5, "ZWEG");
+  TableViewDialog* v = view(5, "ZWEG");
   command(v, USR_EDIT);
   command(v, USR_NEW);
   EXPECT_EQ(maintained, (std::vector<Maintained>{{5, USR_EDIT, 5}, {5, USR_NEW, 0}}));
-  EXPECT_EQ(v->cModus(), 'A');
+  EXPECT_EQ(v->mode(), 'A');
   EXPECT_TRUE(asked.empty());  // ZWEG is not protected
 
   // A type without a maintenance dialog of its own does nothing.
-  v->Destroy();
-  DBVIEW* postcodes = view(10);
+  v->destroy();
+  TableViewDialog* postcodes = view(10);
   command(postcodes, USR_EDIT);
   EXPECT_EQ(maintained.size(), 2u);
   EXPECT_EQ(ui.beeps(), 1);
 }
 
 TEST_F(TableView, ProtectedCodesAskThePasswordBeforeEveryMaintenanceCommand) {
-  registry.RegisterMaintenance(8, [this](DBVIEW& v, int command, int64_t record) {
-    maintained.push_back({v.Get_nTypDB(), command, record});
+  registry.registerMaintenance(8, [this](TableViewDialog& v, int command, int64_t record) {
+    maintained.push_back({v.typeNumber(), command, record});
   });
-  DBVIEW* v = view(8);
+  TableViewDialog* v = view(8);
   passwordGiven = false;
   command(v, USR_EDIT);
   command(v, USR_DEL);
@@ -179,18 +179,18 @@ TEST_F(TableView, ProtectedCodesAskThePasswordBeforeEveryMaintenanceCommand) {
 }
 
 TEST_F(TableView, OneViewAtATime) {
-  DBVIEW* postcodes = DBVIEW::OpenInSlot(app, nullptr, registry, data, opener, 10);
+  TableViewDialog* postcodes = TableViewDialog::openInSlot(app, nullptr, registry, data, opener, 10);
   ASSERT_NE(postcodes, nullptr);
-  EXPECT_EQ(DBVIEW::OpenInSlot(app, postcodes, registry, data, opener, 10), postcodes);
+  EXPECT_EQ(TableViewDialog::openInSlot(app, postcodes, registry, data, opener, 10), postcodes);
   ui.expectMessage("Bitte aktive Tabelle/Übersicht erst schließen !");
-  EXPECT_EQ(DBVIEW::OpenInSlot(app, postcodes, registry, data, opener, 26), nullptr);
-  EXPECT_EQ(app.hActive(), postcodes->hwnd());
+  EXPECT_EQ(TableViewDialog::openInSlot(app, postcodes, registry, data, opener, 26), nullptr);
+  EXPECT_EQ(app.activeHandle(), postcodes->hwnd());
 
   // A type this program does not have yet opens no window.
-  postcodes->Destroy();
+  postcodes->destroy();
   ui.expectMessage("Die Übersicht 26 gibt es in diesem Programm nicht.");
   EXPECT_EQ(view(26), nullptr);
-  EXPECT_TRUE(opener->IsEnabled());
+  EXPECT_TRUE(opener->isEnabled());
 }
 
 TEST(LookupTypeList, TitlesAndProtectedCodes) {

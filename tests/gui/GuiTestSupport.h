@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "framework/Application.h"
 #include "framework/MemorySettingStore.h"
-#include "framework/QD_APP.h"
 #include "gui/GermanTranslation.h"
 #include "gui/QtAppView.h"
 #include "gui/QtEventLoop.h"
@@ -47,7 +47,7 @@ struct GuiApp {
   TestPlatform platform;
   ScriptedUi ui;
   fw::MemorySettingStore settings;
-  fw::QD_APP app{platform, ui, settings};
+  fw::Application app{platform, ui, settings};
   gui::QtEventLoop loop{app};
   gui::QtAppView view{app};
 };

@@ -9,12 +9,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "GuiTestSupport.h"
-#include "app/INDEX_REORG.h"
+#include "app/ReorganisationDialog.h"
 #include "gui/DialogWindow.h"
-#include "gui/MainWindow.h"
 #include "gui/QtAppView.h"
 #include "gui/QtEventLoop.h"
+#include "gui/QtMainWindow.h"
+#include "GuiTestSupport.h"
 #include "support/Screenshots.h"
 #include "support/ShellWorkplace.h"
 
@@ -30,9 +30,9 @@ void keepPicture(QWidget& w, const std::string& name) {
 class MainWindowGui : public ::testing::Test {
  protected:
   MainWindowGui() {
-    work.onApplication = [this](app::ZEVWAPP& a) {
+    work.onApplication = [this](app::MainWindow& a) {
       loop = std::make_unique<QtEventLoop>(a);
-      window = std::make_unique<MainWindow>(a);
+      window = std::make_unique<QtMainWindow>(a);
       window->resize(1100, 700);
     };
   }
@@ -41,23 +41,23 @@ class MainWindowGui : public ::testing::Test {
     loop.reset();
   }
   void settle() {
-    test::processUntil([this] { return work.app().PendingMessages() == 0; }, 500);
+    test::processUntil([this] { return work.app().pendingMessages() == 0; }, 500);
     QCoreApplication::processEvents();
   }
 
   test::GuiAppReady qt;
   test::Workplace work;
   std::unique_ptr<QtEventLoop> loop;
-  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<QtMainWindow> window;
 };
 
 TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
   // The login prompt appears before the main window is used; its password
   // field hides what is typed.
-  work.promptHook = [this](app::PASSWDDLG& prompt) {
+  work.promptHook = [this](app::PasswordPrompt& prompt) {
     DialogWindow* w = window->appView().windowOf(prompt.hwnd());
     ASSERT_NE(w, nullptr);
-    auto* edit = qobject_cast<QLineEdit*>(w->widgetFor(app::PASSWDDLG::kPassword));
+    auto* edit = qobject_cast<QLineEdit*>(w->widgetFor(app::PasswordPrompt::kPassword));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Anmeldung ZevWin"));
@@ -65,7 +65,7 @@ TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
     keepPicture(*w, "main-login.png");
     edit->clear();
   };
-  ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
+  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
   window->show();
   settle();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("ZEV4WIN"));
@@ -86,45 +86,45 @@ TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
 
 TEST_F(MainWindowGui, AltF1OpensTheSystemInformation) {
   test::setField(work.table("ZEVSTAM1"), "UPD12", "N");
-  ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
+  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
   window->show();
   settle();
   work.platform.advanceMillis(1000);
   test::typeKey(window.get(), Qt::Key_F1, {}, Qt::AltModifier);
   settle();
-  EXPECT_NE(work.app().aDlg(13), fw::kNoWindow);
+  EXPECT_NE(work.app().slotWindow(13), fw::kNoWindow);
 }
 
 TEST_F(MainWindowGui, MaintenanceBannerAndReorganisation) {
   test::setField(work.table("ZEVSTAM1"), "UPD12", "N");
-  ASSERT_EQ(work.Start(), app::Startup::Outcome::Run);
+  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
   window->show();
   settle();
-  app::ZEVWAPP& a = work.app();
-  a.Command(501);
+  app::MainWindow& a = work.app();
+  a.command(501);
   settle();
-  EXPECT_EQ(a.Banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");
-  a.Maintenance().CheckClose();  // alone on the data: maintenance mode is reached at once
+  EXPECT_EQ(a.banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");
+  a.maintenance().checkClose();  // alone on the data: maintenance mode is reached at once
   settle();
-  EXPECT_EQ(a.Banner(), "!   W A R T U N G S M O D U S    !");
+  EXPECT_EQ(a.banner(), "!   W A R T U N G S M O D U S    !");
   keepPicture(*window, "main-maintenance.png");
-  a.Command(503);
+  a.command(503);
   settle();
-  auto* reorg = dynamic_cast<app::INDEX_REORG*>(a.SlotDialog(23));
+  auto* reorg = dynamic_cast<app::ReorganisationDialog*>(a.slotDialog(23));
   ASSERT_NE(reorg, nullptr);
-  EXPECT_GT(reorg->Ctl(app::INDEX_REORG::kGroups).items.size(), 5u);
+  EXPECT_GT(reorg->control(app::ReorganisationDialog::kGroups).items.size(), 5u);
   DialogWindow* w = window->appView().windowOf(reorg->hwnd());
   ASSERT_NE(w, nullptr);
   keepPicture(*w, "main-reorg.png");
   work.ui.expectMessage("Indexaufbau fertig.");
-  reorg->UserClick(app::INDEX_REORG::kStart);
+  reorg->userClick(app::ReorganisationDialog::kStart);
   settle();
-  EXPECT_FALSE(reorg->Model().rebuiltTables().empty());
-  reorg->UserClick(fw::IDCANCEL);
+  EXPECT_FALSE(reorg->model().rebuiltTables().empty());
+  reorg->userClick(fw::IDCANCEL);
   settle();
-  a.Command(502);
+  a.command(502);
   settle();
-  EXPECT_EQ(a.Banner(), "");
+  EXPECT_EQ(a.banner(), "");
 }
 
 }  // namespace

@@ -7,11 +7,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "GuiTestSupport.h"
+#include "framework/Application.h"
+#include "framework/Dialog.h"
 #include "framework/MemorySettingStore.h"
-#include "framework/QD_APP.h"
-#include "framework/QD_PROGRESS.h"
-#include "framework/QD_WDIALOG.h"
+#include "framework/ProgressBar.h"
 #include "gui/BitmapButton.h"
 #include "gui/DialogWindow.h"
 #include "gui/NoticeWindow.h"
@@ -20,6 +19,7 @@
 #include "gui/QtEventLoop.h"
 #include "gui/QtUi.h"
 #include "gui/WaitWindowView.h"
+#include "GuiTestSupport.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPlatform.h"
 
@@ -76,23 +76,23 @@ using test::GuiApp;
 
 TEST(QtAppView, NoticeWindowFollowsTheNoticeAndClosesByItself) {
   GuiApp g;
-  g.app.oMSG().Init("Datensatz bereits gesperrt", fw::kNoWindow, 0, 1);
+  g.app.notice().init("Datensatz bereits gesperrt", fw::kNoWindow, 0, 1);
   EXPECT_TRUE(g.view.noticeWindow().isVisible());
   EXPECT_EQ(g.view.noticeWindow().text(), QStringLiteral("Datensatz bereits gesperrt"));
-  g.app.oMSG().Init("Mitglied fehlt", fw::kNoWindow, 0, 1);
+  g.app.notice().init("Mitglied fehlt", fw::kNoWindow, 0, 1);
   EXPECT_EQ(g.view.noticeWindow().text(), QStringLiteral("Mitglied fehlt"));
   // The one-second timer runs on Qt's event loop.
-  EXPECT_TRUE(test::processUntil([&] { return !g.app.oMSG().IsOpen(); }, 4000));
+  EXPECT_TRUE(test::processUntil([&] { return !g.app.notice().isOpen(); }, 4000));
   EXPECT_FALSE(g.view.noticeWindow().isVisible());
 }
 
 TEST(QtAppView, PostedMessagesAreDeliveredByQtsEventLoop) {
   GuiApp g;
-  class Counter : public fw::QD_WDIALOG {
+  class Counter : public fw::Dialog {
    public:
-    Counter(fw::QD_APP& app, int* n) : QD_WDIALOG(app, "ZAEHLER"), n_(n) {}
-    void Declare(fw::DialogLayout& d) override { d.row().progress(301, "Fortschritt", 30); }
-    void OnCommand(int id, int) override {
+    Counter(fw::Application& app, int* n) : Dialog(app, "ZAEHLER"), n_(n) {}
+    void declare(fw::DialogLayout& d) override { d.row().progress(301, "Fortschritt", 30); }
+    void onCommand(int id, int) override {
       if (id == 77) ++*n_;
     }
 
@@ -100,16 +100,16 @@ TEST(QtAppView, PostedMessagesAreDeliveredByQtsEventLoop) {
     int* n_;
   };
   int n = 0;
-  auto* dlg = g.app.Open<Counter>(&n);
+  auto* dlg = g.app.open<Counter>(&n);
   ASSERT_NE(dlg, nullptr);
-  for (int i = 0; i < 3; ++i) g.app.PostMessage(dlg->hwnd(), fw::WM_COMMAND, 77, 0);
+  for (int i = 0; i < 3; ++i) g.app.postMessage(dlg->hwnd(), fw::WM_COMMAND, 77, 0);
   EXPECT_TRUE(test::processUntil([&] { return n == 3; }));
 
   // The progress bar of total 3 after one step: 33 %, the left third blue.
-  fw::QD_PROGRESS& bar = *dlg->Ctl(301).progress;
-  bar.SetGesamt(3);
-  bar.Progress(1);
-  EXPECT_EQ(bar.Text(), "33 %");
+  fw::ProgressBar& bar = *dlg->control(301).progress;
+  bar.setTotal(3);
+  bar.advanceTo(1);
+  EXPECT_EQ(bar.text(), "33 %");
   DialogWindow* window = g.view.windowOf(dlg->hwnd());
   ASSERT_NE(window, nullptr);
   QWidget* barWidget = window->widgetFor(301);
@@ -117,17 +117,17 @@ TEST(QtAppView, PostedMessagesAreDeliveredByQtsEventLoop) {
   ASSERT_GT(image.width(), 60);
   EXPECT_EQ(image.pixelColor(image.width() / 6, 3), QColor(0, 0, 255));           // done: blue
   EXPECT_EQ(image.pixelColor(image.width() * 5 / 6, 3), QColor(255, 255, 255));  // rest: white
-  bar.Progress(5);
-  EXPECT_EQ(bar.Text(), "100 %");
-  bar.Progress(-2);
-  EXPECT_EQ(bar.Text(), "0 %");
+  bar.advanceTo(5);
+  EXPECT_EQ(bar.text(), "100 %");
+  bar.advanceTo(-2);
+  EXPECT_EQ(bar.text(), "0 %");
 }
 
 TEST(QtAppView, WaitWindowShowsTheTextAndTheRequestToWait) {
   GuiApp g;
-  g.app.BEGINWAIT(fw::kMainWindow, "Indizes werden erstellt");
+  g.app.beginWait(fw::kMainWindow, "Indizes werden erstellt");
   EXPECT_TRUE(g.view.waitWindow().isVisible());
-  g.app.ENDWAIT();
+  g.app.endWait();
   EXPECT_FALSE(g.view.waitWindow().isVisible());
 }
 

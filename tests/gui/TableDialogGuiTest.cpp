@@ -13,19 +13,19 @@
 
 #include "../framework/MemberTableDialog.h"
 #include "../framework/TableTestSupport.h"
-#include "GuiTestSupport.h"
 #include "gui/BrowseTableModel.h"
 #include "gui/BrowseView.h"
 #include "gui/DialogWindow.h"
 #include "gui/QtAppView.h"
 #include "gui/QtEventLoop.h"
+#include "GuiTestSupport.h"
 #include "support/Screenshots.h"
 
 namespace zev::gui {
 namespace {
 
-using test::MITGLIED_DLG;
-using D = MITGLIED_DLG;
+using test::MemberTableDialog;
+using D = MemberTableDialog;
 using FV = xbase::FieldValue;
 
 class MemberWindow : public ::testing::Test {
@@ -49,14 +49,14 @@ class MemberWindow : public ::testing::Test {
     }
     test::makeTable(file, test::kMemberFields, rows, {{"IMITGNR", "MITGNR"}, {"INAME", "NAME+VNAME"}});
     table = w.open(file);
-    dlg = w.app.Open<D>(table, nullptr, true);
+    dlg = w.app.open<D>(table, nullptr, true);
     window = view.windowOf(dlg->hwnd());
   }
   template <class W>
   W* widget(int id) {
     return dynamic_cast<W*>(window->widgetFor(id));
   }
-  void deliver() { test::processUntil([this] { return w.app.PendingMessages() == 0; }); }
+  void deliver() { test::processUntil([this] { return w.app.pendingMessages() == 0; }); }
 
   test::GuiAppReady qt;
   test::TempDir dir{"zevgui"};
@@ -64,7 +64,7 @@ class MemberWindow : public ::testing::Test {
   test::Workstation w{dir.path()};
   QtEventLoop loop{w.app};
   QtAppView view{w.app};
-  data::QD_NETTABLE::Ptr table;
+  data::SharedTable::Ptr table;
   D* dlg = nullptr;
   DialogWindow* window = nullptr;
 };
@@ -74,32 +74,32 @@ TEST_F(MemberWindow, TheClerkChangesAMemberThroughTheWindow) {
   auto* list = widget<BrowseView>(D::kList);
   ASSERT_NE(list, nullptr);
   QTableView* grid = list->table();
-  EXPECT_EQ(grid->model()->rowCount(), static_cast<int>(dlg->list()->Rows().size()));
-  EXPECT_LE(grid->model()->rowCount(), dlg->list()->VisibleRows());
+  EXPECT_EQ(grid->model()->rowCount(), static_cast<int>(dlg->list()->rows().size()));
+  EXPECT_LE(grid->model()->rowCount(), dlg->list()->visibleRows());
   EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral(" * Mitgliedsnr."));
 
   // A click on the third row shows that member.
   QRect cell = grid->visualRect(grid->model()->index(2, 1));
   test::clickAt(grid->viewport(), cell.center());
   deliver();
-  EXPECT_EQ(dlg->GetText(D::kName), "Christ");
+  EXPECT_EQ(dlg->getText(D::kName), "Christ");
   EXPECT_EQ(widget<QLineEdit>(D::kName)->text(), QStringLiteral("Christ"));
 
   widget<QPushButton>(D::kEdit)->click();
   deliver();
-  ASSERT_EQ(dlg->cModus(), 'E');
+  ASSERT_EQ(dlg->mode(), 'E');
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Mitglieder : Ändern"));
   EXPECT_FALSE(grid->isEnabled());  // the list waits while a member is changed
   auto* ort = widget<QLineEdit>(D::kOrt);
   EXPECT_FALSE(ort->isReadOnly());
   ort->selectAll();
   test::typeText(ort, QStringLiteral("Hürth"));
-  EXPECT_EQ(dlg->GetText(D::kOrt), "Hürth");
+  EXPECT_EQ(dlg->getText(D::kOrt), "Hürth");
 
   w.ui.answer(fw::Answer::Yes, "Änderungen speichern?");
   widget<QPushButton>(D::kSave)->click();
   deliver();
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(test::storedTexts(file, "ORT")[2], "Hürth");
   EXPECT_TRUE(grid->isEnabled());
   EXPECT_EQ(grid->model()->data(grid->model()->index(2, 3)).toString(), QStringLiteral("Hürth"));
@@ -110,18 +110,18 @@ TEST_F(MemberWindow, TheListScrollsByItsOwnBar) {
   ASSERT_NE(list, nullptr);
   window->resize(window->width(), window->height() - 40);
   deliver();
-  fw::QD_BROWSE& g = *dlg->list();
-  EXPECT_EQ(list->scrollBar()->maximum(), static_cast<int>(12 - std::min<int64_t>(g.VisibleRows(), 12)));
+  fw::BrowseGrid& g = *dlg->list();
+  EXPECT_EQ(list->scrollBar()->maximum(), static_cast<int>(12 - std::min<int64_t>(g.visibleRows(), 12)));
   test::typeKey(list->table(), Qt::Key_End);
   deliver();
-  EXPECT_EQ(dlg->GetText(D::kName), "Lange");
+  EXPECT_EQ(dlg->getText(D::kName), "Lange");
   EXPECT_EQ(list->scrollBar()->value(), list->scrollBar()->maximum());
   test::typeKey(list->table(), Qt::Key_Home);
   deliver();
-  EXPECT_EQ(dlg->GetText(D::kName), "Adler");
+  EXPECT_EQ(dlg->getText(D::kName), "Adler");
   // Sorting by the name column.
   list->table()->horizontalHeader()->sectionClicked(1);
-  EXPECT_EQ(g.nIndOrder(), 2);
+  EXPECT_EQ(g.orderNumber(), 2);
   EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
             QColor(0, 0, 255));
 }
@@ -129,7 +129,7 @@ TEST_F(MemberWindow, TheListScrollsByItsOwnBar) {
 TEST_F(MemberWindow, ScreenshotForTheDocumentation) {
   window->resize(720, 520);
   test::processUntil([] { return false; }, 200);
-  dlg->list()->UserClick(1);
+  dlg->list()->userClick(1);
   deliver();
   widget<QPushButton>(D::kEdit)->click();
   deliver();

@@ -51,7 +51,7 @@ std::vector<EmaRow> sampleRows() {
 }
 
 TEST(EmaInquiryFile, OlmeraFormatLeavesAddressOrBirthDateEmpty) {
-  std::string f = WriteEmaFile(EmaFormat::Olmera, sampleRows(), {}, Date::fromYmd(2026, 3, 2));
+  std::string f = writeEmaFile(EmaFormat::Olmera, sampleRows(), {}, Date::fromYmd(2026, 3, 2));
   auto l = lines(f);
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0], "ISO 8859-1;E;nvwbemige");
@@ -62,7 +62,7 @@ TEST(EmaInquiryFile, OlmeraFormatLeavesAddressOrBirthDateEmpty) {
 }
 
 TEST(EmaInquiryFile, RiserFormatHasDottedBirthDatesAndSeparateSuffix) {
-  auto l = lines(WriteEmaFile(EmaFormat::Riser, sampleRows(), {}, Date::fromYmd(2026, 3, 2)));
+  auto l = lines(writeEmaFile(EmaFormat::Riser, sampleRows(), {}, Date::fromYmd(2026, 3, 2)));
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0],
             "AKTENZEICHEN;NACHNAME;VORNAME;GESCHLECHT;GEBURTSDATUM;PLZ;ORT;STRASSE;HAUSNUMMER;HAUSNUMMERZUSATZ");
@@ -74,7 +74,7 @@ TEST(EmaInquiryFile, MesoFormatIsFixedWidthWithHeaderAndTrailer) {
   EmaSender s{"Mieterverein Musterstadt e.V.", "Beratungsstelle Süd", "Lindenstraße 7", "12345", "Musterstadt"};
   auto rows = sampleRows();
   rows[0].HNR = "0012";
-  auto l = lines(WriteEmaFile(EmaFormat::Meso, rows, s, Date::fromYmd(2026, 3, 2)));
+  auto l = lines(writeEmaFile(EmaFormat::Meso, rows, s, Date::fromYmd(2026, 3, 2)));
   ASSERT_EQ(l.size(), 4u);
   const std::string& h = l[0];
   EXPECT_EQ(h.substr(0, 11), "AA102032026");
@@ -95,19 +95,19 @@ TEST(EmaInquiryFile, MesoFormatIsFixedWidthWithHeaderAndTrailer) {
 }
 
 TEST(DmbRegistrationFile, MemberNumbersNamesAndFixedRecord) {
-  EXPECT_EQ(DmbMemberNumber("K000123", 7), "75000123");
-  EXPECT_EQ(DmbMemberNumber("k000123", 7), "75000123");
-  EXPECT_EQ(DmbMemberNumber("1000123456", 10), "10001234");
-  EXPECT_EQ(DmbMemberNumber("4711", 7), "4711");
+  EXPECT_EQ(dmbMemberNumber("K000123", 7), "75000123");
+  EXPECT_EQ(dmbMemberNumber("k000123", 7), "75000123");
+  EXPECT_EQ(dmbMemberNumber("1000123456", 10), "10001234");
+  EXPECT_EQ(dmbMemberNumber("4711", 7), "4711");
 
   std::string n1, n2;
-  DmbNameLines("Müller", "Jürgen", "Müller", "Änne", "6", n1, n2);
+  dmbNameLines("Müller", "Jürgen", "Müller", "Änne", "6", n1, n2);
   EXPECT_EQ(n1, "Müller, Jürgen");
   EXPECT_EQ(n2, "Müller, Änne");
-  DmbNameLines("Müller-Lüdenscheidt", "Hans-Jürgen und Marie-Luise", "", "", "6", n1, n2);
+  dmbNameLines("Müller-Lüdenscheidt", "Hans-Jürgen und Marie-Luise", "", "", "6", n1, n2);
   EXPECT_EQ(n1, "Müller-Lüdenscheidt, Hans-Jürgen");
   EXPECT_EQ(n2, "und Marie-Luise");
-  DmbNameLines("Müller-Lüdenscheidt", "Hans-Jürgen und Marie-Luise", "", "", "1", n1, n2);
+  dmbNameLines("Müller-Lüdenscheidt", "Hans-Jürgen und Marie-Luise", "", "", "1", n1, n2);
   EXPECT_EQ(n1, "Müller-Lüdenscheidt, Hans-Jürgen und Marie-Luise") << "only couples are split";
   EXPECT_EQ(n2, "");
 
@@ -121,7 +121,7 @@ TEST(DmbRegistrationFile, MemberNumbersNamesAndFixedRecord) {
   r.ANFANGM = Date::fromYmd(2001, 4, 1);
   r.ANFANGR = Date::fromYmd(2002, 1, 1);
   r.ENDER = Date::fromYmd(2026, 12, 31);
-  auto l = lines(WriteDmbFile({r, r}));
+  auto l = lines(writeDmbFile({r, r}));
   ASSERT_EQ(l.size(), 2u);
   const std::string& s = l[0];
   ASSERT_EQ(s.size(), 1u + 3 + 8 + 30 + 30 + 35 + 3 + 5 + 30 + 4 + 8 * 5 + 2);
@@ -142,7 +142,7 @@ TEST(DmbRegistrationFile, CsvFormQuotesEveryValue) {
   r.PLZ = "50667";
   r.ORT = "Köln";
   r.ANFANGR = Date::fromYmd(2002, 1, 1);
-  auto l = lines(WriteRsvCsvFile({r}));
+  auto l = lines(writeRsvCsvFile({r}));
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0], "MITGNR;NAME;VORNAME;ANREDE;STRASSE;PLZ;ORT;RS_ANMELDG;RS_ABMELDG");
   EXPECT_EQ(utf8(l[1]), "\"1000007\";\"Groß\";\"Björn \"\"Bö\"\"\";\"Herrn\";\"Am Markt\";\"50667\";\"Köln\";\"01.01.2002\";\"\"");

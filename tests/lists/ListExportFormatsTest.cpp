@@ -11,7 +11,7 @@ namespace zev::test {
 namespace {
 
 namespace fs = std::filesystem;
-using lists::MITGLIEDSLISTE;
+using lists::MemberListDialog;
 using Answer = fw::Answer;
 
 std::string cellOf(int row, int column) {
@@ -23,13 +23,13 @@ TEST(ListExportFormats, MailingListAsSpreadsheet) {
   ListSession s(sessionMembers(3));
   auto& d = s.open();
   s.choose(d, 1014);
-  d.Selection().SetCondition("OBTRG > 0 .OR. ORT = \"Düsseldorf\"");
+  d.selection().setCondition("OBTRG > 0 .OR. ORT = \"Düsseldorf\"");
   fs::path xls = s.out / "Rundmail.XLS";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, xls.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, xls.string());
   s.w.ui.expectMessage("Daten nach >" + xls.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   EXPECT_EQ(commandOutput("xmllint --noout " + shellQuote(xls.string())), "");
   EXPECT_EQ(xpathText(xls, "count(//*[local-name()='Row'])"), "3");
   EXPECT_EQ(xpathText(xls, cellOf(1, 1)), "Name");
@@ -43,15 +43,15 @@ TEST(ListExportFormats, GeneralLegalProtectionFormAsDbaseTableWithDates) {
   ListSession s(sessionMembers());
   auto& d = s.open();
   s.choose(d, 1013);
-  d.Selection().SetCondition("");
-  d.UserSelect(MITGLIEDSLISTE::kRsvFormat, 1);  // "CSV Format (allgemein)"
+  d.selection().setCondition("");
+  d.userSelect(MemberListDialog::kRsvFormat, 1);  // "CSV Format (allgemein)"
   fs::path dbf = s.out / "rsv.dbf";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, dbf.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, dbf.string());
   s.w.ui.answer(Answer::No, "PLZ oder Ort fehlen, Mitgl.Nr.: 1000006");
   s.w.ui.expectMessage("Daten nach >" + dbf.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   EXPECT_EQ(storedOf(dbf, "NAME", "MITGNR", "1000001"), "M\x81ller") << "the tables' code page";
   EXPECT_EQ(fieldOf(dbf, "VORNAME", "MITGNR", "1000001"), "Jürgen");
   EXPECT_EQ(fieldOf(dbf, "ORT", "MITGNR", "1000001"), "Köln");
@@ -63,14 +63,14 @@ TEST(ListExportFormats, GeneralLegalProtectionFormAsDbaseTableWithDates) {
 TEST(ListExportFormats, MemberListThroughTheReportRuntimeAsSpreadsheet) {
   ListSession s(sessionMembers());
   auto& d = s.open();
-  d.Selection().SetCondition("ORT = \"Köln\"");
-  s.tick(d, MITGLIEDSLISTE::kOffen, true);
+  d.selection().setCondition("ORT = \"Köln\"");
+  s.tick(d, MemberListDialog::kOffen, true);
   fs::path xls = s.out / "mitglieder.xls";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, xls.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, xls.string());
   s.w.ui.answer(Answer::Ok, "Daten werden nach >" + xls.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   ASSERT_EQ(s.waitReport(d), 0);
   EXPECT_EQ(commandOutput("xmllint --noout " + shellQuote(xls.string())), "");
   EXPECT_EQ(xpathText(xls, "count(//*[local-name()='Row'])"), "4") << "captions and 1000001, 1000005, 1000006";

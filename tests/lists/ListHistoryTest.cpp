@@ -7,15 +7,15 @@
 
 #include <map>
 
-#include "ListSession.h"
 #include "common/HistoryEntries.h"
 #include "common/HistoryFunctions.h"
+#include "ListSession.h"
 
 namespace zev::test {
 namespace {
 
 namespace fs = std::filesystem;
-using lists::MITGLIEDSLISTE;
+using lists::MemberListDialog;
 
 using Row = std::map<std::string, std::string>;
 
@@ -48,29 +48,29 @@ void addEventKind(ListSession& s, const std::string& id, const std::string& name
   appendRow(s.w.table("HPROFILE"), {{"ID", id}, {"FUNKTION", name}, {"AKTIV", aktiv}});
 }
 
-void tickHistory(ListSession& s, MITGLIEDSLISTE& d, const std::string& id, const std::string& remark) {
-  s.tick(d, MITGLIEDSLISTE::kHistorie, true);
-  d.UserSetText(MITGLIEDSLISTE::kHistorieId, id);
-  d.UserSetText(MITGLIEDSLISTE::kHistorieText, remark);
+void tickHistory(ListSession& s, MemberListDialog& d, const std::string& id, const std::string& remark) {
+  s.tick(d, MemberListDialog::kHistorie, true);
+  d.userSetText(MemberListDialog::kHistorieId, id);
+  d.userSetText(MemberListDialog::kHistorieText, remark);
 }
 
 TEST(ListHistory, MailingListWritesOneEntryPerListedMemberWithPrintDateAndRemark) {
   ListSession s(sessionMembers());
   addEventKind(s, "0007", "Mitgliederliste", "J");
   auto& d = s.open();
-  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kHistorieId).enabled) << "the id waits for the box";
+  EXPECT_FALSE(d.control(MemberListDialog::kHistorieId).enabled) << "the id waits for the box";
   s.choose(d, 1014);
-  d.Selection().SetCondition("");
+  d.selection().setCondition("");
   tickHistory(s, d, "0007", "Rundmail Mieterfest");
-  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kHistorieId).enabled);
-  d.UserSetText(MITGLIEDSLISTE::kDruckDatum, "05.03.2026");
+  EXPECT_TRUE(d.control(MemberListDialog::kHistorieId).enabled);
+  d.userSetText(MemberListDialog::kDruckDatum, "05.03.2026");
   fs::path file = s.out / "mail.csv";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, file.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, file.string());
   s.w.ui.expectMessage("Daten nach >" + file.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
-  EXPECT_EQ(d.LastResult().historyEntries, 2u);
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
+  EXPECT_EQ(d.lastResult().historyEntries, 2u);
 
   auto rows = historyRows(s.w.table("HISTORIE"));
   ASSERT_EQ(rows.size(), 2u) << "1000001 and 1000004 have an address; 1000003 left yesterday";
@@ -94,20 +94,20 @@ TEST(ListHistory, BookedRegistrationOfficeFeeIsTheEntrysValueOnTodaysDate) {
   addEventKind(s, "EMA1", "EMA-Anfrage", "J");
   auto& d = s.open();
   s.choose(d, 1012);
-  d.Selection().SetCondition("ORT = \"München\" .OR. MITGNR = \"1000001\"");
-  s.tick(d, MITGLIEDSLISTE::kMitAdresse2P, true);
-  s.tick(d, MITGLIEDSLISTE::kBuchen, true);
-  d.UserSetText(MITGLIEDSLISTE::kGebuehrKz, "1");
-  d.UserSetText(MITGLIEDSLISTE::kGebuehr, "5,50");
-  d.UserSetText(MITGLIEDSLISTE::kBuchDatum, "02.03.2026");
-  d.UserSetText(MITGLIEDSLISTE::kDruckDatum, "05.03.2026");
+  d.selection().setCondition("ORT = \"München\" .OR. MITGNR = \"1000001\"");
+  s.tick(d, MemberListDialog::kMitAdresse2P, true);
+  s.tick(d, MemberListDialog::kBuchen, true);
+  d.userSetText(MemberListDialog::kGebuehrKz, "1");
+  d.userSetText(MemberListDialog::kGebuehr, "5,50");
+  d.userSetText(MemberListDialog::kBuchDatum, "02.03.2026");
+  d.userSetText(MemberListDialog::kDruckDatum, "05.03.2026");
   tickHistory(s, d, "EMA1", "Anfrage Einwohnermeldeamt Größe");
   fs::path file = s.out / "ema.csv";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, file.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, file.string());
   s.w.ui.expectMessage("EMA-Daten auf >" + file.string() + "< gespeichert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
 
   auto rows = historyRows(s.w.table("HISTORIE"));
   ASSERT_EQ(rows.size(), 2u) << "one entry per member, the second person's row included in its member's";
@@ -141,21 +141,21 @@ TEST_P(ListHistoryChoice, EntriesOnlyForATickedBoxAndAUsableEventKind) {
   if (std::string(c.aktiv) != "-") addEventKind(s, "0007", "Mitgliederliste", c.aktiv);
   auto& d = s.open();
   s.choose(d, 1014);
-  d.Selection().SetCondition("");
+  d.selection().setCondition("");
   if (c.ticked) tickHistory(s, d, c.typedId, "Liste");
   fs::path file = s.out / "mail.csv";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, file.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, file.string());
   if (c.countOnly) {
     s.w.ui.expectMessage("Zählen Mailing-Liste fertig.");
-    s.click(d, MITGLIEDSLISTE::kZaehlen);
+    s.click(d, MemberListDialog::kZaehlen);
   } else {
     s.w.ui.expectMessage("Daten nach >" + file.string() + "< exportiert.");
-    s.click(d, MITGLIEDSLISTE::kStart);
+    s.click(d, MemberListDialog::kStart);
   }
-  ASSERT_TRUE(d.LastResult().ok());
+  ASSERT_TRUE(d.lastResult().ok());
   EXPECT_EQ(historyRows(s.w.table("HISTORIE")).size(), c.entries) << c.what;
-  EXPECT_EQ(d.LastResult().historyEntries, c.entries) << c.what;
+  EXPECT_EQ(d.lastResult().historyEntries, c.entries) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,19 +172,19 @@ TEST(HistoryWriter, LaterEventOfAMemberSortsFirstAndAMemberIsCollectedOnce) {
   ListSession s(sessionMembers());
   ScriptedUi ui;
   data::DataSession session(s.w.platform, ui);
-  auto historie = data::QD_NETTABLE::New(session, s.w.table("HISTORIE").string());
+  auto historie = data::SharedTable::open(session, s.w.table("HISTORIE").string());
   ASSERT_TRUE(historie && historie->lOK);
-  ASSERT_TRUE(historie->SetOrder("IMIHIST").isOk());
+  ASSERT_TRUE(historie->setOrder("IMIHIST").isOk());
   common::AppFacts facts;
   facts.cSb = "KM";
   common::HistoryEntries first("0007", "erster März");
-  first.Add("1000001", "", Date::fromYmd(2026, 3, 1), Money());
-  first.Add("1000001", "", Date::fromYmd(2026, 3, 9), Money());  // collected once
-  EXPECT_EQ(first.Write(*historie, facts, DateTime{Date::fromYmd(2026, 3, 2), 10 * 3600, 0}), 1u);
+  first.add("1000001", "", Date::fromYmd(2026, 3, 1), Money());
+  first.add("1000001", "", Date::fromYmd(2026, 3, 9), Money());  // collected once
+  EXPECT_EQ(first.write(*historie, facts, DateTime{Date::fromYmd(2026, 3, 2), 10 * 3600, 0}), 1u);
   common::HistoryEntries second("0008", "zweiter März");
-  second.Add("1000001", "12", Date::fromYmd(2026, 3, 2), Money::fromCents(1250));
-  EXPECT_EQ(second.Write(*historie, facts, DateTime{Date::fromYmd(2026, 3, 2), 9 * 3600, 0}), 1u);
-  historie->Axit();
+  second.add("1000001", "12", Date::fromYmd(2026, 3, 2), Money::fromCents(1250));
+  EXPECT_EQ(second.write(*historie, facts, DateTime{Date::fromYmd(2026, 3, 2), 9 * 3600, 0}), 1u);
+  historie->release();
 
   auto rows = historyRows(s.w.table("HISTORIE"));
   ASSERT_EQ(rows.size(), 2u);
@@ -196,9 +196,9 @@ TEST(HistoryWriter, LaterEventOfAMemberSortsFirstAndAMemberIsCollectedOnce) {
   EXPECT_EQ(rows[1]["EREIGNIS"], "01.03.2026");
   EXPECT_EQ(rows[1]["ZEIT"], "10:00:00");
   // Within one day a later time gives a smaller key as well.
-  EXPECT_LT(common::HISTORYIDINDEX(Date::fromYmd(2026, 3, 2), 11 * 3600),
-            common::HISTORYIDINDEX(Date::fromYmd(2026, 3, 2), 10 * 3600));
-  EXPECT_EQ(common::HISTORYIDINDEX(Date(), 0), "0.00000000000");
+  EXPECT_LT(common::historySortKey(Date::fromYmd(2026, 3, 2), 11 * 3600),
+            common::historySortKey(Date::fromYmd(2026, 3, 2), 10 * 3600));
+  EXPECT_EQ(common::historySortKey(Date(), 0), "0.00000000000");
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // and takes a row by double click; its key lands in the edit.
 #include <gtest/gtest.h>
 
+#include "framework/TableViewDialog.h"
 #include "ListSession.h"
-#include "framework/DBVIEW.h"
 
 namespace zev::test {
 namespace {
 
-using lists::MITGLIEDSLISTE;
+using lists::MemberListDialog;
 
 struct PickerCase {
   int picker, edit;
@@ -25,37 +25,37 @@ TEST_P(ListPicker, DoubleClickedRowFillsTheEdit) {
   ListSession s(sessionMembers());
   auto& d = s.open();
   s.choose(d, 1012);
-  ASSERT_TRUE(d.Ctl(c.picker).enabled);
+  ASSERT_TRUE(d.control(c.picker).enabled);
   s.click(d, c.picker);
-  auto* view = dynamic_cast<fw::DBVIEW*>(s.w.app().SlotDialog(1));
+  auto* view = dynamic_cast<fw::TableViewDialog*>(s.w.app().slotDialog(1));
   ASSERT_NE(view, nullptr) << "the browse opens";
   int row = -1;
-  const auto& rows = view->oVLdb()->Rows();
+  const auto& rows = view->grid()->rows();
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].cells.size() > c.keyColumn && trim(rows[i].cells[c.keyColumn]) == c.key) row = static_cast<int>(i);
   ASSERT_GE(row, 0) << c.key;
   bool named = false;
   for (const auto& cell : rows[static_cast<size_t>(row)].cells) named = named || cell.find(c.text) != std::string::npos;
   EXPECT_TRUE(named) << c.text;
-  view->oVLdb()->UserDoubleClick(row, 0);
-  s.w.app().ProcessPosted();
-  EXPECT_EQ(d.GetText(c.edit), c.key);
+  view->grid()->userDoubleClick(row, 0);
+  s.w.app().processPosted();
+  EXPECT_EQ(d.getText(c.edit), c.key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fee, ListPicker,
-                         ::testing::Values(PickerCase{MITGLIEDSLISTE::kGebuehrKzPicker, MITGLIEDSLISTE::kGebuehrKz, 1,
+                         ::testing::Values(PickerCase{MemberListDialog::kGebuehrKzPicker, MemberListDialog::kGebuehrKz, 1,
                                                       "1", "EMA-Gebühr"},
-                                           PickerCase{MITGLIEDSLISTE::kGrundPicker, MITGLIEDSLISTE::kGrund, 0, "04",
+                                           PickerCase{MemberListDialog::kGrundPicker, MemberListDialog::kGrund, 0, "04",
                                                       "Anfrage beim Einwohnermeldeamt"}));
 
 TEST(ListPicker, PickersBelongToTheRegistrationOfficeList) {
   ListSession s(sessionMembers());
   auto& d = s.open();
-  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kGebuehrKzPicker).enabled);
-  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kGrundPicker).enabled);
+  EXPECT_FALSE(d.control(MemberListDialog::kGebuehrKzPicker).enabled);
+  EXPECT_FALSE(d.control(MemberListDialog::kGrundPicker).enabled);
   s.choose(d, 1012);
-  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kGebuehrKzPicker).enabled);
-  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kGrundPicker).enabled);
+  EXPECT_TRUE(d.control(MemberListDialog::kGebuehrKzPicker).enabled);
+  EXPECT_TRUE(d.control(MemberListDialog::kGrundPicker).enabled);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "base/StringUtil.h"
 #include "data/DataSession.h"
 #include "data/ReportLayoutCopy.h"
-#include "lists/MITGLIEDSLISTE.h"
+#include "lists/MemberListDialog.h"
 #include "lists/MemberListsRegistration.h"
 #include "support/CommandRun.h"
 #include "support/FileText.h"
@@ -211,8 +211,8 @@ class ListSession {
     out = w.dir.path() / "ausgabe";
     std::filesystem::create_directories(out);
     std::filesystem::create_directories(w.dir.path() / "fenster");
-    w.Start();
-    lists::RegisterMemberLists(w.app(), [this](output::ReportRunContext& c) {
+    w.start();
+    lists::registerMemberLists(w.app(), [this](output::ReportRunContext& c) {
       c.runtime = std::filesystem::absolute(programPath("zevreport"));
       c.windowFolder = w.dir.path() / "fenster";
       c.runtimeEnvironment = {{"QT_QPA_PLATFORM", "offscreen"},
@@ -221,29 +221,29 @@ class ListSession {
   }
 
   // The dialog as the menu command opens it.
-  lists::MITGLIEDSLISTE& open() {
-    auto* d = dynamic_cast<lists::MITGLIEDSLISTE*>(w.app().OpenFunction(603));
+  lists::MemberListDialog& open() {
+    auto* d = dynamic_cast<lists::MemberListDialog*>(w.app().openFunction(603));
     EXPECT_NE(d, nullptr);
-    w.app().ProcessPosted();
+    w.app().processPosted();
     return *d;
   }
 
-  void click(lists::MITGLIEDSLISTE& d, int id) {
-    d.UserClick(id);
-    w.app().ProcessPosted();
+  void click(lists::MemberListDialog& d, int id) {
+    d.userClick(id);
+    w.app().processPosted();
   }
-  void tick(lists::MITGLIEDSLISTE& d, int id, bool on) {
-    d.UserSetCheck(id, on);
-    w.app().ProcessPosted();
+  void tick(lists::MemberListDialog& d, int id, bool on) {
+    d.userSetCheck(id, on);
+    w.app().processPosted();
   }
-  void choose(lists::MITGLIEDSLISTE& d, int radio) {
-    d.UserSetCheck(radio, true);
-    w.app().ProcessPosted();
+  void choose(lists::MemberListDialog& d, int radio) {
+    d.userSetCheck(radio, true);
+    w.app().processPosted();
   }
 
   // Waits for the report runtime the last run started; its exit code.
-  int waitReport(const lists::MITGLIEDSLISTE& d) {
-    int pid = d.LastResult().report.pid;
+  int waitReport(const lists::MemberListDialog& d) {
+    int pid = d.lastResult().report.pid;
     EXPECT_GT(pid, 0) << "no report run was started";
     if (pid <= 0) return -1;
     auto rc = w.platform.waitProcess(pid);

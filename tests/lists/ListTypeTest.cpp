@@ -11,9 +11,9 @@ namespace {
 
 TEST(ListTypes, EveryRadioFindsItsTypeAndNoTwoTypesShareAWorkTable) {
   std::set<std::string> tables;
-  for (const ListType& t : ListTypes()) {
-    ASSERT_EQ(ListTypeByRadio(t.radio), &t) << t.caption;
-    EXPECT_EQ(&ListTypeOf(t.kind), &t) << t.caption;
+  for (const ListType& t : listTypes()) {
+    ASSERT_EQ(listTypeByRadio(t.radio), &t) << t.caption;
+    EXPECT_EQ(&listTypeOf(t.kind), &t) << t.caption;
     if (t.kind == ListKind::Places) {
       EXPECT_STREQ(t.table, "") << "printed straight from MITGLIED";
       continue;
@@ -21,10 +21,10 @@ TEST(ListTypes, EveryRadioFindsItsTypeAndNoTwoTypesShareAWorkTable) {
     // An e-mail run must not replace the table of an EMA preview still open.
     EXPECT_TRUE(tables.insert(t.table).second) << t.caption << " shares LIST" << t.table;
   }
-  EXPECT_EQ(ListTypeByRadio(1019), nullptr);
-  EXPECT_STREQ(ListTypeOf(ListKind::Email).title, "Mailing-Liste");
-  EXPECT_STREQ(ListTypeOf(ListKind::SecondPersons).layout, "MITGLIST.RRW");
-  EXPECT_EQ(ListTypeOf(ListKind::Komfort).controlRecord, 17);
+  EXPECT_EQ(listTypeByRadio(1019), nullptr);
+  EXPECT_STREQ(listTypeOf(ListKind::Email).title, "Mailing-Liste");
+  EXPECT_STREQ(listTypeOf(ListKind::SecondPersons).layout, "MITGLIST.RRW");
+  EXPECT_EQ(listTypeOf(ListKind::Komfort).controlRecord, 17);
 }
 
 }  // namespace

@@ -4,18 +4,18 @@
 // and the fee booking, every list layout printed.
 #include <gtest/gtest.h>
 
-#include "ListSession.h"
 #include "base/CodePage.h"
 #include "lists/DmbRegistration.h"
 #include "lists/EmaInquiry.h"
 #include "lists/ExportText.h"
+#include "ListSession.h"
 #include "selection/SelectionIds.h"
 
 namespace zev::test {
 namespace {
 
 namespace fs = std::filesystem;
-using lists::MITGLIEDSLISTE;
+using lists::MemberListDialog;
 using Answer = fw::Answer;
 
 TEST(MemberListSession, ConditionCountedThenListedAsPdfWithEveryMemberHeadersOnEveryPageAndExactSums) {
@@ -23,23 +23,23 @@ TEST(MemberListSession, ConditionCountedThenListedAsPdfWithEveryMemberHeadersOnE
   ListSession s(members);
   auto& d = s.open();
   // Members in Köln who owe dues, of those still members today.
-  d.Selection().SetCondition("ORT = \"Köln\" .AND. OBTRG > 0");
+  d.selection().setCondition("ORT = \"Köln\" .AND. OBTRG > 0");
   std::vector<Member> want;
   for (const auto& m : members)
     if (m.ort == "Köln" && m.obtrg.cents() > 0 && m.nr != "1000003") want.push_back(m);
 
   s.w.ui.expectMessage("Zählen Mitgliederliste fertig.");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
-  EXPECT_EQ(d.GetText(MITGLIEDSLISTE::kGefunden), std::to_string(want.size()));
-  EXPECT_EQ(d.GetText(MITGLIEDSLISTE::kGelesen), std::to_string(members.size()));
+  s.click(d, MemberListDialog::kZaehlen);
+  EXPECT_EQ(d.getText(MemberListDialog::kGefunden), std::to_string(want.size()));
+  EXPECT_EQ(d.getText(MemberListDialog::kGelesen), std::to_string(members.size()));
 
   fs::path pdf = s.out / "mitglieder.pdf";
-  s.tick(d, MITGLIEDSLISTE::kOffen, true);
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, pdf.string());
+  s.tick(d, MemberListDialog::kOffen, true);
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, pdf.string());
   s.w.ui.answer(Answer::Ok, "Daten werden nach >" + pdf.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   ASSERT_EQ(s.waitReport(d), 0);
   keepPdfPictures(pdf, "mitgliederliste");
 
@@ -64,36 +64,36 @@ TEST(MemberListSession, MemberWhoLeftYesterdayIsListedOnlyWithoutTheEndOfMembers
   auto members = sessionMembers();
   ListSession s(members);
   auto& d = s.open();
-  d.Selection().SetCondition("ORT = \"Köln\"");
+  d.selection().setCondition("ORT = \"Köln\"");
   s.w.ui.expectMessage("Zählen Mitgliederliste fertig.");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
-  EXPECT_EQ(d.LastResult().counters.found, 3) << "1000001, 1000005, 1000006; 1000003 left yesterday";
+  s.click(d, MemberListDialog::kZaehlen);
+  EXPECT_EQ(d.lastResult().counters.found, 3) << "1000001, 1000005, 1000006; 1000003 left yesterday";
 
-  s.tick(d, MITGLIEDSLISTE::kEnde, false);
+  s.tick(d, MemberListDialog::kEnde, false);
   s.w.ui.expectMessage("Zählen Mitgliederliste fertig.");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
-  EXPECT_EQ(d.LastResult().counters.found, 4);
+  s.click(d, MemberListDialog::kZaehlen);
+  EXPECT_EQ(d.lastResult().counters.found, 4);
 
   // A member who leaves at the end of the year is still a member.
-  d.Selection().SetCondition("ORT = \"Düsseldorf\"");
-  s.tick(d, MITGLIEDSLISTE::kEnde, true);
+  d.selection().setCondition("ORT = \"Düsseldorf\"");
+  s.tick(d, MemberListDialog::kEnde, true);
   s.w.ui.expectMessage("Zählen Mitgliederliste fertig.");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
-  EXPECT_EQ(d.LastResult().counters.found, 1);
+  s.click(d, MemberListDialog::kZaehlen);
+  EXPECT_EQ(d.lastResult().counters.found, 1);
 }
 
 TEST(MemberListSession, FaultyOrNonLogicalConditionStartsNothing) {
   ListSession s(sessionMembers());
   auto& d = s.open();
   for (const char* bad : {"NAME", "ORT = \"Köln\" .AND. ORTX = 1", "OBTRG >"}) {
-    d.Selection().SetCondition(bad);
+    d.selection().setCondition(bad);
     s.w.ui.expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
-    s.click(d, MITGLIEDSLISTE::kZaehlen);
-    EXPECT_EQ(d.LastResult().counters.read, 0) << bad;
+    s.click(d, MemberListDialog::kZaehlen);
+    EXPECT_EQ(d.lastResult().counters.read, 0) << bad;
   }
-  d.Selection().SetCondition("ORT = \"Nirgendwo\"");
+  d.selection().setCondition("ORT = \"Nirgendwo\"");
   s.w.ui.expectMessage("Keine Daten gefunden !!!");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
+  s.click(d, MemberListDialog::kZaehlen);
 }
 
 TEST(MemberListSession, EmailAddressesOfTheConditionsMembersAsAnsiCsv) {
@@ -101,18 +101,18 @@ TEST(MemberListSession, EmailAddressesOfTheConditionsMembersAsAnsiCsv) {
   ListSession s(members);
   auto& d = s.open();
   s.choose(d, 1014);
-  d.Selection().SetCondition("OBTRG > 0 .OR. ORT = \"Düsseldorf\"");
+  d.selection().setCondition("OBTRG > 0 .OR. ORT = \"Düsseldorf\"");
   fs::path csv = s.out / "mailing.csv";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, csv.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, csv.string());
   s.w.ui.expectMessage("Daten nach >" + csv.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   // 1000003 left yesterday; 1000002, 1000005 and the extra members have no address.
-  EXPECT_EQ(fileText(csv), lists::ToAnsi("Name;E-Mail-Adresse\r\n"
+  EXPECT_EQ(fileText(csv), lists::toAnsi("Name;E-Mail-Adresse\r\n"
                                          "Jürgen Müller;juergen.mueller@example.org\r\n"
                                          "Süleyman Öztürk;s.oeztuerk@example.org\r\n"));
-  EXPECT_EQ(d.LastResult().counters.found, 2);
+  EXPECT_EQ(d.lastResult().counters.found, 2);
 }
 
 TEST(MemberListSession, EmaInquiriesAreBookedAndReExportKeepsUnansweredRowsAndDropsAnsweredOnes) {
@@ -120,20 +120,20 @@ TEST(MemberListSession, EmaInquiriesAreBookedAndReExportKeepsUnansweredRowsAndDr
   ListSession s(members);
   auto& d = s.open();
   s.choose(d, 1012);
-  d.Selection().SetCondition("ORT = \"München\" .OR. MITGNR = \"1000001\" .OR. MITGNR = \"1000003\"");
-  s.tick(d, MITGLIEDSLISTE::kMitAdresse2P, true);
-  s.tick(d, MITGLIEDSLISTE::kBuchen, true);
-  d.UserSetText(MITGLIEDSLISTE::kGebuehrKz, "1");
-  d.UserSetText(MITGLIEDSLISTE::kGrund, "04");
-  d.UserSetText(MITGLIEDSLISTE::kGebuehr, "5,50");
-  d.UserSetText(MITGLIEDSLISTE::kBuchDatum, "02.03.2026");
+  d.selection().setCondition("ORT = \"München\" .OR. MITGNR = \"1000001\" .OR. MITGNR = \"1000003\"");
+  s.tick(d, MemberListDialog::kMitAdresse2P, true);
+  s.tick(d, MemberListDialog::kBuchen, true);
+  d.userSetText(MemberListDialog::kGebuehrKz, "1");
+  d.userSetText(MemberListDialog::kGrund, "04");
+  d.userSetText(MemberListDialog::kGebuehr, "5,50");
+  d.userSetText(MemberListDialog::kBuchDatum, "02.03.2026");
   fs::path file = s.out / "ema.csv";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, file.string());
-  d.UserSelect(MITGLIEDSLISTE::kEmaFormat, 1);  // RISER
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, file.string());
+  d.userSelect(MemberListDialog::kEmaFormat, 1);  // RISER
   s.w.ui.expectMessage("EMA-Daten auf >" + file.string() + "< gespeichert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   std::string first = codePageToUtf8(fileText(file), CodePage::Cp1252);
   EXPECT_EQ(first,
             "AKTENZEICHEN;NACHNAME;VORNAME;GESCHLECHT;GEBURTSDATUM;PLZ;ORT;STRASSE;HAUSNUMMER;HAUSNUMMERZUSATZ\r\n"
@@ -154,10 +154,10 @@ TEST(MemberListSession, EmaInquiriesAreBookedAndReExportKeepsUnansweredRowsAndDr
   setField(s.w.table("EMADISK"), "ERGEBNIS", "01", "MITGNR", "1000001");
   setField(s.w.table("EMADISK"), "OKAY", "J", "MITGNR", "1000001");
   setField(s.w.table("EMADISK"), "ERGEBNIS", "02", "MITGNR", "1000003");
-  d.Selection().SetCondition("ORT = \"Düsseldorf\"");
-  s.tick(d, MITGLIEDSLISTE::kBuchen, false);
+  d.selection().setCondition("ORT = \"Düsseldorf\"");
+  s.tick(d, MemberListDialog::kBuchen, false);
   s.w.ui.expectMessage("EMA-Daten auf >" + file.string() + "< gespeichert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
+  s.click(d, MemberListDialog::kStart);
   std::string second = codePageToUtf8(fileText(file), CodePage::Cp1252);
   EXPECT_EQ(second,
             "AKTENZEICHEN;NACHNAME;VORNAME;GESCHLECHT;GEBURTSDATUM;PLZ;ORT;STRASSE;HAUSNUMMER;HAUSNUMMERZUSATZ\r\n"
@@ -173,18 +173,18 @@ TEST(MemberListSession, EmaBookingDateInTheFutureStopsBeforeAnything) {
   ListSession s(sessionMembers());
   auto& d = s.open();
   s.choose(d, 1012);
-  s.tick(d, MITGLIEDSLISTE::kBuchen, true);
-  d.UserSetText(MITGLIEDSLISTE::kGebuehr, "5,50");
-  d.UserSetText(MITGLIEDSLISTE::kBuchDatum, "03.03.2026");
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
+  s.tick(d, MemberListDialog::kBuchen, true);
+  d.userSetText(MemberListDialog::kGebuehr, "5,50");
+  d.userSetText(MemberListDialog::kBuchDatum, "03.03.2026");
+  s.tick(d, MemberListDialog::kExport, true);
   // The proposed name is still the pattern "*.CSV" of the program folder.
-  EXPECT_NE(d.GetText(MITGLIEDSLISTE::kDatei).find("*.CSV"), std::string::npos);
+  EXPECT_NE(d.getText(MemberListDialog::kDatei).find("*.CSV"), std::string::npos);
   s.w.ui.expectMessage("Name Exportdatei fehlt.");
-  s.click(d, MITGLIEDSLISTE::kStart);
+  s.click(d, MemberListDialog::kStart);
   EXPECT_FALSE(fs::exists(s.w.program() / "*.CSV"));
-  d.UserSetText(MITGLIEDSLISTE::kDatei, (s.out / "ema.csv").string());
+  d.userSetText(MemberListDialog::kDatei, (s.out / "ema.csv").string());
   s.w.ui.expectMessage("Buchungsdatum fehlt oder ist größer als das Tagesdatum!");
-  s.click(d, MITGLIEDSLISTE::kStart);
+  s.click(d, MemberListDialog::kStart);
   EXPECT_FALSE(fs::exists(s.out / "ema.csv"));
   EXPECT_EQ(storedOf(s.w.table("MITGLIED"), "ONACHG1", "MITGNR", "1000001"), "0.00");
 }
@@ -195,15 +195,15 @@ TEST(MemberListSession, LegalProtectionFileForTheUmbrellaAssociation) {
   setField(s.w.table("ZEVSTAM2"), "DMBVNR", "47");
   auto& d = s.open();
   s.choose(d, 1013);
-  d.Selection().SetCondition("");
+  d.selection().setCondition("");
   fs::path file = s.out / "DTAUS01";
-  s.tick(d, MITGLIEDSLISTE::kExport, true);
-  d.UserSetText(MITGLIEDSLISTE::kDatei, file.string());
+  s.tick(d, MemberListDialog::kExport, true);
+  d.userSetText(MemberListDialog::kDatei, file.string());
   // 1000006's insurance address has no postcode: the clerk goes on.
   s.w.ui.answer(Answer::No, "PLZ oder Ort fehlen, Mitgl.Nr.: 1000006");
   s.w.ui.expectMessage("Daten nach >" + file.string() + "< exportiert.");
-  s.click(d, MITGLIEDSLISTE::kStart);
-  ASSERT_TRUE(d.LastResult().ok());
+  s.click(d, MemberListDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok());
   std::string bytes = fileText(file);
   // 1000004's insurance ended before today's "Stichtag Ende RSV".
   ASSERT_EQ(countOf(bytes, "\r\n"), 2);
@@ -213,10 +213,10 @@ TEST(MemberListSession, LegalProtectionFileForTheUmbrellaAssociation) {
 
   // The clerk stops at the missing postcode: no file.
   fs::path other = s.out / "DTAUS02";
-  d.UserSetText(MITGLIEDSLISTE::kDatei, other.string());
+  d.userSetText(MemberListDialog::kDatei, other.string());
   s.w.ui.answer(Answer::Yes, "PLZ oder Ort fehlen, Mitgl.Nr.: 1000006");
   s.w.ui.expectMessage("Fehler in Rechtsschutzdaten, Keine Diskette erstellt!");
-  s.click(d, MITGLIEDSLISTE::kStart);
+  s.click(d, MemberListDialog::kStart);
   EXPECT_FALSE(fs::exists(other));
 }
 
@@ -224,7 +224,7 @@ TEST(MemberListSession, EveryListLayoutPrintsItsListAsPdf) {
   auto members = sessionMembers(8);
   ListSession s(members);
   auto& d = s.open();
-  d.Selection().SetCondition("");
+  d.selection().setCondition("");
   struct Run {
     int radio;
     const char* expect;  // a text of the PDF
@@ -234,11 +234,11 @@ TEST(MemberListSession, EveryListLayoutPrintsItsListAsPdf) {
   for (const Run& r : runs) {
     s.choose(d, r.radio);
     fs::path pdf = s.out / ("liste" + std::to_string(r.radio) + ".pdf");
-    s.tick(d, MITGLIEDSLISTE::kExport, true);
-    d.UserSetText(MITGLIEDSLISTE::kDatei, pdf.string());
+    s.tick(d, MemberListDialog::kExport, true);
+    d.userSetText(MemberListDialog::kDatei, pdf.string());
     s.w.ui.answer(Answer::Ok, "Daten werden nach >");
-    s.click(d, MITGLIEDSLISTE::kStart);
-    ASSERT_TRUE(d.LastResult().ok()) << r.radio;
+    s.click(d, MemberListDialog::kStart);
+    ASSERT_TRUE(d.lastResult().ok()) << r.radio;
     ASSERT_EQ(s.waitReport(d), 0) << r.radio;
     std::string text = pdfText(pdf);
     EXPECT_NE(text.find(r.expect), std::string::npos) << r.radio << "\n" << text;
@@ -255,41 +255,41 @@ namespace {
 TEST(MemberListSession, PickedMembersAndTheNotesListsOwnCondition) {
   ListSession s(sessionMembers());
   auto& d = s.open();
-  s.choose(d, MITGLIEDSLISTE::kErfasste);
+  s.choose(d, MemberListDialog::kErfasste);
   s.w.ui.expectMessage("Keine Mitglieds-Nr. erfasst!");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
+  s.click(d, MemberListDialog::kZaehlen);
 
   // A picked member deleted meanwhile is told and passed over; the
   // condition does not apply to picked members.
-  d.Selection().SetCondition("ORT = \"Nirgendwo\"");
-  d.UserSetText(MITGLIEDSLISTE::kNummern, "1000001, 1099999\n1000002");
+  d.selection().setCondition("ORT = \"Nirgendwo\"");
+  d.userSetText(MemberListDialog::kNummern, "1000001, 1099999\n1000002");
   s.w.ui.expectMessage("Die Mitglieds-Nr. 1099999 wurde mittlerweile gelöscht!");
   s.w.ui.expectMessage("Zählen Mitgliederliste fertig.");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
-  EXPECT_EQ(d.LastResult().counters.found, 2);
+  s.click(d, MemberListDialog::kZaehlen);
+  EXPECT_EQ(d.lastResult().counters.found, 2);
 
   // The notes list's condition reads the note's own fields.
-  s.choose(d, MITGLIEDSLISTE::kLtSelektion);
+  s.choose(d, MemberListDialog::kLtSelektion);
   s.choose(d, 1015);
-  d.Selection().SetCondition("VERWEIS = \"H-0001\" .AND. SURUECK = 0");
+  d.selection().setCondition("VERWEIS = \"H-0001\" .AND. SURUECK = 0");
   s.w.ui.expectMessage("Zählen Hinweisliste fertig.");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
-  EXPECT_EQ(d.LastResult().counters.found, 1);
-  d.Selection().SetCondition("VERWEIS = \"H-0002\"");
+  s.click(d, MemberListDialog::kZaehlen);
+  EXPECT_EQ(d.lastResult().counters.found, 1);
+  d.selection().setCondition("VERWEIS = \"H-0002\"");
   s.w.ui.expectMessage("Keine Daten gefunden !!!");
-  s.click(d, MITGLIEDSLISTE::kZaehlen);
+  s.click(d, MemberListDialog::kZaehlen);
 
   // The list per postcode has no count.
   s.choose(d, 1016);
-  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kZaehlen).enabled);
+  EXPECT_FALSE(d.control(MemberListDialog::kZaehlen).enabled);
   // Options of other list types cannot be changed.
-  for (int id : {MITGLIEDSLISTE::kOffen, MITGLIEDSLISTE::kGebuehr, MITGLIEDSLISTE::kBuchDatum,
-                 MITGLIEDSLISTE::kRsvEnde, MITGLIEDSLISTE::kJahr, MITGLIEDSLISTE::kEmaFormat})
-    EXPECT_FALSE(d.Ctl(id).enabled) << id;
+  for (int id : {MemberListDialog::kOffen, MemberListDialog::kGebuehr, MemberListDialog::kBuchDatum,
+                 MemberListDialog::kRsvEnde, MemberListDialog::kJahr, MemberListDialog::kEmaFormat})
+    EXPECT_FALSE(d.control(id).enabled) << id;
   s.choose(d, 1012);
-  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kGebuehr).enabled);
-  EXPECT_TRUE(d.Ctl(MITGLIEDSLISTE::kEmaFormat).enabled);
-  EXPECT_FALSE(d.Ctl(MITGLIEDSLISTE::kRsvEnde).enabled);
+  EXPECT_TRUE(d.control(MemberListDialog::kGebuehr).enabled);
+  EXPECT_TRUE(d.control(MemberListDialog::kEmaFormat).enabled);
+  EXPECT_FALSE(d.control(MemberListDialog::kRsvEnde).enabled);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(StreetSplit, SplitsStreetNumberAndSuffixAndKeepsStreetsWithoutNumberWhole) 
       {"Hafen 3 Hinterhaus", false, {"Hafen 3 Hinterhaus", "", ""}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SplitStreet(c.street, c.zeroPad), c.want) << c.street << (c.zeroPad ? " (MESO)" : "");
+    EXPECT_EQ(splitStreet(c.street, c.zeroPad), c.want) << c.street << (c.zeroPad ? " (MESO)" : "");
   }
 }
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <set>
 
-#include "MembersFixture.h"
 #include "base/StringUtil.h"
 #include "data/IndexCatalogue.h"
 #include "members/MemberDeletion.h"
 #include "members/MemberKeyedTables.h"
+#include "MembersFixture.h"
 
 namespace zev::members {
 namespace {
@@ -32,13 +32,13 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 
 TEST(MemberKeyedTablesTest, EveryTableWhoseMainOrderLeadsWithTheMemberNumber) {
   const auto& schema = test::deliveredSchema();
-  auto keyed = tableNames(MemberKeyedTables::FromSchema(schema));
+  auto keyed = tableNames(MemberKeyedTables::fromSchema(schema));
 
   // Independent of the catalogue: every catalogued table whose first tag
   // leads with MITGNR is reached, except the two that must stay.
   for (const auto& t : schema.tables()) {
     if (!t.inCatalogue() || t.tags.empty()) continue;
-    bool leads = MemberKeyedTables::LeadsWithMitgnr(t.tags.front().expression);
+    bool leads = MemberKeyedTables::leadsWithMemberNumber(t.tags.front().expression);
     bool expected = leads && t.name != "MITGLIED" && t.name != "MITGVERW" && t.name != "VERMIETR";
     EXPECT_EQ(contains(keyed, t.name), expected) << t.name;
   }
@@ -57,16 +57,16 @@ TEST(MemberKeyedTablesTest, EveryTableWhoseMainOrderLeadsWithTheMemberNumber) {
   ASSERT_GT(keyed.size(), head.size());
   EXPECT_EQ(std::vector<std::string>(keyed.begin(), keyed.begin() + static_cast<long>(head.size())), head);
 
-  EXPECT_TRUE(MemberKeyedTables::LeadsWithMitgnr("MITGNR+DTOS(ADRDAT)"));
-  EXPECT_FALSE(MemberKeyedTables::LeadsWithMitgnr("MITGNRALT"));
-  EXPECT_FALSE(MemberKeyedTables::LeadsWithMitgnr("MDT+LSFACH+MITGNR"));
+  EXPECT_TRUE(MemberKeyedTables::leadsWithMemberNumber("MITGNR+DTOS(ADRDAT)"));
+  EXPECT_FALSE(MemberKeyedTables::leadsWithMemberNumber("MITGNRALT"));
+  EXPECT_FALSE(MemberKeyedTables::leadsWithMemberNumber("MDT+LSFACH+MITGNR"));
 }
 
 class Cascade : public MembersTest {
  protected:
   Cascade() {
-    keyed = MemberKeyedTables::FromSchema(test::deliveredSchema());
-    EXPECT_TRUE(tables.Open());
+    keyed = MemberKeyedTables::fromSchema(test::deliveredSchema());
+    EXPECT_TRUE(tables.open());
     for (const char* n : {"1000042", "1000043"}) addMember(n);
     // Two rows of the member and one of the neighbour in every table.
     for (const auto& t : keyed)
@@ -101,17 +101,17 @@ class Cascade : public MembersTest {
 
 TEST_F(Cascade, NoRowWithTheNumberIsLeftExceptNotesAndLandlords) {
   showMember(tables, "1000042");
-  ZEV_ASSERT_OK(tables.Mitglied().setOrder("IMITGNAM"));
+  ZEV_ASSERT_OK(tables.mitglied().setOrder("IMITGNAM"));
   MemberDeletion del(tables, keyed);
-  auto r = del.DELETEALLRELATIONS("1000042", {});
+  auto r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_TRUE(r->deleted);
   EXPECT_TRUE(r->memberFound);
   EXPECT_EQ(r->message, "");
   EXPECT_TRUE(ws.ui.events().empty());
   // The member table keeps the dialog's order; it stands on the next member.
-  EXPECT_EQ(tables.Mitglied().orderNumber(), 2);
-  EXPECT_EQ(trim(*tables.Mitglied().getText("MITGNR")), "1000043");
+  EXPECT_EQ(tables.mitglied().orderNumber(), 2);
+  EXPECT_EQ(trim(*tables.mitglied().getText("MITGNR")), "1000043");
 
   EXPECT_EQ(rows("MITGLIED", "1000042"), 0);
   EXPECT_EQ(rows("MITGLIED", "1000043"), 1);
@@ -139,7 +139,7 @@ TEST_F(Cascade, ARecordHeldElsewhereStopsEverythingAndNamesItsTable) {
 
   ws.ui.answer(Answer::Ok, "DTMISSED-Datensatz bereits gesperrt. ");
   MemberDeletion del(tables, keyed);
-  auto r = del.DELETEALLRELATIONS("1000042", {});
+  auto r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_FALSE(r->deleted);
   EXPECT_EQ(r->lockedTable, "DTMISSED");
@@ -154,7 +154,7 @@ TEST_F(Cascade, ARecordHeldElsewhereStopsEverythingAndNamesItsTable) {
 
   // Released there, the deletion goes through.
   ZEV_ASSERT_OK(theirs.unlockAll());
-  r = del.DELETEALLRELATIONS("1000042", {});
+  r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk());
   EXPECT_TRUE(r->deleted);
   EXPECT_EQ(rows("DTMISSED", "1000042"), 0);
@@ -172,7 +172,7 @@ TEST_F(Cascade, RecordsAddedElsewhereMeanwhileAreCaughtAndDeleted) {
     for (const char* t : {"JOURNAL", "MIPERSON", "HISTORIE"})
       other.append(t, [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk()); });
   };
-  auto r = del.DELETEALLRELATIONS("1000042", {});
+  auto r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_TRUE(r->deleted);
   EXPECT_TRUE(r->lateTables.empty());
@@ -189,7 +189,7 @@ TEST_F(Cascade, ARecordAppendedElsewhereBeforeTheDeletionIsFound) {
   // The tables are open here; the other workstation books afterwards.
   test::Workstation other(dir.path());
   other.append("JOURNAL", [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk()); });
-  auto r = MemberDeletion(tables, keyed).DELETEALLRELATIONS("1000042", {});
+  auto r = MemberDeletion(tables, keyed).deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_TRUE(r->deleted);
   EXPECT_EQ(rows("JOURNAL", "1000042"), 0);
@@ -206,11 +206,11 @@ TEST_F(Cascade, ARecordAddedAndStillHeldElsewhereKeepsTheMember) {
     ZEV_ASSERT_OK(theirs.putText("MITGNR", "1000042"));
     ZEV_ASSERT_OK(theirs.commit());
   };
-  std::string told = MemberDeletion::LateText({"JOURNAL"}, "1000042");
+  std::string told = MemberDeletion::lateText({"JOURNAL"}, "1000042");
   EXPECT_EQ(told, "JOURNAL-Datensatz bereits gesperrt. \r\nMitglied 1000042 wurde nicht vollständig gelöscht: dort "
                   "wurde inzwischen ein Datensatz angelegt. Bitte später erneut löschen.");
   ws.ui.answer(Answer::Ok, told);
-  auto r = del.DELETEALLRELATIONS("1000042", {});
+  auto r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_FALSE(r->deleted);
   EXPECT_EQ(r->lateTables, std::vector<std::string>{"JOURNAL"});
@@ -222,7 +222,7 @@ TEST_F(Cascade, ARecordAddedAndStillHeldElsewhereKeepsTheMember) {
   // Once it is written there, deleting again takes the rest.
   ZEV_ASSERT_OK(theirs.unlockAll());
   del.onTableDone = nullptr;
-  r = del.DELETEALLRELATIONS("1000042", {});
+  r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk());
   EXPECT_TRUE(r->deleted);
   EXPECT_EQ(rows("JOURNAL", "1000042"), 0);
@@ -236,7 +236,7 @@ TEST_F(Cascade, TheMemberRecordHeldElsewhereKeepsTheRelationsToo) {
   ASSERT_TRUE(*theirs.seek(xbase::SeekKey::ofText("1000042")));
   ZEV_ASSERT_OK(theirs.lockCurrent());
   ws.ui.answer(Answer::Ok, "MITGLIED-Datensatz bereits gesperrt. ");
-  auto r = MemberDeletion(tables, keyed).DELETEALLRELATIONS("1000042", {});
+  auto r = MemberDeletion(tables, keyed).deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk());
   EXPECT_FALSE(r->deleted);
   EXPECT_EQ(rows("JOURNAL", "1000042"), 2);
@@ -270,7 +270,7 @@ TEST_F(Cascade, KeepFlagAndAttachedFiles) {
   o.lKeep = true;
   o.lDeleteFiles = true;
   o.cAnlagePfad = (dir.path() / "anlagen").string();
-  auto r = MemberDeletion(tables, keyed).DELETEALLRELATIONS("1000042", o);
+  auto r = MemberDeletion(tables, keyed).deleteAllRecordsOf("1000042", o);
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_TRUE(r->deleted);
   EXPECT_EQ(rows("RECHTSCH", "1000042"), 2);
@@ -285,7 +285,7 @@ TEST_F(Cascade, KeepFlagAndAttachedFiles) {
 
 TEST_F(Cascade, AnEmptyNumberDeletesNothing) {
   ws.append("JOURNAL", [](xbase::WorkArea&) {});  // a row without a member number
-  auto r = MemberDeletion(tables, keyed).DELETEALLRELATIONS("   ", {});
+  auto r = MemberDeletion(tables, keyed).deleteAllRecordsOf("   ", {});
   EXPECT_EQ(r.status().code(), StatusCode::InvalidArgument);
   EXPECT_EQ(rows("JOURNAL", ""), 1);
 }
@@ -293,7 +293,7 @@ TEST_F(Cascade, AnEmptyNumberDeletesNothing) {
 TEST_F(Cascade, TheProgramsCatalogueGivesTheSameTables) {
   auto cat = data::IndexCatalogue::read(ws.table("INDEX"));
   ASSERT_TRUE(cat.isOk()) << cat.status().message();
-  EXPECT_EQ(MemberKeyedTables::FromCatalogue(cat->aIndexAll()), keyed);
+  EXPECT_EQ(MemberKeyedTables::fromCatalogue(cat->indexRows()), keyed);
 }
 
 }  // namespace

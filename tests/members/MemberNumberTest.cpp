@@ -3,11 +3,11 @@
 // and the association settings that govern the record.
 #include <gtest/gtest.h>
 
-#include "MembersFixture.h"
 #include "members/MemberNumberFormat.h"
 #include "members/MemberNumberProposal.h"
 #include "members/MemberOrders.h"
 #include "members/MemberSettings.h"
+#include "MembersFixture.h"
 
 namespace zev::members {
 namespace {
@@ -29,16 +29,16 @@ TEST(MemberNumberFormatTest, PrefixLengthsRunningDigitsAndTheirLimit) {
   };
   for (const auto& c : cases) {
     MemberNumberFormat f(c.vnr, c.picture);
-    EXPECT_EQ(f.PrefixLength(), c.prefix) << c.vnr;
-    EXPECT_EQ(f.MaxRunning(), c.maxRunning) << c.vnr << " " << c.picture;
+    EXPECT_EQ(f.prefixLength(), c.prefix) << c.vnr;
+    EXPECT_EQ(f.maxRunning(), c.maxRunning) << c.vnr << " " << c.picture;
   }
   MemberNumberFormat f("12", "999999");
-  EXPECT_EQ(f.Compose("3", 17), "300017");
-  EXPECT_EQ(f.Compose("3", 99999), "399999");
-  EXPECT_EQ(f.Compose("3", 100000), std::nullopt);
-  EXPECT_EQ(f.Running("300017"), 17u);
-  EXPECT_EQ(f.Prefix("300017"), "3");
-  EXPECT_EQ(MemberNumberFormat("48", "999999").Compose("K", 5), "K00005");
+  EXPECT_EQ(f.compose("3", 17), "300017");
+  EXPECT_EQ(f.compose("3", 99999), "399999");
+  EXPECT_EQ(f.compose("3", 100000), std::nullopt);
+  EXPECT_EQ(f.running("300017"), 17u);
+  EXPECT_EQ(f.prefix("300017"), "3");
+  EXPECT_EQ(MemberNumberFormat("48", "999999").compose("K", 5), "K00005");
 }
 
 class Proposal : public MembersTest {
@@ -48,7 +48,7 @@ class Proposal : public MembersTest {
   }
   MemberNumberProposal::Outcome propose(const std::string& typed, const char* vnr = "12",
                                         const char* picture = "999999") {
-    auto r = MemberNumberProposal(MemberNumberFormat(vnr, picture)).Propose(ws.table("MITGLIED"), typed);
+    auto r = MemberNumberProposal(MemberNumberFormat(vnr, picture)).propose(ws.table("MITGLIED"), typed);
     EXPECT_TRUE(r.isOk()) << r.status().message();
     return r.isOk() ? *r : MemberNumberProposal::Outcome{};
   }
@@ -83,7 +83,7 @@ TEST_F(Proposal, TheNextNumberOfTheTypedRange) {
 TEST_F(Proposal, AFullRangeGivesNoNumberAndSaysSo) {
   addMember("399999");
   MemberNumberProposal p(MemberNumberFormat("12", "999999"));
-  auto highest = p.HighestInRange(ws.table("MITGLIED"), "3");
+  auto highest = p.highestInRange(ws.table("MITGLIED"), "3");
   ASSERT_TRUE(highest.isOk());
   EXPECT_EQ(*highest, std::optional<std::string>("399999"));
 
@@ -117,22 +117,22 @@ TEST_F(MembersTest, TheEightOrdersAreTheMemberTablesTagsInSequence) {
   ASSERT_NE(memberTable, nullptr);
   ASSERT_EQ(memberTable->tags.size(), 8u);
   for (int n = 1; n <= MemberOrders::kCount; ++n) {
-    EXPECT_EQ(*MemberOrders::Tag(n), memberTable->tags[static_cast<size_t>(n - 1)].name);
-    EXPECT_EQ(MemberOrders::NumberOf(memberTable->tags[static_cast<size_t>(n - 1)].name), n);
+    EXPECT_EQ(*MemberOrders::tag(n), memberTable->tags[static_cast<size_t>(n - 1)].name);
+    EXPECT_EQ(MemberOrders::numberOf(memberTable->tags[static_cast<size_t>(n - 1)].name), n);
   }
-  EXPECT_STREQ(MemberOrders::All()[4].caption, "Name, Kurzform");
+  EXPECT_STREQ(MemberOrders::all()[4].caption, "Name, Kurzform");
 
   xbase::WorkArea& m = ws.table("MITGLIED");
-  ZEV_ASSERT_OK(MemberOrders::Select(ws.ui, m, 8));
+  ZEV_ASSERT_OK(MemberOrders::select(ws.ui, m, 8));
   EXPECT_EQ(m.orderNumber(), 8);
   ws.ui.answer(Answer::Ok, "Indexorder (9) MITGLIED.DBF nicht zwischen 1-8");
-  EXPECT_FALSE(MemberOrders::Select(ws.ui, m, 9).isOk());
+  EXPECT_FALSE(MemberOrders::select(ws.ui, m, 9).isOk());
   EXPECT_EQ(ws.ui.events().back().title, "Fehler");
   EXPECT_EQ(m.orderNumber(), 8);
 }
 
 TEST_F(MembersTest, SettingsOfTheNewDataSet) {
-  auto s = MemberSettings::Read(ws.table("ZEVSTAM1"), ws.table("ZEVSTAM2"), "12");
+  auto s = MemberSettings::read(ws.table("ZEVSTAM1"), ws.table("ZEVSTAM2"), "12");
   ASSERT_TRUE(s.isOk()) << s.status().message();
   EXPECT_EQ(s->cVnr, "12");
   EXPECT_EQ(s->sMitpic, "9999999");
@@ -140,17 +140,17 @@ TEST_F(MembersTest, SettingsOfTheNewDataSet) {
   EXPECT_TRUE(s->lNummerVorschlagen);
   EXPECT_TRUE(s->lMieter);
   EXPECT_EQ(s->cJH1, "2026");
-  EXPECT_EQ(s->NumberFormat().RunningDigits(), 6u);
+  EXPECT_EQ(s->numberFormat().runningDigits(), 6u);
 }
 
 TEST(MemberSettingsTest, MandantAndPin) {
   MemberSettings s;
   s.cMDT = {"1", "2"};
-  EXPECT_EQ(s.Mandant("2000017"), "2");
-  EXPECT_EQ(s.Mandant("3000017"), "");
-  EXPECT_EQ(s.Mandant(""), "");
+  EXPECT_EQ(s.mandantOf("2000017"), "2");
+  EXPECT_EQ(s.mandantOf("3000017"), "");
+  EXPECT_EQ(s.mandantOf(""), "");
 
-  EXPECT_EQ(s.NewPin(5), "");  // not asked for
+  EXPECT_EQ(s.newPin(5), "");  // not asked for
   s.lPinErzeugen = true;
   s.nPinVon = 100;
   s.nPinBis = 109;
@@ -159,13 +159,13 @@ TEST(MemberSettingsTest, MandantAndPin) {
     const char* pin;
   };
   for (auto c : {Case{0, "000100"}, Case{9, "000109"}, Case{10, "000100"}, Case{123457, "000107"}})
-    EXPECT_EQ(s.NewPin(c.random), c.pin) << c.random;
+    EXPECT_EQ(s.newPin(c.random), c.pin) << c.random;
   s.nPinVon = 999999;
   s.nPinBis = 5000000;  // beyond six digits: kept within them
-  EXPECT_EQ(s.NewPin(77), "999999");
+  EXPECT_EQ(s.newPin(77), "999999");
   s.nPinVon = 20;
   s.nPinBis = 10;  // reversed
-  EXPECT_EQ(s.NewPin(3), "000013");
+  EXPECT_EQ(s.newPin(3), "000013");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // member.
 #include <gtest/gtest.h>
 
-#include "MembersFixture.h"
 #include "members/MemberOrders.h"
 #include "members/MemberRecordRules.h"
+#include "MembersFixture.h"
 
 namespace zev::members {
 namespace {
@@ -16,19 +16,19 @@ using test::MembersTest;
 
 class RecordRules : public MembersTest {
  protected:
-  RecordRules() : tables(ws.session, ws.names), rules(facts, today) { EXPECT_TRUE(tables.Open()); }
+  RecordRules() : tables(ws.session, ws.names), rules(facts, today) { EXPECT_TRUE(tables.open()); }
 
   std::string text(const char* field) {
-    auto v = tables.Mitglied().getText(field);
+    auto v = tables.mitglied().getText(field);
     return v ? std::string(*v) : "<" + v.status().message() + ">";
   }
   bool flag(const char* field) {
-    auto v = tables.Mitglied().getLogical(field);
+    auto v = tables.mitglied().getLogical(field);
     return v && *v;
   }
   void save(const std::string& number) {
     showMember(tables, number);
-    auto saved = rules.SaveDerived(tables);
+    auto saved = rules.saveDerived(tables);
     ASSERT_TRUE(saved.isOk()) << saved.status().message();
     ASSERT_TRUE(*saved);
     showMember(tables, number);
@@ -57,11 +57,11 @@ TEST_F(RecordRules, ShortFormKeySpellsUmlautsOutAndDropsEverythingButLetters) {
     addMember(number, c.name, c.vname);
     save(number);
     EXPECT_EQ(text("KEYNAME"), c.keyname) << c.name;
-    EXPECT_EQ(MemberRecordRules::Keyname(c.name, c.vname), c.keyname);
+    EXPECT_EQ(MemberRecordRules::keyName(c.name, c.vname), c.keyname);
   }
   // Order 5 finds the member by the short form of what the clerk types.
-  ZEV_ASSERT_OK(MemberOrders::Select(ws.ui, tables.Mitglied(), 5));
-  auto found = tables.Mitglied().seek(xbase::SeekKey::ofText(MemberRecordRules::Keyname("Müller-Lüdenscheidt", "")));
+  ZEV_ASSERT_OK(MemberOrders::select(ws.ui, tables.mitglied(), 5));
+  auto found = tables.mitglied().seek(xbase::SeekKey::ofText(MemberRecordRules::keyName("Müller-Lüdenscheidt", "")));
   ASSERT_TRUE(found.isOk() && *found);
   EXPECT_EQ(text("MITGNR").substr(0, 6), "100001");
 }
@@ -76,19 +76,19 @@ TEST_F(RecordRules, SalutationNewspaperAndStampAreWrittenOnEverySave) {
   EXPECT_EQ(text("ANREDE"), "Frau");
   EXPECT_EQ(text("ZEITSCHR"), "J");
   EXPECT_EQ(text("SACHB"), "MU");
-  EXPECT_EQ(*tables.Mitglied().getDate("GUELTIG"), today);
+  EXPECT_EQ(*tables.mitglied().getDate("GUELTIG"), today);
 
   // No copies, an unknown salutation code; a clerk working with user ids.
-  ZEV_ASSERT_OK(tables.Mitglied().lockCurrent());
-  ZEV_ASSERT_OK(tables.Mitglied().putDecimal("ANZETK", Decimal::fromInt(0)));
-  ZEV_ASSERT_OK(tables.Mitglied().putText("ANREDKZ", "9"));
-  ZEV_ASSERT_OK(tables.Mitglied().commit());
-  ZEV_ASSERT_OK(tables.Mitglied().unlockAll());
+  ZEV_ASSERT_OK(tables.mitglied().lockCurrent());
+  ZEV_ASSERT_OK(tables.mitglied().putDecimal("ANZETK", Decimal::fromInt(0)));
+  ZEV_ASSERT_OK(tables.mitglied().putText("ANREDKZ", "9"));
+  ZEV_ASSERT_OK(tables.mitglied().commit());
+  ZEV_ASSERT_OK(tables.mitglied().unlockAll());
   common::AppFacts longCodes = facts;
   longCodes.lSachbKurz = false;
   MemberRecordRules userIds(longCodes, today);
   showMember(tables, "1000001");
-  ASSERT_TRUE(*userIds.SaveDerived(tables));
+  ASSERT_TRUE(*userIds.saveDerived(tables));
   EXPECT_EQ(text("ANREDE"), "");
   EXPECT_EQ(text("ZEITSCHR"), "N");
   EXPECT_EQ(text("SACHB"), "mueller");
@@ -142,7 +142,7 @@ TEST_F(RecordRules, MirrorFlagsFollowTheDependentRecords) {
     save(c.number);
     MirrorFlags stored{flag("LASTS"), flag("RECHTS"), flag("PERS2"), flag("MB")};
     EXPECT_EQ(stored, c.expected) << c.number;
-    auto computed = rules.Mirror(tables, c.number);
+    auto computed = rules.mirror(tables, c.number);
     ASSERT_TRUE(computed.isOk());
     EXPECT_EQ(*computed, c.expected) << c.number;
   }
@@ -194,22 +194,22 @@ TEST_F(RecordRules, AMemberHeldByAnotherWorkstationIsNotSavedAndTheClerkIsTold) 
   ZEV_ASSERT_OK(theirs.lockCurrent());
 
   showMember(tables, "4000001");
-  auto saved = rules.SaveDerived(tables);
+  auto saved = rules.saveDerived(tables);
   ASSERT_TRUE(saved.isOk());
   EXPECT_FALSE(*saved);
   EXPECT_EQ(ws.ui.notices(), std::vector<std::string>{"Mitglieds-Datensatz bereits gesperrt. "});
   EXPECT_EQ(text("SACHB"), "XY");
-  EXPECT_TRUE(tables.Mitglied().lockedRecords().empty());
+  EXPECT_TRUE(tables.mitglied().lockedRecords().empty());
 
   // Released there: the save goes through, and a lock this workstation held
   // already (the dialog's) stays held.
   ZEV_ASSERT_OK(theirs.unlockAll());
   showMember(tables, "4000001");
-  ZEV_ASSERT_OK(tables.Mitglied().lockCurrent());
-  ASSERT_TRUE(*rules.SaveDerived(tables));
+  ZEV_ASSERT_OK(tables.mitglied().lockCurrent());
+  ASSERT_TRUE(*rules.saveDerived(tables));
   EXPECT_EQ(text("SACHB"), "MU");
-  EXPECT_EQ(tables.Mitglied().lockedRecords().size(), 1u);
-  ZEV_ASSERT_OK(tables.Mitglied().unlockAll());
+  EXPECT_EQ(tables.mitglied().lockedRecords().size(), 1u);
+  ZEV_ASSERT_OK(tables.mitglied().unlockAll());
 }
 
 }  // namespace

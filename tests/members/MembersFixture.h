@@ -13,7 +13,7 @@
 
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "data/TableNameMembers.h"
 #include "members/MemberTables.h"
 #include "support/Clerk.h"
@@ -32,12 +32,12 @@ struct Workstation {
     b.dirTemp = (dir / "temp").string() + "/";
     b.sb = "MU";
     b.vnr = vnr;
-    names.AssignTableNames(b);
+    names.assignTableNames(b);
   }
 
   // Opens a table of the data set shared (released with the workstation).
   xbase::WorkArea& table(const std::string& name) {
-    auto t = data::QD_NETTABLE::New(session, false, *names.TableName(name));
+    auto t = data::SharedTable::open(session, false, *names.tableName(name));
     EXPECT_TRUE(t && t->lOK) << name;
     opened.push_back(t);
     return *t->area();
@@ -58,7 +58,7 @@ struct Workstation {
   ScriptedUi ui;
   data::TableNameMembers names;
   data::DataSession session{Platform::system(), ui};
-  std::vector<data::QD_NETTABLE::Ptr> opened;
+  std::vector<data::SharedTable::Ptr> opened;
 };
 
 class MembersTest : public ::testing::Test {
@@ -80,8 +80,8 @@ class MembersTest : public ::testing::Test {
 
   // Positions the member tables on a member (order 1).
   void showMember(members::MemberTables& t, const std::string& number) {
-    ASSERT_TRUE(t.Mitglied().setOrder("IMITGNR").isOk());
-    auto found = t.Mitglied().seek(xbase::SeekKey::ofText(number));
+    ASSERT_TRUE(t.mitglied().setOrder("IMITGNR").isOk());
+    auto found = t.mitglied().seek(xbase::SeekKey::ofText(number));
     ASSERT_TRUE(found.isOk() && *found) << number;
   }
 

@@ -2,10 +2,10 @@
 // leaves behind), and the general lookup table's texts, titles and keys.
 #include <gtest/gtest.h>
 
-#include "MembersFixture.h"
 #include "members/BerlinDistrict.h"
 #include "members/LookupTable.h"
 #include "members/TownLookup.h"
+#include "MembersFixture.h"
 
 namespace zev::members {
 namespace {
@@ -39,7 +39,7 @@ class Towns : public MembersTest {
   }
   TownLookup::Outcome find(const MemberSettings& s, const char* plz, const char* land = "", const char* ort = "",
                            bool changed = true) {
-    auto r = TownLookup(s).Find(ws.table("ZEVPLZ"), &ws.table("TABELLE"), plz, land, ort, changed);
+    auto r = TownLookup(s).find(ws.table("ZEVPLZ"), &ws.table("TABELLE"), plz, land, ort, changed);
     EXPECT_TRUE(r.isOk()) << r.status().message();
     return r.isOk() ? *r : TownLookup::Outcome{};
   }
@@ -93,26 +93,26 @@ TEST_F(Towns, AdviserCodeFromThePostcode) {
 
 TEST_F(MembersTest, LookupTableTextsTitlesAndKeys) {
   xbase::WorkArea& t = ws.table("TABELLE");
-  EXPECT_EQ(*LookupTable::Text(t, "ANRD", "1"), "Herrn");
-  EXPECT_EQ(*LookupTable::Text(t, "ANRD", "9"), "");
-  EXPECT_EQ(*LookupTable::Text(t, "ANRD", ""), "");
-  EXPECT_EQ(*LookupTable::Find(t, "ANRD", "9"), std::nullopt);
+  EXPECT_EQ(*LookupTable::text(t, "ANRD", "1"), "Herrn");
+  EXPECT_EQ(*LookupTable::text(t, "ANRD", "9"), "");
+  EXPECT_EQ(*LookupTable::text(t, "ANRD", ""), "");
+  EXPECT_EQ(*LookupTable::find(t, "ANRD", "9"), std::nullopt);
 
-  EXPECT_EQ(LookupTable::Title("ANRD"), "Anredeformen");
-  EXPECT_EQ(LookupTable::Title("MWST"), "Mwst-Sätze");
-  EXPECT_EQ(LookupTable::Title("VRLG"), "");
+  EXPECT_EQ(LookupTable::title("ANRD"), "Anredeformen");
+  EXPECT_EQ(LookupTable::title("MWST"), "Mwst-Sätze");
+  EXPECT_EQ(LookupTable::title("VRLG"), "");
   struct Width {
     const char* typ;
     int width;
   };
   for (auto w : {Width{"GBEZ", 4}, Width{"BTXT", 4}, Width{"EXPO", 3}, Width{"ZRBR", 5}, Width{"ZWEG", 1},
                  Width{"KUEN", 2}, Width{"STAT", 4}})
-    EXPECT_EQ(LookupTable::KeyWidth(w.typ), w.width) << w.typ;
+    EXPECT_EQ(LookupTable::keyWidth(w.typ), w.width) << w.typ;
 
-  EXPECT_TRUE(LookupTable::CheckNewKey(t, "STAT", "A-1._z").isOk());
-  EXPECT_EQ(LookupTable::CheckNewKey(t, "STAT", "Ä1").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
-  EXPECT_EQ(LookupTable::CheckNewKey(t, "STAT", "a b").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
-  EXPECT_EQ(LookupTable::CheckNewKey(t, "ANRD", "2").message(), "Tabelleneintrag >ANRD/2< bereits vorhanden.");
+  EXPECT_TRUE(LookupTable::checkNewKey(t, "STAT", "A-1._z").isOk());
+  EXPECT_EQ(LookupTable::checkNewKey(t, "STAT", "Ä1").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
+  EXPECT_EQ(LookupTable::checkNewKey(t, "STAT", "a b").message(), "Umlaute oder dieses Sonderzeichen nicht erlaubt.");
+  EXPECT_EQ(LookupTable::checkNewKey(t, "ANRD", "2").message(), "Tabelleneintrag >ANRD/2< bereits vorhanden.");
 }
 
 }  // namespace
@@ -138,17 +138,17 @@ TEST(BerlinDistrictTest, StreetTextTakenApart) {
       {"Am Park", "Am Park", "", "", "", "Am Park"},
   };
   for (const auto& c : cases) {
-    auto p = BerlinDistrict::Split(c.street);
+    auto p = BerlinDistrict::split(c.street);
     EXPECT_EQ(p.name, c.name) << c.street;
     EXPECT_EQ(p.number, c.number) << c.street;
     EXPECT_EQ(p.letter, c.letter) << c.street;
     EXPECT_EQ(p.cutOff, c.cutOff) << c.street;
-    EXPECT_EQ(BerlinDistrict::Join(p), c.joined) << c.street;
+    EXPECT_EQ(BerlinDistrict::join(p), c.joined) << c.street;
   }
-  EXPECT_TRUE(BerlinDistrict::IsBerlin("10115"));
-  EXPECT_TRUE(BerlinDistrict::IsBerlin("14199"));
-  EXPECT_FALSE(BerlinDistrict::IsBerlin("14200"));
-  EXPECT_FALSE(BerlinDistrict::IsBerlin("01067"));
+  EXPECT_TRUE(BerlinDistrict::isBerlin("10115"));
+  EXPECT_TRUE(BerlinDistrict::isBerlin("14199"));
+  EXPECT_FALSE(BerlinDistrict::isBerlin("14200"));
+  EXPECT_FALSE(BerlinDistrict::isBerlin("01067"));
 }
 
 TEST_F(MembersTest, BerlinDistrictFromTheStreetDirectory) {
@@ -182,7 +182,7 @@ TEST_F(MembersTest, BerlinDistrictFromTheStreetDirectory) {
       {"10115", "Invalidenstraße 12-14", K::NumberRange, "YAB", ""},
   };
   for (const auto& c : cases) {
-    auto r = BerlinDistrict::Find(b, c.plz, c.street, "ABC");
+    auto r = BerlinDistrict::find(b, c.plz, c.street, "ABC");
     ASSERT_TRUE(r.isOk()) << r.status().message();
     EXPECT_EQ(r->kind, c.kind) << c.street;
     EXPECT_EQ(r->beruf, c.beruf) << c.street;

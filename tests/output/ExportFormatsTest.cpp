@@ -8,13 +8,13 @@
 
 #include <fstream>
 
-#include "OutputTestSupport.h"
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
 #include "output/DbfExportWriter.h"
 #include "output/ExportFormat.h"
 #include "output/SpreadsheetExportWriter.h"
+#include "OutputTestSupport.h"
 #include "support/XmlQuery.h"
 #include "xbase/WorkArea.h"
 
@@ -148,7 +148,7 @@ TEST(ExportFormat, FileNameEndingDecides) {
                         Case{"liste.Dbf", output::ExportFormat::Dbf}, Case{"liste.xls ", output::ExportFormat::Xls},
                         Case{"DTAUS01", output::ExportFormat::Text}, Case{"liste.xlsx", output::ExportFormat::Text},
                         Case{"", output::ExportFormat::Text}})
-    EXPECT_EQ(output::ExportFormatOf(std::string(c.name)), c.format) << c.name;
+    EXPECT_EQ(output::exportFormatOf(std::string(c.name)), c.format) << c.name;
 }
 
 // Rows as the statistic export gives them: no captions, rows of different

@@ -2,10 +2,10 @@
 // and the layout list of a report family, on a new data set.
 #include <gtest/gtest.h>
 
-#include "OutputTestSupport.h"
 #include "base/StringUtil.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "output/OutputChoice.h"
+#include "OutputTestSupport.h"
 #include "xbase/StandardIndexes.h"
 
 namespace zev::test {
@@ -14,14 +14,14 @@ namespace {
 namespace fs = std::filesystem;
 
 void addTableRow(OutputWorkplace& w, const std::string& typ, const std::string& nr, const std::string& text) {
-  auto t = data::QD_NETTABLE::New(*w.session, (w.data / "TABELLE").string());
+  auto t = data::SharedTable::open(*w.session, (w.data / "TABELLE").string());
   ASSERT_TRUE(t->lOK);
-  ASSERT_TRUE(t->AppendRecord([&](xbase::WorkArea& a) {
+  ASSERT_TRUE(t->appendRecord([&](xbase::WorkArea& a) {
     ZEV_RETURN_IF_ERROR(a.putText("TYP", typ));
     ZEV_RETURN_IF_ERROR(a.putText("TABNR", nr));
     return a.putText("TABTEXT", text);
   }));
-  t->Axit();
+  t->release();
 }
 
 struct ChoiceCase {
@@ -46,7 +46,7 @@ TEST_P(WhichPrinter, DecidesOutputAndPrinter) {
   if (c.rowMU) addTableRow(w, "EXPO", "MU", "/export/mueller.csv");
   w.ctx->flags = {c.upd08, c.upd09, c.upd13, ""};
   std::string output = "vorher", file = "vorher";
-  std::string result = output::WHICHPRINTER(*w.ctx, c.exportTicked, output, file, "Kyocera Flur");
+  std::string result = output::choosePrinter(*w.ctx, c.exportTicked, output, file, "Kyocera Flur");
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(output, c.output);
   EXPECT_EQ(file, c.exportFile);
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ExportOutput, APdfNameIsPrintedAsPdfOtherFilesAreExported) {
-  EXPECT_EQ(output::EXPORTOUTPUT("/home/mu/liste.pdf").cOutput, " ");
-  EXPECT_EQ(output::EXPORTOUTPUT("/home/mu/LISTE.PDF").cPrinter, "R&R PDF Export");
-  EXPECT_EQ(output::EXPORTOUTPUT("/home/mu/liste.csv").cOutput, "A");
+  EXPECT_EQ(output::exportOutputOf("/home/mu/liste.pdf").cOutput, " ");
+  EXPECT_EQ(output::exportOutputOf("/home/mu/LISTE.PDF").cPrinter, "R&R PDF Export");
+  EXPECT_EQ(output::exportOutputOf("/home/mu/liste.csv").cOutput, "A");
 }
 
 struct DrucRow {
@@ -102,8 +102,8 @@ DrucRow drucRows(OutputWorkplace& w, const std::string& nr) {
 // colleague's workstation is left alone with the lock notice.
 TEST(PrinterMemory, AppendsOnceThenUpdatesAndRespectsLocks) {
   OutputWorkplace w;
-  EXPECT_EQ(output::GEMERKTERDRUCKER(*w.ctx), "");
-  EXPECT_TRUE(output::MERKEDRUNAME(*w.ctx, "Kyocera Flur"));
+  EXPECT_EQ(output::rememberedPrinter(*w.ctx), "");
+  EXPECT_TRUE(output::rememberPrinter(*w.ctx, "Kyocera Flur"));
   DrucRow r = drucRows(w, "03");
   EXPECT_EQ(r.count, 1);
   EXPECT_EQ(r.tabtext, "Kyocera Flur");
@@ -111,12 +111,12 @@ TEST(PrinterMemory, AppendsOnceThenUpdatesAndRespectsLocks) {
   EXPECT_EQ(r.gueltig, Date::fromYmd(2026, 3, 2));
 
   w.platform.setToday(Date::fromYmd(2026, 3, 5));
-  EXPECT_TRUE(output::MERKEDRUNAME(*w.ctx, "Brother Büro 2"));
+  EXPECT_TRUE(output::rememberPrinter(*w.ctx, "Brother Büro 2"));
   r = drucRows(w, "03");
   EXPECT_EQ(r.count, 1);
   EXPECT_EQ(r.tabtext, "Brother Büro 2");
   EXPECT_EQ(r.gueltig, Date::fromYmd(2026, 3, 2)) << "an update changes only the printer";
-  EXPECT_EQ(output::GEMERKTERDRUCKER(*w.ctx), "Brother Büro 2");
+  EXPECT_EQ(output::rememberedPrinter(*w.ctx), "Brother Büro 2");
 
   // A colleague's workstation holds the row.
   xbase::Environment other(w.platform);
@@ -126,34 +126,34 @@ TEST(PrinterMemory, AppendsOnceThenUpdatesAndRespectsLocks) {
   ZEV_ASSERT_OK((*a)->setOrder("ITYP"));
   ASSERT_TRUE(*(*a)->seek(xbase::SeekKey::ofText("DRUC03   ")));
   ZEV_ASSERT_OK((*a)->lockCurrent());
-  EXPECT_FALSE(output::MERKEDRUNAME(*w.ctx, "HP Keller"));
+  EXPECT_FALSE(output::rememberPrinter(*w.ctx, "HP Keller"));
   EXPECT_EQ(w.ui.notices(), std::vector<std::string>{"Tabellen-Datensatz bereits gesperrt. "});
   EXPECT_EQ(drucRows(w, "03").tabtext, "Brother Büro 2");
   ZEV_ASSERT_OK((*a)->unlockAll());
 
   // Another user's memory is a row of its own.
   w.ctx->cTabNr = "01";
-  EXPECT_TRUE(output::MERKEDRUNAME(*w.ctx, "HP Keller"));
+  EXPECT_TRUE(output::rememberPrinter(*w.ctx, "HP Keller"));
   EXPECT_EQ(drucRows(w, "01").tabtext, "HP Keller");
   EXPECT_EQ(drucRows(w, "03").tabtext, "Brother Büro 2");
 }
 
 TEST(ReportNames, CardLayoutsInRecordOrder) {
   OutputWorkplace w;
-  auto names = output::GETREPORTNAMES(*w.ctx, "_AUSW.RRW");
+  auto names = output::reportNames(*w.ctx, "_AUSW.RRW");
   ASSERT_GE(names.size(), 30u);
   EXPECT_EQ(names[0], "Mitgliedsausweis, Layout A01");
   EXPECT_EQ(names[3], "Etiketten, Layout A04");  // record 41 follows record 3
   EXPECT_EQ(names.back(), "Mitgliedsausweis, Layout A18");
   for (const auto& n : names) EXPECT_EQ(n.find("ETIKET2C"), std::string::npos);
   // Only the last nine characters count.
-  EXPECT_EQ(output::GETREPORTNAMES(*w.ctx, "XYZ_AUSW.RRW"), names);
+  EXPECT_EQ(output::reportNames(*w.ctx, "XYZ_AUSW.RRW"), names);
 }
 
 TEST(ReportNames, WithoutTheControlTableTheListIsEmptyAndNothingIsShown) {
   OutputWorkplace w;
   fs::remove(w.data / "RRWRUNIN.DBF");
-  EXPECT_TRUE(output::GETREPORTNAMES(*w.ctx, "_AUSW.RRW").empty());
+  EXPECT_TRUE(output::reportNames(*w.ctx, "_AUSW.RRW").empty());
   EXPECT_TRUE(w.ui.events().empty());
 }
 

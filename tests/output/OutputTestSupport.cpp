@@ -103,7 +103,7 @@ int OutputWorkplace::runRuntime(const std::vector<std::string>& args) {
 int OutputWorkplace::runReport(const std::string& report, const output::FieldValues& values) {
   output::FieldValues v = values;
   v.emplace_back("RI_DISPERR", false);
-  auto row = output::SETRRWRUNIN(*ctx, report, v);
+  auto row = output::setRunInRecord(*ctx, report, v);
   EXPECT_TRUE(row.isOk()) << row.status().message();
   if (!row) return -1;
   return runRuntime({(data / "RRWRUNIN.DBF").string(), std::to_string(row->nRecord), "/R" + data.string() + "/"});

@@ -71,7 +71,7 @@ TEST(PdfPerMember, EveryMemberGetsOwnPdfWithOwnLetters) {
   req.title = "Brief als PDF";
   req.verein = "12";
   req.druP1 = "02.03.2026";
-  auto run = output::MAKEPDF4MAIL(*w.ctx, req);
+  auto run = output::makePdfsForMail(*w.ctx, req);
   ASSERT_TRUE(run.isOk()) << run.status().message();
   ASSERT_EQ(run->pdfs.size(), 3u);
   EXPECT_EQ(run->made(), 3);
@@ -113,7 +113,7 @@ TEST(PdfPerMember, AFailedBatchIsNotWaitedForAndTellsWhy) {
   req.report = "FEHLT.RRW";
   req.master = letters;
   req.folder = w.dir / "pdf";
-  auto run = output::MAKEPDF(*w.ctx, req);
+  auto run = output::makePdfs(*w.ctx, req);
   ASSERT_TRUE(run.isOk()) << run.status().message();
   EXPECT_EQ(run->made(), 0);
   ASSERT_EQ(run->pdfs.size(), 2u);
@@ -136,10 +136,10 @@ TEST(PdfPerMember, AFileThatNeverAppearsIsNotReady) {
   data::DataSession session(fast, w.ui);
   output::ReportRunContext ctx(session);
   ctx.idle = w.ctx->idle;
-  EXPECT_FALSE(output::FILEREADY(ctx, w.dir / "nie.pdf"));
+  EXPECT_FALSE(output::waitForFile(ctx, w.dir / "nie.pdf"));
   EXPECT_EQ(idles, 40);
   std::ofstream(w.dir / "da.pdf") << "%PDF";
-  EXPECT_TRUE(output::FILEREADY(ctx, w.dir / "da.pdf"));
+  EXPECT_TRUE(output::waitForFile(ctx, w.dir / "da.pdf"));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "OutputTestSupport.h"
 #include "base/StringUtil.h"
 #include "output/ReportWindowRegistry.h"
 #include "output/RunAnswer.h"
+#include "OutputTestSupport.h"
 
 namespace zev::test {
 namespace {
@@ -35,7 +35,7 @@ fs::path recordingRuntime(OutputWorkplace& w) {
 
 TEST(ControlRecord, WrittenIntoTheRowOfTheReportFoundByName) {
   OutputWorkplace w;
-  auto row = output::SETRRWRUNIN(*w.ctx, "MITGLIST.RRW",
+  auto row = output::setRunInRecord(*w.ctx, "MITGLIST.RRW",
                                  {{"RI_MASTER", "/daten/LISTMI03.DBF"},
                                   {"RI_PRINTER", "D"},
                                   {"RI_COPIES", Decimal::fromInt(2)},
@@ -63,8 +63,8 @@ TEST(ControlRecord, WrittenIntoTheRowOfTheReportFoundByName) {
 // its own and is found by its name.
 TEST(ControlRecord, ReportsThatShareANumberAreAddressedByName) {
   OutputWorkplace w;
-  auto c = output::SETRRWRUNIN(*w.ctx, "ETIKET2C.RRW", {{"PARAM1", "C"}});
-  auto b = output::SETRRWRUNIN(*w.ctx, "etiket2b.rrw", {{"PARAM1", "B"}});
+  auto c = output::setRunInRecord(*w.ctx, "ETIKET2C.RRW", {{"PARAM1", "C"}});
+  auto b = output::setRunInRecord(*w.ctx, "etiket2b.rrw", {{"PARAM1", "B"}});
   ASSERT_TRUE(c.isOk() && b.isOk());
   EXPECT_EQ(c->nRecord, 4u);
   EXPECT_EQ(b->nRecord, 44u);
@@ -75,14 +75,14 @@ TEST(ControlRecord, ReportsThatShareANumberAreAddressedByName) {
 TEST(ControlRecord, UnknownReportAndLockedRowAreTold) {
   OutputWorkplace w;
   w.ui.expectMessage("Der Report GIBTSNICHT.RRW ist in der Datenbank RRWRUNIN.DBF nicht vorhanden!");
-  EXPECT_FALSE(output::SETRRWRUNIN(*w.ctx, "GIBTSNICHT.RRW", {{"PARAM1", "x"}}).isOk());
+  EXPECT_FALSE(output::setRunInRecord(*w.ctx, "GIBTSNICHT.RRW", {{"PARAM1", "x"}}).isOk());
 
   xbase::Environment other(w.platform);
   auto a = other.open(w.data / "RRWRUNIN.DBF", {.openStructuralIndex = false});
   ASSERT_TRUE(a.isOk());
   ZEV_ASSERT_OK((*a)->goTo(15));
   ZEV_ASSERT_OK((*a)->lockCurrent());
-  auto r = output::SETRRWRUNIN(*w.ctx, "MITGLIST.RRW", {{"PARAM1", "MI"}});
+  auto r = output::setRunInRecord(*w.ctx, "MITGLIST.RRW", {{"PARAM1", "MI"}});
   EXPECT_FALSE(r.isOk());
   EXPECT_EQ(w.ui.notices(), std::vector<std::string>{"RRWRUNIN-Datensatz bereits gesperrt. "});
   ZEV_ASSERT_OK((*a)->unlockAll());
@@ -92,7 +92,7 @@ TEST(ControlRecord, UnknownReportAndLockedRowAreTold) {
 TEST(RuntimeStart, ArgumentsAreTheControlTableTheRecordAndTheLayoutFolder) {
   OutputWorkplace w;
   w.ctx->runtime = recordingRuntime(w);
-  auto pid = output::RUNRRW(*w.ctx, 15);
+  auto pid = output::startReportRuntime(*w.ctx, 15);
   ASSERT_TRUE(pid.isOk());
   ASSERT_TRUE(w.platform.waitProcess(*pid).isOk());
   EXPECT_EQ(fileText(w.dir / "aufrufe.txt"),
@@ -100,7 +100,7 @@ TEST(RuntimeStart, ArgumentsAreTheControlTableTheRecordAndTheLayoutFolder) {
 
   w.ctx->runtime = w.dir / "gibtsnicht";
   w.ui.expectMessage("RRWRUN.EXE kann nicht gestartet werden !");
-  EXPECT_FALSE(output::RUNRRW(*w.ctx, 15).isOk());
+  EXPECT_FALSE(output::startReportRuntime(*w.ctx, 15).isOk());
 }
 
 // With archiving on, the run is followed by a copy of its control record
@@ -116,7 +116,7 @@ TEST(RuntimeStart, ArchiveCopyPrintsOnTheArchivePrinter) {
   req.archive = true;
   req.archivePrinter = "DOKUBIT Archiv";
   req.druckdatum = "@DRU 02.03.2026 @E";
-  auto run = output::RUNREPORT(*w.ctx, req);
+  auto run = output::runReport(*w.ctx, req);
   ASSERT_TRUE(run.isOk()) << run.status().message();
   ASSERT_TRUE(w.platform.waitProcess(run->pid).isOk());
   ASSERT_TRUE(w.platform.waitProcess(run->archivePid).isOk());
@@ -138,7 +138,7 @@ TEST(RuntimeStart, ArchiveCopyPrintsOnTheArchivePrinter) {
   // Without archiving (or with the association's flag off) there is no copy.
   fs::remove(copy);
   w.ctx->flags.UPD16 = "N";
-  run = output::RUNREPORT(*w.ctx, req);
+  run = output::runReport(*w.ctx, req);
   ASSERT_TRUE(run.isOk());
   EXPECT_EQ(run->archivePid, 0);
   EXPECT_FALSE(fs::exists(copy));
@@ -156,7 +156,7 @@ TEST(RuntimeStart, ServerModeShowsTheRuntimesMessageAndOffersARepeat) {
                 {"RI_OUTFILE", (w.work / "x.pdf").string()}};
   w.ui.answer(Answer::Yes, "Der Reportgenerator meldet:");
   w.ui.answer(Answer::No, "Wiederholen?");
-  auto run = output::RUNREPORT(*w.ctx, req);
+  auto run = output::runReport(*w.ctx, req);
   EXPECT_FALSE(run.isOk());
   ASSERT_EQ(w.ui.messageTexts().size(), 2u);
   EXPECT_NE(w.ui.messageTexts()[0].find("FEHLT.DBF wurde nicht gefunden!"), std::string::npos)
@@ -171,7 +171,7 @@ TEST(RuntimeStart, ServerModeRunThatSucceedsAsksNothing) {
   output::ReportRequest req;
   req.report = "MITGLIST.RRW";
   req.values = {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "}, {"RI_OUTFILE", (w.work / "ok.pdf").string()}};
-  auto run = output::RUNREPORT(*w.ctx, req);
+  auto run = output::runReport(*w.ctx, req);
   ASSERT_TRUE(run.isOk()) << run.status().message();
   ASSERT_TRUE(w.platform.waitProcess(run->pid).isOk());
   EXPECT_TRUE(fs::exists(w.work / "ok.pdf"));
@@ -207,17 +207,17 @@ TEST(RunAnswers, EveryRunFindsItsOwnAnswer) {
 TEST(PreviewWindows, AnOldPreviewOfTheSameReportIsClosedFirst) {
   OutputWorkplace w;
   fs::path list = w.writeMemberList(sampleListMembers(4));
-  auto row = output::SETRRWRUNIN(*w.ctx, "MITGLIST.RRW",
+  auto row = output::setRunInRecord(*w.ctx, "MITGLIST.RRW",
                                  {{"RI_MASTER", list.string()}, {"RI_PRINTER", "D"}, {"RI_DISPERR", false}});
   ASSERT_TRUE(row.isOk());
-  auto pid = output::RUNRRW(*w.ctx, row->nRecord);
+  auto pid = output::startReportRuntime(*w.ctx, row->nRecord);
   ASSERT_TRUE(pid.isOk());
   output::ReportWindowRegistry reg(w.platform, w.windows);
   for (int i = 0; i < 300 && reg.openWindows("Mitgliederliste").empty(); ++i) w.platform.sleepMillis(100);
   ASSERT_EQ(reg.openWindows("Mitgliederliste").size(), 1u) << "the preview registers its title";
   EXPECT_TRUE(reg.openWindows("Bankliste Lastschriften").empty());
 
-  EXPECT_TRUE(output::CHECKREPORTWINDOW(*w.ctx, "Mitgliederliste"));
+  EXPECT_TRUE(output::closeReportWindows(*w.ctx, "Mitgliederliste"));
   auto rc = w.platform.waitProcess(*pid);
   ASSERT_TRUE(rc.isOk());
   EXPECT_EQ(*rc, 0);
@@ -232,7 +232,7 @@ TEST(PreviewWindows, AWindowThatDoesNotCloseStopsTheRun) {
   output::ReportRequest req;
   req.report = "MITGLIST.RRW";
   w.ui.expectMessage("Alter Ausdruck Mitgliederliste noch nicht beendet.");
-  auto run = output::RUNREPORT(*w.ctx, req);
+  auto run = output::runReport(*w.ctx, req);
   EXPECT_FALSE(run.isOk());
   EXPECT_TRUE((*held)->closeRequested());
 }
@@ -244,7 +244,7 @@ TEST(PreviewWindows, ALeftoverOfADeadPreviewCountsAsClosed) {
   output::ReportWindowRegistry reg(w.platform, w.windows);
   EXPECT_TRUE(reg.openWindows("Mitgliederliste").empty());
   EXPECT_FALSE(fs::exists(w.windows / "abc-1.fenster"));
-  EXPECT_TRUE(output::CHECKREPORTWINDOW(*w.ctx, "Mitgliederliste"));
+  EXPECT_TRUE(output::closeReportWindows(*w.ctx, "Mitgliederliste"));
 }
 
 }  // namespace

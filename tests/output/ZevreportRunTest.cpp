@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "OutputTestSupport.h"
 #include "base/StringUtil.h"
+#include "OutputTestSupport.h"
 #include "support/GermanAmount.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/StandardIndexes.h"
@@ -226,7 +226,7 @@ TEST(ZevreportRun, BatchMakesEveryJobAndAnswersTheFailedOne) {
     r.VEREIN = "121";
     return r;
   };
-  ZEV_ASSERT_OK(output::CREATERRWRALL(*w.ctx, {job("MITGLIST.RRW", " ", w.work / "eins.pdf"),
+  ZEV_ASSERT_OK(output::createBatchTable(*w.ctx, {job("MITGLIST.RRW", " ", w.work / "eins.pdf"),
                                                job("FEHLT.RRW", " ", w.work / "zwei.pdf"),
                                                job("MITGLIST.RRW", "A", w.work / "drei.csv")}));
   EXPECT_EQ(w.runRuntime({output::batchTable(*w.ctx).string(), "/R" + w.data.string() + "/"}), 1);

@@ -110,11 +110,11 @@ TEST_F(Accounts, SplitBookingOfSpecialCosts) {
     ZEV_EXPECT_OK(a.putDecimal("MAHNZAHL", Decimal::fromInt(2)));
   });
   auto charge = [&](Money amount, const char* text, Date at) {
-    ZEV_EXPECT_OK(common::BUCHEN(ui, facts, table("JOURNAL"), "1000001", "09", amount, at, text));
+    ZEV_EXPECT_OK(common::bookToJournal(ui, facts, table("JOURNAL"), "1000001", "09", amount, at, text));
   };
   charge(eur(20), "KOPIEN", d(2026, 1, 10));
   charge(eur(30), "PORTO", d(2026, 2, 10));
-  ZEV_ASSERT_OK(common::BUCHEN(ui, facts, table("JOURNAL"), "1000001", "01", eur(120), d(2026, 1, 1), "BEITRAG"));
+  ZEV_ASSERT_OK(common::bookToJournal(ui, facts, table("JOURNAL"), "1000001", "01", eur(120), d(2026, 1, 1), "BEITRAG"));
   auto rows = SplitBooking::Load(table("JOURNAL"), "1000001", today, "B");
   ZEV_ASSERT_OK(rows);
   ASSERT_EQ(rows->size(), 2u);

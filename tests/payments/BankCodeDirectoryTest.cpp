@@ -22,10 +22,10 @@ std::string record(const std::string& blz, char merkmal, const std::string& name
 }
 
 TEST(BankCodeDirectory, TheSeptember2025ReleaseIsReadCompletely) {
-  auto dir = BankCodeDirectory::Read(Platform::system(), kRelease);
+  auto dir = BankCodeDirectory::read(Platform::system(), kRelease);
   ASSERT_TRUE(dir.isOk()) << dir.status().message();
   EXPECT_EQ(dir->size(), 14101u);
-  const BankCodeRecord* commerz = dir->Find("37040044");
+  const BankCodeRecord* commerz = dir->find("37040044");
   ASSERT_NE(commerz, nullptr);
   EXPECT_EQ(commerz->name, "Commerzbank");
   EXPECT_EQ(commerz->ort, "Köln");
@@ -36,14 +36,14 @@ TEST(BankCodeDirectory, TheSeptember2025ReleaseIsReadCompletely) {
   EXPECT_TRUE(commerz->leading());
   EXPECT_FALSE(commerz->hasSuccessor());
 
-  const BankCodeRecord* pax = dir->Find("10060198");
+  const BankCodeRecord* pax = dir->find("10060198");
   ASSERT_NE(pax, nullptr);
   EXPECT_TRUE(pax->markedForDeletion());
   EXPECT_EQ(pax->nachfolger, "37060193");
-  EXPECT_EQ(dir->Find("99999999"), nullptr);
-  EXPECT_EQ(dir->Find("3704004"), nullptr);
+  EXPECT_EQ(dir->find("99999999"), nullptr);
+  EXPECT_EQ(dir->find("3704004"), nullptr);
 
-  auto banks = dir->DebitBanks();
+  auto banks = dir->debitBanks();
   EXPECT_GT(banks.size(), 3000u);
   for (const BankCodeRecord* b : banks) {
     ASSERT_FALSE(b->bic.empty()) << b->blz;
@@ -57,12 +57,12 @@ TEST(BankCodeDirectory, ShortFilesLinefeedsAndTheOlderLayoutAreRead) {
                       record("37040044", '2', "Commerzbank Filiale", "") + "\n" +
                       record("10060198", '1', "Pax-Bank für Kirche", "GENODED1PA6", '1', "37060193") + "000000\r\n" +
                       "\r\n";
-  auto dir = BankCodeDirectory::Parse(bytes, "kurz.txt");
+  auto dir = BankCodeDirectory::parse(bytes, "kurz.txt");
   ASSERT_TRUE(dir.isOk()) << dir.status().message();
   EXPECT_EQ(dir->size(), 3u);
-  EXPECT_EQ(dir->Find("37040044")->name, "Commerzbank");
-  EXPECT_EQ(dir->Find("10060198")->name, "Pax-Bank für Kirche");
-  EXPECT_EQ(dir->DebitBanks().size(), 1u);
+  EXPECT_EQ(dir->find("37040044")->name, "Commerzbank");
+  EXPECT_EQ(dir->find("10060198")->name, "Pax-Bank für Kirche");
+  EXPECT_EQ(dir->debitBanks().size(), 1u);
 }
 
 TEST(BankCodeDirectory, AFileThatIsNoBankCodeFileIsRefusedWithItsLine) {
@@ -84,7 +84,7 @@ TEST(BankCodeDirectory, AFileThatIsNoBankCodeFileIsRefusedWithItsLine) {
       {"only blank lines", "\r\n\r\n", "enthält keine Sätze"},
   };
   for (const auto& c : cases) {
-    auto dir = BankCodeDirectory::Parse(c.bytes, "datei.txt");
+    auto dir = BankCodeDirectory::parse(c.bytes, "datei.txt");
     ASSERT_FALSE(dir.isOk()) << c.what;
     EXPECT_NE(dir.status().message().find(c.message), std::string::npos) << c.what << ": " << dir.status().message();
   }
@@ -92,7 +92,7 @@ TEST(BankCodeDirectory, AFileThatIsNoBankCodeFileIsRefusedWithItsLine) {
 
 TEST(BankCodeDirectory, AMissingFileIsNamed) {
   test::TempDir dir;
-  auto r = BankCodeDirectory::Read(Platform::system(), dir / "fehlt.txt");
+  auto r = BankCodeDirectory::read(Platform::system(), dir / "fehlt.txt");
   ASSERT_FALSE(r.isOk());
   EXPECT_EQ(r.status().code(), StatusCode::NotFound);
   EXPECT_NE(r.status().message().find("fehlt.txt wurde nicht gefunden"), std::string::npos);

@@ -146,7 +146,7 @@ TEST_F(Adjustment, AJournalRowWrittenBeforeABreakOffIsNotWrittenTwice) {
   addMember("1000002", "A", eur(120));
   // The program ended after the journal row of 1000001 and before its record.
   auto t = dues();
-  ZEV_ASSERT_OK(common::BUCHEN(ui, facts, t.journal, "1000001", "01", eur(6), d(2026, 3, 15), "BEITRAGSKORREKTUR"));
+  ZEV_ASSERT_OK(common::bookToJournal(ui, facts, t.journal, "1000001", "01", eur(6), d(2026, 3, 15), "BEITRAGSKORREKTUR"));
   auto result = run(request());
   EXPECT_EQ(result.raised, 2u);
   EXPECT_EQ(result.journalKept, 1u);

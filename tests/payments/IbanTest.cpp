@@ -26,24 +26,24 @@ TEST(GermanIban, FormedFromBankCodeAndAccountNumber) {
       {" 37040044 ", " 532013000 ", "DE89370400440532013000"},
   };
   for (const auto& c : cases) {
-    auto iban = CREATEIBAN(c.blz, c.konto);
+    auto iban = makeIban(c.blz, c.konto);
     ASSERT_TRUE(iban.isOk()) << c.blz << "/" << c.konto << ": " << iban.status().message();
     EXPECT_EQ(*iban, c.iban);
-    EXPECT_TRUE(CheckIban(*iban).isOk()) << *iban;
-    auto parts = SplitGermanIban(*iban);
+    EXPECT_TRUE(checkIban(*iban).isOk()) << *iban;
+    auto parts = splitGermanIban(*iban);
     ASSERT_TRUE(parts.isOk());
     EXPECT_EQ(parts->blz, std::string(c.iban).substr(4, 8));
     EXPECT_EQ(parts->konto, std::string(c.iban).substr(12));
   }
-  EXPECT_EQ(*BILDEIBANNR("532013000", "37040044"), "DE89 3704 0044 0532 0130 00");
+  EXPECT_EQ(*groupedIbanOf("532013000", "37040044"), "DE89 3704 0044 0532 0130 00");
 }
 
 TEST(GermanIban, TheRemainderIsTakenInPiecesOfEightDigits) {
   // 37040044 | 05320130 | 00131400: remainders 12, 70 and 9.
-  EXPECT_EQ(Mod97("37040044"), 12);
-  EXPECT_EQ(Mod97("3704004405320130"), 70);
-  EXPECT_EQ(Mod97("370400440532013000131400"), 9);
-  EXPECT_EQ(*IbanCheckDigits("DE", "370400440532013000"), "89");
+  EXPECT_EQ(mod97("37040044"), 12);
+  EXPECT_EQ(mod97("3704004405320130"), 70);
+  EXPECT_EQ(mod97("370400440532013000131400"), 9);
+  EXPECT_EQ(*ibanCheckDigits("DE", "370400440532013000"), "89");
 }
 
 TEST(GermanIban, BankCodesAndAccountsThatCannotBecomeAnIban) {
@@ -63,7 +63,7 @@ TEST(GermanIban, BankCodesAndAccountsThatCannotBecomeAnIban) {
       {"", "532013000", kBlzFehlerhaft},
   };
   for (const auto& c : cases) {
-    auto iban = CREATEIBAN(c.blz, c.konto);
+    auto iban = makeIban(c.blz, c.konto);
     ASSERT_FALSE(iban.isOk()) << c.blz << "/" << c.konto;
     EXPECT_EQ(iban.status().message(), c.message) << c.blz << "/" << c.konto;
   }
@@ -76,7 +76,7 @@ TEST(IbanCheck, RegisteredExamplesOfManyCountriesPass) {
            "BE68539007547034", "ES9121000418450200051332", "IT60X0542811101000000123456",
            "PL61109010140000071219812874", "NO9386011117947", "MT84MALT011000012345MTLCAST001S",
        }) {
-    Status s = CheckIban(iban);
+    Status s = checkIban(iban);
     EXPECT_TRUE(s.isOk()) << iban << ": " << s.message();
   }
 }
@@ -101,18 +101,18 @@ TEST(IbanCheck, FaultyIbansAreRefusedWithTheirReason) {
       {"   ", "IBAN fehlt."},
   };
   for (const auto& c : cases) {
-    Status s = CheckIban(c.iban);
+    Status s = checkIban(c.iban);
     ASSERT_FALSE(s.isOk()) << c.iban;
     EXPECT_NE(s.message().find(c.reason), std::string::npos) << c.iban << ": " << s.message();
   }
-  EXPECT_FALSE(SplitGermanIban("GB82WEST12345698765432").isOk());
+  EXPECT_FALSE(splitGermanIban("GB82WEST12345698765432").isOk());
 }
 
 TEST(IbanText, GroupsOfFour) {
-  EXPECT_EQ(GroupIban("DE89370400440532013000"), "DE89 3704 0044 0532 0130 00");
-  EXPECT_EQ(GroupIban("de89 3704 0044 0532 0130 00"), "DE89 3704 0044 0532 0130 00");
-  EXPECT_EQ(GroupIban("NO9386011117947"), "NO93 8601 1117 947");
-  EXPECT_EQ(GroupIban(""), "");
+  EXPECT_EQ(groupIban("DE89370400440532013000"), "DE89 3704 0044 0532 0130 00");
+  EXPECT_EQ(groupIban("de89 3704 0044 0532 0130 00"), "DE89 3704 0044 0532 0130 00");
+  EXPECT_EQ(groupIban("NO9386011117947"), "NO93 8601 1117 947");
+  EXPECT_EQ(groupIban(""), "");
 }
 
 TEST(SepaText, TheFirstForbiddenCharacterOrABlank) {
@@ -132,7 +132,7 @@ TEST(SepaText, TheFirstForbiddenCharacterOrABlank) {
       {"Zeile\tzwei", "\t"},
       {"trailing blanks   ", " "},
   };
-  for (const auto& c : cases) EXPECT_EQ(SEPAZEICHEN(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(firstNonSepaChar(c.text), c.expected) << c.text;
 }
 
 TEST(SepaText, UmlautsOfAnAccountHolderAreReplacedBeforeTheCheck) {
@@ -151,16 +151,16 @@ TEST(SepaText, UmlautsOfAnAccountHolderAreReplacedBeforeTheCheck) {
       {"Àgata Ó Brían", "Àgata O Brían"},
       {"Gràcia Clèment", "Gracia Clement"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ERSETZEUMLAUT(c.holder), c.replaced) << c.holder;
-  EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUT("Schröder & Söhne")), " ");
-  EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUT("Àgata")), "À") << "a letter without replacement stays forbidden";
+  for (const auto& c : cases) EXPECT_EQ(replaceUmlauts(c.holder), c.replaced) << c.holder;
+  EXPECT_EQ(firstNonSepaChar(replaceUmlauts("Schröder & Söhne")), " ");
+  EXPECT_EQ(firstNonSepaChar(replaceUmlauts("Àgata")), "À") << "a letter without replacement stays forbidden";
 }
 
 TEST(SepaText, TheAccountCheckSpellsUmlautsInCapitals) {
-  EXPECT_EQ(ERSETZEUMLAUTPRUEFUNG("Müller & Söhne"), "MUEller u SOEhne");
-  EXPECT_EQ(ERSETZEUMLAUTPRUEFUNG("Weiß, José"), "WeiSS, JosE");
-  EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUTPRUEFUNG("Müller & Söhne")), " ");
-  EXPECT_EQ(SEPAZEICHEN(ERSETZEUMLAUTPRUEFUNG("müller@söhne")), "@");
+  EXPECT_EQ(replaceUmlautsForCheck("Müller & Söhne"), "MUEller u SOEhne");
+  EXPECT_EQ(replaceUmlautsForCheck("Weiß, José"), "WeiSS, JosE");
+  EXPECT_EQ(firstNonSepaChar(replaceUmlautsForCheck("Müller & Söhne")), " ");
+  EXPECT_EQ(firstNonSepaChar(replaceUmlautsForCheck("müller@söhne")), "@");
 }
 
 TEST(TypedIban, EveryTypedIbanIsCheckedAndComparedWithBankCodeAndAccount) {

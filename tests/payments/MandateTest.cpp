@@ -189,7 +189,7 @@ TEST_F(Mandates, LapsedAndSoonLapsingMandates) {
   auto debit = [&](const char* nr, Date at, Money amount) {
     common::BookingOptions o;
     o.cZahlweg = "L";
-    ZEV_EXPECT_OK(common::BUCHEN(ui, facts, table("JOURNAL"), nr, "01", -amount, at, "LASTSCHR. 1/2023", o));
+    ZEV_EXPECT_OK(common::bookToJournal(ui, facts, table("JOURNAL"), nr, "01", -amount, at, "LASTSCHR. 1/2023", o));
   };
   addBank("1000001");  // last debit March 2023: lapsed on 1 March 2026
   debit("1000001", d(2023, 3, 1), eur(30));

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "ReportTestSupport.h"
 #include "base/Platform.h"
 #include "report/LayoutParser.h"
+#include "ReportTestSupport.h"
 #include "support/TempDir.h"
 
 namespace zev::report {
@@ -76,7 +76,7 @@ struct BadLayout {
   const char* message;
 };
 
-void PrintTo(const BadLayout& b, std::ostream* os) {
+void printTo(const BadLayout& b, std::ostream* os) {
   std::string_view m = b.message;
   *os << test::asciiLabel(m.substr(m.find(": ") + 2));
 }

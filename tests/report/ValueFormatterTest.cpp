@@ -2,8 +2,8 @@
 // dates, logicals and the euro escapes of the work tables.
 #include <gtest/gtest.h>
 
-#include "ReportTestSupport.h"
 #include "report/ValueFormatter.h"
+#include "ReportTestSupport.h"
 
 namespace zev::report {
 namespace {
@@ -16,7 +16,7 @@ struct Case {
 
 ReportValue amount(int64_t cents) { return ReportValue::ofNumber(Decimal(cents, 2)); }
 
-void PrintTo(const Case& c, std::ostream* os) {
+void printTo(const Case& c, std::ostream* os) {
   *os << "zeigt_" << test::asciiLabel(std::string(c.format) + " " + c.shown);
 }
 

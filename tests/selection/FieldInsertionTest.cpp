@@ -31,7 +31,7 @@ TEST(FieldInsertion, EveryTypeGetsItsTemplate) {
       {{"MITGLIED", "BTRG", 'N', 9}, {true, 6}, "BTRG = 0"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FieldInsertion(c.row, kToday, c.mode), c.expected) << c.row.dbfName << "->" << c.row.fieldName;
+    EXPECT_EQ(fieldInsertion(c.row, kToday, c.mode), c.expected) << c.row.dbfName << "->" << c.row.fieldName;
 }
 
 TEST(FieldInsertion, PartsAreJoinedWithAnd) {
@@ -44,7 +44,7 @@ TEST(FieldInsertion, PartsAreJoinedWithAnd) {
       {"EMPTY(ENDEM)  \r\n", "BTRG = 0", "EMPTY(ENDEM) .and. BTRG = 0"},
       {"A\r\n.OR. B", "C", "A\r\n.OR. B .and. C"},
   };
-  for (const auto& c : cases) EXPECT_EQ(JoinCondition(c.current, c.part), c.expected) << c.current;
+  for (const auto& c : cases) EXPECT_EQ(joinCondition(c.current, c.part), c.expected) << c.current;
 }
 
 }  // namespace

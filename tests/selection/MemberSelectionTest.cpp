@@ -3,9 +3,9 @@
 // are not logical refused, and the tables left as the dialogs had them.
 #include <gtest/gtest.h>
 
-#include "SelectionTestSupport.h"
 #include "selection/MemberSelection.h"
 #include "selection/SelectionSums.h"
+#include "SelectionTestSupport.h"
 
 namespace zev::selection {
 namespace {
@@ -13,16 +13,16 @@ namespace {
 using test::SelectionWorkplace;
 
 std::vector<std::string> selectedBy(SelectionWorkplace& w, const std::string& condition) {
-  auto sel = MemberSelection::Prepare(condition, MemberSelectionSetup::FromAppData(w.data), &w.ui);
+  auto sel = MemberSelection::prepare(condition, MemberSelectionSetup::fromAppData(w.data), &w.ui);
   EXPECT_TRUE(sel.isOk()) << condition << ": " << sel.status().message();
   std::vector<std::string> out;
   if (!sel) return out;
-  Status s = (*sel)->ForEachSelected([&](xbase::WorkArea& m) -> Result<bool> {
+  Status s = (*sel)->forEachSelected([&](xbase::WorkArea& m) -> Result<bool> {
     out.push_back(std::string(trimRight(m.getText("MITGNR").valueOr(""))));
     return true;
   });
   EXPECT_TRUE(s.isOk()) << s.message();
-  EXPECT_EQ((*sel)->Tested(), 4);
+  EXPECT_EQ((*sel)->tested(), 4);
   return out;
 }
 
@@ -62,10 +62,10 @@ TEST(MemberSelection, EachMemberFindsItsOwnRowsAndTheTablesComeBack) {
   ZEV_ASSERT_OK(person.goTop());
   const uint32_t personRow = person.recNo();
   {
-    auto sel = MemberSelection::Prepare("SUMOBG >= 0", MemberSelectionSetup::FromAppData(w.data), &w.ui);
+    auto sel = MemberSelection::prepare("SUMOBG >= 0", MemberSelectionSetup::fromAppData(w.data), &w.ui);
     ASSERT_TRUE(sel.isOk()) << sel.status().message();
     std::vector<std::string> seen;
-    ZEV_ASSERT_OK((*sel)->ForEachSelected([&](xbase::WorkArea& m) -> Result<bool> {
+    ZEV_ASSERT_OK((*sel)->forEachSelected([&](xbase::WorkArea& m) -> Result<bool> {
       // The member's own rows, or none: blank fields.
       std::string nr(trimRight(*m.getText("MITGNR")));
       std::string ins = rechtsch.eof() ? "-" : std::string(trimRight(*rechtsch.getText("MITGNR")));
@@ -93,9 +93,9 @@ TEST(MemberSelection, TheSumsFollowTheMemberWhoeverPositionedTheTables) {
   } cases[] = {{1, 2000, 2000, 2000}, {2, 3000, 0, 0}, {3, 0, 0, 0}, {4, 500, 500, 0}, {1, 2000, 2000, 2000}};
   for (const auto& c : cases) {
     ZEV_ASSERT_OK(members.goTo(c.member));
-    EXPECT_EQ(sums.SummeOBG()->cents(), c.obg) << c.member;
-    EXPECT_EQ(sums.Summe1OBG()->cents(), c.obg1) << c.member;
-    EXPECT_EQ(sums.SummeOPRM()->cents(), c.oprm) << c.member;
+    EXPECT_EQ(sums.openAmounts()->cents(), c.obg) << c.member;
+    EXPECT_EQ(sums.openAmountsWithoutDues()->cents(), c.obg1) << c.member;
+    EXPECT_EQ(sums.openPremiums()->cents(), c.oprm) << c.member;
   }
 }
 
@@ -116,7 +116,7 @@ TEST(MemberSelection, ConditionsThatAreNotLogicalOrFaultyAreRefused) {
   for (const auto& c : cases) {
     SelectionWorkplace w(std::vector<test::TestMember>{});
     w.ui.expectMessage(xbase::expr::kFehlerhafteSelektion);
-    auto sel = MemberSelection::Prepare(c.condition, MemberSelectionSetup::FromAppData(w.data), &w.ui);
+    auto sel = MemberSelection::prepare(c.condition, MemberSelectionSetup::fromAppData(w.data), &w.ui);
     ASSERT_FALSE(sel.isOk()) << c.condition;
     ASSERT_EQ(w.ui.events().size(), 1u);
     EXPECT_EQ(w.ui.events()[0].title.substr(0, c.fault.size()), c.fault) << c.condition;
@@ -126,17 +126,17 @@ TEST(MemberSelection, ConditionsThatAreNotLogicalOrFaultyAreRefused) {
 
 TEST(MemberSelection, OtherKindsOfConditionsMayGiveOtherTypes) {
   SelectionWorkplace w;
-  MemberSelectionSetup s = MemberSelectionSetup::FromAppData(w.data);
+  MemberSelectionSetup s = MemberSelectionSetup::fromAppData(w.data);
   s.requireLogical = false;
-  EXPECT_TRUE(MemberSelection::Prepare("NAME", s, &w.ui).isOk());
+  EXPECT_TRUE(MemberSelection::prepare("NAME", s, &w.ui).isOk());
 }
 
 TEST(MemberSelection, WithoutTheMemberTableNothingRuns) {
   SelectionWorkplace w(std::vector<test::TestMember>{});
-  MemberSelectionSetup s = MemberSelectionSetup::FromAppData(w.data);
+  MemberSelectionSetup s = MemberSelectionSetup::fromAppData(w.data);
   s.mitglied = nullptr;
   w.ui.expectMessage("Die Mitgliedertabelle ist nicht geöffnet.");
-  EXPECT_FALSE(MemberSelection::Prepare("SUMOBG > 0", s, &w.ui).isOk());
+  EXPECT_FALSE(MemberSelection::prepare("SUMOBG > 0", s, &w.ui).isOk());
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 // the selected members or does not start at all.
 #include <gtest/gtest.h>
 
+#include "framework/BrowseGrid.h"
+#include "framework/TableViewDialog.h"
 #include "SelectionTestSupport.h"
-#include "framework/DBVIEW.h"
-#include "framework/QD_BROWSE.h"
 #include "xbase/Environment.h"
 
 namespace zev::selection {
 namespace {
 
-using test::AUSWERTUNG;
+using test::EvaluationDialog;
 using test::SelectionWorkplace;
 
 constexpr int kCondition = 2003, kFields = 2001, kStored = 2004, kName = 2161, kCheck = 2150, kSave = 2151,
@@ -27,15 +27,15 @@ xbase::OpenOptions withoutIndex() {
 
 struct Session {
   explicit Session(bool serverMode = false, int offset = 0) : w(test::standardMembers(), serverMode) {
-    dlg = w.app.Open<AUSWERTUNG>(w.data, w.views, offset);
+    dlg = w.app.open<EvaluationDialog>(w.data, w.views, offset);
   }
   void type(int id, const std::string& text) {
-    dlg->UserSetText(id, text);
-    w.app.ProcessPosted();
+    dlg->userSetText(id, text);
+    w.app.processPosted();
   }
   void click(int id) {
-    dlg->UserClick(id);
-    w.app.ProcessPosted();
+    dlg->userClick(id);
+    w.app.processPosted();
   }
   // The stored rows of QUERIES as "TYP|QNAME|SACHB|ANGELEGT|CONDITION".
   std::vector<std::string> storedRows() {
@@ -62,25 +62,25 @@ struct Session {
     return 0;
   }
   void doubleClickField(const std::string& table, const std::string& field) {
-    fw::QD_BROWSE* grid = dlg->Browse(kFields);
+    fw::BrowseGrid* grid = dlg->browse(kFields);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(grid->VLGoTo(fieldRecord(table, field)));
-    grid->UserDoubleClick(grid->CurrentRow(), 0);
-    w.app.ProcessPosted();
+    ASSERT_TRUE(grid->goToRecord(fieldRecord(table, field)));
+    grid->userDoubleClick(grid->currentRow(), 0);
+    w.app.processPosted();
   }
 
   SelectionWorkplace w;
-  AUSWERTUNG* dlg = nullptr;
+  EvaluationDialog* dlg = nullptr;
 };
 
 TEST(SelectionPage, AConditionIsTypedCheckedStoredReplacedAndPickedAgain) {
   Session s;
   ASSERT_NE(s.dlg, nullptr);
-  EXPECT_FALSE(s.dlg->IsChecked(kActive));
-  EXPECT_FALSE(s.dlg->FindCtl(kSql)->visible) << "file-share mode has no SQL";
+  EXPECT_FALSE(s.dlg->isChecked(kActive));
+  EXPECT_FALSE(s.dlg->findControl(kSql)->visible) << "file-share mode has no SQL";
 
   s.type(kCondition, "EMPTY(ENDEM) .AND.\r\nSUMOBG > 0");
-  EXPECT_TRUE(s.dlg->IsChecked(kActive));
+  EXPECT_TRUE(s.dlg->isChecked(kActive));
   s.w.ui.expectMessage("Aktive Bedingung:");
   s.click(kCheck);
   ASSERT_EQ(s.w.ui.events().size(), 1u);
@@ -103,23 +103,23 @@ TEST(SelectionPage, AConditionIsTypedCheckedStoredReplacedAndPickedAgain) {
   EXPECT_EQ(s.storedRows().size(), 2u);
   s.type(kCondition, "");
   s.type(kName, "");
-  EXPECT_FALSE(s.dlg->IsChecked(kActive));
+  EXPECT_FALSE(s.dlg->isChecked(kActive));
   s.click(kStored);
-  fw::DBVIEW* view = s.dlg->selection.StoredListView();
+  fw::TableViewDialog* view = s.dlg->selection.storedListView();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->Caption(), "Standard Selektionen");
+  EXPECT_EQ(view->caption(), "Standard Selektionen");
   std::vector<std::string> listed;
-  for (const auto& r : view->oVLdb()->Rows()) listed.push_back(r.cells[0] + "/" + r.cells[1]);
+  for (const auto& r : view->grid()->rows()) listed.push_back(r.cells[0] + "/" + r.cells[1]);
   EXPECT_EQ(listed, (std::vector<std::string>{"Ausgetretene/mueller", "Säumige/mueller"}));
-  view->oVLdb()->UserDoubleClick(1, 0);
-  s.w.app.ProcessPosted();
-  EXPECT_EQ(s.dlg->GetText(kName), "Säumige");
-  EXPECT_EQ(s.dlg->selection.Condition(), "EMPTY(ENDEM) .AND. SUMOBG > 25");
-  EXPECT_TRUE(s.dlg->IsChecked(kActive));
-  EXPECT_EQ(s.dlg->selection.StoredListView(), nullptr) << "a double click chooses and closes";
+  view->grid()->userDoubleClick(1, 0);
+  s.w.app.processPosted();
+  EXPECT_EQ(s.dlg->getText(kName), "Säumige");
+  EXPECT_EQ(s.dlg->selection.condition(), "EMPTY(ENDEM) .AND. SUMOBG > 25");
+  EXPECT_TRUE(s.dlg->isChecked(kActive));
+  EXPECT_EQ(s.dlg->selection.storedListView(), nullptr) << "a double click chooses and closes";
 
   // The run takes the members the condition selects.
-  s.click(AUSWERTUNG::kStart);
+  s.click(EvaluationDialog::kStart);
   EXPECT_TRUE(s.dlg->started);
   EXPECT_EQ(s.dlg->selected, std::vector<std::string>{"100002"});
 }
@@ -149,7 +149,7 @@ TEST(SelectionPage, AFaultyConditionIsToldAndTheRunDoesNotStart) {
     s.w.ui.expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
     s.click(kCheck);
     s.w.ui.expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
-    s.click(AUSWERTUNG::kStart);
+    s.click(EvaluationDialog::kStart);
     EXPECT_FALSE(s.dlg->started) << c.condition;
     ASSERT_EQ(s.w.ui.events().size(), 2u) << c.condition;
     for (const auto& e : s.w.ui.events()) {
@@ -163,14 +163,14 @@ TEST(SelectionPage, AFaultyConditionIsToldAndTheRunDoesNotStart) {
 TEST(SelectionPage, DoubleClicksOnTheFieldListComposeACondition) {
   Session s;
   s.doubleClickField("MITGLIED", "ENDEM");
-  EXPECT_EQ(s.dlg->selection.Condition(), "ENDEM <= CTOD(\"02.03.2026\")");
-  EXPECT_TRUE(s.dlg->IsChecked(kActive));
-  EXPECT_EQ(s.dlg->FocusedId(), kCondition);
-  EXPECT_EQ(s.dlg->Caret(kCondition), s.dlg->selection.Condition().size());
+  EXPECT_EQ(s.dlg->selection.condition(), "ENDEM <= CTOD(\"02.03.2026\")");
+  EXPECT_TRUE(s.dlg->isChecked(kActive));
+  EXPECT_EQ(s.dlg->focusedId(), kCondition);
+  EXPECT_EQ(s.dlg->caret(kCondition), s.dlg->selection.condition().size());
   s.doubleClickField("MITGLIED", "PLZ");
   s.doubleClickField("RECHTSCH", "OPRM1");
   s.doubleClickField("MIPERSON", "NAMEFORADR");
-  EXPECT_EQ(s.dlg->selection.Condition(),
+  EXPECT_EQ(s.dlg->selection.condition(),
             "ENDEM <= CTOD(\"02.03.2026\") .and. PLZ = \".....\" .and. RECHTSCH->OPRM1 = 0 .and. "
             "MIPERSON->NAMEFORADR");
   // Every insertion was tested silently: a valid condition shows nothing.
@@ -179,13 +179,13 @@ TEST(SelectionPage, DoubleClicksOnTheFieldListComposeACondition) {
 
 TEST(SelectionPage, ServerModeOffersSqlAndCutsCharacterFields) {
   Session s(true);
-  EXPECT_TRUE(s.dlg->FindCtl(kSql)->visible);
-  EXPECT_TRUE(s.dlg->IsChecked(kSql));
-  EXPECT_TRUE(s.dlg->selection.RunAsSql());
+  EXPECT_TRUE(s.dlg->findControl(kSql)->visible);
+  EXPECT_TRUE(s.dlg->isChecked(kSql));
+  EXPECT_TRUE(s.dlg->selection.runAsSql());
   s.doubleClickField("MITGLIED", "PLZ");
-  EXPECT_EQ(s.dlg->selection.Condition(), "LEFT(PLZ,5) = \".....\"");
-  s.dlg->UserSetCheck(kSql, false);
-  EXPECT_FALSE(s.dlg->selection.RunAsSql());
+  EXPECT_EQ(s.dlg->selection.condition(), "LEFT(PLZ,5) = \".....\"");
+  s.dlg->userSetCheck(kSql, false);
+  EXPECT_FALSE(s.dlg->selection.runAsSql());
 }
 
 TEST(SelectionPage, ALockedStoredConditionIsNotOverwritten) {
@@ -218,10 +218,10 @@ TEST(SelectionPage, AWriteProtectedTableIsToldAndKeepsItsRows) {
   s.type(kCondition, "SUMOBG > 0");
   s.click(kSave);
   // The stored conditions can only be read now (a write-protected share).
-  s.w.data.oQuery->Axit(true);
-  s.w.data.oQuery = data::QD_NETTABLE::New(s.w.data.session(), s.w.data.cQUERIES, true, true, true);
+  s.w.data.oQuery->release(true);
+  s.w.data.oQuery = data::SharedTable::open(s.w.data.session(), s.w.data.cQUERIES, true, true, true);
   ASSERT_TRUE(s.w.data.oQuery->lOK);
-  ZEV_ASSERT_OK(s.w.data.oQuery->SetOrder("IQUNAMQ"));
+  ZEV_ASSERT_OK(s.w.data.oQuery->setOrder("IQUNAMQ"));
 
   s.type(kCondition, "SUMOBG > 100");
   s.click(kSave);
@@ -237,11 +237,11 @@ TEST(SelectionPage, AWriteProtectedTableIsToldAndKeepsItsRows) {
 TEST(SelectionPage, APageWithAnotherNumberUsesTheOffsetIds) {
   Session s(false, 1000);
   for (int id : {3000, 3003, 3001, 3004, 3161, 3150, 3151, 3105, kActive})
-    EXPECT_NE(s.dlg->FindCtl(id), nullptr) << id;
-  EXPECT_EQ(s.dlg->FindCtl(kCondition), nullptr);
+    EXPECT_NE(s.dlg->findControl(id), nullptr) << id;
+  EXPECT_EQ(s.dlg->findControl(kCondition), nullptr);
   s.type(3003, "SUMOBG > 0");
-  EXPECT_TRUE(s.dlg->IsChecked(kActive));
-  s.click(AUSWERTUNG::kStart);
+  EXPECT_TRUE(s.dlg->isChecked(kActive));
+  s.click(EvaluationDialog::kStart);
   EXPECT_EQ(s.dlg->selected, (std::vector<std::string>{"100001", "100002", "100004"}));
 }
 

@@ -14,11 +14,11 @@
 #include "base/ConfigStores.h"
 #include "base/StringUtil.h"
 #include "data/AppData.h"
+#include "framework/Application.h"
 #include "framework/DbViewRegistry.h"
+#include "framework/Dialog.h"
 #include "framework/DialogLayout.h"
 #include "framework/MemorySettingStore.h"
-#include "framework/QD_APP.h"
-#include "framework/QD_WDIALOG.h"
 #include "selection/SelectionPage.h"
 #include "support/Clerk.h"
 #include "support/NewDataSet.h"
@@ -55,7 +55,7 @@ class SelectionWorkplace {
     std::filesystem::create_directories(program());
     copyTemplateDataSet(dataDir());
     signOnClerk(data, program(), dataDir(), program() / "temp");
-    EXPECT_TRUE(data.OpenDatabases());
+    EXPECT_TRUE(data.openDatabases());
     for (const auto& m : members) addMember(m);
     data.lDBFNTXAX = serverMode;
     EXPECT_TRUE(data.oMitglieder->area()->goTop().isOk());
@@ -69,7 +69,7 @@ class SelectionWorkplace {
       if (v.empty()) return Status::ok();
       return a.putDecimal(field, *Decimal::parse(v));
     };
-    ASSERT_TRUE(data.oMitglieder->AppendRecord([&](xbase::WorkArea& a) -> Status {
+    ASSERT_TRUE(data.oMitglieder->appendRecord([&](xbase::WorkArea& a) -> Status {
       ZEV_RETURN_IF_ERROR(a.putText("MITGNR", m.mitgnr));
       ZEV_RETURN_IF_ERROR(a.putText("NAME", m.name));
       if (!m.endem.empty()) ZEV_RETURN_IF_ERROR(a.putDate("ENDEM", *Date::parseGerman(m.endem, 2026)));
@@ -78,13 +78,13 @@ class SelectionWorkplace {
       return amount(a, "OMAHNG", m.omahng);
     }));
     if (!m.oprm1.empty()) {
-      ASSERT_TRUE(data.oMiRecht->AppendRecord([&](xbase::WorkArea& a) -> Status {
+      ASSERT_TRUE(data.oMiRecht->appendRecord([&](xbase::WorkArea& a) -> Status {
         ZEV_RETURN_IF_ERROR(a.putText("MITGNR", m.mitgnr));
         return amount(a, "OPRM1", m.oprm1);
       }));
     }
     if (!m.name2.empty()) {
-      ASSERT_TRUE(data.oMiPers2->AppendRecord([&](xbase::WorkArea& a) -> Status {
+      ASSERT_TRUE(data.oMiPers2->appendRecord([&](xbase::WorkArea& a) -> Status {
         ZEV_RETURN_IF_ERROR(a.putText("MITGNR", m.mitgnr));
         return a.putText("NAME2", m.name2);
       }));
@@ -97,37 +97,37 @@ class SelectionWorkplace {
   ConfigStores config{platform, program(), dataDir(), program() / "user.ini"};
   data::AppData data{platform, config, nullptr, ui};
   fw::MemorySettingStore settings;
-  fw::QD_APP app{platform, ui, settings};
+  fw::Application app{platform, ui, settings};
   fw::DbViewRegistry views = fw::DbViewRegistry::withStandardTypes();
 };
 
 // An evaluation dialog as a clerk sees it: a page of its own, the
 // "Selektion" page, and "Start", which runs over the selected members.
-class AUSWERTUNG : public fw::QD_WDIALOG {
+class EvaluationDialog : public fw::Dialog {
  public:
   static constexpr int kStart = 1201;
 
-  AUSWERTUNG(fw::QD_APP& app, data::AppData& data, const fw::DbViewRegistry& views, int offset = 0)
-      : QD_WDIALOG(app, "AUSWERTUNG"), selection(*this, {.data = data, .views = &views, .ids = {offset}}) {
-    SetCaptionText("Auswertung");
+  EvaluationDialog(fw::Application& app, data::AppData& data, const fw::DbViewRegistry& views, int offset = 0)
+      : Dialog(app, "AUSWERTUNG"), selection(*this, {.data = data, .views = &views, .ids = {offset}}) {
+    setCaptionText("Auswertung");
   }
 
-  void Declare(fw::DialogLayout& d) override {
+  void declare(fw::DialogLayout& d) override {
     d.page(1000, "Auswertung").row().edit(1101, "Titel", 30).button(kStart, "Start");
-    selection.Declare(d);
+    selection.declare(d);
     d.buttons().button(fw::IDOK, "OK", true).button(fw::IDCANCEL, "Abbrechen");
   }
-  void OnInitDialog() override {
-    selection.OnInitDialog();
-    QD_WDIALOG::OnInitDialog();
+  void onInitDialog() override {
+    selection.onInitDialog();
+    Dialog::onInitDialog();
   }
-  void OnCommand(int id, int notifyCode) override {
-    if (selection.OnCommand(id, notifyCode)) return;
+  void onCommand(int id, int notifyCode) override {
+    if (selection.onCommand(id, notifyCode)) return;
     if (id == kStart && notifyCode == fw::BN_CLICKED) {
       run();
       return;
     }
-    QD_WDIALOG::OnCommand(id, notifyCode);
+    Dialog::onCommand(id, notifyCode);
   }
 
   selection::SelectionPage selection;
@@ -139,10 +139,10 @@ class AUSWERTUNG : public fw::QD_WDIALOG {
   void run() {
     selected.clear();
     started = false;
-    auto sel = selection.Prepare();
+    auto sel = selection.prepare();
     if (!sel) return;
     started = true;
-    Status s = (*sel)->ForEachSelected([this](xbase::WorkArea& member) -> zev::Result<bool> {
+    Status s = (*sel)->forEachSelected([this](xbase::WorkArea& member) -> zev::Result<bool> {
       selected.push_back(std::string(trimRight(member.getText("MITGNR").valueOr("?"))));
       return true;
     });

@@ -28,12 +28,12 @@ inline common::AppFacts clerkFacts() {
 inline void signOnClerk(data::AppData& app, const std::filesystem::path& programDir,
                         const std::filesystem::path& dataDir, const std::filesystem::path& workDir,
                         const std::string& user = "mueller", const std::string& sb = "MU") {
-  app.SetDirectories(programDir.string(), dataDir.string());
+  app.setDirectories(programDir.string(), dataDir.string());
   app.cVnr = "12";
   app.cUserid = user;
   app.cSb = sb;
   app.cDirTemp = workDir.string() + "/";
-  app.AssignTableNames();
+  app.assignTableNames();
 }
 
 }  // namespace zev::test

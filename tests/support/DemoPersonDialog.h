@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "framework/QD_APP.h"
-#include "framework/QD_EDITDLG.h"
-#include "framework/QD_MEMOEDIT.h"
+#include "framework/Application.h"
+#include "framework/EditDialog.h"
+#include "framework/MemoField.h"
 #include "framework/StructRecord.h"
 
 namespace zev::test {
@@ -30,7 +30,7 @@ struct Person {
   std::string sachb = "MK";
 };
 
-class PERSON_DEMO : public fw::QD_EDITDLG {
+class DemoPersonDialog : public fw::EditDialog {
  public:
   enum Id {
     kPageData = 1000,
@@ -41,7 +41,7 @@ class PERSON_DEMO : public fw::QD_EDITDLG {
     kEdit = 11,
   };
 
-  PERSON_DEMO(fw::QD_APP& app, Person& person) : QD_EDITDLG(app, "PERSON_DEMO"), record_(person, "PERSON") {
+  DemoPersonDialog(fw::Application& app, Person& person) : EditDialog(app, "PERSON_DEMO"), record_(person, "PERSON") {
     record_.text("ANREDE", 8, &Person::anrede)
         .text("TITEL", 10, &Person::titel)
         .text("VNAME", 20, &Person::vorname)
@@ -56,12 +56,12 @@ class PERSON_DEMO : public fw::QD_EDITDLG {
         .text("ZAHLWEISE", 10, &Person::zahlweise)
         .logical("NEWSLETTR", &Person::newsletter)
         .memo("NOTIZ", &Person::notiz);
-    SetRecordSource(&record_);
-    SetCaptionText("Mitglied (Beispiel)");
+    setRecordSource(&record_);
+    setCaptionText("Mitglied (Beispiel)");
     person_ = &person;
   }
 
-  void Declare(fw::DialogLayout& d) override {
+  void declare(fw::DialogLayout& d) override {
     auto& data = d.page(kPageData, "Mitglied");
     auto& name = data.group(kGroupName, "Name");
     name.row().combo(kAnrede, "Anrede", 8, {"Herr", "Frau", "Firma"}).edit(kTitel, "Titel", 10);
@@ -81,49 +81,49 @@ class PERSON_DEMO : public fw::QD_EDITDLG {
     d.buttons().button(kEdit, "Ändern").button(fw::IDOK, "OK", true).button(fw::IDCANCEL, "Abbrechen");
   }
 
-  void OnInitDialog() override {
+  void onInitDialog() override {
     for (auto [id, field] : {std::pair{kAnrede, "ANREDE"}, {kTitel, "TITEL"}, {kVorname, "VNAME"}, {kName, "NAME"},
                              {kGebdat, "GEBDAT"}, {kStrasse, "STRASSE"}, {kPlz, "PLZ"}, {kOrt, "ORT"},
                              {kEmail, "EMAILADR"}, {kEintritt, "AUFNDAT"}, {kBeitrag, "BEITRAG"},
                              {kZahlweise, "ZAHLWEISE"}, {kNewsletter, "NEWSLETTR"}, {kNotiz, "NOTIZ"}})
-      Bind(id, field);
+      bind(id, field);
     // The clerk stamp: display only, grey.
-    AddControl(kStamp, nullptr, [this](int64_t) { return fw::Value("SB: " + person_->sachb); }, nullptr,
+    addControl(kStamp, nullptr, [this](int64_t) { return fw::Value("SB: " + person_->sachb); }, nullptr,
                fw::kNeverEditable);
-    SetTextColour(kStamp, fw::kGrey);
-    Ctl(kNotiz).memo->_Set_nLineCountHandle(kLine);
-    Ctl(kNotiz).memo->_Set_nColCountHandle(kColumn);
-    AddControl(kEdit, fw::kEditWhileViewing);
-    QD_EDITDLG::OnInitDialog();
+    setTextColour(kStamp, fw::kGrey);
+    control(kNotiz).memo->setLineCounter(kLine);
+    control(kNotiz).memo->setColumnCounter(kColumn);
+    addControl(kEdit, fw::kEditWhileViewing);
+    EditDialog::onInitDialog();
   }
 
   // Its own rule before the framework saves.
-  bool BeforeAction(int code, int64_t) override {
-    if ((code == fw::USR_SAVE || code == fw::USR_SAVE_OK) && lEdit() && GetText(kName).empty()) {
+  bool beforeAction(int code, int64_t) override {
+    if ((code == fw::USR_SAVE || code == fw::USR_SAVE_OK) && isEditing() && getText(kName).empty()) {
       ui().messageBox({"Hinweis", "Namensangabe fehlt.", fw::Buttons::Ok, MessageIcon::Exclamation, 0});
-      SetFocus(kName);
+      setFocus(kName);
       return false;
     }
     return true;
   }
 
-  void OnCommand(int id, int notifyCode) override {
+  void onCommand(int id, int notifyCode) override {
     if (notifyCode == fw::BN_CLICKED) {
       switch (id) {
         case kEdit:
-          app().PostMessage(hwnd(), fw::WM_DLGACTION, fw::USR_EDIT, 0);
+          app().postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_EDIT, 0);
           return;
         case fw::IDOK:
-          app().PostMessage(hwnd(), fw::WM_DLGACTION, fw::USR_SAVE, fw::kCloseAfter);
+          app().postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_SAVE, fw::kCloseAfter);
           return;
         case fw::IDCANCEL:
-          app().PostMessage(hwnd(), fw::WM_DLGACTION, fw::USR_CANCEL, fw::kCloseAfter);
+          app().postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_CANCEL, fw::kCloseAfter);
           return;
         default:
           break;
       }
     }
-    QD_EDITDLG::OnCommand(id, notifyCode);
+    EditDialog::onCommand(id, notifyCode);
   }
 
  private:

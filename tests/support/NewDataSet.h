@@ -16,9 +16,9 @@
 #include <string>
 
 #include "base/Platform.h"
+#include "data/DataSession.h"
 #include "data/DataSetCreator.h"
 #include "data/DataSetSchema.h"
-#include "data/DataSession.h"
 #include "data/ReportLayoutCopy.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -58,7 +58,7 @@ inline const std::filesystem::path& templateDataSetMaster(const std::string& ver
     o.verein = verein;
     o.name = "Mieterverein Musterstadt e.V.";
     o.today = today;
-    auto r = creator.Create(master->path(), o);
+    auto r = creator.create(master->path(), o);
     EXPECT_TRUE(r.isOk()) << r.status().message();
     if (withLayouts) {
       auto layouts = data::copyReportLayouts(Platform::system(), deliveredTemplateFolder(), master->path());

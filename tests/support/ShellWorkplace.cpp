@@ -97,7 +97,7 @@ Workplace::Workplace(std::string u) : user(std::move(u)) {
 
 Workplace::~Workplace() { start_.reset(); }
 
-Startup::Outcome Workplace::Start(const std::string& param) {
+Startup::Outcome Workplace::start(const std::string& param) {
   app::StartOptions o;
   o.programDir = program();
   o.executable = program() / "zev4win";
@@ -107,33 +107,33 @@ Startup::Outcome Workplace::Start(const std::string& param) {
   o.passwordIterations = 1000;
   // The clerk types the password once; a prompt still open afterwards (a
   // wrong password) is cancelled.
-  o.promptDriver = [this, tried = std::make_shared<std::set<int>>()](app::PASSWDDLG& prompt) {
-    prompts.push_back(prompt.Caption());
+  o.promptDriver = [this, tried = std::make_shared<std::set<int>>()](app::PasswordPrompt& prompt) {
+    prompts.push_back(prompt.caption());
     bool first = tried->insert(prompt.hwnd()).second;
     if (first && promptHook) promptHook(prompt);
     if (password && first) {
-      prompt.UserSetText(app::PASSWDDLG::kPassword, *password);
-      prompt.UserClick(fw::IDOK);
+      prompt.userSetText(app::PasswordPrompt::kPassword, *password);
+      prompt.userClick(fw::IDOK);
     } else {
-      prompt.UserClick(fw::IDCANCEL);
+      prompt.userClick(fw::IDCANCEL);
     }
   };
   o.onApplication = onApplication;
   start_ = std::make_unique<Startup>(platform, ui, o);
-  return start_->Run();
+  return start_->run();
 }
 
 void Workplace::waitSeconds(int seconds) {
   for (int i = 0; i < seconds; ++i) {
     platform.advanceMillis(1000);
-    app().LocalExec(0, true);
+    app().localExec(0, true);
   }
 }
 
 bool Workplace::key(int vkey, bool alt, bool ctrl, bool shift) {
   platform.advanceMillis(1000);
-  bool swallowed = app().KeyDown(vkey, alt, ctrl, shift);
-  app().ProcessPosted();
+  bool swallowed = app().keyDown(vkey, alt, ctrl, shift);
+  app().processPosted();
   return swallowed;
 }
 

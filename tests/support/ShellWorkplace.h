@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "app/PASSWDDLG.h"
+#include "app/MainWindow.h"
+#include "app/PasswordPrompt.h"
 #include "app/Startup.h"
-#include "app/ZEVWAPP.h"
 #include "support/NewDataSet.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -54,9 +54,9 @@ class Workplace {
   // The titles of the prompts shown, one entry per idle turn of a prompt.
   std::vector<std::string> prompts;
   // Called once for every prompt before the clerk types (screenshots).
-  std::function<void(app::PASSWDDLG&)> promptHook;
+  std::function<void(app::PasswordPrompt&)> promptHook;
   // Called when the application object exists (the window layer).
-  std::function<void(app::ZEVWAPP&)> onApplication;
+  std::function<void(app::MainWindow&)> onApplication;
   ShellClock platform;
   ScriptedUi ui;
   TempDir dir{"zevshell"};
@@ -66,9 +66,9 @@ class Workplace {
   std::string user;
 
   // Starts the program; the start's outcome.
-  Startup::Outcome Start(const std::string& param = {});
-  Startup& start() { return *start_; }
-  app::ZEVWAPP& app() { return start_->App(); }
+  Startup::Outcome start(const std::string& param = {});
+  Startup& startup() { return *start_; }
+  app::MainWindow& app() { return start_->app(); }
   // Lets time pass second by second, delivering what becomes due.
   void waitSeconds(int seconds);
   // A key press as the keyboard hook delivers it, after enough time for the

@@ -2,7 +2,7 @@
 
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/SepaText.h"
 
 namespace zev::members {
@@ -17,7 +17,7 @@ constexpr const char* kKontoinhaber = ": kann Kontoinhaber nicht ändern !";
 // table; the caller's KeptPosition puts order and record back.
 bool seekMember(xbase::WorkArea& area, const std::string& mitgnr) {
   if (!area.setOrder(1).isOk()) return false;
-  return common::SeekMitgnr(area, mitgnr).valueOr(false);
+  return common::seekMemberNumber(area, mitgnr).valueOr(false);
 }
 }  // namespace
 
@@ -37,10 +37,10 @@ bool AddressPropagation::change(xbase::WorkArea& area, const std::string& table,
   return s.isOk();
 }
 
-void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newName) {
+void AddressPropagation::propagate(const Member& m, bool newAddress, bool newName) {
   if (newAddress) {
-    xbase::WorkArea& r = tables_.Rechtsch();
-    KeptPosition keep(r);
+    xbase::WorkArea& r = tables_.rechtsch();
+    data::KeptPosition keep(r);
     if (seekMember(r, m.mitgnr)) {
       Date end = r.getDate("ENDER").valueOr(Date());
       if ((end.isEmpty() || end >= today_) && ask("Soll Adressenänderung auch für den Rechtsschutz gelten ?")) {
@@ -56,8 +56,8 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
     }
   }
   if (newAddress) {
-    xbase::WorkArea& p = tables_.MiPerson();
-    KeptPosition keep(p);
+    xbase::WorkArea& p = tables_.miPerson();
+    data::KeptPosition keep(p);
     if (seekMember(p, m.mitgnr) && ask("Soll Adressenänderung auch für die 2.Person gelten ?"))
       change(p, "MIPERSON", kAdresse, [&](xbase::WorkArea& a) {
         (void)a.putText("STRASSE2", m.strasse);
@@ -67,8 +67,8 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
       });
   }
   if (newAddress && m.mb) {
-    xbase::WorkArea& b = tables_.MahnB();
-    KeptPosition keep(b);
+    xbase::WorkArea& b = tables_.mahnB();
+    data::KeptPosition keep(b);
     if (seekMember(b, m.mitgnr)) {
       // An application without a second respondent gets no address for
       // one: it would count as a respondent without a name.
@@ -89,18 +89,18 @@ void AddressPropagation::Propagate(const Member& m, bool newAddress, bool newNam
     }
   }
   if (newName) {
-    xbase::WorkArea& k = tables_.MitgBank();
-    KeptPosition keep(k);
+    xbase::WorkArea& k = tables_.mitgBank();
+    data::KeptPosition keep(k);
     if (seekMember(k, m.mitgnr) &&
         trimmed(k.getText("ZAHLRYMS").valueOr("")) != "0" &&
         ask("Soll Namensänderung auch für den Kontoinhaber (LS) gelten ?"))
       change(k, "MITGBANK", kKontoinhaber, [&](xbase::WorkArea& a) {
-        (void)a.putText("KTOINH", payments::ERSETZEUMLAUT(m.name + ", " + m.vname).substr(0, 40));
+        (void)a.putText("KTOINH", payments::replaceUmlauts(m.name + ", " + m.vname).substr(0, 40));
       });
   }
   if (newName && m.mb) {
-    xbase::WorkArea& b = tables_.MahnB();
-    KeptPosition keep(b);
+    xbase::WorkArea& b = tables_.mahnB();
+    data::KeptPosition keep(b);
     if (seekMember(b, m.mitgnr) &&
         ask("Soll Namensänderung auch für den 1.Antragsgegner (MB) gelten ?"))
       change(b, "MAHNB", kAdresse, [&](xbase::WorkArea& a) {

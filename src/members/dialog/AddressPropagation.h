@@ -28,7 +28,7 @@ class AddressPropagation {
   AddressPropagation(MemberTables& tables, Ui& ui, Date today, std::string cVnr)
       : tables_(tables), ui_(ui), today_(today), vnr_(std::move(cVnr)) {}
 
-  void Propagate(const Member& m, bool newAddress, bool newName);
+  void propagate(const Member& m, bool newAddress, bool newName);
 
   // UPD15 "J": the second person is the second respondent of a court
   // dunning application and moves with the member.

@@ -18,16 +18,16 @@ std::string yearOf(const Date& d) { return d.isEmpty() ? std::string() : std::to
 Money fieldMoney(const xbase::WorkArea& a, const char* f) { return a.getMoney(f).valueOr(Money()); }
 }  // namespace
 
-const char* CounterBooking::OpenField(int row) { return row >= 1 && row <= kRows ? kOpen[row - 1] : ""; }
+const char* CounterBooking::openField(int row) { return row >= 1 && row <= kRows ? kOpen[row - 1] : ""; }
 
-bool CounterBooking::InInsurance(int row) { return (row >= 10 && row <= 13) || row == 15; }
+bool CounterBooking::inInsurance(int row) { return (row >= 10 && row <= 13) || row == 15; }
 
-bool CounterBooking::InRange(int row, Money amount) {
+bool CounterBooking::inRange(int row, Money amount) {
   int64_t limit = row >= 10 ? 100000 : 1000000;  // cents
   return amount.cents() < limit && amount.cents() > -limit;
 }
 
-std::array<std::string, CounterBooking::kRows> CounterBooking::Captions(const std::array<Date, 5>& y,
+std::array<std::string, CounterBooking::kRows> CounterBooking::captions(const std::array<Date, 5>& y,
                                                                         const std::array<std::string, 5>& fees,
                                                                         bool nextYear, bool nextPremium) {
   std::array<std::string, kRows> c;
@@ -49,13 +49,13 @@ std::array<std::string, CounterBooking::kRows> CounterBooking::Captions(const st
   return c;
 }
 
-Money CounterBooking::Total(const Input& in) {
+Money CounterBooking::total(const Input& in) {
   Money t;
   for (const Row& r : in.rows) t += r.amount;
   return t;
 }
 
-int CounterBooking::Check(Ui& ui, const Input& in, const Context& ctx) {
+int CounterBooking::check(Ui& ui, const Input& in, const Context& ctx) {
   if (!ctx.zahlwegKnown) {
     ui.messageBox({texts::kHinweis, texts::kUnbekannterZahlweg, Buttons::Ok, MessageIcon::Exclamation, 0});
     return -1;
@@ -68,7 +68,7 @@ int CounterBooking::Check(Ui& ui, const Input& in, const Context& ctx) {
     }
   }
   for (int r = 1; r <= kRows; ++r) {
-    if (InRange(r, in.rows[static_cast<size_t>(r - 1)].amount)) continue;
+    if (inRange(r, in.rows[static_cast<size_t>(r - 1)].amount)) continue;
     ui.messageBox({texts::kHinweis, r >= 10 ? texts::kAusserhalbRsv : texts::kAusserhalb, Buttons::Ok,
                    MessageIcon::Exclamation, 0});
     return r;
@@ -83,14 +83,14 @@ int CounterBooking::Check(Ui& ui, const Input& in, const Context& ctx) {
   return 0;
 }
 
-Result<int> CounterBooking::Book(Ui& ui, const common::AppFacts& facts, xbase::WorkArea& member,
+Result<int> CounterBooking::book(Ui& ui, const common::AppFacts& facts, xbase::WorkArea& member,
                                  xbase::WorkArea* insurance, xbase::WorkArea& journal, const Input& in,
                                  const Context& ctx) {
   std::string mitgnr = member.getText("MITGNR").valueOr("");
   while (!mitgnr.empty() && mitgnr.back() == ' ') mitgnr.pop_back();
   bool premiums = false;
   for (int r = 1; r <= kRows; ++r)
-    if (InInsurance(r) && !in.rows[static_cast<size_t>(r - 1)].amount.isZero()) premiums = true;
+    if (inInsurance(r) && !in.rows[static_cast<size_t>(r - 1)].amount.isZero()) premiums = true;
   bool haveInsurance = insurance && !insurance->eof();
   if (premiums && !haveInsurance) {
     ui.messageBox({texts::kAbbruch, texts::kNichtGebucht, Buttons::Ok, MessageIcon::Stop, 0});
@@ -120,7 +120,7 @@ Result<int> CounterBooking::Book(Ui& ui, const common::AppFacts& facts, xbase::W
     if (row.amount.isZero()) continue;
     char kind[12];
     std::snprintf(kind, sizeof kind, "%02d", r);
-    auto rec = common::BUCHEN(ui, facts, journal, mitgnr, kind, -row.amount, in.budat, row.text, options);
+    auto rec = common::bookToJournal(ui, facts, journal, mitgnr, kind, -row.amount, in.budat, row.text, options);
     if (!rec) {
       takeBack();
       if (premiums) (void)insurance->unlockRecord(insurance->recNo());
@@ -133,8 +133,8 @@ Result<int> CounterBooking::Book(Ui& ui, const common::AppFacts& facts, xbase::W
   for (int r = 1; r <= kRows; ++r) {
     const Row& row = in.rows[static_cast<size_t>(r - 1)];
     if (row.amount.isZero()) continue;
-    xbase::WorkArea& a = InInsurance(r) ? *insurance : member;
-    Status s = a.putMoney(OpenField(r), fieldMoney(a, OpenField(r)) - row.amount);
+    xbase::WorkArea& a = inInsurance(r) ? *insurance : member;
+    Status s = a.putMoney(openField(r), fieldMoney(a, openField(r)) - row.amount);
     if (!s.isOk()) {
       (void)member.revert();
       if (premiums) (void)insurance->revert();
@@ -143,7 +143,7 @@ Result<int> CounterBooking::Book(Ui& ui, const common::AppFacts& facts, xbase::W
       return s;
     }
   }
-  if (ctx.clearDunning && Total(in) > Money()) {
+  if (ctx.clearDunning && total(in) > Money()) {
     (void)member.putText("RMONAT", "");
     (void)member.putMoney("MAHNBTRG", Money());
     (void)member.putLogical("MAHNEN", false);

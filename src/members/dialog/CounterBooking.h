@@ -5,7 +5,7 @@
 // and reduces the open amount of the row in the member or insurance record.
 //
 //   CounterBooking::Input in{"B", today, rows};
-//   if (CounterBooking::Check(ui, in, ctx) == 0) CounterBooking::Book(ui, facts, members, insurance, journal, in, ctx);
+//   if (CounterBooking::check(ui, in, ctx) == 0) CounterBooking::book(ui, facts, members, insurance, journal, in, ctx);
 #pragma once
 
 #include <array>
@@ -43,16 +43,16 @@ class CounterBooking {
 
   // The open-amount field a row reduces (rows 1..15) and whether it lives in
   // the insurance record RECHTSCH (rows 10 to 13 and 15).
-  static const char* OpenField(int row);
-  static bool InInsurance(int row);
+  static const char* openField(int row);
+  static bool inInsurance(int row);
   // Range of a row's amount: rows 1-9 below 10000, the premium rows below 1000.
-  static bool InRange(int row, Money amount);
+  static bool inRange(int row, Money amount);
 
   // The captions of the rows: "Beitrag " + year, the fee captions, the
   // premium years. years: [0] JH1 .. [3] JH4, [4] JH0; fees: admission,
   // dunning, fee 1, fee 2, special costs; rows 14 and 15 only with their
   // switches (empty caption otherwise).
-  static std::array<std::string, kRows> Captions(const std::array<Date, 5>& years,
+  static std::array<std::string, kRows> captions(const std::array<Date, 5>& years,
                                                  const std::array<std::string, 5>& fees, bool nextYear,
                                                  bool nextPremium);
 
@@ -60,7 +60,7 @@ class CounterBooking {
   // fails. Returns 0 when everything may be booked, the row (1..15) whose
   // entry is to be corrected, or -1 (the route or the date: the booking is
   // not done).
-  static int Check(Ui& ui, const Input& in, const Context& ctx);
+  static int check(Ui& ui, const Input& in, const Context& ctx);
 
   // Books: the member record (positioned and locked by the caller) and the
   // member's insurance record (positioned, or the area at its end; locked
@@ -68,12 +68,12 @@ class CounterBooking {
   // row. When a row cannot be appended, the rows appended so far are taken
   // back and no open amount is changed ("Beträge wurden nicht gebucht.").
   // Returns the number of journal rows written.
-  static Result<int> Book(Ui& ui, const common::AppFacts& facts, xbase::WorkArea& member,
+  static Result<int> book(Ui& ui, const common::AppFacts& facts, xbase::WorkArea& member,
                           xbase::WorkArea* insurance, xbase::WorkArea& journal, const Input& in,
                           const Context& ctx);
 
   // The sum of the entered amounts.
-  static Money Total(const Input& in);
+  static Money total(const Input& in);
 };
 
 }  // namespace zev::members

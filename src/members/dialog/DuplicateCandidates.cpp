@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "members/KeptPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::members {
 
@@ -23,9 +23,9 @@ bool sameText(std::string_view a, std::string_view b) { return toUpperAscii(trim
 
 }  // namespace
 
-std::optional<std::string> DuplicateCandidates::SameMember(xbase::WorkArea& mitglied, std::string_view name,
+std::optional<std::string> DuplicateCandidates::sameMember(xbase::WorkArea& mitglied, std::string_view name,
                                                            std::string_view vname, Date gebdat) {
-  KeptPosition keep(mitglied);
+  data::KeptPosition keep(mitglied);
   if (!mitglied.setOrder("IMITGNAM").isOk()) return std::nullopt;
   std::string key = padded(name, 30) + padded(vname, 25) + gebdat.toDtos();
   auto found = mitglied.seek(xbase::SeekKey::ofText(key));
@@ -33,10 +33,10 @@ std::optional<std::string> DuplicateCandidates::SameMember(xbase::WorkArea& mitg
   return text(mitglied, "MITGNR");
 }
 
-std::optional<std::string> DuplicateCandidates::SameSecondPerson(xbase::WorkArea& miperson, std::string_view name,
+std::optional<std::string> DuplicateCandidates::sameSecondPerson(xbase::WorkArea& miperson, std::string_view name,
                                                                  std::string_view vname, Date gebdat) {
   if (trimmed(name).empty()) return std::nullopt;
-  KeptPosition keep(miperson);
+  data::KeptPosition keep(miperson);
   std::string want = std::string(trimmed(name)).substr(0, 25);
   if (!miperson.goTop().isOk()) return std::nullopt;
   while (!miperson.eof()) {
@@ -48,12 +48,12 @@ std::optional<std::string> DuplicateCandidates::SameSecondPerson(xbase::WorkArea
   return std::nullopt;
 }
 
-std::vector<std::string> DuplicateCandidates::FormerMemberNotes(xbase::WorkArea& mitgverw, std::string_view name,
+std::vector<std::string> DuplicateCandidates::formerMemberNotes(xbase::WorkArea& mitgverw, std::string_view name,
                                                                 Date gebdat) {
   std::vector<std::string> lines;
   if (trimmed(name).empty() || gebdat.isEmpty()) return lines;
   if (mitgverw.fieldIndex("GEBDAT") < 0 || mitgverw.fieldIndex("NAME") < 0) return lines;
-  KeptPosition keep(mitgverw);
+  data::KeptPosition keep(mitgverw);
   if (!mitgverw.goTop().isOk()) return lines;
   while (!mitgverw.eof()) {
     if (sameText(text(mitgverw, "NAME"), name) && mitgverw.getDate("GEBDAT").valueOr(Date()) == gebdat) {

@@ -19,15 +19,15 @@ class DuplicateCandidates {
  public:
   // The number of a member with this name, first name and birth date
   // (exact seek of NAME (30) + VNAME (25) + birth date in order 2).
-  static std::optional<std::string> SameMember(xbase::WorkArea& mitglied, std::string_view name,
+  static std::optional<std::string> sameMember(xbase::WorkArea& mitglied, std::string_view name,
                                                std::string_view vname, Date gebdat);
   // The member number of a second person with the same name (first 25
   // characters), first name and birth date.
-  static std::optional<std::string> SameSecondPerson(xbase::WorkArea& miperson, std::string_view name,
+  static std::optional<std::string> sameSecondPerson(xbase::WorkArea& miperson, std::string_view name,
                                                      std::string_view vname, Date gebdat);
   // "<number> - <name>, <first name>" of every note on a person with this
   // surname and birth date.
-  static std::vector<std::string> FormerMemberNotes(xbase::WorkArea& mitgverw, std::string_view name, Date gebdat);
+  static std::vector<std::string> formerMemberNotes(xbase::WorkArea& mitgverw, std::string_view name, Date gebdat);
 };
 
 }  // namespace zev::members

@@ -11,7 +11,7 @@
 namespace zev::members {
 
 namespace frs {
-// Index into aFRS (0-based).
+// Index into saveCheckTexts (0-based).
 enum Id {
   kNummerFehlt,         // new member without number
   kNummerVorhanden,     // the number is taken
@@ -32,7 +32,7 @@ enum Id {
 };
 }  // namespace frs
 
-inline const std::array<std::string, frs::kCount>& aFRS() {
+inline const std::array<std::string, frs::kCount>& saveCheckTexts() {
   static const std::array<std::string, frs::kCount> texts = {
       "Mitglieds-Nr. fehlt.",
       "Mitgl.-Nr. >%s< bereits gespeichert.",
@@ -53,9 +53,10 @@ inline const std::array<std::string, frs::kCount>& aFRS() {
   return texts;
 }
 
-// A message of aFRS with its one placeholder ("%s") filled.
-inline std::string FRS(frs::Id id, std::string_view value = {}) {
-  std::string t = aFRS()[id];
+// A message of saveCheckTexts with its one placeholder ("%s") filled.
+// Routine FRS.
+inline std::string saveCheckText(frs::Id id, std::string_view value = {}) {
+  std::string t = saveCheckTexts()[id];
   if (auto p = t.find("%s"); p != std::string::npos) t.replace(p, 2, value);
   return t;
 }
@@ -68,34 +69,34 @@ inline constexpr const char* kAbbruch = "Abbruch";
 inline constexpr const char* kHinweis2P = "Hinweis 2.P";
 inline constexpr const char* kHinweisEhemalige = "Hinweis auf ehemalige Mitglieder";
 // Search and navigation.
-inline std::string NichtGefunden(std::string_view s) { return "Suchbegriff >" + std::string(s) + "< nicht gefunden!"; }
-inline std::string BereitsGeloescht(std::string_view n) { return "Mitglied >" + std::string(n) + "< bereits gelöscht !!! "; }
+inline std::string notFound(std::string_view s) { return "Suchbegriff >" + std::string(s) + "< nicht gefunden!"; }
+inline std::string alreadyDeleted(std::string_view n) { return "Mitglied >" + std::string(n) + "< bereits gelöscht !!! "; }
 // Number proposal.
-inline std::string NummerGespeichert(std::string_view n) { return "Mitglieds-Nr. " + std::string(n) + " bereits gespeichert."; }
-inline std::string KeinNummernkreis(std::string_view n) {
+inline std::string numberTaken(std::string_view n) { return "Mitglieds-Nr. " + std::string(n) + " bereits gespeichert."; }
+inline std::string numberRangeFull(std::string_view n) {
   return "Für Nummernkreis >" + std::string(n) + "< ist keine \r\nhöhere Mitglieds-Nr. mehr möglich.";
 }
 // Dues.
 inline constexpr const char* kAufnahmeNaechstesJahr = "Aufnahme nächstes Jahr mit Aufnahmegebühr ?";
 inline constexpr const char* kMehrAls4Jahre =
     "Beitragsbeginn liegt mehr als 4 Jahre zurück. \r\nEs werden max. 4 Jahre berücksichtigt (sonst F7 benutzen) !";
-inline std::string KeinBeitrag(std::string_view k) { return "Zur Beitragsklasse " + std::string(k) + " kein Beitrag gefunden!"; }
-inline std::string VorGueltigkeit(std::string_view k) {
+inline std::string noDuesForClass(std::string_view k) { return "Zur Beitragsklasse " + std::string(k) + " kein Beitrag gefunden!"; }
+inline std::string beforeClassValidity(std::string_view k) {
   return ">Beitrag gültig ab< ist kleiner als \r\nGültigkeitsbeginn von Beitragsklasse " + std::string(k);
 }
 inline constexpr const char* kJournalFehlt = "Journaleinträge fehlen !";
 // The free-amount class "X ".
 inline constexpr const char* kKlasseXTitel = "Beitragsklasse X";
 inline constexpr const char* kNegativerBeitrag = "Negativer Jahresbeitrag nicht erlaubt.";
-inline std::string KlasseXWert(std::string_view amount) {
+inline std::string classXAmount(std::string_view amount) {
   return "Beitragsklasse X erhält den Wert " + std::string(amount) + " .\r\nEventuelle Sollstellungen bitte manuell buchen.";
 }
 inline constexpr const char* kAufnahmedatumFehlt = "Aufnahmedatum fehlt";
 // Association "48": the class from the numbers of houses and flats.
-inline std::string Kurzmitgliedschaft(std::string_view k) {
+inline std::string shortMembership(std::string_view k) {
   return "Beitragsklasse >" + std::string(k) + "< entspricht Kurzmitgliedschaft";
 }
-inline std::string KlasseNeuAnlegen(std::string_view text, std::string_view amount) {
+inline std::string createClassQuestion(std::string_view text, std::string_view amount) {
   return "Keine Beitragsklasse für >" + std::string(text) + "< vorhanden!\r\nNeu anlegen? Jahresbeitrag ist:" +
          std::string(amount) + " ";
 }
@@ -105,15 +106,15 @@ inline constexpr const char* kKlasseNichtAngelegt = "Beitragsklasse konnte nicht
 inline constexpr const char* kInkonsistent = "Datensatz inkonsistent";
 inline constexpr const char* kInkonsistentNichtGespeichert = "Datensatz inkonsistent, wird nicht gespeichert.";
 // End of membership.
-inline std::string Gutschrift(std::string_view n, std::string_view amount) {
+inline std::string creditNote(std::string_view n, std::string_view amount) {
   return "Mitglied: " + std::string(n) + " erhält eine Gutschrift von " + std::string(amount) + " €";
 }
 inline constexpr const char* kBuchungshinweis = "Buchungshinweis";
 inline constexpr const char* kBeendigungAufheben = "Beendigung der Mitgliedschaft aufheben?";
-inline std::string Beitragssoll(std::string_view n, std::string_view amount) {
+inline std::string duesCharge(std::string_view n, std::string_view amount) {
   return "Mitglied: " + std::string(n) + " erhält ein Beitragssoll von " + std::string(amount) + " ";
 }
-inline std::string BeitragsfreiGestellt(std::string_view n) {
+inline std::string madeExempt(std::string_view n) {
   return "Da keine Sollstellung erfolgt, wird das Mitglied: " + std::string(n) + " beitragsfrei gestellt.";
 }
 // Booking page.

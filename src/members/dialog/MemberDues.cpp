@@ -4,7 +4,7 @@
 
 namespace zev::members {
 
-Date MemberDues::ProposeStart(Date aufnahme, int posbtgab) {
+Date MemberDues::proposeStart(Date aufnahme, int posbtgab) {
   if (aufnahme.isEmpty()) return {};
   int y = aufnahme.year(), m = aufnahme.month();
   switch (posbtgab) {
@@ -22,13 +22,13 @@ Money MemberDues::monthsOf(const payments::DuesRates& klasse, int year, int from
   for (int m = fromMonth; m <= toMonth; ++m) {
     Date at = Date::fromYmd(year, m, 1);
     if (!start.isEmpty() && at < start) at = start;
-    sum += klasse.AmountAt(at).value_or(Money()).cents();
+    sum += klasse.amountAt(at).value_or(Money()).cents();
   }
   int64_t cents = sum >= 0 ? (sum + 6) / 12 : -((-sum + 6) / 12);
   return Money::fromCents(cents);
 }
 
-MemberDues::NewMember MemberDues::ForNewMember(const payments::DuesRates& klasse, const Fees& fees,
+MemberDues::NewMember MemberDues::forNewMember(const payments::DuesRates& klasse, const Fees& fees,
                                                const Years& years, Date btgab, Date endem, bool kurz) {
   NewMember r;
   r.aBeitrag[4] = fees.aufnahme;
@@ -43,19 +43,19 @@ MemberDues::NewMember MemberDues::ForNewMember(const payments::DuesRates& klasse
     if (years[static_cast<size_t>(i)].isEmpty()) continue;
     int y = years[static_cast<size_t>(i)].year();
     if (y < startYear) break;
-    r.aBeitrag[static_cast<size_t>(i)] = klasse.AmountAt(Date::fromYmd(y, 12, 31)).value_or(Money());
+    r.aBeitrag[static_cast<size_t>(i)] = klasse.amountAt(Date::fromYmd(y, 12, 31)).value_or(Money());
     if (!endem.isEmpty() && endem.year() < y) continue;  // ended before this year
     int from = y == startYear ? btgab.month() : 1;
     int to = !endem.isEmpty() && endem.year() == y ? endem.month() : 12;
     Money debit;
-    if (kurz && y == startYear) debit = klasse.AmountAt(btgab).value_or(Money());
+    if (kurz && y == startYear) debit = klasse.amountAt(btgab).value_or(Money());
     else if (to >= from) debit = monthsOf(klasse, y, from, to, y == startYear ? btgab : Date());
     r.aSollBeitrag[static_cast<size_t>(i)] = debit;
   }
   return r;
 }
 
-Money MemberDues::ClassXDebit(Money yearly, Date currentYear, Date btgab, Date endem) {
+Money MemberDues::classXDebit(Money yearly, Date currentYear, Date btgab, Date endem) {
   if (currentYear.isEmpty() || btgab.isEmpty()) return {};
   int year = currentYear.year();
   if (btgab.year() > year || (!endem.isEmpty() && endem.year() < year)) return {};
@@ -66,7 +66,7 @@ Money MemberDues::ClassXDebit(Money yearly, Date currentYear, Date btgab, Date e
   return Money::fromCents(sum >= 0 ? (sum + 6) / 12 : -((-sum + 6) / 12));
 }
 
-Money MemberDues::EndCredit(const Yearly& yearly, const Years& years, Date oldEnd, Date newEnd) {
+Money MemberDues::endCredit(const Yearly& yearly, const Years& years, Date oldEnd, Date newEnd) {
   if (newEnd == oldEnd || newEnd.isEmpty() || years[0].isEmpty()) return {};
   if (newEnd.year() > years[0].year()) return {};
   int64_t cents = 0;
@@ -91,7 +91,7 @@ Money MemberDues::EndCredit(const Yearly& yearly, const Years& years, Date oldEn
   return Money::fromCents(cents);
 }
 
-std::vector<MemberDues::CreditRow> MemberDues::SplitCredit(Money credit, const Open& open, const Years& years,
+std::vector<MemberDues::CreditRow> MemberDues::splitCredit(Money credit, const Open& open, const Years& years,
                                                             const std::string& currentText) {
   std::vector<CreditRow> rows;
   if (credit <= Money()) return rows;

@@ -4,7 +4,7 @@
 // rates and the accounting years; the dialog asks and books.
 //
 //   MemberDues::Years years{app.aZevJahre};
-//   auto dues = MemberDues::ForNewMember(rates, fees, years, btgab, endem, false);
+//   auto dues = MemberDues::forNewMember(rates, fees, years, btgab, endem, false);
 //   dues.aSollBeitrag[0]   // the debit of the current year
 #pragma once
 
@@ -43,7 +43,7 @@ class MemberDues {
   // The dues start proposed for an admission date by the setting POSBTGAB:
   // 0 the first of the month, 1 the quarter start, 2 the half-year start,
   // 3 the first of the year, other values the admission date itself.
-  static Date ProposeStart(Date aufnahme, int posbtgab);
+  static Date proposeStart(Date aufnahme, int posbtgab);
 
   // The debit of a new member: for each accounting year from the current
   // one back to the dues-start year the yearly amount valid in it; the
@@ -51,7 +51,7 @@ class MemberDues {
   // old rate), a year in which the membership ends up to its end month, a
   // year after the end nothing; the short-membership class pays the whole
   // yearly amount. The admission fee is debited in full.
-  static NewMember ForNewMember(const payments::DuesRates& klasse, const Fees& fees, const Years& years, Date btgab,
+  static NewMember forNewMember(const payments::DuesRates& klasse, const Fees& fees, const Years& years, Date btgab,
                                 Date endem, bool kurzmitgliedschaft);
 
   // The current-year debit of a new member of the free-amount class "X ":
@@ -60,7 +60,7 @@ class MemberDues {
   // membership when that lies in the current year, else to December.
   // Nothing when the dues start after the current year or the membership
   // ended before it.
-  static Money ClassXDebit(Money yearly, Date currentYear, Date btgab, Date endem);
+  static Money classXDebit(Money yearly, Date currentYear, Date btgab, Date endem);
 
   // The yearly amounts of the member record, current year first (BTRG,
   // BTRG1, BTRG2, BTRG3).
@@ -69,7 +69,7 @@ class MemberDues {
   // the new end the months after it (or the months between the new and an
   // earlier end), every accounting year after the end year in full. Nothing
   // when the end is unchanged or lies after the current accounting year.
-  static Money EndCredit(const Yearly& yearly, const Years& years, Date oldEnd, Date newEnd);
+  static Money endCredit(const Yearly& yearly, const Years& years, Date oldEnd, Date newEnd);
 
   // The open dues of the member record: current year, year -1, -2, -3.
   using Open = std::array<Money, 4>;
@@ -84,7 +84,7 @@ class MemberDues {
   // to its open amount; the remainder goes to the current year. Texts
   // "BEITRAGSKORREKTUR <year>", the current year's row "BEITRAGSKORREKTUR"
   // (or `currentText`).
-  static std::vector<CreditRow> SplitCredit(Money credit, const Open& open, const Years& years,
+  static std::vector<CreditRow> splitCredit(Money credit, const Open& open, const Years& years,
                                             const std::string& currentText = "BEITRAGSKORREKTUR");
 
  private:

@@ -5,24 +5,24 @@
 
 namespace zev::members {
 
-std::optional<ObjectCountClass> ObjectCountClass::From(int h, int w) {
+std::optional<ObjectCountClass> ObjectCountClass::from(int h, int w) {
   if (h < 0 || w < 0 || h > kMaxCount || w > kMaxCount || h + w == 0) return std::nullopt;
   ObjectCountClass c;
   c.klasse = std::string(1, static_cast<char>('A' + h)) + static_cast<char>('A' + w);
-  if (h > 0) c.text = common::STRZERO(h, 2) + "H";
-  if (w > 0) c.text += (c.text.empty() ? "" : " ") + common::STRZERO(w, 2) + "W";
+  if (h > 0) c.text = common::zeroPadded(h, 2) + "H";
+  if (w > 0) c.text += (c.text.empty() ? "" : " ") + common::zeroPadded(w, 2) + "W";
   int euros = h == 0 ? (w - 1) * 12 + 48 : (h - 1) * 16 + 64 + w * 12;
   c.amount = Money::fromCents(int64_t{euros} * 100);
   return c;
 }
 
-Result<bool> ObjectCountClass::Exists(xbase::WorkArea& beitrag, const std::string& klasse) {
-  auto rates = payments::DuesRates::Load(beitrag, 'B', klasse);
+Result<bool> ObjectCountClass::exists(xbase::WorkArea& beitrag, const std::string& klasse) {
+  auto rates = payments::DuesRates::load(beitrag, 'B', klasse);
   if (!rates) return rates.status();
   return !rates->empty();
 }
 
-Status ObjectCountClass::AppendTo(xbase::WorkArea& beitrag, Date from) const {
+Status ObjectCountClass::appendTo(xbase::WorkArea& beitrag, Date from) const {
   ZEV_RETURN_IF_ERROR(beitrag.appendBlank());
   uint32_t rec = beitrag.recNo();
   Status s = beitrag.putText("ART", "B");

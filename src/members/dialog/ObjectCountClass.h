@@ -27,12 +27,12 @@ class ObjectCountClass {
 
   // The class of h houses and w flats; nothing without any object or with
   // a count outside 0 .. kMaxCount.
-  static std::optional<ObjectCountClass> From(int houses, int flats);
+  static std::optional<ObjectCountClass> from(int houses, int flats);
 
   // Whether the dues table has rows "B" + class.
-  static Result<bool> Exists(xbase::WorkArea& beitrag, const std::string& klasse);
+  static Result<bool> exists(xbase::WorkArea& beitrag, const std::string& klasse);
   // Adds the row "B" + class valid from `from` with the amount and the text.
-  Status AppendTo(xbase::WorkArea& beitrag, Date from) const;
+  Status appendTo(xbase::WorkArea& beitrag, Date from) const;
 };
 
 }  // namespace zev::members

@@ -4,7 +4,7 @@
 
 namespace zev::members {
 
-void RecentMembers::Shown(const std::string& mitgnr, int64_t record, int64_t time) {
+void RecentMembers::shown(const std::string& mitgnr, int64_t record, int64_t time) {
   if (mitgnr.empty()) return;
   if (!steppedTo_.empty() && mitgnr == steppedTo_) return;  // shown by stepping back: the list stays
   steppedTo_.clear();
@@ -20,7 +20,7 @@ void RecentMembers::Shown(const std::string& mitgnr, int64_t record, int64_t tim
   pos_ = 0;
 }
 
-std::optional<RecentMembers::Entry> RecentMembers::Back() {
+std::optional<RecentMembers::Entry> RecentMembers::back() {
   if (pos_ + 1 >= entries_.size() || pos_ + 1 >= nMaxBack) return std::nullopt;
   ++pos_;
   steppedTo_ = entries_[pos_].mitgnr;

@@ -23,10 +23,10 @@ class RecentMembers {
   // A member was shown: an entry of the same number gets the new time, a
   // new one drops the oldest when five are held. The step position goes
   // back to the newest entry unless the member shown is the one stepped to.
-  void Shown(const std::string& mitgnr, int64_t record, int64_t time);
+  void shown(const std::string& mitgnr, int64_t record, int64_t time);
   // The next older entry than the one stepped to last; nullopt at the end.
-  std::optional<Entry> Back();
-  const std::vector<Entry>& Entries() const { return entries_; }
+  std::optional<Entry> back();
+  const std::vector<Entry>& entries() const { return entries_; }
 
  private:
   std::vector<Entry> entries_;  // newest first

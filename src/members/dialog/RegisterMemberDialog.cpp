@@ -1,14 +1,15 @@
 #include "members/dialog/RegisterMemberDialog.h"
 
-#include "app/ZEVWAPP.h"
-#include "members/dialog/DIALOG_11.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "members/dialog/MemberMasterDialog.h"
 
 namespace zev::members {
 
-void RegisterMemberDialog(app::ZEVWAPP& app) {
-  app.RegisterDialog(101, [](app::ZEVWAPP& a) -> fw::QD_WDIALOG* {
-    if (a.oAdr && a.ISOBJWINDOW(a.oAdr)) return a.Dialog(a.oAdr);
-    return a.Open<DIALOG_11>();
+void registerMemberDialog(app::MainWindow& app) {
+  app.registerDialog(app::cmd::kMemberMaster, [](app::MainWindow& a) -> fw::Dialog* {
+    if (a.oAdr && a.hasWindow(a.oAdr)) return a.dialog(a.oAdr);
+    return a.open<MemberMasterDialog>();
   });
 }
 

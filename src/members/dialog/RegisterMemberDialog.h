@@ -1,14 +1,14 @@
 // Makes the member master dialog reachable: command 101 "&Mitgliedsstamm"
-// of the main window opens DIALOG_11 (or brings the open one to the front;
+// of the main window opens MemberMasterDialog (or brings the open one to the front;
 // the main window keeps it in oAdr).
 #pragma once
 
 namespace zev::app {
-class ZEVWAPP;
+class MainWindow;
 }
 
 namespace zev::members {
 
-void RegisterMemberDialog(app::ZEVWAPP& app);
+void registerMemberDialog(app::MainWindow& app);
 
 }  // namespace zev::members

@@ -42,7 +42,7 @@ class Findings {
   }
 
   void charset(std::string_view value, const std::string& where) {
-    std::string bad = SEPAZEICHEN(value);
+    std::string bad = firstNonSepaChar(value);
     if (bad != " ") add("Unerlaubtes Zeichen >" + bad + "< " + where + ".");
   }
 
@@ -55,7 +55,7 @@ class Findings {
     }
     if (value.size() > kIdLength) add(n + " >" + std::string(value) + "< ist länger als 35 Zeichen.");
     if (value.find(' ') != std::string_view::npos) add(n + " >" + std::string(value) + "< enthält ein Leerzeichen.");
-    std::string bad = SEPAZEICHEN(value);
+    std::string bad = firstNonSepaChar(value);
     if (bad != " ") add("Unerlaubtes Zeichen >" + bad + "< in " + n + " >" + std::string(value) + "<.");
   }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "MemberDialogSession.h"
-#include "members/dialog/BEITRAG_X.h"
+#include "members/dialog/ClassXAmountDialog.h"
 
 namespace zev::test {
 
@@ -19,13 +19,13 @@ class MemberDialogAt : public ::testing::Test {
  protected:
   // Starts the program with the association number and the ZEVSTAM1 flags
   // given, and opens the member dialog.
-  void StartAs(const std::string& vnr, const std::vector<std::pair<std::string, std::string>>& flags = {}) {
+  void startAs(const std::string& vnr, const std::vector<std::pair<std::string, std::string>>& flags = {}) {
     if (!vnr.empty()) {
       setField(w.table("ZEVSTAM1"), "ZEVNR", vnr);
       setField(w.table("ZEVSTAM2"), "ZEVNR", vnr);
     }
     for (const auto& [field, value] : flags) setField(w.table("ZEVSTAM1"), field, value);
-    ASSERT_EQ(w.Start(), app::Startup::Outcome::Run);
+    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
     ASSERT_NE(clerk.open(w.app()), nullptr);
     dlg = clerk.dlg;
   }
@@ -37,24 +37,24 @@ class MemberDialogAt : public ::testing::Test {
     return rows.empty() ? TableRow{} : rows.front();
   }
   // The open class-X amount dialog, or nullptr.
-  members::BEITRAG_X* classXDialog() {
-    for (const auto& e : w.app().aDlgWnd())
-      if (e.name == "BEITRAG_X") return dynamic_cast<members::BEITRAG_X*>(w.app().Dialog(e.hwnd));
+  members::ClassXAmountDialog* classXDialog() {
+    for (const auto& e : w.app().dialogRegistry())
+      if (e.name == "BEITRAG_X") return dynamic_cast<members::ClassXAmountDialog*>(w.app().dialog(e.hwnd));
     return nullptr;
   }
   // Types the yearly amount into the class-X dialog and gives OK.
   void giveClassXAmount(const std::string& amount) {
-    members::BEITRAG_X* x = classXDialog();
+    members::ClassXAmountDialog* x = classXDialog();
     ASSERT_NE(x, nullptr) << "the class-X dialog is open";
-    x->UserFocus(members::BEITRAG_X::kBetrag);
-    x->UserSetText(members::BEITRAG_X::kBetrag, amount);
-    x->UserClick(fw::IDOK);
+    x->userFocus(members::ClassXAmountDialog::kBetrag);
+    x->userSetText(members::ClassXAmountDialog::kBetrag, amount);
+    x->userClick(fw::IDOK);
     clerk.deliver();
   }
 
   Workplace w;
   Clerk clerk{w.ui};
-  members::DIALOG_11* dlg = nullptr;
+  members::MemberMasterDialog* dlg = nullptr;
 };
 
 }  // namespace zev::test

@@ -6,19 +6,19 @@
 #include <cstring>
 #include <fstream>
 
-#include "MemberDialogFixture.h"
-#include "members/dialog/ObjectCountClass.h"
-#include "xbase/Environment.h"
 #include "framework/Messages.h"
+#include "MemberDialogFixture.h"
 #include "members/dialog/MemberDialogTexts.h"
+#include "members/dialog/ObjectCountClass.h"
 #include "support/FileText.h"
+#include "xbase/Environment.h"
 
 namespace zev::members {
 namespace {
 
 using test::Clerk;
 using test::rowsOf;
-using D = DIALOG_11;
+using D = MemberMasterDialog;
 using fw::Answer;
 
 class MemberRules : public test::MemberDialogAt {};
@@ -26,12 +26,12 @@ class MemberRules : public test::MemberDialogAt {};
 // --- The free-amount class "X" ----------------------------------------------------
 
 TEST_F(MemberRules, ANewClassXMemberIsChargedTheAmountGivenForTheMonthsLeft) {
-  StartAs("");
+  startAs("");
   clerk.newMember("1000001", "Xaver", "Xenia", "X");
   clerk.save();
   ASSERT_NE(classXDialog(), nullptr) << "saving opens the amount dialog first";
-  EXPECT_EQ(classXDialog()->cCaptionText(), "Beitragsklasse X");
-  EXPECT_FALSE(dlg->IsEnabled()) << "the member dialog waits for the amount";
+  EXPECT_EQ(classXDialog()->captionText(), "Beitragsklasse X");
+  EXPECT_FALSE(dlg->isEnabled()) << "the member dialog waits for the amount";
   EXPECT_TRUE(rowsOf(w.table("MITGLIED"), "1000001").empty()) << "nothing saved yet";
 
   w.ui.expectMessage(texts::kNegativerBeitrag);
@@ -40,7 +40,7 @@ TEST_F(MemberRules, ANewClassXMemberIsChargedTheAmountGivenForTheMonthsLeft) {
 
   giveClassXAmount("120,00");
   EXPECT_EQ(classXDialog(), nullptr);
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   test::TableRow m = member("1000001");
   EXPECT_EQ(m["BEITART"], "X");
   EXPECT_EQ(m["BTRG"], "120.00");
@@ -54,50 +54,50 @@ TEST_F(MemberRules, ANewClassXMemberIsChargedTheAmountGivenForTheMonthsLeft) {
 }
 
 TEST_F(MemberRules, AClassXMembershipEndingThisYearPaysUpToItsEnd) {
-  StartAs("");
+  startAs("");
   clerk.newMember("1000001", "Xaver", "Xenia", "X");
   clerk.type(D::kEndem, "30.06.2026");
   clerk.save();
   giveClassXAmount("120,00");
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000001")["OBTRG"], "40.00") << "120.00 / 12 x (6 - 3 + 1)";
 }
 
 TEST_F(MemberRules, CancellingTheClassXDialogKeepsTheNewMemberUnsaved) {
-  StartAs("");
+  startAs("");
   clerk.newMember("1000001", "Xaver", "Xenia", "X");
   clerk.save();
   ASSERT_NE(classXDialog(), nullptr);
-  classXDialog()->UserClick(fw::IDCANCEL);
+  classXDialog()->userClick(fw::IDCANCEL);
   clerk.deliver();
   EXPECT_EQ(classXDialog(), nullptr);
-  EXPECT_TRUE(dlg->IsEnabled());
-  EXPECT_EQ(dlg->cModus(), 'N') << "the entries stay to be saved again";
+  EXPECT_TRUE(dlg->isEnabled());
+  EXPECT_EQ(dlg->mode(), 'N') << "the entries stay to be saved again";
   EXPECT_TRUE(rowsOf(w.table("MITGLIED"), "1000001").empty());
   EXPECT_TRUE(journal("1000001").empty());
 }
 
 TEST_F(MemberRules, ChangingTheAmountOfAClassXMemberAsksAndBooksNothing) {
-  StartAs("");
+  startAs("");
   clerk.newMember("1000001", "Xaver", "Xenia", "X");
   clerk.save();
   giveClassXAmount("120,00");
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   struct Case {
     Answer answer;
     std::string btrg;
   } cases[] = {{Answer::No, "120.00"}, {Answer::Yes, "150.00"}};
   for (const auto& c : cases) {
     clerk.command(fw::USR_EDIT);
-    ASSERT_EQ(dlg->cModus(), 'E');
-    dlg->UserClick(D::kCmdKlasse);  // the class lookup of a class-X member
+    ASSERT_EQ(dlg->mode(), 'E');
+    dlg->userClick(D::kCmdKlasse);  // the class lookup of a class-X member
     clerk.deliver();
     ASSERT_NE(classXDialog(), nullptr);
-    EXPECT_EQ(std::string(trim(classXDialog()->GetText(BEITRAG_X::kBetrag))), "120,00");
-    w.ui.answer(c.answer, texts::KlasseXWert("150,00"));
+    EXPECT_EQ(std::string(trim(classXDialog()->getText(ClassXAmountDialog::kBetrag))), "120,00");
+    w.ui.answer(c.answer, texts::classXAmount("150,00"));
     giveClassXAmount("150,00");
     clerk.save();
-    ASSERT_EQ(dlg->cModus(), 'A');
+    ASSERT_EQ(dlg->mode(), 'A');
     EXPECT_EQ(member("1000001")["BTRG"], c.btrg);
     EXPECT_EQ(member("1000001")["OBTRG"], "100.00") << "debits are booked by hand";
     EXPECT_EQ(journal("1000001").size(), 2u);
@@ -107,7 +107,7 @@ TEST_F(MemberRules, ChangingTheAmountOfAClassXMemberAsksAndBooksNothing) {
 // --- Clearing an end date -----------------------------------------------------------
 
 TEST_F(MemberRules, ClearingTheEndOfAMemberDebitedThisYearTakesTheCreditBack) {
-  StartAs("");
+  startAs("");
   struct Case {
     Answer answer;
     char mode;
@@ -124,7 +124,7 @@ TEST_F(MemberRules, ClearingTheEndOfAMemberDebitedThisYearTakesTheCreditBack) {
     SCOPED_TRACE(nr);
     clerk.newMember(nr, "Ende", "Emil" + std::to_string(n));
     clerk.save();
-    ASSERT_EQ(dlg->cModus(), 'A');
+    ASSERT_EQ(dlg->mode(), 'A');
     clerk.command(fw::USR_EDIT);
     clerk.type(D::kEndem, "31.03.2026");
     clerk.save([&] { w.ui.answer(Answer::Yes, "Mitglied: " + nr + " erhält eine Gutschrift von 54,00 €"); });
@@ -132,8 +132,8 @@ TEST_F(MemberRules, ClearingTheEndOfAMemberDebitedThisYearTakesTheCreditBack) {
     clerk.command(fw::USR_EDIT);
     clerk.type(D::kEndem, "");
     clerk.save([&] { w.ui.answer(c.answer, "Mitglied: " + nr + " erhält ein Beitragssoll von 54,00 "); });
-    EXPECT_EQ(dlg->cModus(), c.mode);
-    if (dlg->cModus() != 'A') clerk.command(fw::USR_CANCEL);
+    EXPECT_EQ(dlg->mode(), c.mode);
+    if (dlg->mode() != 'A') clerk.command(fw::USR_CANCEL);
     test::TableRow m = member(nr);
     EXPECT_EQ(m["OBTRG"], c.obtrg);
     EXPECT_EQ(m["BTRG"], "72.00");
@@ -150,12 +150,12 @@ TEST_F(MemberRules, ClearingTheEndOfAMemberDebitedThisYearTakesTheCreditBack) {
 }
 
 TEST_F(MemberRules, ClearingTheEndOfAClassXMemberNotYetDebitedChargesItsOwnAmount) {
-  StartAs("");
+  startAs("");
   clerk.newMember("1000001", "Xaver", "Xenia", "X");
   clerk.type(D::kEndem, "31.03.2026");
   clerk.save();
   giveClassXAmount("96,00");
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000001")["OBTRG"], "8.00") << "96.00 / 12 x 1";
   test::setField(w.table("MITGLIED"), "JAHRW", "5", "MITGNR", "1000001");  // as after the year change
   clerk.command(fw::USR_EDIT);
@@ -164,7 +164,7 @@ TEST_F(MemberRules, ClearingTheEndOfAClassXMemberNotYetDebitedChargesItsOwnAmoun
     w.ui.answer(Answer::Yes, texts::kBeendigungAufheben);
     w.ui.answer(Answer::Yes, "Mitglied: 1000001 erhält ein Beitragssoll von 96,00 ");
   });
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000001")["OBTRG"], "104.00");
   EXPECT_EQ(member("1000001")["BTRG"], "96.00");
 }
@@ -182,29 +182,29 @@ TEST(ObjectCountClass, ClassTextAndAmountFollowFromTheCounts) {
       {1, 2, "BC", "01H 02W", 88}, {3, 10, "DK", "03H 10W", 216}, {25, 25, "ZZ", "25H 25W", 748},
   };
   for (const auto& c : cases) {
-    auto r = ObjectCountClass::From(c.h, c.w);
+    auto r = ObjectCountClass::from(c.h, c.w);
     ASSERT_TRUE(r) << c.h << "/" << c.w;
     EXPECT_EQ(r->klasse, c.klasse);
     EXPECT_EQ(r->text, c.text);
     EXPECT_EQ(r->amount, Money::fromCents(c.euros * 100)) << c.klasse;
   }
-  EXPECT_FALSE(ObjectCountClass::From(0, 0)) << "no objects: no class";
-  EXPECT_FALSE(ObjectCountClass::From(26, 1)) << "beyond the letter Z";
-  EXPECT_FALSE(ObjectCountClass::From(-1, 1));
+  EXPECT_FALSE(ObjectCountClass::from(0, 0)) << "no objects: no class";
+  EXPECT_FALSE(ObjectCountClass::from(26, 1)) << "beyond the letter Z";
+  EXPECT_FALSE(ObjectCountClass::from(-1, 1));
 }
 
 TEST_F(MemberRules, Association48ComputesAnEmptyClassFromHousesAndFlats) {
-  StartAs("48");
+  startAs("48");
   // A class not yet in the dues table: asked, No keeps the entries.
   clerk.newMember("1000001", "Haus", "Hanna", "");
   clerk.type(D::kHaeuser, "1");
   clerk.type(D::kWohnungen, "2");
-  std::string question = texts::KlasseNeuAnlegen("01H 02W", "88,00");
+  std::string question = texts::createClassQuestion("01H 02W", "88,00");
   clerk.save([&] { w.ui.answer(Answer::No, question); });
-  EXPECT_EQ(dlg->cModus(), 'N');
+  EXPECT_EQ(dlg->mode(), 'N');
   // Yes adds the class and the member is charged by it.
   clerk.save([&] { w.ui.answer(Answer::Yes, question); });
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   test::TableRow m = member("1000001");
   EXPECT_EQ(m["BEITART"], "BC");
   EXPECT_EQ(m["BTRG"], "88.00");
@@ -226,18 +226,18 @@ TEST_F(MemberRules, Association48ComputesAnEmptyClassFromHousesAndFlats) {
   clerk.type(D::kHaeuser, "1");
   clerk.type(D::kWohnungen, "2");
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000002")["BEITART"], "BC");
 }
 
 TEST_F(MemberRules, Association48RefusesTheShortMembershipClassAndImpossibleCounts) {
-  StartAs("48", {{"BKLKURZM", "AB"}});
+  startAs("48", {{"BKLKURZM", "AB"}});
   struct Case {
     const char* houses;
     const char* flats;
     std::string message;
   } cases[] = {
-      {"0", "1", texts::Kurzmitgliedschaft("AB")},
+      {"0", "1", texts::shortMembership("AB")},
       {"26", "1", texts::kAnzahlObjekte},
   };
   for (const auto& c : cases) {
@@ -245,20 +245,20 @@ TEST_F(MemberRules, Association48RefusesTheShortMembershipClassAndImpossibleCoun
     clerk.type(D::kHaeuser, c.houses);
     clerk.type(D::kWohnungen, c.flats);
     clerk.save([&] { w.ui.expectMessage(c.message); });
-    EXPECT_EQ(dlg->cModus(), 'N');
+    EXPECT_EQ(dlg->mode(), 'N');
     clerk.command(fw::USR_CANCEL);
   }
   EXPECT_TRUE(rowsOf(w.table("MITGLIED"), "1000001").empty());
 }
 
 TEST_F(MemberRules, Association48StartsTheDuesOfALateKMemberInJuly) {
-  StartAs("48");
+  startAs("48");
   w.platform.setToday(Date::fromYmd(2026, 8, 20));
   clerk.newMember("K000001", "Kurz", "Karl", "A");
   clerk.type(D::kAufndat, "20.08.2026");
   clerk.type(D::kBtgab, "01.08.2026");
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("K000001")["BTGAB"], "20260701");
   EXPECT_EQ(member("K000001")["OBTRG"], "36.00") << "72.00 / 12 x 6";
 }
@@ -279,7 +279,7 @@ TEST_F(MemberRules, ANewAddressReachesTheSecondRespondentWithUpd15) {
     SCOPED_TRACE(std::string(c.upd15) + "/" + c.nameg2);
     test::Workplace place;
     test::setField(place.table("ZEVSTAM1"), "UPD15", c.upd15);
-    ASSERT_EQ(place.Start(), app::Startup::Outcome::Run);
+    ASSERT_EQ(place.start(), app::Startup::Outcome::Run);
     Clerk at(place.ui);
     D* d = at.open(place.app());
     ASSERT_NE(d, nullptr);
@@ -291,7 +291,7 @@ TEST_F(MemberRules, ANewAddressReachesTheSecondRespondentWithUpd15) {
     at.command(fw::USR_EDIT);
     at.type(D::kStrasse, "Ringstraße 9");
     at.save([&] { place.ui.answer(Answer::Yes, "Soll Adressenänderung auch für die 2.Person gelten ?"); });
-    ASSERT_EQ(d->cModus(), 'A');
+    ASSERT_EQ(d->mode(), 'A');
     EXPECT_EQ(rowsOf(place.table("MIPERSON"), "1000001")[0]["STRASSE2"], "Ringstraße 9");
     auto mb = rowsOf(place.table("MAHNB"), "1000001");
     ASSERT_EQ(mb.size(), 1u);
@@ -336,24 +336,24 @@ void overwriteField(const std::filesystem::path& dbf, uint32_t record, const std
 std::string errorLog(const test::Workplace& w) { return test::fileText(w.program() / "Error.txt"); }
 
 TEST_F(MemberRules, Association40SavesNothingIntoARecordThatNoLongerHoldsTheMember) {
-  StartAs("40");
+  startAs("40");
   clerk.newMember("1000001", "Vierzig", "Vera");
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   clerk.command(fw::USR_EDIT);
-  ASSERT_EQ(dlg->cModus(), 'E');
+  ASSERT_EQ(dlg->mode(), 'E');
   clerk.type(D::kOrt, "Bonn");
   // A faulty program elsewhere writes a different number into the record
   // meanwhile, past the lock.
   overwriteField(w.table("MITGLIED"), 1, "MITGNR", "1000009");
   clerk.save([&] { w.ui.expectMessage(texts::kInkonsistentNichtGespeichert); });
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000009")["ORT"], "Köln") << "nothing written";
   EXPECT_NE(errorLog(w).find(texts::kInkonsistent), std::string::npos);
 }
 
 TEST_F(MemberRules, Association40LogsTheDeletionOfAMember) {
-  StartAs("40");
+  startAs("40");
   clerk.newMember("1000001", "Vierzig", "Vera");
   clerk.save();
   w.ui.answer(Answer::Yes, "löschen");

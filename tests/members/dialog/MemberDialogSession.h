@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "app/PASSWDDLG.h"
+#include "app/PasswordPrompt.h"
 #include "app/Startup.h"
 #include "base/StringUtil.h"
-#include "framework/QD_MASKED.h"
-#include "members/dialog/DIALOG_11.h"
+#include "framework/MaskedField.h"
+#include "members/dialog/MemberMasterDialog.h"
 #include "members/dialog/RegisterMemberDialog.h"
 #include "support/ShellWorkplace.h"
 #include "xbase/Environment.h"
 
 namespace zev::test {
 
-using members::DIALOG_11;
+using members::MemberMasterDialog;
 
 // One row of a table as texts (trimmed), with its deleted flag.
 struct TableRow {
@@ -76,27 +76,27 @@ class Clerk {
   explicit Clerk(ScriptedUi& ui) : ui_(ui) {}
 
   // Registers the dialog with the started program and opens it (command 101).
-  DIALOG_11* open(app::ZEVWAPP& app) {
+  MemberMasterDialog* open(app::MainWindow& app) {
     app_ = &app;
-    members::RegisterMemberDialog(*app_);
-    app_->Command(101);
+    members::registerMemberDialog(*app_);
+    app_->command(101);
     deliver();
-    dlg = dynamic_cast<DIALOG_11*>(app_->Dialog(app_->oAdr));
+    dlg = dynamic_cast<MemberMasterDialog*>(app_->dialog(app_->oAdr));
     return dlg;
   }
-  void deliver() { app_->ProcessPosted(); }
+  void deliver() { app_->processPosted(); }
   // Types a whole entry into a control and leaves it.
   void type(int id, const std::string& text) {
-    dlg->UserFocus(id);
-    dlg->UserSetText(id, text);
+    dlg->userFocus(id);
+    dlg->userSetText(id, text);
     deliver();
   }
   void leave() {
-    dlg->UserFocus(DIALOG_11::kTitel);
+    dlg->userFocus(MemberMasterDialog::kTitel);
     deliver();
   }
   void command(int code) {
-    app_->PostMessage(dlg->hwnd(), fw::WM_DLGACTION, code, 0);
+    app_->postMessage(dlg->hwnd(), fw::WM_DLGACTION, code, 0);
     deliver();
   }
   // Saves with "Ja" to the question.
@@ -111,30 +111,30 @@ class Clerk {
     answers();
     command(fw::USR_SAVE);
   }
-  std::string text(int id) { return std::string(trim(dlg->GetText(id))); }
+  std::string text(int id) { return std::string(trim(dlg->getText(id))); }
 
   // A new member with the usual entries; the number as typed (empty: the proposal).
   void newMember(const std::string& nr, const std::string& name, const std::string& vname,
                  const std::string& klasse = "A") {
     command(fw::USR_NEW);
     if (!nr.empty()) {
-      type(DIALOG_11::kMitgnr, nr);
+      type(MemberMasterDialog::kMitgnr, nr);
       leave();
     }
-    type(DIALOG_11::kAnredkz, "2");
-    type(DIALOG_11::kVname, vname);
-    type(DIALOG_11::kName, name);
-    type(DIALOG_11::kGebdat, "12.03.1970");
-    type(DIALOG_11::kStrasse, "Lindenstraße 4");
-    type(DIALOG_11::kPlz, "50667");
-    type(DIALOG_11::kOrt, "Köln");
-    type(DIALOG_11::kBeitart, klasse);
+    type(MemberMasterDialog::kAnredkz, "2");
+    type(MemberMasterDialog::kVname, vname);
+    type(MemberMasterDialog::kName, name);
+    type(MemberMasterDialog::kGebdat, "12.03.1970");
+    type(MemberMasterDialog::kStrasse, "Lindenstraße 4");
+    type(MemberMasterDialog::kPlz, "50667");
+    type(MemberMasterDialog::kOrt, "Köln");
+    type(MemberMasterDialog::kBeitart, klasse);
   }
 
-  DIALOG_11* dlg = nullptr;
+  MemberMasterDialog* dlg = nullptr;
 
  private:
-  app::ZEVWAPP* app_ = nullptr;
+  app::MainWindow* app_ = nullptr;
   ScriptedUi& ui_;
 };
 
@@ -150,18 +150,18 @@ class SecondStation {
     o.dataDir = first.data();
     o.userIni = dir.path() / "benutzer" / "ZEV4W.INI";
     o.passwordIterations = 1000;
-    o.promptDriver = [](app::PASSWDDLG& prompt) {
-      prompt.UserSetText(app::PASSWDDLG::kPassword, "");
-      prompt.UserClick(fw::IDOK);
+    o.promptDriver = [](app::PasswordPrompt& prompt) {
+      prompt.userSetText(app::PasswordPrompt::kPassword, "");
+      prompt.userClick(fw::IDOK);
     };
     start_ = std::make_unique<app::Startup>(platform, ui, o);
   }
-  app::Startup::Outcome Start() { return start_->Run(); }
-  app::ZEVWAPP& app() { return start_->App(); }
+  app::Startup::Outcome start() { return start_->run(); }
+  app::MainWindow& app() { return start_->app(); }
   void waitSeconds(int seconds) {
     for (int i = 0; i < seconds; ++i) {
       platform.advanceMillis(1000);
-      app().LocalExec(0, true);
+      app().localExec(0, true);
     }
   }
 

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "MemberDialogSession.h"
 #include "framework/Messages.h"
+#include "MemberDialogSession.h"
 #include "members/dialog/MemberDialogTexts.h"
 
 namespace zev::members {
@@ -17,7 +17,7 @@ namespace {
 using test::Clerk;
 using test::rowsOf;
 using test::Workplace;
-using D = DIALOG_11;
+using D = MemberMasterDialog;
 using fw::Answer;
 
 std::string ifeld(int y, int m, int d) {
@@ -29,7 +29,7 @@ std::string ifeld(int y, int m, int d) {
 class MemberDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(w.Start(), app::Startup::Outcome::Run);
+    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
     ASSERT_NE(clerk.open(w.app()), nullptr) << "command 101 opens the member dialog";
     dlg = clerk.dlg;
   }
@@ -43,7 +43,7 @@ class MemberDialog : public ::testing::Test {
   void admitAnna() {
     clerk.newMember("1000001", "Müller-Lüdenscheidt", "Anna");
     clerk.save();
-    ASSERT_EQ(dlg->cModus(), 'A');
+    ASSERT_EQ(dlg->mode(), 'A');
   }
 
   Workplace w;
@@ -52,31 +52,31 @@ class MemberDialog : public ::testing::Test {
 };
 
 TEST_F(MemberDialog, OneInstanceAndTheMemberFunctionsOnlyWhileItIsOpen) {
-  EXPECT_EQ(dlg->cCaptionText(), "Mitgliedsstamm - 02.03.2026");
+  EXPECT_EQ(dlg->captionText(), "Mitgliedsstamm - 02.03.2026");
   // A member function that is part of the program (here a stand-in) is
   // enabled only while the member dialog is open.
-  w.app().RegisterDialog(102, [](app::ZEVWAPP&) -> fw::QD_WDIALOG* { return nullptr; });
-  dlg->UserClose();
+  w.app().registerDialog(102, [](app::MainWindow&) -> fw::Dialog* { return nullptr; });
+  dlg->userClose();
   clerk.deliver();
-  EXPECT_FALSE(w.app().Menu().IsEnabled(102));
+  EXPECT_FALSE(w.app().menu().isEnabled(102));
   ASSERT_NE(clerk.open(w.app()), nullptr);
   dlg = clerk.dlg;
-  EXPECT_TRUE(w.app().Menu().IsEnabled(102));
-  EXPECT_FALSE(w.app().Menu().IsEnabled(103)) << "not part of this version";
-  EXPECT_TRUE(w.app().Tools().Button(2)->enabled);
-  EXPECT_TRUE(w.app().Tools().Button(12)->enabled);
-  w.app().Command(101);
+  EXPECT_TRUE(w.app().menu().isEnabled(102));
+  EXPECT_FALSE(w.app().menu().isEnabled(103)) << "not part of this version";
+  EXPECT_TRUE(w.app().tools().button(2)->enabled);
+  EXPECT_TRUE(w.app().tools().button(12)->enabled);
+  w.app().command(101);
   clerk.deliver();
   int open = 0;
-  for (const auto& e : w.app().aDlgWnd())
+  for (const auto& e : w.app().dialogRegistry())
     if (e.name == "DIALOG_11") ++open;
   EXPECT_EQ(open, 1) << "command 101 brings the open dialog to the front";
-  dlg->UserClose();
+  dlg->userClose();
   clerk.deliver();
-  EXPECT_EQ(w.app().Dialog(w.app().oAdr), nullptr);
-  EXPECT_FALSE(w.app().Tools().Button(2)->enabled);
-  EXPECT_FALSE(w.app().Tools().Button(12)->enabled);
-  EXPECT_FALSE(w.app().Menu().IsEnabled(102));
+  EXPECT_EQ(w.app().dialog(w.app().oAdr), nullptr);
+  EXPECT_FALSE(w.app().tools().button(2)->enabled);
+  EXPECT_FALSE(w.app().tools().button(12)->enabled);
+  EXPECT_FALSE(w.app().menu().isEnabled(102));
 }
 
 TEST_F(MemberDialog, ANewMemberIsChargedDuesAndTheAdmissionFee) {
@@ -118,9 +118,9 @@ TEST_F(MemberDialog, ANewMemberIsChargedDuesAndTheAdmissionFee) {
   clerk.command(fw::USR_NEW);
   EXPECT_EQ(clerk.text(D::kMitgnr), "1000002");
   clerk.newMember("", "Berger", "Bernd", "E");
-  dlg->UserSetCheck(D::kAufnahme, false);
+  dlg->userSetCheck(D::kAufnahme, false);
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000002")["OAUFNG"], "0.00");
   EXPECT_EQ(member("1000002")["OBTRG"], "40.00") << "48.00 / 12 x 10";
   ASSERT_EQ(journal("1000002").size(), 1u);
@@ -131,11 +131,11 @@ TEST_F(MemberDialog, ChangingTheAddressRewritesTheKeyAndTheStamp) {
   admitAnna();
   w.platform.setToday(Date::fromYmd(2026, 3, 9));
   clerk.command(fw::USR_EDIT);
-  ASSERT_EQ(dlg->cModus(), 'E');
+  ASSERT_EQ(dlg->mode(), 'E');
   clerk.type(D::kName, "Öztürk");
   clerk.type(D::kStrasse, "Ringstraße 9");
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   test::TableRow m = member("1000001");
   EXPECT_EQ(m["NAME"], "Öztürk");
   EXPECT_EQ(m["KEYNAME"], "OEZTUERKANNA");
@@ -147,21 +147,21 @@ TEST_F(MemberDialog, ChangingTheAddressRewritesTheKeyAndTheStamp) {
 
 TEST_F(MemberDialog, ACounterPaymentReducesTheOpenAmounts) {
   admitAnna();
-  dlg->UserPage(D::kPageBooking);
+  dlg->userPage(D::kPageBooking);
   clerk.deliver();
   EXPECT_EQ(clerk.text(D::kText1), "Beitrag 2026") << "proposed where an amount is open";
   EXPECT_EQ(clerk.text(D::kOpen1), "-60,00");
   EXPECT_EQ(clerk.text(D::kText1 + 2), "") << "nothing open for fee 1";
   size_t prompts = w.prompts.size();
   clerk.command(fw::USR_EDIT);
-  ASSERT_EQ(dlg->cModus(), 'E');
+  ASSERT_EQ(dlg->mode(), 'E');
   EXPECT_GT(w.prompts.size(), prompts) << "booking needs password 2";
   clerk.type(D::kZahlweg, "B");
   clerk.type(D::kAmount1, "60,00");
   clerk.type(D::kAmount1 + 1, "10,00");
   EXPECT_EQ(clerk.text(D::kRest), "0,00");
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   test::TableRow m = member("1000001");
   EXPECT_EQ(m["OBTRG"], "0.00");
   EXPECT_EQ(m["OAUFNG"], "0.00");
@@ -188,7 +188,7 @@ TEST_F(MemberDialog, ACounterPaymentReducesTheOpenAmounts) {
 
 TEST_F(MemberDialog, TheBookingPageRefusesWhatCannotBeBooked) {
   admitAnna();
-  dlg->UserPage(D::kPageBooking);
+  dlg->userPage(D::kPageBooking);
   clerk.command(fw::USR_EDIT);
   struct Case {
     std::string zahlweg;
@@ -205,7 +205,7 @@ TEST_F(MemberDialog, TheBookingPageRefusesWhatCannotBeBooked) {
     clerk.type(D::kText1 + c.row - 1, c.text);
     clerk.type(D::kAmount1 + c.row - 1, c.amount);
     clerk.save([&] { w.ui.expectMessage(c.message); });
-    EXPECT_EQ(dlg->cModus(), 'E');
+    EXPECT_EQ(dlg->mode(), 'E');
     clerk.type(D::kAmount1 + c.row - 1, "0,00");
   }
   EXPECT_EQ(journal("1000001").size(), 2u);
@@ -217,7 +217,7 @@ TEST_F(MemberDialog, TheEndOfMembershipCreditsTheMonthsAfterIt) {
   clerk.command(fw::USR_EDIT);
   clerk.type(D::kEndem, "30.06.2026");
   clerk.save([&] { w.ui.answer(Answer::Yes, "Mitglied: 1000001 erhält eine Gutschrift von 36,00 €"); });
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   test::TableRow m = member("1000001");
   EXPECT_EQ(m["ENDEM"], "20260630");
   EXPECT_EQ(m["OBTRG"], "24.00");
@@ -234,7 +234,7 @@ TEST_F(MemberDialog, ClearingTheEndChargesTheYearAgain) {
   clerk.command(fw::USR_EDIT);
   clerk.type(D::kEndem, "31.03.2026");
   clerk.save([&] { w.ui.answer(Answer::No, "Gutschrift"); });  // ended, no credit booked
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   // The member was not debited for this year (as after the year change).
   test::setField(w.table("MITGLIED"), "JAHRW", "5", "MITGNR", "1000001");
   clerk.command(fw::USR_EDIT);
@@ -243,7 +243,7 @@ TEST_F(MemberDialog, ClearingTheEndChargesTheYearAgain) {
     w.ui.answer(Answer::Yes, texts::kBeendigungAufheben);
     w.ui.answer(Answer::Yes, "Mitglied: 1000001 erhält ein Beitragssoll von 72,00 ");
   });
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   test::TableRow m = member("1000001");
   EXPECT_EQ(m["ENDEM"], "");
   EXPECT_EQ(m["JAHRW"], "6");
@@ -277,7 +277,7 @@ TEST_F(MemberDialog, ARecordHeldElsewhereKeepsTheWholeMember) {
   w.ui.answer(Answer::Yes, "löschen");
   w.ui.expectMessage("JOURNAL-Datensatz bereits gesperrt. ");
   clerk.command(fw::USR_DEL);
-  EXPECT_EQ(dlg->cModus(), 'A');
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(rowsOf(w.table("MITGLIED"), "1000001").size(), 1u);
   EXPECT_EQ(journal("1000001").size(), 2u);
 }
@@ -289,34 +289,34 @@ TEST_F(MemberDialog, TheChecksOfSavingANewMember) {
     std::function<void(Clerk&)> entries;
     std::string message;
   } cases[] = {
-      {"number missing", [](Clerk& c) { c.type(D::kMitgnr, ""); }, FRS(frs::kNummerFehlt)},
-      {"name missing", [](Clerk& c) { c.type(D::kName, ""); c.type(D::kVname, ""); }, FRS(frs::kNameFehlt)},
-      {"no class", [](Clerk& c) { c.type(D::kBeitart, ""); }, FRS(frs::kKeineKlasse)},
-      {"too young", [](Clerk& c) { c.type(D::kGebdat, "01.01.2015"); }, FRS(frs::kJuenger16)},
-      {"no admission", [](Clerk& c) { c.type(D::kAufndat, ""); }, FRS(frs::kAufnahmeFehlt)},
-      {"two years ahead", [](Clerk& c) { c.type(D::kBtgab, "01.01.2028"); }, FRS(frs::kVordatieren)},
-      {"no dues start", [](Clerk& c) { c.type(D::kBtgab, ""); }, FRS(frs::kBtgabFehlt)},
-      {"end before start", [](Clerk& c) { c.type(D::kEndem, "01.01.2026"); }, FRS(frs::kEndeVorBtgab)},
+      {"number missing", [](Clerk& c) { c.type(D::kMitgnr, ""); }, saveCheckText(frs::kNummerFehlt)},
+      {"name missing", [](Clerk& c) { c.type(D::kName, ""); c.type(D::kVname, ""); }, saveCheckText(frs::kNameFehlt)},
+      {"no class", [](Clerk& c) { c.type(D::kBeitart, ""); }, saveCheckText(frs::kKeineKlasse)},
+      {"too young", [](Clerk& c) { c.type(D::kGebdat, "01.01.2015"); }, saveCheckText(frs::kJuenger16)},
+      {"no admission", [](Clerk& c) { c.type(D::kAufndat, ""); }, saveCheckText(frs::kAufnahmeFehlt)},
+      {"two years ahead", [](Clerk& c) { c.type(D::kBtgab, "01.01.2028"); }, saveCheckText(frs::kVordatieren)},
+      {"no dues start", [](Clerk& c) { c.type(D::kBtgab, ""); }, saveCheckText(frs::kBtgabFehlt)},
+      {"end before start", [](Clerk& c) { c.type(D::kEndem, "01.01.2026"); }, saveCheckText(frs::kEndeVorBtgab)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clerk.newMember("", "Christ", "Clara");
     c.entries(clerk);
     clerk.save([&] { w.ui.expectMessage(c.message); });
-    EXPECT_EQ(dlg->cModus(), 'N') << "the clerk corrects the entry";
+    EXPECT_EQ(dlg->mode(), 'N') << "the clerk corrects the entry";
     clerk.command(fw::USR_CANCEL);
   }
   EXPECT_EQ(rowsOf(w.table("MITGLIED"), "1000002").size(), 0u);
 
   // A member of the same name, first name and birth date: asked, No keeps the dialog open.
   clerk.newMember("", "Müller-Lüdenscheidt", "Anna");
-  clerk.save([&] { w.ui.answer(Answer::No, FRS(frs::kGleicherName, "1000001")); });
-  EXPECT_EQ(dlg->cModus(), 'N');
+  clerk.save([&] { w.ui.answer(Answer::No, saveCheckText(frs::kGleicherName, "1000001")); });
+  EXPECT_EQ(dlg->mode(), 'N');
   // An empty postcode: OK saves.
   clerk.type(D::kVname, "Berta");
   clerk.type(D::kPlz, "");
-  clerk.save([&] { w.ui.answer(Answer::Ok, FRS(frs::kPlzFehlt)); });
-  EXPECT_EQ(dlg->cModus(), 'A');
+  clerk.save([&] { w.ui.answer(Answer::Ok, saveCheckText(frs::kPlzFehlt)); });
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(rowsOf(w.table("MITGLIED"), "1000002").size(), 1u);
 }
 
@@ -324,10 +324,10 @@ TEST_F(MemberDialog, TheChecksOfChangingAMember) {
   admitAnna();
   clerk.command(fw::USR_EDIT);
   clerk.type(D::kBtgab, "01.04.2026");
-  clerk.save([&] { w.ui.answer(Answer::Cancel, FRS(frs::kBtgabGeaendert)); });
-  EXPECT_EQ(dlg->cModus(), 'E');
-  clerk.save([&] { w.ui.answer(Answer::Ok, FRS(frs::kBtgabGeaendert)); });
-  EXPECT_EQ(dlg->cModus(), 'A');
+  clerk.save([&] { w.ui.answer(Answer::Cancel, saveCheckText(frs::kBtgabGeaendert)); });
+  EXPECT_EQ(dlg->mode(), 'E');
+  clerk.save([&] { w.ui.answer(Answer::Ok, saveCheckText(frs::kBtgabGeaendert)); });
+  EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(member("1000001")["BTGAB"], "20260401");
 }
 
@@ -337,21 +337,21 @@ TEST_F(MemberDialog, SearchLineAndRecentMembers) {
   clerk.save();
   clerk.newMember("", "Christ", "Clara");
   clerk.save();
-  dlg->UserSelect(D::kOrder, 1);  // "Name, Vorname"
+  dlg->userSelect(D::kOrder, 1);  // "Name, Vorname"
   clerk.deliver();
-  EXPECT_EQ(dlg->SearchOrder(), 2);
+  EXPECT_EQ(dlg->searchOrder(), 2);
   clerk.type(D::kSearch, "Berger");
-  dlg->SeekNow();
+  dlg->seekNow();
   clerk.deliver();
   EXPECT_EQ(clerk.text(D::kMitgnr), "1000002");
   w.ui.expectMessage("Suchbegriff >Zander< nicht gefunden!");
   clerk.type(D::kSearch, "Zander");
-  dlg->SeekNow();
+  dlg->seekNow();
   clerk.deliver();
-  ASSERT_GE(dlg->Recent().Entries().size(), 3u);
-  EXPECT_EQ(dlg->Recent().Entries()[0].mitgnr, clerk.text(D::kMitgnr));
+  ASSERT_GE(dlg->recent().entries().size(), 3u);
+  EXPECT_EQ(dlg->recent().entries()[0].mitgnr, clerk.text(D::kMitgnr));
   std::string before = clerk.text(D::kMitgnr);
-  dlg->UserClick(D::kCmdBack);
+  dlg->userClick(D::kCmdBack);
   clerk.deliver();
   EXPECT_NE(clerk.text(D::kMitgnr), before) << "one step back in the recent list";
 }
@@ -361,24 +361,24 @@ TEST_F(MemberDialog, SearchLineAndRecentMembers) {
 TEST_F(MemberDialog, TwoWorkstationsAtTheSameMember) {
   admitAnna();
   test::SecondStation second(w);
-  ASSERT_EQ(second.Start(), app::Startup::Outcome::Run);
+  ASSERT_EQ(second.start(), app::Startup::Outcome::Run);
   Clerk other(second.ui);
   ASSERT_NE(other.open(second.app()), nullptr);
   EXPECT_EQ(other.text(D::kMitgnr), "1000001");
 
   // The first clerk edits; the second cannot.
   clerk.command(fw::USR_EDIT);
-  ASSERT_EQ(dlg->cModus(), 'E');
+  ASSERT_EQ(dlg->mode(), 'E');
   other.command(fw::USR_EDIT);
-  EXPECT_EQ(other.dlg->cModus(), 'A');
-  EXPECT_EQ(second.app().oMSG().Text(), texts::kGesperrt);
+  EXPECT_EQ(other.dlg->mode(), 'A');
+  EXPECT_EQ(second.app().notice().text(), texts::kGesperrt);
 
   // The change shows in the other dialog after the change notice (a few
   // minutes later than the admission's notice).
   w.platform.setNow(DateTime{Date::fromYmd(2026, 3, 2), 9 * 3600 + 300, 0});
   clerk.type(D::kOrt, "Bonn");
   clerk.save();
-  ASSERT_EQ(dlg->cModus(), 'A');
+  ASSERT_EQ(dlg->mode(), 'A');
   second.waitSeconds(13);
   EXPECT_EQ(other.text(D::kOrt), "Bonn");
 }

@@ -23,39 +23,39 @@ TEST(MemberDues, TheProposedDuesStart) {
       {d(2026, 9, 9), 3, d(2026, 1, 1)},   {d(2026, 9, 9), 4, d(2026, 9, 9)},  {Date(), 0, Date()},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MemberDues::ProposeStart(c.aufnahme, c.pos), c.start) << c.aufnahme.toGerman() << " " << c.pos;
+    EXPECT_EQ(MemberDues::proposeStart(c.aufnahme, c.pos), c.start) << c.aufnahme.toGerman() << " " << c.pos;
 }
 
 TEST(MemberDues, ANewMemberPaysTheMonthsFromTheDuesStart) {
   payments::DuesRates a({{d(2020, 1, 1), eur(6000)}});
   MemberDues::Fees fees{eur(1000), eur(150), eur(300), eur(1000)};
   // Admitted on 15.05. with dues from 01.05.: 60 / 12 x 8 = 40.
-  auto r = MemberDues::ForNewMember(a, fees, kYears, d(2026, 5, 1), Date(), false);
+  auto r = MemberDues::forNewMember(a, fees, kYears, d(2026, 5, 1), Date(), false);
   EXPECT_EQ(r.aSollBeitrag[0], eur(4000));
   EXPECT_EQ(r.aSollBeitrag[4], eur(1000));
   EXPECT_EQ(r.aBeitrag[0], eur(6000));
   EXPECT_EQ(r.aBeitrag[1], Money()) << "not a member last year";
   EXPECT_FALSE(r.lMehrAls4Jahre);
   // A membership that ends in June.
-  EXPECT_EQ(MemberDues::ForNewMember(a, fees, kYears, d(2026, 5, 1), d(2026, 6, 30), false).aSollBeitrag[0],
+  EXPECT_EQ(MemberDues::forNewMember(a, fees, kYears, d(2026, 5, 1), d(2026, 6, 30), false).aSollBeitrag[0],
             eur(1000));
   // Earlier years are charged in full, the start year pro rata.
-  auto back = MemberDues::ForNewMember(a, fees, kYears, d(2024, 10, 1), Date(), false);
+  auto back = MemberDues::forNewMember(a, fees, kYears, d(2024, 10, 1), Date(), false);
   EXPECT_EQ(back.aSollBeitrag[0], eur(6000));
   EXPECT_EQ(back.aSollBeitrag[1], eur(6000));
   EXPECT_EQ(back.aSollBeitrag[2], eur(1500));
   EXPECT_EQ(back.aSollBeitrag[3], Money());
   // More than four years back: four years only.
-  auto old = MemberDues::ForNewMember(a, fees, kYears, d(2020, 1, 1), Date(), false);
+  auto old = MemberDues::forNewMember(a, fees, kYears, d(2020, 1, 1), Date(), false);
   EXPECT_TRUE(old.lMehrAls4Jahre);
   EXPECT_EQ(old.aSollBeitrag[3], eur(6000));
   // The short-membership class pays the whole year.
-  EXPECT_EQ(MemberDues::ForNewMember(a, fees, kYears, d(2026, 11, 1), Date(), true).aSollBeitrag[0], eur(6000));
+  EXPECT_EQ(MemberDues::forNewMember(a, fees, kYears, d(2026, 11, 1), Date(), true).aSollBeitrag[0], eur(6000));
 }
 
 TEST(MemberDues, ARateChangeInTheStartYearSplitsTheMonths) {
   payments::DuesRates a({{d(2020, 1, 1), eur(6000)}, {d(2026, 7, 1), eur(7200)}});
-  auto r = MemberDues::ForNewMember(a, {}, kYears, d(2026, 4, 1), Date(), false);
+  auto r = MemberDues::forNewMember(a, {}, kYears, d(2026, 4, 1), Date(), false);
   EXPECT_EQ(r.aSollBeitrag[0], eur(1500 + 3600)) << "3 months at 60, 6 at 72";
   EXPECT_EQ(r.aBeitrag[0], eur(7200));
 }
@@ -74,30 +74,30 @@ TEST(MemberDues, TheClassXDebitCoversTheMonthsOfTheCurrentYear) {
       {d(2026, 12, 1), Date(), 1000},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MemberDues::ClassXDebit(eur(12000), kYears[0], c.btgab, c.endem), eur(c.cents))
+    EXPECT_EQ(MemberDues::classXDebit(eur(12000), kYears[0], c.btgab, c.endem), eur(c.cents))
         << c.btgab.toGerman() << " " << c.endem.toGerman();
 }
 
 TEST(MemberDues, TheCreditAtTheEndOfAMembership) {
   MemberDues::Yearly yearly{eur(7200), eur(7200), eur(6000), Money()};
-  EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, Date(), d(2026, 6, 30)), eur(3600));
-  EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, Date(), d(2026, 12, 31)), Money()) << "the year's end";
-  EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, d(2026, 9, 30), d(2026, 6, 30)), eur(1800)) << "moved back";
-  EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, Date(), d(2025, 9, 30)), eur(1800 + 7200))
+  EXPECT_EQ(MemberDues::endCredit(yearly, kYears, Date(), d(2026, 6, 30)), eur(3600));
+  EXPECT_EQ(MemberDues::endCredit(yearly, kYears, Date(), d(2026, 12, 31)), Money()) << "the year's end";
+  EXPECT_EQ(MemberDues::endCredit(yearly, kYears, d(2026, 9, 30), d(2026, 6, 30)), eur(1800)) << "moved back";
+  EXPECT_EQ(MemberDues::endCredit(yearly, kYears, Date(), d(2025, 9, 30)), eur(1800 + 7200))
       << "last year's rest and the whole current year";
-  EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, Date(), d(2027, 3, 31)), Money()) << "after the current year";
-  EXPECT_EQ(MemberDues::EndCredit(yearly, kYears, d(2026, 6, 30), d(2026, 6, 30)), Money()) << "unchanged";
+  EXPECT_EQ(MemberDues::endCredit(yearly, kYears, Date(), d(2027, 3, 31)), Money()) << "after the current year";
+  EXPECT_EQ(MemberDues::endCredit(yearly, kYears, d(2026, 6, 30), d(2026, 6, 30)), Money()) << "unchanged";
 }
 
 TEST(MemberDues, ACreditIsBookedAgainstTheOpenYears) {
   // Nothing open in earlier years: everything against the current year.
-  auto one = MemberDues::SplitCredit(eur(3600), {eur(6000), Money(), Money(), Money()}, kYears);
+  auto one = MemberDues::splitCredit(eur(3600), {eur(6000), Money(), Money(), Money()}, kYears);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].row, 1);
   EXPECT_EQ(one[0].amount, eur(3600));
   EXPECT_EQ(one[0].text, "BEITRAGSKORREKTUR");
   // Older years open: the current year up to its open amount, then -3, -2, -1, the rest to the current year.
-  auto split = MemberDues::SplitCredit(eur(10000), {eur(2000), eur(1000), Money(), eur(500)}, kYears);
+  auto split = MemberDues::splitCredit(eur(10000), {eur(2000), eur(1000), Money(), eur(500)}, kYears);
   ASSERT_EQ(split.size(), 3u);
   EXPECT_EQ(split[0].row, 1);
   EXPECT_EQ(split[0].amount, eur(2000 + 6500));
@@ -110,17 +110,17 @@ TEST(MemberDues, ACreditIsBookedAgainstTheOpenYears) {
 
 TEST(RecentMembers, FiveAtMostNewestFirst) {
   RecentMembers r;
-  for (int i = 1; i <= 6; ++i) r.Shown("10000" + std::to_string(i), i, i * 10);
-  ASSERT_EQ(r.Entries().size(), 5u);
-  EXPECT_EQ(r.Entries().front().mitgnr, "100006");
-  EXPECT_EQ(r.Entries().back().mitgnr, "100002") << "the oldest was dropped";
-  r.Shown("100003", 3, 100);
-  EXPECT_EQ(r.Entries().front().mitgnr, "100003") << "shown again: newest";
-  EXPECT_EQ(r.Entries().size(), 5u);
+  for (int i = 1; i <= 6; ++i) r.shown("10000" + std::to_string(i), i, i * 10);
+  ASSERT_EQ(r.entries().size(), 5u);
+  EXPECT_EQ(r.entries().front().mitgnr, "100006");
+  EXPECT_EQ(r.entries().back().mitgnr, "100002") << "the oldest was dropped";
+  r.shown("100003", 3, 100);
+  EXPECT_EQ(r.entries().front().mitgnr, "100003") << "shown again: newest";
+  EXPECT_EQ(r.entries().size(), 5u);
   std::vector<std::string> steps;
-  while (auto e = r.Back()) {
+  while (auto e = r.back()) {
     steps.push_back(e->mitgnr);
-    r.Shown(e->mitgnr, e->record, 200);  // showing it does not reorder the list
+    r.shown(e->mitgnr, e->record, 200);  // showing it does not reorder the list
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"100006", "100005", "100004", "100002"}));
 }

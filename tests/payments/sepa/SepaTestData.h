@@ -37,7 +37,7 @@ inline DebitOrder member(const std::string& number, SequenceType type, int64_t c
   o.sequenceType = type;
   o.amount = Money::fromCents(cents);
   o.accountHolder = "Mitglied " + number;
-  o.iban = CREATEIBAN("37040044", std::to_string(100000 + std::stoi(number))).valueOr("");
+  o.iban = makeIban("37040044", std::to_string(100000 + std::stoi(number))).valueOr("");
   o.bic = "COBADEFFXXX";
   o.mandateSignatureDate = Date::fromYmd(2020, 5, 4);
   o.remittance = number + ": Beitrag bis 31.03.2026";

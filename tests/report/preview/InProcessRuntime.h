@@ -16,14 +16,14 @@
 #include <memory>
 #include <string>
 
-#include "OutputTestSupport.h"
-#include "PreviewWindow.h"
-#include "ReportRuntime.h"
-#include "RuntimeArguments.h"
 #include "gui/GuiTestSupport.h"
 #include "output/OpenModes.h"
 #include "output/ReportWindowRegistry.h"
 #include "output/RunAnswer.h"
+#include "OutputTestSupport.h"
+#include "PreviewWindow.h"
+#include "ReportRuntime.h"
+#include "RuntimeArguments.h"
 
 namespace zev::test {
 
@@ -61,7 +61,7 @@ class InProcessRuntime {
   // starts the runtime; `screen` as if a person sat at a screen (message
   // boxes, dialogs).
   InProcessRun run(const std::string& report, const output::FieldValues& values, bool screen = false) {
-    auto row = output::SETRRWRUNIN(*w.ctx, report, values);
+    auto row = output::setRunInRecord(*w.ctx, report, values);
     EXPECT_TRUE(row.isOk()) << row.status().message();
     if (!row) return {};
     return runTable(w.data / "RRWRUNIN.DBF", row->nRecord, screen);
@@ -110,7 +110,7 @@ class InProcessRuntime {
 
   // The report's control record as it stands in RRWRUNIN now.
   output::ControlRecord controlRecord(const std::string& report) {
-    auto row = output::FINDRRWRUNIN(*w.ctx, report);
+    auto row = output::findRunInRecord(*w.ctx, report);
     EXPECT_TRUE(row.isOk()) << row.status().message();
     xbase::Environment env(w.platform);
     auto area = env.open(w.data / "RRWRUNIN.DBF", output::readOnlyTable());

@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "InProcessRuntime.h"
 #include "base/StringUtil.h"
+#include "InProcessRuntime.h"
 
 namespace zev::test {
 namespace {
@@ -30,7 +30,7 @@ struct MissingCase {
   bool onScreen;        // shown as message box, else answered in RRUNOUT
 };
 
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+void printTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportPrinterMissing : public ::testing::TestWithParam<MissingCase> {};
 
@@ -89,7 +89,7 @@ TEST(ReportPrinter, AMissingPrinterInABatchLeavesTheOtherJobsDone) {
   pdf.RI_WPTR = "";
   pdf.RI_WTITLE = "Mitgliederliste PDF";
   pdf.RI_OUTFILE = (rt.w.work / "liste.pdf").string();
-  ASSERT_TRUE(output::CREATERRWRALL(*rt.w.ctx, {print, pdf}).isOk());
+  ASSERT_TRUE(output::createBatchTable(*rt.w.ctx, {print, pdf}).isOk());
 
   auto run = rt.runBatch();
   EXPECT_TRUE(run.errors);
@@ -104,7 +104,7 @@ struct CopiesCase {
   int endPage;  // RI_ENDPAGE, 0: every page
 };
 
-void PrintTo(const CopiesCase& c, std::ostream* os) { *os << c.name; }
+void printTo(const CopiesCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportPrinterCopies : public ::testing::TestWithParam<CopiesCase> {};
 

@@ -11,7 +11,7 @@ namespace {
 class SelektionTest : public MemberFixture {
  protected:
   SelektionTest() {
-    // SummeOBG(): the member's open amounts plus the open premiums of its
+    // openAmounts(): the member's open amounts plus the open premiums of its
     // insurance record (here only BEITRAG and OPRM1/OPRM2 stand for them).
     UserFunction summe;
     summe.name = "SummeOBG";

@@ -18,12 +18,12 @@
 namespace zev::members {
 namespace {
 
-using D = DIALOG_11;
+using D = MemberMasterDialog;
 
 class MemberDialogWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(w.Start(), app::Startup::Outcome::Run);
+    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
     view = std::make_unique<gui::QtAppView>(w.app());
     ASSERT_NE(clerk.open(w.app()), nullptr);
     dlg = clerk.dlg;
@@ -54,7 +54,7 @@ class MemberDialogWindow : public ::testing::Test {
     clerk.type(D::kEmail, vname + "." + name + "@example.org");
     clerk.type(D::kBeitart, "A");
     clerk.save();
-    ASSERT_EQ(dlg->cModus(), 'A');
+    ASSERT_EQ(dlg->mode(), 'A');
   }
   // Every visible label shows its whole text, and no two visible controls
   // of the page overlap.
@@ -109,13 +109,13 @@ TEST_F(MemberDialogWindow, EveryPageInViewAndEditMode) {
                {D::kPageBooking, "buchen"}};
   for (const auto& p : pages) {
     SCOPED_TRACE(p.name);
-    dlg->UserPage(p.id);
+    dlg->userPage(p.id);
     settle();
     checkReadable(std::string(p.name) + " (Ansicht)");
     shoot(std::string(p.name) + "-ansicht");
     if (p.id == D::kPageList) continue;  // the list is not edited
     clerk.command(fw::USR_EDIT);
-    ASSERT_EQ(dlg->cModus(), 'E');
+    ASSERT_EQ(dlg->mode(), 'E');
     if (p.id == D::kPageBooking) {
       clerk.type(D::kZahlweg, "B");
       clerk.type(D::kAmount1, "25,00");

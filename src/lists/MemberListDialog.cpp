@@ -1,0 +1,375 @@
+#include "lists/MemberListDialog.h"
+
+#include "app/MainWindow.h"
+#include "base/CodePage.h"
+#include "base/GermanFormat.h"
+#include "base/StringUtil.h"
+#include "data/AppData.h"
+#include "framework/DbViewRegistry.h"
+#include "framework/DialogLayout.h"
+#include "framework/ProgressBar.h"
+#include "framework/TableViewDialog.h"
+#include "lists/SelectionCondition.h"
+#include "output/OutputChoice.h"
+#include "output/ReportRuns.h"
+
+namespace zev::lists {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which options belong to which list types (the others are disabled).
+struct OptionUse {
+  int id;
+  std::vector<ListKind> kinds;
+};
+const std::vector<OptionUse>& optionUses() {
+  using K = ListKind;
+  static const std::vector<OptionUse> uses = {
+      {MemberListDialog::kOffen, {K::Members, K::SecondPersons}},
+      {MemberListDialog::kKonto, {K::Members, K::SecondPersons}},
+      {MemberListDialog::kTelefon, {K::Members, K::SecondPersons}},
+      {MemberListDialog::kPerson2, {K::Members}},
+      {MemberListDialog::kEnde, {K::Members, K::Email, K::SecondPersons}},
+      {MemberListDialog::kMandant, {K::Members, K::Ema, K::Rsv, K::Email, K::Notes, K::SecondPersons, K::Komfort}},
+      {MemberListDialog::kMitAdresse2P, {K::Ema}},
+      {MemberListDialog::kNur2P, {K::Ema}},
+      {MemberListDialog::kBuchen, {K::Ema}},
+      {MemberListDialog::kGebuehrKz, {K::Ema}},
+      {MemberListDialog::kGrund, {K::Ema}},
+      {MemberListDialog::kGebuehrKzPicker, {K::Ema}},
+      {MemberListDialog::kGrundPicker, {K::Ema}},
+      {MemberListDialog::kGebuehr, {K::Ema}},
+      {MemberListDialog::kBuchDatum, {K::Ema}},
+      {MemberListDialog::kBuchText, {K::Ema}},
+      {MemberListDialog::kStandard, {K::Rsv}},
+      {MemberListDialog::kPraemien, {K::Rsv}},
+      {MemberListDialog::kRsvAnfang, {K::Rsv}},
+      {MemberListDialog::kRsvEnde, {K::Rsv}},
+      {MemberListDialog::kJahr, {K::Komfort}},
+      {MemberListDialog::kEmaFormat, {K::Ema}},
+      {MemberListDialog::kRsvFormat, {K::Rsv}},
+  };
+  return uses;
+}
+
+Date parseDate(const std::string& text, Date today) {
+  auto d = Date::parseGerman(trim(text), today.year());
+  return d ? *d : Date();
+}
+
+}  // namespace
+
+MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
+    : Dialog(app, "DIALOG_63"), shell_(static_cast<app::MainWindow&>(app)) {
+  setCaptionText("Listen");
+  data::AppData& data = shell_.data();
+  Platform& platform = data.platform();
+  ctx_ = std::make_unique<output::ReportRunContext>(data.session());
+  ctx_->dataDir = data.DPFAD;
+  ctx_->workDir = data.cDirTemp.empty() ? fs::path(data.DPFAD) : fs::path(data.cDirTemp);
+  ctx_->runtime = output::findReportRuntime(platform, {fs::path(data.CSYSDIR) / "zevreport"});
+  ctx_->cSb = data.cSb;
+  ctx_->cTabNr = shell_.cTabNr;
+  ctx_->serverMode = data.lDBFNTXAX;
+  ctx_->idle = [this] { this->app().localExec(); };
+  if (configure) configure(*ctx_);
+  ctx_->flags = output::readOutputFlags(*ctx_);
+
+  common::AppFacts facts = shell_.tableFacts();
+  place_ = std::make_unique<ListRunPlace>(ListRunPlace{data.session(), *ctx_, facts, fs::path(data.DPFAD),
+                                                       ctx_->workDir, shell_.cTabNr.empty() ? "01" : shell_.cTabNr,
+                                                       {}, {}});
+  place_->askExportPassword = [this] { return shell_.askPassword(1, "Datenexport", this); };
+  place_->idle = [this] { this->app().localExec(); };
+  selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data});
+}
+
+MemberListDialog::~MemberListDialog() = default;
+
+void MemberListDialog::declare(fw::DialogLayout& d) {
+  d.row().combo(kVerein, "Verein", 40);
+  auto& typ = d.page(1000, "Listentyp");
+  auto& cols = typ.columns();
+  auto& art = cols.group(1010, "Listentyp");
+  for (const ListType& t : listTypes()) art.row().radio(t.radio, t.caption, 1);
+  auto& opt = cols.group(1019, "Optionen");
+  opt.row().check(kOffen, "offene Beträge drucken");
+  opt.row().check(kKonto, "Kontodaten (LS) drucken");
+  opt.row().check(kTelefon, "Telefoninfo drucken");
+  opt.row().check(kPerson2, "Daten 2.Person drucken");
+  opt.row().check(kEnde, "Ende Mitgliedschaft beachten");
+  opt.row().check(kMandant, "Abgrenzung Verein beachten");
+  auto& cols2 = typ.columns();
+  auto& ema = cols2.group(1050, "EMA-Liste");
+  ema.row().check(kMitAdresse2P, "mit Adresse der 2. Person");
+  ema.row().check(kNur2P, "nur 2. Person");
+  ema.row().check(kBuchen, "mit Buchen der EMA-Gebühr");
+  ema.row().edit(kGebuehrKz, "Gebühr", 3, 2).picker(kGebuehrKzPicker);
+  ema.row().edit(kGrund, "Grund", 3, 2).picker(kGrundPicker);
+  ema.row().number(kGebuehr, "Betrag", "@E 999.99");
+  ema.row().date(kBuchDatum, "Buchungsdatum");
+  ema.row().edit(kBuchText, "Buchungstext", 30, 30);
+  auto& rsv = cols2.group(1060, "Rechtsschutzliste");
+  rsv.row().radio(kStandard, "Standardausdruck", 2);
+  rsv.row().radio(kPraemien, "Ausdruck mit offenen Prämien", 2);
+  rsv.row().date(kRsvAnfang, "Stichtag Anfang RSV");
+  rsv.row().date(kRsvEnde, "Stichtag Ende RSV");
+  rsv.row().edit(kJahr, "Beitritt im Jahr", 4, 4);
+  typ.row().text(kGefunden, "gefunden", 8).text(kGelesen, "gelesen", 8);
+  typ.row().button(kZaehlen, "Zählen").button(kAbbrechen1, "Abbrechen").button(kSchliessen1, "Schließen");
+
+  auto& sel = d.page(2000, "Selektion");
+  sel.row().radio(kErfasste, "bereits erfasste Mitgl.", 3).radio(kEinzeln, "Mitglieder einzeln", 3)
+      .radio(kLtSelektion, "Mitglieder lt. Selektion", 3);
+  sel.row().memo(kNummern, "Mitglieds-Nr.", 50, 2);
+  selection_->declareInto(sel);
+
+  auto& dr = d.page(3000, "Drucken");
+  auto& folge = dr.group(3010, "Reihenfolge");
+  folge.row().radio(kFolgeNr, "Ausdruck in Folge Mitglieds-Nr.", 4).radio(kFolgeName, "Ausdruck in Folge Name", 4);
+  folge.row().radio(kFolgePlz, "Ausdruck in Folge PLZ", 4).radio(kFolgeStrasse, "Ausdruck in Folge Straße", 4);
+  dr.row().date(kDruckDatum, "Druckdatum").combo(kDrucker, "Drucker", 36);
+  dr.row().radio(kAnsicht, "Ansicht - Ausdruck", 5).radio(kExport, "Liste exportieren", 5);
+  dr.row().edit(kDatei, "Datei", 50, 250);
+  dr.row().combo(kEmaFormat, "EMA-Format", 30, emaFormatCaptions());
+  dr.row().combo(kRsvFormat, "Rechtsschutz-Format", 30, rsvFormatCaptions());
+  dr.row().check(kHistorie, "Daten für Historie speichern").check(kArchiv, "Archivieren");
+  dr.row().edit(kHistorieId, "Historie-ID", 4, 4).edit(kHistorieText, "Bemerkung", 40, 40);
+  dr.row().progress(kFortschritt, "", 50);
+  dr.row().button(kStart, "Start").button(kAbbrechen3, "Abbrechen").button(kSchliessen3, "Schließen");
+}
+
+void MemberListDialog::onInitDialog() {
+  selection_->onInitDialog();
+  Dialog::onInitDialog();
+  data::AppData& data = shell_.data();
+  const Date today = data.platform().now().date;
+  // The association's mandants: one entry per code with its name.
+  std::vector<std::string> names;
+  mandants_.clear();
+  xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr;
+  std::vector<std::string> codes = shell_.cMDT.empty() ? std::vector<std::string>{""} : shell_.cMDT;
+  for (const std::string& code : codes) {
+    std::string name = data.cVnr + code;
+    if (zev) {
+      auto f = zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr + code)));
+      if (f.isOk() && *f) {
+        auto n = zev->getText("ZEVNAM");
+        if (n.isOk()) name = *n;
+      }
+    }
+    names.push_back(name);
+    mandants_.push_back(code);
+  }
+  setItems(kVerein, names);
+  int pos = 0;
+  for (size_t i = 0; i < mandants_.size(); ++i)
+    if (!mandants_[i].empty() && !shell_.cMitgnr.empty() && shell_.cMitgnr[0] == mandants_[i][0])
+      pos = static_cast<int>(i);
+  setCurSel(kVerein, pos);
+  enable(kVerein, mandants_.size() > 1);
+
+  setCheck(listTypes().front().radio, true);
+  showControl(listTypeOf(ListKind::Komfort).radio, data.cVnr == "48");
+  setCheck(kEnde, true);
+  setCheck(kMandant, true);
+  showControl(kMandant, shell_.cMDT.size() > 1);
+  setText(kBuchText, "EMA-Gebühr");
+  setCheck(kStandard, true);
+  setText(kRsvEnde, today.toGerman());
+  if (zev) {
+    (void)zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr)));
+  }
+  std::string jh1;
+  if (data.oZev && data.oZev->area()) {
+    auto j = data.oZev->area()->getText("JH1");
+    if (j.isOk()) jh1 = *j;
+  }
+  setText(kJahr, jh1.empty() ? std::to_string(today.year()) : jh1);
+  setCheck(kLtSelektion, true);
+  setCheck(kFolgeNr, true);
+  setText(kDruckDatum, today.toGerman());
+  std::vector<std::string> printers;
+  std::string remembered = output::rememberedPrinter(*ctx_);
+  if (!remembered.empty()) printers.push_back(remembered);
+  if (remembered != output::kPdfPrinter) printers.push_back(output::kPdfPrinter);
+  setItems(kDrucker, printers);
+  setCurSel(kDrucker, 0);
+  setCheck(kAnsicht, true);
+  setCurSel(kEmaFormat, 0);
+  setCurSel(kRsvFormat, 0);
+  showControl(kArchiv, ctx_->flags.UPD16 == "J");
+  historyChanged();
+  typeChanged();
+}
+
+ListKind MemberListDialog::kind() const {
+  for (const ListType& t : listTypes())
+    if (isChecked(t.radio)) return t.kind;
+  return ListKind::Members;
+}
+
+std::string MemberListDialog::exportKey(ListKind kind) const {
+  if (kind == ListKind::Ema) return "AUSGABE_EMA";
+  if (kind == ListKind::Rsv) return "RSV-Ausgabedatei";
+  return "Adressdatei";
+}
+
+std::string MemberListDialog::defaultExportFile(ListKind kind) const {
+  const std::string sys = shell_.data().CSYSDIR;
+  std::string def = kind == ListKind::Ema ? sys + "*.CSV" : kind == ListKind::Rsv ? sys + "DTAUS01" : "";
+  return shell_.config().data().getString("Einstellungen", exportKey(kind), def);
+}
+
+void MemberListDialog::rememberExportFile() {
+  const std::string file(trim(getText(kDatei)));
+  if (file.empty() || file == defaultExportFile(kind())) return;
+  (void)shell_.config().data().writeString("Einstellungen", exportKey(kind()), file);
+}
+
+void MemberListDialog::typeChanged() {
+  const ListKind shown = kind();
+  for (const OptionUse& u : optionUses())
+    enable(u.id, std::find(u.kinds.begin(), u.kinds.end(), shown) != u.kinds.end());
+  const bool notes = shown == ListKind::Notes;
+  setLabel(kFolgeNr, notes ? "Ausdruck in Folge Hinweis-Nr." : "Ausdruck in Folge Mitglieds-Nr.");
+  for (int id : {kFolgeName, kFolgePlz, kFolgeStrasse}) showControl(id, !notes);
+  if (notes) setCheck(kFolgeNr, true);
+  enable(kZaehlen, shown != ListKind::Places);
+  if (shown != shownKind_ || getText(kDatei).empty()) setText(kDatei, defaultExportFile(shown));
+  shownKind_ = shown;
+  exportChanged();
+}
+
+void MemberListDialog::exportChanged() { enable(kDatei, isChecked(kExport)); }
+
+void MemberListDialog::openLookup(int type, int target, const char* keyField) {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      shell_, shell_.slotDialog(1), registry, shell_.data(), this, type, {},
+      [this, target, keyField](fw::TableViewDialog& v) {
+        fw::Value chosen = v.field(keyField);
+        setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
+      },
+      fw::Value(getText(target)));
+  if (view) shell_.setSlot(1, view);
+}
+
+void MemberListDialog::historyChanged() {
+  const bool on = isChecked(kHistorie);
+  enable(kHistorieId, on);
+  enable(kHistorieText, on);
+}
+
+ListOptions MemberListDialog::Options() const {
+  const Date today = shell_.data().platform().now().date;
+  ListOptions o;
+  o.kind = kind();
+  int m = curSel(kVerein);
+  o.mandant = m >= 0 && m < static_cast<int>(mandants_.size()) ? mandants_[static_cast<size_t>(m)] : "";
+  o.lOffen = isChecked(kOffen);
+  o.lKonto = isChecked(kKonto);
+  o.lTelefon = isChecked(kTelefon);
+  o.lPerson2 = isChecked(kPerson2);
+  o.lEndeBeachten = isChecked(kEnde);
+  o.lMandantBeachten = isChecked(kMandant);
+  o.lMitAdresse2P = isChecked(kMitAdresse2P);
+  o.lNur2P = isChecked(kNur2P);
+  o.lBuchen = isChecked(kBuchen);
+  o.cGebuehrKz = std::string(trim(getText(kGebuehrKz)));
+  o.cGebuehrGrund = std::string(trim(getText(kGrund)));
+  auto fee = parseGermanDecimal(trim(getText(kGebuehr)));
+  o.nGebuehr = fee ? Money::fromDecimal(*fee) : Money();
+  o.dBuchung = parseDate(getText(kBuchDatum), today);
+  o.cBuchText = getText(kBuchText);
+  o.lMitPraemien = isChecked(kPraemien);
+  o.dRsvAnfang = parseDate(getText(kRsvAnfang), today);
+  o.dRsvEnde = parseDate(getText(kRsvEnde), today);
+  o.nJahr = static_cast<int>(leadingInteger(getText(kJahr)));
+  o.lEinzeln = isChecked(kErfasste) || isChecked(kEinzeln);
+  for (std::string line : split(getText(kNummern), '\n'))
+    for (const std::string& part : split(line, ','))
+      if (!trim(part).empty()) o.aMitglieder.emplace_back(trim(part));
+  o.cCondition = selection_->condition();
+  o.order = isChecked(kFolgeName) ? ListOrder::Name
+            : isChecked(kFolgePlz) ? ListOrder::Postcode
+            : isChecked(kFolgeStrasse) ? ListOrder::Street
+                                       : ListOrder::Number;
+  o.dDruck = parseDate(getText(kDruckDatum), today);
+  if (o.dDruck.isEmpty()) o.dDruck = today;
+  o.cPrinter = getText(kDrucker);
+  o.lExport = isChecked(kExport);
+  o.cExportFile = std::string(trim(getText(kDatei)));
+  o.emaFormat = static_cast<EmaFormat>(std::max(0, curSel(kEmaFormat)));
+  o.rsvFormat = static_cast<RsvFormat>(std::max(0, curSel(kRsvFormat)));
+  o.lHistorie = isChecked(kHistorie);
+  o.cHistorieId = std::string(trim(getText(kHistorieId)));
+  o.cHistorieText = getText(kHistorieText);
+  o.lArchiv = isChecked(kArchiv);
+  o.cArchivPrinter = shell_.config().data().getString("Einstellungen", "ExtraArchivDrucker", "");
+  return o;
+}
+
+void MemberListDialog::runList(bool countOnly) {
+  if (running_) return;
+  ListOptions o = Options();
+  // The condition is checked before the run begins ("Prüfen" silently); the
+  // notes list's condition reads the notes table and is checked by the run.
+  if (!o.lEinzeln && o.kind != ListKind::Notes && !selection_->checkSelection(false)) return;
+  if (!countOnly && o.lExport) rememberExportFile();
+  if (!countOnly && !o.lExport && !o.cPrinter.empty()) (void)output::rememberPrinter(*ctx_, o.cPrinter);
+  running_ = true;
+  cancel_ = false;
+  MemberListRun run(*place_, o);
+  run.setConditionFactory(selectionConditionFactory(&ui()));
+  fw::ProgressBar* bar = control(kFortschritt).progress.get();
+  run.setProgress([this, bar](int64_t done, int64_t total) {
+    if (bar) {
+      if (bar->total() != total) bar->setTotal(total);
+      bar->advanceTo(done);
+    }
+    return !cancel_ && !(bar && bar->lEsc);
+  });
+  run.setCounterDisplay([this](const ListCounters& c) {
+    setText(kGefunden, std::to_string(c.found));
+    setText(kGelesen, std::to_string(c.read));
+  });
+  {
+    fw::AppLock lock(app());
+    last_ = countOnly ? run.count() : run.start();
+  }
+  setText(kGefunden, std::to_string(last_.counters.found));
+  setText(kGelesen, std::to_string(last_.counters.read));
+  running_ = false;
+}
+
+void MemberListDialog::onCommand(int id, int notifyCode) {
+  if (selection_->onCommand(id, notifyCode)) return;
+  if (notifyCode == fw::BN_CLICKED) {
+    if (listTypeByRadio(id)) {
+      typeChanged();
+      return;
+    }
+    switch (id) {
+      case kZaehlen: runList(true); return;
+      case kStart: runList(false); return;
+      case kAbbrechen1:
+      case kAbbrechen3: cancel_ = true; return;
+      case kSchliessen1:
+      case kSchliessen3:
+        if (!running_) cancel();
+        return;
+      case kExport:
+      case kAnsicht: exportChanged(); return;
+      case kHistorie: historyChanged(); return;
+      // The fees (dues classes of kind "G") and the fee reasons ("NFRG").
+      case kGebuehrKzPicker: openLookup(14, kGebuehrKz, "KLASSE"); return;
+      case kGrundPicker: openLookup(19, kGrund, "TABNR"); return;
+      default: break;
+    }
+  }
+  Dialog::onCommand(id, notifyCode);
+}
+
+}  // namespace zev::lists
