@@ -50,7 +50,7 @@ inline void exerciseOrder(xbase::idx::KeyTree& tree, uint8_t salt) {
   std::string key(tree.keyLength(), static_cast<char>(salt));
   if (!tree.insert(key, 1u + salt)) return;
   if (!tree.remove(key, 1u + salt)) return;
-  if (c.goTop() && !c.eof()) tree.remove(c.key(), c.recno());
+  if (c.goTop() && !c.eof()) (void)tree.remove(c.key(), c.recno());  // any outcome will do, no crash
 }
 
 }  // namespace zev::fuzz

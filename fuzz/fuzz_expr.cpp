@@ -8,6 +8,7 @@
 // expression.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ FieldDef field(const char* name, char type, uint16_t len, uint8_t dec = 0) {
   return f;
 }
 
+// The fixed world of the target must come about: a failure there is a
+// fault of the engine and ends the run as a crash does.
+void required(const zev::Status& s) {
+  if (!s.isOk()) std::abort();
+}
+
 // The clock stands still so that every run of an input behaves alike.
 class FixedClock final : public zev::ForwardingPlatform {
  public:
@@ -52,13 +59,13 @@ struct World {
 
   World() {
     mitglied.append();
-    mitglied.setText("MITGNR", "100001");
-    mitglied.setText("NAME", "M\x81ller");
-    mitglied.setDate("ENDEM", zev::Date::fromYmd(2024, 2, 29));
-    mitglied.setNumber("BTRG", -120.5);
-    mitglied.setNumber("ANZAHL", 3);
-    mitglied.setLogical("AKTIV", true);
-    mitglied.setMemo("NOTIZ", std::string(300, 'x') + "\r\n\t\"'[]");
+    required(mitglied.setText("MITGNR", "100001"));
+    required(mitglied.setText("NAME", "M\x81ller"));
+    required(mitglied.setDate("ENDEM", zev::Date::fromYmd(2024, 2, 29)));
+    required(mitglied.setNumber("BTRG", -120.5));
+    required(mitglied.setNumber("ANZAHL", 3));
+    required(mitglied.setLogical("AKTIV", true));
+    required(mitglied.setMemo("NOTIZ", std::string(300, 'x') + "\r\n\t\"'[]"));
     mitglied.append();  // blank
     std::string damaged(mitglied.recordLength(), '\xff');
     damaged.replace(1 + 12 + 30, 8, "2023022\x01");
@@ -66,7 +73,7 @@ struct World {
     mitglied.appendRaw(damaged);
     mitglied.goTo(1);
     rechtsch.append();
-    rechtsch.setNumber("OPRM1", 12.1);
+    required(rechtsch.setNumber("OPRM1", 12.1));
     areas.add(mitglied);
     areas.add(rechtsch);
 
@@ -74,7 +81,7 @@ struct World {
     summe.name = "SUMMEOBG";
     summe.dec = 2;
     summe.fn = [](UserCall& c) { c.returnNumber(12.5, 0, 2); return zev::Status::ok(); };
-    functions.addFunction(summe);
+    required(functions.addFunction(summe));
     UserFunction text;
     text.name = "ANREDE";
     text.result = ValueType::Text;
@@ -85,12 +92,12 @@ struct World {
       c.returnText(c.args().empty() ? std::string_view("Herr") : c.args()[0].text);
       return zev::Status::ok();
     };
-    functions.addFunction(text);
+    required(functions.addFunction(text));
     UserFunction broken;
     broken.name = "KAPUTT";
     broken.result = ValueType::Logical;
     broken.fn = [](UserCall&) { return zev::Status::ioError("kaputt"); };
-    functions.addFunction(broken);
+    required(functions.addFunction(broken));
     ersetzeSummen(functions);
 
     options.area = &mitglied;

@@ -83,9 +83,8 @@ Status buildExpressionSelection(const CommandLine& cl, const xbase::WorkArea& ar
       auto e = std::make_shared<Expression>(std::move(compiled).value());
       auto format = [e](bool json) {
         return [e, json](const xbase::WorkArea& a) -> Result<std::string> {
-          auto v = e->evaluate(a);
-          if (!v) return v.status();
-          return valueText(*v, json);
+          ZEV_ASSIGN_OR_RETURN(auto v, e->evaluate(a));
+          return valueText(v, json);
         };
       };
       sel.columns.push_back({text, format(true), format(false)});

@@ -48,23 +48,21 @@ int usageError(CommandContext& ctx, const std::string& message, const char* usag
 }
 
 Result<std::string> fieldAsJson(const xbase::WorkArea& area, int index) {
-  auto v = area.get(index);
-  if (!v) return v.status();
-  if (v->isText()) return JsonText::string(v->text());
-  if (v->isNumber()) return v->number().toString();
-  if (v->isDate()) return JsonText::string(v->date().isEmpty() ? "" : v->date().toDtos());
-  if (v->isLogical()) return std::string(v->logical() ? "true" : "false");
-  return JsonText::string(hex(v->raw()));
+  ZEV_ASSIGN_OR_RETURN(auto v, area.get(index));
+  if (v.isText()) return JsonText::string(v.text());
+  if (v.isNumber()) return v.number().toString();
+  if (v.isDate()) return JsonText::string(v.date().isEmpty() ? "" : v.date().toDtos());
+  if (v.isLogical()) return std::string(v.logical() ? "true" : "false");
+  return JsonText::string(hex(v.raw()));
 }
 
 Result<std::string> fieldAsText(const xbase::WorkArea& area, int index) {
-  auto v = area.get(index);
-  if (!v) return v.status();
-  if (v->isText()) return escapeControls(v->text());
-  if (v->isNumber()) return v->number().toString();
-  if (v->isDate()) return v->date().isEmpty() ? std::string() : v->date().toGerman();
-  if (v->isLogical()) return std::string(v->logical() ? "J" : "N");
-  return hex(v->raw());
+  ZEV_ASSIGN_OR_RETURN(auto v, area.get(index));
+  if (v.isText()) return escapeControls(v.text());
+  if (v.isNumber()) return v.number().toString();
+  if (v.isDate()) return v.date().isEmpty() ? std::string() : v.date().toGerman();
+  if (v.isLogical()) return std::string(v.logical() ? "J" : "N");
+  return hex(v.raw());
 }
 
 }  // namespace zev::tool

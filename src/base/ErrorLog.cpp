@@ -46,8 +46,8 @@ std::string ErrorLog::formatEntry(std::string_view text, std::string_view detail
 }
 
 Status ErrorLog::prependTo(const std::filesystem::path& file, std::string_view block) {
-  auto lock = LockFile::acquire(platform_, file, options_.lockTimeoutMs);
-  if (!lock) return lock.status();
+  // Held until the entry is in place.
+  ZEV_ASSIGN_OR_RETURN(LockFile lock, LockFile::acquire(platform_, file, options_.lockTimeoutMs));
   auto old = readFileBytes(platform_, file);
   if (!old && old.status().code() != StatusCode::NotFound) return old.status();
   std::string bytes(block);

@@ -35,7 +35,9 @@ Result<LockFile> LockFile::acquire(Platform& platform, const std::filesystem::pa
 }
 
 LockFile::~LockFile() {
-  if (file_) file_->unlock(0, 1);
+  // Closing the file releases the lock as well; the unlock only makes it
+  // free a moment earlier.
+  if (file_) ignoreCleanupError(file_->unlock(0, 1));
 }
 
 }  // namespace zev

@@ -25,7 +25,9 @@ enum class StatusCode {
 
 // A result code with a message in the system's own (German) words. The
 // message is UTF-8 and names the file or object involved where there is one.
-class Status {
+// A Status must not be dropped silently: handle it, or hand it to
+// ignoreCleanupError (or cast it to void) with a comment saying why.
+class [[nodiscard]] Status {
  public:
   Status() = default;
   Status(StatusCode code, std::string message) : code_(code), message_(std::move(message)) {}
@@ -60,7 +62,7 @@ class Status {
 
 // Either a value or the Status that explains why there is none.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::move(value)) {}            // NOLINT(implicit)
   Result(Status status) : v_(std::move(status)) { assert(!std::get<Status>(v_).isOk()); }  // NOLINT
@@ -89,11 +91,35 @@ class Result {
 }  // namespace zev
 
 // Early return of a failed Status or Result from a function returning Status/Result.
+//   ZEV_RETURN_IF_ERROR(file.sync());
 #define ZEV_RETURN_IF_ERROR(expr)                  \
   do {                                             \
     auto&& zev_status_ = (expr);                   \
     if (!zev_status_.isOk()) return ::zev::detail::statusOf(zev_status_); \
   } while (0)
+
+// Takes the value of a Result into a variable, or returns its Status:
+//   ZEV_ASSIGN_OR_RETURN(uint64_t size, file.size());
+//   ZEV_ASSIGN_OR_RETURN(auto table, Table::open(platform, path, false, true));
+#define ZEV_ASSIGN_OR_RETURN(lhs, expr) ZEV_ASSIGN_OR_RETURN_IMPL_(ZEV_CONCAT_(zev_result_, __LINE__), lhs, expr)
+#define ZEV_ASSIGN_OR_RETURN_IMPL_(tmp, lhs, expr) \
+  auto tmp = (expr);                               \
+  if (!tmp.isOk()) return tmp.status();            \
+  lhs = std::move(tmp).value()
+#define ZEV_CONCAT_(a, b) ZEV_CONCAT_INNER_(a, b)
+#define ZEV_CONCAT_INNER_(a, b) a##b
+
+namespace zev {
+
+// A clean-up step on a path that already failed (removing a temporary file,
+// cutting back a half-written end, releasing a lock on the way out): its own
+// failure must not hide the error that made it necessary, and there is
+// nothing further to do about it.
+inline void ignoreCleanupError(const Status&) {}
+template <class T>
+void ignoreCleanupError(const Result<T>&) {}
+
+}  // namespace zev
 
 namespace zev::detail {
 inline const Status& statusOf(const Status& s) { return s; }

@@ -3,20 +3,16 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "base/ByteOrder.h"
 #include "base/StringUtil.h"
 
 namespace zev::xbase {
 namespace {
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-void put16(uint8_t* p, uint32_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using bytes::le16;
+using bytes::le32;
+using bytes::putLe16;
+using bytes::putLe32;
 
 Status corrupt(const std::string& file, const std::string& what) {
   return Status::corrupt("Tabelle " + file + " ist beschädigt: " + what);
@@ -179,7 +175,7 @@ void DbfHeader::encodeDateAndCount(uint8_t out[7]) const {
     out[1] = static_cast<uint8_t>(lastUpdate.month());
     out[2] = static_cast<uint8_t>(lastUpdate.day());
   }
-  put32(out + 3, recCount);
+  putLe32(out + 3, recCount);
 }
 
 std::string DbfHeader::encode() const {
@@ -187,8 +183,8 @@ std::string DbfHeader::encode() const {
   auto* p = reinterpret_cast<uint8_t*>(out.data());
   p[0] = version;
   encodeDateAndCount(p + 1);
-  put16(p + 8, headerLength);
-  put16(p + 10, recordLength);
+  putLe16(p + 8, headerLength);
+  putLe16(p + 10, recordLength);
   p[28] = flags;
   p[29] = codePageMark;
   size_t pos = kPrefixSize;

@@ -2,22 +2,18 @@
 
 #include <cstring>
 
-#include "xbase/BriefLock.h"
-#include "xbase/LockScheme.h"
+#include "base/ByteOrder.h"
+#include "xbase/MemoBlocks.h"
 
 namespace zev::xbase {
 namespace {
 
+using bytes::le32;
+using bytes::putLe32;
+
 constexpr char kEnd = 0x1A;
 
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-void putLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint64_t blocksFor(uint64_t bytes) { return (bytes + DbtMemoFile::kBlockSize - 1) / DbtMemoFile::kBlockSize; }
+uint64_t blocksFor(uint64_t bytes) { return MemoBlocks::blocksFor(bytes, DbtMemoFile::kBlockSize); }
 
 }  // namespace
 
@@ -31,9 +27,8 @@ Status DbtMemoFile::corrupt(const std::string& what) const {
 Result<std::unique_ptr<DbtMemoFile>> DbtMemoFile::open(Platform& platform, std::unique_ptr<File> file,
                                                        bool exclusive) {
   std::unique_ptr<DbtMemoFile> m(new DbtMemoFile(platform, std::move(file), exclusive));
-  auto size = m->file_->size();
-  if (!size) return size.status();
-  if (*size < 4) return m->corrupt("der Dateikopf ist unvollständig");
+  ZEV_ASSIGN_OR_RETURN(auto size, m->file_->size());
+  if (size < 4) return m->corrupt("der Dateikopf ist unvollständig");
   return m;
 }
 
@@ -104,41 +99,11 @@ Result<uint32_t> DbtMemoFile::write(std::string_view data, uint32_t oldBlock) {
 }
 
 Result<uint32_t> DbtMemoFile::allocate(std::string_view buf) {
-  if (!exclusive_) {
-    ZEV_RETURN_IF_ERROR(BriefLock::acquire(platform_, *file_, LockScheme::kMemo, 1, "Die Memodatei " + path_.string()));
-  }
-  auto release = [&] {
-    if (!exclusive_) file_->unlock(LockScheme::kMemo, 1);
-  };
-  uint8_t head[4];
-  Status s = file_->readExact(0, head, 4);
-  auto size = file_->size();
-  if (s.isOk() && !size) s = size.status();
-  if (!s.isOk()) {
-    release();
-    return s;
-  }
-  uint64_t block = le32(head);
-  if (block < 1) block = 1;
-  uint64_t behindData = blocksFor(*size);
-  if (block < behindData) block = behindData;
-  uint64_t needed = blocksFor(buf.size());
-  if (block + needed > 0xFFFFFFFFull) {
-    release();
-    return Status::noSpace("Die Memodatei " + path_.string() + " ist voll.");
-  }
-  s = file_->write(block * kBlockSize, buf.data(), buf.size());
-  if (s.isOk()) {
-    putLe32(head, static_cast<uint32_t>(block + needed));
-    s = file_->write(0, head, 4);
-  }
-  if (!s.isOk()) {
-    file_->truncate(*size);
-    release();
-    return s;
-  }
-  release();
-  return static_cast<uint32_t>(block);
+  MemoBlockLayout layout;
+  layout.blockSize = kBlockSize;
+  layout.firstUsableBlock = 1;
+  layout.bigEndianPointer = false;
+  return MemoBlocks::append(platform_, *file_, path_, exclusive_, layout, buf);
 }
 
 }  // namespace zev::xbase

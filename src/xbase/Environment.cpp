@@ -18,7 +18,9 @@ std::filesystem::path canonical(Platform& platform, const std::filesystem::path&
 
 Environment::Environment(Platform& platform) : platform_(platform) {}
 
-Environment::~Environment() { closeAll(); }
+// Programs close their areas (closeAll) before and see the errors there; a
+// destructor has nobody left to tell.
+Environment::~Environment() { (void)closeAll(); }
 
 std::string Environment::uniqueAlias(std::string alias) const {
   while (area(alias)) alias = AliasName::next(alias);
@@ -31,20 +33,19 @@ Result<WorkArea*> Environment::open(const std::filesystem::path& file, const Ope
     alias = toUpperAscii(trim(options.alias));
     if (area(alias)) return Status::exists("Der Alias " + alias + " ist schon vergeben.");
   }
-  auto table = Table::open(platform_, file, options.exclusive, options.readOnly);
-  if (!table) return table.status();
-  if (alias.empty()) alias = uniqueAlias(AliasName::fromFileName((*table)->path().filename().string()));
+  ZEV_ASSIGN_OR_RETURN(auto table, Table::open(platform_, file, options.exclusive, options.readOnly));
+  if (alias.empty()) alias = uniqueAlias(AliasName::fromFileName(table->path().filename().string()));
 
   size_t slot = 0;
   while (slot < areas_.size() && areas_[slot]) ++slot;
   if (slot == areas_.size()) areas_.emplace_back();
   int number = static_cast<int>(slot + 1);
-  areas_[slot] = std::make_unique<WorkArea>(*this, number, alias, std::move(table).value());
+  areas_[slot] = std::make_unique<WorkArea>(*this, number, alias, std::move(table));
   WorkArea* a = areas_[slot].get();
   Status s = attachIndexes(*a, options);
   if (s.isOk()) s = a->goTop();
   if (!s.isOk()) {
-    a->close();
+    ignoreCleanupError(a->close());
     areas_[slot].reset();
     return s;
   }
@@ -84,9 +85,8 @@ Status Environment::attachIndexes(WorkArea& area, const OpenOptions& options) {
     request.readOnly = options.readOnly;
     request.structural = structural;
     request.records = &area.records();
-    auto bag = indexOpener_(request);
-    if (!bag) return bag.status();
-    ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(bag).value()));
+    ZEV_ASSIGN_OR_RETURN(auto bag, indexOpener_(request));
+    ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(bag)));
   }
   return Status::ok();
 }

@@ -75,8 +75,7 @@ Result<std::unique_ptr<ExpressionKeySource>> ExpressionKeySource::forNewOrder(st
   auto where = [&] { return "Indexschlüssel " + shown(keyCp850); };
   auto key = expr::KeyExpression::compile(keyCp850, *context.area, compileOptions(context));
   if (!key) return key.status().withContext(where());
-  auto condition = compileCondition(forCp850, context);
-  if (!condition) return condition.status();
+  ZEV_ASSIGN_OR_RETURN(auto condition, compileCondition(forCp850, context));
   const idx::KeyType type = keyTypeOf(key->type());
   const bool cdx = format == idx::KeyEncoder::Format::Cdx;
   int length = 0;
@@ -97,7 +96,7 @@ Result<std::unique_ptr<ExpressionKeySource>> ExpressionKeySource::forNewOrder(st
   }
   idx::KeyEncoder enc(format, type, static_cast<uint16_t>(length), static_cast<uint16_t>(decimals));
   return std::unique_ptr<ExpressionKeySource>(new ExpressionKeySource(
-      std::move(key).value(), std::move(condition).value(), enc, static_cast<uint16_t>(decimals), context));
+      std::move(key).value(), std::move(condition), enc, static_cast<uint16_t>(decimals), context));
 }
 
 expr::EvalContext ExpressionKeySource::evalContext(const RecordSource& rec) const {

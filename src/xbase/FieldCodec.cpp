@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/ByteOrder.h"
+
 namespace zev::xbase {
 namespace {
 
@@ -67,9 +69,7 @@ Result<Decimal> FieldCodec::decodeNumber(std::string_view raw, const FieldDef& f
 
 Result<uint32_t> FieldCodec::decodeMemoBlock(std::string_view raw, const FieldDef& f) {
   if (f.len == 4) {
-    const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return bytes::le32(reinterpret_cast<const uint8_t*>(raw.data()));
   }
   uint64_t block = 0;
   bool digits = false;
@@ -121,7 +121,7 @@ void FieldCodec::encodeText(std::string_view cp850, const FieldDef& f, uint8_t* 
 void FieldCodec::encodeMemoBlock(uint32_t block, const FieldDef& f, uint8_t* record) {
   uint8_t* dst = record + f.offset;
   if (f.len == 4) {
-    for (int i = 0; i < 4; ++i) dst[i] = static_cast<uint8_t>(block >> (8 * i));
+    bytes::putLe32(dst, block);
     return;
   }
   std::memset(dst, ' ', f.len);

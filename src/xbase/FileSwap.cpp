@@ -11,20 +11,18 @@ constexpr char kMagic[] = "ZEVSWAP 1";
 constexpr char kEnd[] = "ENDE";
 
 Status writeWhole(Platform& platform, const std::filesystem::path& p, const std::string& text) {
-  auto f = platform.open(p, OpenMode::CreateTruncate);
-  if (!f) return f.status();
-  ZEV_RETURN_IF_ERROR((*f)->write(0, text.data(), text.size()));
-  return (*f)->sync();
+  ZEV_ASSIGN_OR_RETURN(auto f, platform.open(p, OpenMode::CreateTruncate));
+  ZEV_RETURN_IF_ERROR(f->write(0, text.data(), text.size()));
+  return f->sync();
 }
 
 Result<std::string> readWhole(Platform& platform, const std::filesystem::path& p) {
-  auto f = platform.open(p, OpenMode::ReadOnly);
-  if (!f) return f.status();
-  auto size = (*f)->size();
+  ZEV_ASSIGN_OR_RETURN(auto f, platform.open(p, OpenMode::ReadOnly));
+  auto size = f->size();
   if (!size) return size.status();
   if (*size > 64 * 1024) return Status::corrupt("Umbenennungsliste " + p.string() + " ist zu groß");
   std::string text(*size, '\0');
-  ZEV_RETURN_IF_ERROR((*f)->readExact(0, text.data(), text.size()));
+  ZEV_RETURN_IF_ERROR(f->readExact(0, text.data(), text.size()));
   return text;
 }
 
@@ -56,9 +54,8 @@ Status FileSwap::commit(Platform& platform, const std::filesystem::path& marker,
 
 Result<bool> FileSwap::recover(Platform& platform, const std::filesystem::path& marker) {
   if (!platform.exists(marker)) return false;
-  auto text = readWhole(platform, marker);
-  if (!text) return text.status();
-  auto lines = split(*text, '\n');
+  ZEV_ASSIGN_OR_RETURN(auto text, readWhole(platform, marker));
+  auto lines = split(text, '\n');
   auto dir = marker.parent_path();
   bool complete = lines.size() >= 2 && lines[0] == kMagic;
   std::vector<Move> moves;

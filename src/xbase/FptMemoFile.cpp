@@ -2,28 +2,21 @@
 
 #include <cstring>
 
-#include "xbase/BriefLock.h"
-#include "xbase/LockScheme.h"
+#include "base/ByteOrder.h"
+#include "xbase/MemoBlocks.h"
 
 namespace zev::xbase {
 namespace {
+
+using bytes::be32;
+using bytes::putBe32;
 
 constexpr char kFlexSignature[] = "FlexFile3\x03";
 constexpr size_t kFlexSignatureLength = 10;
 constexpr uint32_t kTypeText = 1;
 constexpr uint8_t kFlexFill = 0xAF;
 
-uint32_t be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-void putBe32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 24);
-  p[1] = static_cast<uint8_t>(v >> 16);
-  p[2] = static_cast<uint8_t>(v >> 8);
-  p[3] = static_cast<uint8_t>(v);
-}
-uint64_t blocksFor(uint64_t bytes, uint32_t blockSize) { return (bytes + blockSize - 1) / blockSize; }
+uint64_t blocksFor(uint64_t bytes, uint32_t blockSize) { return MemoBlocks::blocksFor(bytes, blockSize); }
 
 }  // namespace
 
@@ -76,15 +69,14 @@ Result<std::unique_ptr<FptMemoFile>> FptMemoFile::create(Platform& platform, std
 Result<std::string> FptMemoFile::read(uint32_t block) {
   uint64_t offset = static_cast<uint64_t>(block) * blockSize_;
   if (block == 0 || offset < 512) return corrupt("Memoverweis auf Block " + std::to_string(block) + " im Dateikopf");
-  auto size = file_->size();
-  if (!size) return size.status();
-  if (offset + 8 > *size) {
+  ZEV_ASSIGN_OR_RETURN(auto size, file_->size());
+  if (offset + 8 > size) {
     return corrupt("Memoverweis auf Block " + std::to_string(block) + " hinter dem Dateiende");
   }
   uint8_t head[8];
   ZEV_RETURN_IF_ERROR(file_->readExact(offset, head, 8));
   uint32_t length = be32(head + 4);
-  if (length > *size - offset - 8) {
+  if (length > size - offset - 8) {
     return corrupt("das Memo in Block " + std::to_string(block) + " ist länger als die Datei (" +
                    std::to_string(length) + " Bytes)");
   }
@@ -119,51 +111,18 @@ Result<uint32_t> FptMemoFile::write(std::string_view data, uint32_t oldBlock) {
 }
 
 Result<uint32_t> FptMemoFile::allocate(std::string_view data) {
-  if (!exclusive_) {
-    ZEV_RETURN_IF_ERROR(BriefLock::acquire(platform_, *file_, LockScheme::kMemo, 1, "Die Memodatei " + path_.string()));
-  }
-  auto release = [&] {
-    if (!exclusive_) file_->unlock(LockScheme::kMemo, 1);
-  };
-  uint8_t head[4];
-  Status s = file_->readExact(0, head, 4);
-  auto size = file_->size();
-  if (s.isOk() && !size) s = size.status();
-  if (!s.isOk()) {
-    release();
-    return s;
-  }
-  // Allocate at the next-free pointer, but never inside the file's present
-  // contents (a wrong pointer must not let us overwrite other memos).
-  uint64_t block = be32(head);
-  uint64_t firstAfterHeader = blocksFor(headerSize_, blockSize_);
-  if (block < firstAfterHeader) block = firstAfterHeader;
-  uint64_t behindData = blocksFor(*size, blockSize_);
-  if (block < behindData) block = behindData;
-  uint64_t needed = blocksFor(8 + data.size(), blockSize_);
-  if (block + needed > 0xFFFFFFFFull) {
-    release();
-    return Status::noSpace("Die Memodatei " + path_.string() + " ist voll.");
-  }
+  const uint64_t needed = blocksFor(8 + data.size(), blockSize_);
   std::string buf(needed * blockSize_, '\0');
   auto* p = reinterpret_cast<uint8_t*>(buf.data());
   putBe32(p, kTypeText);
   putBe32(p + 4, static_cast<uint32_t>(data.size()));
   std::memcpy(p + 8, data.data(), data.size());
   if ((8 + data.size()) % blockSize_ != 0 && isFlex()) p[buf.size() - 1] = kFlexFill;
-  s = file_->write(block * blockSize_, buf.data(), buf.size());
-  if (s.isOk()) {
-    putBe32(head, static_cast<uint32_t>(block + needed));
-    s = file_->write(0, head, 4);
-  }
-  if (!s.isOk()) {
-    // Leave the file as it was: the blocks are not handed out.
-    file_->truncate(*size);
-    release();
-    return s;
-  }
-  release();
-  return static_cast<uint32_t>(block);
+  MemoBlockLayout layout;
+  layout.blockSize = blockSize_;
+  layout.firstUsableBlock = blocksFor(headerSize_, blockSize_);
+  layout.bigEndianPointer = true;
+  return MemoBlocks::append(platform_, *file_, path_, exclusive_, layout, buf);
 }
 
 }  // namespace zev::xbase

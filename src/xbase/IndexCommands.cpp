@@ -168,19 +168,18 @@ Result<NewOrder> prepare(WorkArea& area, const IndexOnOptions& o, const Target& 
   NewOrder n;
   std::string name = o.tag;
   if (!target.compound && trim(name).empty()) name = toUpperAscii(target.file.stem().string());
-  auto tag = checkedTagName(name);
-  if (!tag) return tag.status();
+  ZEV_ASSIGN_OR_RETURN(auto tag, checkedTagName(name));
   std::string key = utf8ToCp850(trim(o.key));
   std::string condition = utf8ToCp850(trim(o.forCondition));
-  if (key.empty()) return Status::invalid("Für den Index " + *tag + " fehlt der Schlüsselausdruck.");
+  if (key.empty()) return Status::invalid("Für den Index " + tag + " fehlt der Schlüsselausdruck.");
   KeyContext context;
   context.area = &area;
   context.resolver = &area.environment();
   context.platform = &area.environment().platform();
   auto keys = ExpressionKeySource::forNewOrder(
       key, condition, target.compound ? idx::KeyEncoder::Format::Cdx : idx::KeyEncoder::Format::Ntx, context);
-  if (!keys) return keys.status().withContext(area.table().name() + ", " + *tag);
-  n.spec.name = *tag;
+  if (!keys) return keys.status().withContext(area.table().name() + ", " + tag);
+  n.spec.name = tag;
   n.spec.keyExpression = key;
   n.spec.forExpression = condition;
   n.spec.keyType = (*keys)->type();
@@ -201,13 +200,12 @@ Result<OrderSource*> buildCompound(WorkArea& area, const IndexOnOptions& o, cons
     if (!platform.exists(target.file)) {
       idx::CdxOpenOptions co;
       co.shared = false;
-      auto made = idx::CdxFile::create(platform, target.file, co);
-      if (!made) return made.status();
+      ZEV_RETURN_IF_ERROR(idx::CdxFile::create(platform, target.file, co));
       created = true;
     }
     auto opened = openBag(area, target.file, !target.temporary && !area.isExclusive(), target.temporary);
     if (!opened) {
-      if (created) platform.remove(target.file);
+      if (created) ignoreCleanupError(platform.remove(target.file));
       return opened.status();
     }
     bag = opened->get();
@@ -217,8 +215,8 @@ Result<OrderSource*> buildCompound(WorkArea& area, const IndexOnOptions& o, cons
   auto dropNewFile = [&] {
     if (!created) return;
     int i = attachedIndex(area, target.file);
-    if (i >= 0) area.detachIndex(static_cast<size_t>(i));
-    platform.remove(target.file);
+    if (i >= 0) ignoreCleanupError(area.detachIndex(static_cast<size_t>(i)));
+    ignoreCleanupError(platform.remove(target.file));
   };
   auto total = area.lastRec();
   if (!total) {
@@ -246,8 +244,7 @@ Result<OrderSource*> buildSingle(WorkArea& area, const IndexOnOptions& o, const 
   no.shared = false;
   no.keyType = order.spec.keyType;
   {
-    auto made = idx::NtxFile::create(platform, building, order.spec, no);
-    if (!made) return made.status();
+    ZEV_RETURN_IF_ERROR(idx::NtxFile::create(platform, building, order.spec, no));
   }
   auto total = area.lastRec();
   Status built = total.status();
@@ -263,26 +260,25 @@ Result<OrderSource*> buildSingle(WorkArea& area, const IndexOnOptions& o, const 
     }
   }
   if (!built) {
-    platform.remove(building);
+    ignoreCleanupError(platform.remove(building));
     return built;
   }
   const int attached = attachedIndex(area, target.file);
   if (attached >= 0) {
     auto old = area.detachIndex(static_cast<size_t>(attached));
     if (!old) {
-      platform.remove(building);
+      ignoreCleanupError(platform.remove(building));
       return old.status();
     }
   }
   Status moved = platform.rename(building, target.file);
   if (!moved) {
-    platform.remove(building);
+    ignoreCleanupError(platform.remove(building));
     return moved;
   }
-  auto opened = openBag(area, target.file, !target.temporary && !area.isExclusive(), target.temporary);
-  if (!opened) return opened.status();
-  OrderSource* added = lastOrderOf(**opened);
-  ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(opened).value()));
+  ZEV_ASSIGN_OR_RETURN(auto opened, openBag(area, target.file, !target.temporary && !area.isExclusive(), target.temporary));
+  OrderSource* added = lastOrderOf(*opened);
+  ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(opened)));
   if (o.progress) o.progress(*total, *total);
   ZEV_RETURN_IF_ERROR(selectOrder(area, added));
   return added;
@@ -290,10 +286,9 @@ Result<OrderSource*> buildSingle(WorkArea& area, const IndexOnOptions& o, const 
 
 Result<OrderSource*> build(WorkArea& area, const IndexOnOptions& o, Target target) {
   ZEV_RETURN_IF_ERROR(area.flush());
-  auto order = prepare(area, o, target);
-  if (!order) return order.status();
-  if (target.compound) return buildCompound(area, o, target, std::move(order).value());
-  return buildSingle(area, o, target, std::move(order).value());
+  ZEV_ASSIGN_OR_RETURN(auto order, prepare(area, o, target));
+  if (target.compound) return buildCompound(area, o, target, std::move(order));
+  return buildSingle(area, o, target, std::move(order));
 }
 
 std::string orderText(const WorkArea& area, int number, bool key) {
@@ -366,9 +361,8 @@ Status IndexCommands::deleteIndexFile(WorkArea& area, const std::filesystem::pat
   if (attached >= 0) {
     const bool temporary = isTemporary(area.index(static_cast<size_t>(attached)));
     if (!temporary) ZEV_RETURN_IF_ERROR(needsExclusive(area, "Das Löschen einer Indexdatei"));
-    auto bag = area.detachIndex(static_cast<size_t>(attached));
-    if (!bag) return bag.status();
-    bag->reset();  // closes the file (a temporary one is deleted here)
+    ZEV_ASSIGN_OR_RETURN(auto bag, area.detachIndex(static_cast<size_t>(attached)));
+    bag.reset();  // closes the file (a temporary one is deleted here)
     if (temporary) return Status::ok();
   } else if (comparable(path) == comparable(structuralCdx(area)) && !area.isExclusive()) {
     return needsExclusive(area, "Das Löschen einer Indexdatei");

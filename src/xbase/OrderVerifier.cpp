@@ -136,12 +136,10 @@ Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report) {
   ZEV_RETURN_IF_ERROR(area.records().scan([&](const RecordSource& rec) -> Status {
     for (size_t i = 0; i < orders.size(); ++i) {
       if (!orders[i]) continue;
-      auto in = orders[i]->keySource().accepts(rec);
-      if (!in) return in.status();
-      if (!*in) continue;
-      auto k = orders[i]->keySource().key(rec);
-      if (!k) return k.status();
-      expected[i].push_back({orders[i]->encoder().full(*k), rec.recNo()});
+      ZEV_ASSIGN_OR_RETURN(auto in, orders[i]->keySource().accepts(rec));
+      if (!in) continue;
+      ZEV_ASSIGN_OR_RETURN(auto k, orders[i]->keySource().key(rec));
+      expected[i].push_back({orders[i]->encoder().full(k), rec.recNo()});
     }
     return Status::ok();
   }));

@@ -17,9 +17,8 @@ idx::KeySourceFactory StandardIndexes::keySources(const IndexOpenRequest& reques
   context.resolver = request.resolver;
   context.platform = request.platform;
   return [context](const idx::OrderDescription& order) -> Result<std::unique_ptr<idx::KeySource>> {
-    auto source = ExpressionKeySource::forOrder(order, context);
-    if (!source) return source.status();
-    return std::unique_ptr<idx::KeySource>(std::move(source).value());
+    ZEV_ASSIGN_OR_RETURN(auto source, ExpressionKeySource::forOrder(order, context));
+    return std::unique_ptr<idx::KeySource>(std::move(source));
   };
 }
 

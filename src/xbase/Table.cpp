@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteOrder.h"
 #include "base/StringUtil.h"
 #include "xbase/BriefLock.h"
 #include "xbase/FieldCodec.h"
@@ -24,9 +25,8 @@ bool hasLowerCase(const std::string& s) {
 // else has the table open.
 Status finishInterruptedSwap(Platform& platform, const std::filesystem::path& table,
                              const std::filesystem::path& marker) {
-  auto f = platform.open(table, OpenMode::ReadWrite);
-  if (!f) return f.status();
-  Status s = (*f)->shareLock(LockKind::Exclusive);
+  ZEV_ASSIGN_OR_RETURN(auto f, platform.open(table, OpenMode::ReadWrite));
+  Status s = f->shareLock(LockKind::Exclusive);
   if (!s.isOk()) {
     return Status::shareConflict("Die Tabelle " + table.filename().string() +
                                  " wird gerade von einem anderen Anwender reorganisiert.");
@@ -41,8 +41,10 @@ Table::Table(Platform& platform, std::filesystem::path path, std::unique_ptr<Fil
              bool readOnly)
     : platform_(platform), path_(std::move(path)), file_(std::move(file)), exclusive_(exclusive), readOnly_(readOnly) {}
 
+// WorkArea::close writes the header first and returns its error; here
+// nobody is left to tell.
 Table::~Table() {
-  if (file_ && !readOnly_) flushHeader();
+  if (file_ && !readOnly_) (void)flushHeader();
 }
 
 std::filesystem::path Table::memoPathFor(const std::filesystem::path& table, MemoKind kind) {
@@ -90,10 +92,9 @@ Result<std::unique_ptr<Table>> Table::open(Platform& platform, const std::filesy
   auto marker = FileSwap::markerFor(p);
   if (platform.exists(marker)) ZEV_RETURN_IF_ERROR(finishInterruptedSwap(platform, p, marker));
 
-  auto f = platform.open(p, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
-  if (!f) return f.status();
-  ZEV_RETURN_IF_ERROR(takeOpenLocks(**f, exclusive, readOnly, p.filename().string()));
-  std::unique_ptr<Table> t(new Table(platform, p, std::move(f).value(), exclusive, readOnly));
+  ZEV_ASSIGN_OR_RETURN(auto f, platform.open(p, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite));
+  ZEV_RETURN_IF_ERROR(takeOpenLocks(*f, exclusive, readOnly, p.filename().string()));
+  std::unique_ptr<Table> t(new Table(platform, p, std::move(f), exclusive, readOnly));
   ZEV_RETURN_IF_ERROR(t->loadHeader());
   ZEV_RETURN_IF_ERROR(t->openMemo());
   return t;
@@ -106,12 +107,11 @@ Status Table::loadHeader() {
   size_t got = 0;
   ZEV_RETURN_IF_ERROR(file_->read(0, prefix, sizeof prefix, &got));
   ZEV_RETURN_IF_ERROR(DbfHeader::checkPrefix(prefix, got, *size, name()));
-  size_t headerLength = static_cast<size_t>(prefix[8] | (prefix[9] << 8));
+  size_t headerLength = bytes::le16(prefix + 8);
   rawHeader_.assign(headerLength, '\0');
   ZEV_RETURN_IF_ERROR(file_->read(0, rawHeader_.data(), headerLength, &got));
-  auto h = DbfHeader::parse(reinterpret_cast<const uint8_t*>(rawHeader_.data()), got, *size, name());
-  if (!h) return h.status();
-  header_ = std::move(h).value();
+  ZEV_ASSIGN_OR_RETURN(auto h, DbfHeader::parse(reinterpret_cast<const uint8_t*>(rawHeader_.data()), got, *size, name()));
+  header_ = std::move(h);
   fieldIndex_.clear();
   for (size_t i = 0; i < header_.fields.size(); ++i) fieldIndex_.emplace(header_.fields[i].name, static_cast<int>(i));
   count_ = static_cast<uint32_t>(std::min<uint64_t>((*size - header_.headerLength) / header_.recordLength,
@@ -135,10 +135,9 @@ Status Table::openMemo() {
     return Status::notFound("Die Memodatei " + memoPathFor(path_, kind).filename().string() + " zur Tabelle " +
                             name() + " fehlt.");
   }
-  auto m = MemoFile::open(platform_, mp, kind, readOnly_, exclusive_);
-  if (!m) return m.status();
-  ZEV_RETURN_IF_ERROR(takeOpenLocks((*m)->file(), exclusive_, readOnly_, mp.filename().string()));
-  memo_ = std::move(m).value();
+  ZEV_ASSIGN_OR_RETURN(auto m, MemoFile::open(platform_, mp, kind, readOnly_, exclusive_));
+  ZEV_RETURN_IF_ERROR(takeOpenLocks(m->file(), exclusive_, readOnly_, mp.filename().string()));
+  memo_ = std::move(m);
   return Status::ok();
 }
 
@@ -166,9 +165,8 @@ Result<std::string> Table::readMemo(const uint8_t* record, int fieldIndex, uint3
 
 Result<uint32_t> Table::refreshCount() {
   if (exclusive_) return count_;
-  auto size = file_->size();
-  if (!size) return size.status();
-  uint64_t n = *size < header_.headerLength ? 0 : (*size - header_.headerLength) / header_.recordLength;
+  ZEV_ASSIGN_OR_RETURN(auto size, file_->size());
+  uint64_t n = size < header_.headerLength ? 0 : (size - header_.headerLength) / header_.recordLength;
   count_ = static_cast<uint32_t>(std::min<uint64_t>(n, LockScheme::kMaxRecords));
   if (windowFirst_ + windowCount_ > count_ + 1) dropWindow();
   return count_;
@@ -235,7 +233,7 @@ Result<uint32_t> Table::append(const uint8_t* blank) {
   if (shared) ZEV_RETURN_IF_ERROR(BriefLock::acquire(platform_, *file_, LockScheme::kHeader, 1,
                                                      "Der Kopf der Tabelle " + name()));
   auto releaseHeader = [&] {
-    if (shared) file_->unlock(LockScheme::kHeader, 1);
+    if (shared) ignoreCleanupError(file_->unlock(LockScheme::kHeader, 1));
   };
   auto count = refreshCount();
   if (!count) {
@@ -258,12 +256,12 @@ Result<uint32_t> Table::append(const uint8_t* blank) {
   const uint64_t end = recordOffset(recNo);
   auto rollBack = [&](const Status& why) {
     // Cut the file back so that no partial or blank record remains.
-    file_->truncate(end + 1);
+    ignoreCleanupError(file_->truncate(end + 1));
     uint8_t eof = kEofByte;
-    file_->write(end, &eof, 1);
+    ignoreCleanupError(file_->write(end, &eof, 1));
     count_ = recNo - 1;
     header_.recCount = count_;
-    if (lockNew) file_->unlock(LockScheme::record(recNo), 1);
+    if (lockNew) ignoreCleanupError(file_->unlock(LockScheme::record(recNo), 1));
     releaseHeader();
     return why;
   };
@@ -386,13 +384,12 @@ Status Table::create(Platform& platform, const std::filesystem::path& file, cons
 
   auto tmp = FileSwap::tempFor(p);
   {
-    auto f = platform.open(tmp, OpenMode::CreateTruncate);
-    if (!f) return f.status();
-    Status s = (*f)->write(0, bytes.data(), bytes.size());
-    if (s.isOk()) s = (*f)->sync();
+    ZEV_ASSIGN_OR_RETURN(auto f, platform.open(tmp, OpenMode::CreateTruncate));
+    Status s = f->write(0, bytes.data(), bytes.size());
+    if (s.isOk()) s = f->sync();
     if (!s.isOk()) {
-      f->reset();
-      platform.remove(tmp);
+      f.reset();
+      ignoreCleanupError(platform.remove(tmp));
       return s;
     }
   }
@@ -404,7 +401,7 @@ Status Table::create(Platform& platform, const std::filesystem::path& file, cons
     Status s = m.status();
     if (m) s = (*m)->file().sync();
     if (!s.isOk()) {
-      platform.remove(tmp);
+      ignoreCleanupError(platform.remove(tmp));
       return s;
     }
   }

@@ -34,8 +34,8 @@ Status TableRewriter::rewrite(Table& table, bool keepRecords) {
   auto fail = [&](const Status& s) {
     dbf.reset();
     memo.reset();
-    platform.remove(dbfTemp);
-    if (oldMemo) platform.remove(memoTemp);
+    ignoreCleanupError(platform.remove(dbfTemp));
+    if (oldMemo) ignoreCleanupError(platform.remove(memoTemp));
     return s.withContext(std::string(what) + " von " + table.name() + " abgebrochen, die Tabelle ist unverändert");
   };
 

@@ -42,14 +42,13 @@ class ScanRecord final : public RecordSource {
 }  // namespace
 
 Status TableScanner::scan(const std::function<Status(const RecordSource& rec)>& visit) {
-  auto count = table_.refreshCount();
-  if (!count) return count.status();
+  ZEV_ASSIGN_OR_RETURN(auto count, table_.refreshCount());
   // The records read ahead a moment ago may predate another workstation's
   // finished write; an index update that looks for the next holder of a
   // unique key must not see such an old value.
   if (!table_.isExclusive()) table_.forgetReadAhead();
   ScanRecord rec(table_, alias_);
-  for (uint32_t r = 1; r <= *count; ++r) {
+  for (uint32_t r = 1; r <= count; ++r) {
     ZEV_RETURN_IF_ERROR(rec.load(r));
     ZEV_RETURN_IF_ERROR(visit(rec));
   }

@@ -18,7 +18,9 @@ class TemporaryIndexBag final : public IndexBag {
       : inner_(std::move(inner)), platform_(platform), path_(inner_->path()) {}
   ~TemporaryIndexBag() override {
     inner_.reset();  // closes the file first
-    platform_.remove(path_);
+    // A file that cannot be removed stays in the temp folder, which the
+    // system cleans; the run that made it is over.
+    (void)platform_.remove(path_);
   }
   TemporaryIndexBag(const TemporaryIndexBag&) = delete;
   TemporaryIndexBag& operator=(const TemporaryIndexBag&) = delete;

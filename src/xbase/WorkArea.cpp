@@ -71,18 +71,16 @@ Result<uint32_t> WorkArea::step(int dir, bool hide) {
   for (;;) {
     uint32_t r = 0;
     if (order) {
-      auto next = order->skip(*this, dir);
-      if (!next) return next.status();
-      r = *next;
+      ZEV_ASSIGN_OR_RETURN(auto next, order->skip(*this, dir));
+      r = next;
     } else if (dir < 0) {
       r = recNo_ > 1 ? recNo_ - 1 : 0;
       if (r > table_->knownCount()) r = table_->knownCount();
     } else {
       r = recNo_ + 1;
       if (r > table_->knownCount()) {
-        auto count = table_->refreshCount();
-        if (!count) return count.status();
-        if (r > *count) r = 0;
+        ZEV_ASSIGN_OR_RETURN(auto count, table_->refreshCount());
+        if (r > count) r = 0;
       }
     }
     if (r == 0) return 0u;
@@ -99,9 +97,8 @@ Status WorkArea::settle(uint32_t recNo, int dir, bool hide) {
   if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount().status());
   ZEV_RETURN_IF_ERROR(load(recNo, Table::ReadHint::Fresh));
   if (hide && isDeleted()) {
-    auto r = step(dir, hide);
-    if (!r) return r.status();
-    if (*r == 0) setEof();
+    ZEV_ASSIGN_OR_RETURN(auto r, step(dir, hide));
+    if (r == 0) setEof();
   }
   return Status::ok();
 }
@@ -109,13 +106,11 @@ Status WorkArea::settle(uint32_t recNo, int dir, bool hide) {
 Status WorkArea::goTop(DeletedMode deleted) {
   ZEV_RETURN_IF_ERROR(flush());
   found_ = bof_ = false;
-  auto count = table_->refreshCount();
-  if (!count) return count.status();
-  uint32_t r = *count > 0 ? 1 : 0;
+  ZEV_ASSIGN_OR_RETURN(auto count, table_->refreshCount());
+  uint32_t r = count > 0 ? 1 : 0;
   if (OrderSource* order = currentOrder()) {
-    auto top = order->top();
-    if (!top) return top.status();
-    r = *top;
+    ZEV_ASSIGN_OR_RETURN(auto top, order->top());
+    r = top;
   }
   ZEV_RETURN_IF_ERROR(settle(r, +1, hiding(deleted)));
   if (eof_) bof_ = true;
@@ -125,13 +120,11 @@ Status WorkArea::goTop(DeletedMode deleted) {
 Status WorkArea::goBottom(DeletedMode deleted) {
   ZEV_RETURN_IF_ERROR(flush());
   found_ = bof_ = false;
-  auto count = table_->refreshCount();
-  if (!count) return count.status();
-  uint32_t r = *count;
+  ZEV_ASSIGN_OR_RETURN(auto count, table_->refreshCount());
+  uint32_t r = count;
   if (OrderSource* order = currentOrder()) {
-    auto bottom = order->bottom();
-    if (!bottom) return bottom.status();
-    r = *bottom;
+    ZEV_ASSIGN_OR_RETURN(auto bottom, order->bottom());
+    r = bottom;
   }
   ZEV_RETURN_IF_ERROR(settle(r, -1, hiding(deleted)));
   if (eof_) bof_ = true;
@@ -150,9 +143,8 @@ Status WorkArea::skip(int64_t n, DeletedMode deleted) {
   if (n > 0) {
     if (eof_) return Status::ok();
     for (int64_t i = 0; i < n; ++i) {
-      auto r = step(+1, hide);
-      if (!r) return r.status();
-      if (*r == 0) {
+      ZEV_ASSIGN_OR_RETURN(auto r, step(+1, hide));
+      if (r == 0) {
         setEof();
         return Status::ok();
       }
@@ -161,9 +153,8 @@ Status WorkArea::skip(int64_t n, DeletedMode deleted) {
   }
   if (eof_ && currentOrder()) {
     // Backwards from the end of an order starts at its last key.
-    auto bottom = currentOrder()->bottom();
-    if (!bottom) return bottom.status();
-    ZEV_RETURN_IF_ERROR(settle(*bottom, -1, hide));
+    ZEV_ASSIGN_OR_RETURN(auto bottom, currentOrder()->bottom());
+    ZEV_RETURN_IF_ERROR(settle(bottom, -1, hide));
     if (eof_) {
       bof_ = true;
       return Status::ok();
@@ -171,9 +162,8 @@ Status WorkArea::skip(int64_t n, DeletedMode deleted) {
     ++n;
   }
   for (int64_t i = 0; i < -n; ++i) {
-    auto r = step(-1, hide);
-    if (!r) return r.status();
-    if (*r == 0) {
+    ZEV_ASSIGN_OR_RETURN(auto r, step(-1, hide));
+    if (r == 0) {
       ZEV_RETURN_IF_ERROR(goTop(deleted));
       bof_ = true;
       return Status::ok();
@@ -252,9 +242,8 @@ Result<FieldValue> WorkArea::get(int index) const {
     default: break;
   }
   if (FieldCodec::isMemo(*f)) {
-    auto m = memoBytes(index);
-    if (!m) return m.status();
-    return FieldValue(toUtf8(*m));
+    ZEV_ASSIGN_OR_RETURN(auto m, memoBytes(index));
+    return FieldValue(toUtf8(m));
   }
   return FieldValue(RawBytes{std::string(raw)});
 }
@@ -270,9 +259,8 @@ Result<std::string> WorkArea::getText(int index) const {
   if (!f) return fieldError(std::to_string(index + 1));
   if (f->type == 'C') return toUtf8(trimRight(FieldCodec::raw(buffer_.data(), *f)));
   if (FieldCodec::isMemo(*f)) {
-    auto m = memoBytes(index);
-    if (!m) return m.status();
-    return toUtf8(*m);
+    ZEV_ASSIGN_OR_RETURN(auto m, memoBytes(index));
+    return toUtf8(m);
   }
   return Status::invalid("Das Feld " + f->name + " ist kein Text-, sondern ein " + typeName(f->type) + "feld.");
 }
@@ -293,9 +281,8 @@ Result<Decimal> WorkArea::getDecimal(int index) const {
 }
 
 Result<Money> WorkArea::getMoney(std::string_view name) const {
-  auto d = getDecimal(name);
-  if (!d) return d.status();
-  return Money::fromDecimal(*d);
+  ZEV_ASSIGN_OR_RETURN(auto d, getDecimal(name));
+  return Money::fromDecimal(d);
 }
 
 Result<Date> WorkArea::getDate(std::string_view name) const {
@@ -508,9 +495,8 @@ Status WorkArea::appendBlank(bool keepOtherLocks) {
   if (!unmaintainedIndex_.empty()) return checkWritable(nullptr);
   ZEV_RETURN_IF_ERROR(flush());
   if (!keepOtherLocks) ZEV_RETURN_IF_ERROR(releaseLocksExcept(0));
-  auto r = table_->append(blank_.data());
-  if (!r) return r.status();
-  recNo_ = *r;
+  ZEV_ASSIGN_OR_RETURN(auto r, table_->append(blank_.data()));
+  recNo_ = r;
   buffer_ = blank_;
   eof_ = bof_ = found_ = false;
   appendPending_ = true;
@@ -606,25 +592,22 @@ Result<bool> WorkArea::seek(const SeekKey& key, SeekOptions options, DeletedMode
   ZEV_RETURN_IF_ERROR(flush());
   bof_ = false;
   found_ = false;
-  auto result = order->seek(key, options);
-  if (!result) return result.status();
-  if (result->recNo == 0) {
+  ZEV_ASSIGN_OR_RETURN(auto result, order->seek(key, options));
+  if (result.recNo == 0) {
     setEof();
     return false;
   }
-  ZEV_RETURN_IF_ERROR(settle(result->recNo, options.last ? -1 : +1, false));
-  bool found = result->found;
+  ZEV_RETURN_IF_ERROR(settle(result.recNo, options.last ? -1 : +1, false));
+  bool found = result.found;
   if (hiding(deleted) && isDeleted()) {
-    auto r = step(options.last ? -1 : +1, true);
-    if (!r) return r.status();
-    if (*r == 0) {
+    ZEV_ASSIGN_OR_RETURN(auto r, step(options.last ? -1 : +1, true));
+    if (r == 0) {
       setEof();
       return false;
     }
     if (found) {
-      auto m = order->matches(*this, key);
-      if (!m) return m.status();
-      found = *m;
+      ZEV_ASSIGN_OR_RETURN(auto m, order->matches(*this, key));
+      found = m;
     }
   }
   found_ = found;
@@ -660,13 +643,12 @@ Status WorkArea::goToKeyNo(uint32_t keyNo) {
   if (!order) return goTo(keyNo);
   ZEV_RETURN_IF_ERROR(flush());
   found_ = bof_ = false;
-  auto r = keyNo == 0 ? Result<uint32_t>(0u) : order->recNoAtKeyNo(keyNo);
-  if (!r) return r.status();
-  if (*r == 0) {
+  ZEV_ASSIGN_OR_RETURN(auto r, keyNo == 0 ? Result<uint32_t>(0u) : order->recNoAtKeyNo(keyNo));
+  if (r == 0) {
     setEof();
     return Status::ok();
   }
-  return settle(*r, +1, false);
+  return settle(r, +1, false);
 }
 
 Result<std::unique_ptr<IndexBag>> WorkArea::detachIndex(size_t i) {

@@ -88,6 +88,8 @@ TEST(ExpressionOverTable, ConditionsSelectTheSameMembersAsDirectTests) {
       {"YEAR(EINTRITT) = 2008 .AND. MONTH(EINTRITT) >= 6",
        [](const Member& m) { return m.eintritt.year() == 2008 && m.eintritt.month() >= 6; }},
       {R"("Lastschrift" $ NOTIZ)", [](const Member& m) { return contains(m.notiz, "Lastschrift"); }},
+      // An empty search text is contained in no field: only AKTIV selects.
+      {R"("" $ UPPER(NAME) .OR. "" $ NOTIZ .OR. AKTIV)", [](const Member& m) { return m.aktiv; }},
       {"EMPTY(NOTIZ) .AND. !AKTIV", [](const Member& m) { return m.notiz.empty() && !m.aktiv; }},
       {R"(LEFT(PLZ, 1) = "6" .AND. ANZAHL > 10)", [](const Member& m) { return m.plz[0] == '6' && m.anzahl > 10; }},
       {R"(UPPER(ORT) = "HEIDELBERG")", [](const Member& m) { return startsWith(upper(m.ort), "HEIDELBERG"); }},

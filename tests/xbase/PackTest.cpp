@@ -295,7 +295,7 @@ TEST(PackCrash, KilledHalfWayLeavesOldOrNewTable) {
     ASSERT_TRUE(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(full * step / 9));
     ::kill(*pid, SIGKILL);
-    os.waitProcess(*pid);
+    ZEV_ASSERT_OK(os.waitProcess(*pid));
     Form f = checkTable(table, kCrashRecords);
     ASSERT_NE(f, Form::Broken) << "after a kill at " << step << "/9 of the pack";
     ++forms[static_cast<int>(f)];

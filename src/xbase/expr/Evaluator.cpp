@@ -335,8 +335,9 @@ bool Evaluator::containsInUpperField(const Node& n, Value& out, bool* handled) {
     *handled = false;
     return true;
   }
-  bool found = nd.empty();
-  if (!found && nd.size() <= len) {
+  // An empty text is contained in no text (dBASE: "" $ "abc" is .F.).
+  bool found = false;
+  if (!nd.empty() && nd.size() <= len) {
     const uint8_t first = static_cast<uint8_t>(nd[0]);
     for (size_t i = 0; i + nd.size() <= len && !found; ++i) {
       if (Cp850Collation::upper(p[i]) != first) continue;
@@ -414,7 +415,7 @@ bool Evaluator::binary(const Node& n, Value& out) {
       return true;
     case Op::Pow: out = numberResult(std::pow(a.number, b.number), maxDec(a, b), true); return true;
     case Op::Contains:
-      out = Value::ofLogical(a.text.empty() || findText(b.text, a.text) != std::string_view::npos);
+      out = Value::ofLogical(!a.text.empty() && findText(b.text, a.text) != std::string_view::npos);
       return true;
     default: break;
   }

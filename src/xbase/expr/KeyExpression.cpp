@@ -6,13 +6,12 @@ Result<KeyExpression> KeyExpression::compile(std::string_view key, const RecordS
                                              const CompileOptions& options) {
   CompileOptions opt = options;
   opt.area = &table;
-  auto e = Expression::compile(key, opt);
-  if (!e) return e.status();
-  char type = typeLetter(e->type());
+  ZEV_ASSIGN_OR_RETURN(auto e, Expression::compile(key, opt));
+  char type = typeLetter(e.type());
   if (type != 'C' && type != 'N' && type != 'D' && type != 'L')
-    return Status::invalid(std::string("Ungültiger Schlüsseltyp ") + typeName(e->type()) + ": " + std::string(key));
-  if (type == 'C' && e->width() == 0) return Status::invalid("Schlüssellänge 0: " + std::string(key));
-  return KeyExpression(std::move(e).value(), type);
+    return Status::invalid(std::string("Ungültiger Schlüsseltyp ") + typeName(e.type()) + ": " + std::string(key));
+  if (type == 'C' && e.width() == 0) return Status::invalid("Schlüssellänge 0: " + std::string(key));
+  return KeyExpression(std::move(e), type);
 }
 
 Status KeyExpression::keyFor(const RecordSource& rec, KeyValue& out) const {
@@ -22,9 +21,8 @@ Status KeyExpression::keyFor(const RecordSource& rec, KeyValue& out) const {
 }
 
 Status KeyExpression::keyFor(const EvalContext& ctx, KeyValue& out) const {
-  auto r = expr_.evaluate(ctx);
-  if (!r) return r.status();
-  const Value& v = *r;
+  ZEV_ASSIGN_OR_RETURN(auto r, expr_.evaluate(ctx));
+  const Value& v = r;
   out.type = type_;
   switch (type_) {
     case 'C': {

@@ -65,43 +65,38 @@ Result<const FieldDef*> MemoryArea::writable(std::string_view field, char type, 
 }
 
 Status MemoryArea::setText(std::string_view field, std::string_view cp850) {
-  auto f = writable(field, 0, nullptr);
-  if (!f) return f.status();
-  std::string v = padRight(cp850, (*f)->len);
-  std::memcpy(current() + (*f)->offset, v.data(), v.size());
+  ZEV_ASSIGN_OR_RETURN(auto f, writable(field, 0, nullptr));
+  std::string v = padRight(cp850, f->len);
+  std::memcpy(current() + f->offset, v.data(), v.size());
   return Status::ok();
 }
 
 Status MemoryArea::setNumber(std::string_view field, double value) {
-  auto f = writable(field, 'N', nullptr);
-  if (!f) return f.status();
+  ZEV_ASSIGN_OR_RETURN(auto f, writable(field, 'N', nullptr));
   std::string v;
-  formatStr(value, (*f)->len, (*f)->dec, v);
-  std::memcpy(current() + (*f)->offset, v.data(), v.size());
+  formatStr(value, f->len, f->dec, v);
+  std::memcpy(current() + f->offset, v.data(), v.size());
   return Status::ok();
 }
 
 Status MemoryArea::setDate(std::string_view field, zev::Date date) {
-  auto f = writable(field, 'D', nullptr);
-  if (!f) return f.status();
-  std::string v = padRight(date.toDtos(), (*f)->len);
-  std::memcpy(current() + (*f)->offset, v.data(), v.size());
+  ZEV_ASSIGN_OR_RETURN(auto f, writable(field, 'D', nullptr));
+  std::string v = padRight(date.toDtos(), f->len);
+  std::memcpy(current() + f->offset, v.data(), v.size());
   return Status::ok();
 }
 
 Status MemoryArea::setLogical(std::string_view field, bool value) {
-  auto f = writable(field, 'L', nullptr);
-  if (!f) return f.status();
-  current()[(*f)->offset] = value ? 'T' : 'F';
+  ZEV_ASSIGN_OR_RETURN(auto f, writable(field, 'L', nullptr));
+  current()[f->offset] = value ? 'T' : 'F';
   return Status::ok();
 }
 
 Status MemoryArea::setMemo(std::string_view field, std::string cp850) {
   int index = -1;
-  auto f = writable(field, 'M', &index);
-  if (!f) return f.status();
-  std::string ref = padLeft(cp850.empty() ? "" : std::to_string(recNo_), (*f)->len);
-  std::memcpy(current() + (*f)->offset, ref.data(), ref.size());
+  ZEV_ASSIGN_OR_RETURN(auto f, writable(field, 'M', &index));
+  std::string ref = padLeft(cp850.empty() ? "" : std::to_string(recNo_), f->len);
+  std::memcpy(current() + f->offset, ref.data(), ref.size());
   memos_[{recNo_, index}] = std::move(cp850);
   return Status::ok();
 }

@@ -46,11 +46,13 @@ SelektionCheck checkSelektion(std::string_view condition, const CompileOptions& 
 }
 
 void ersetzeSummen(FunctionRegistry& registry) {
-  registry.addPseudoField("", "SUMOBG", "SUMMEOBG");
-  registry.addPseudoField("MITGLIED", "SUMOBG", "SUMMEOBG");
-  registry.addPseudoField("", "SUM1OBG", "SUMME1OBG");
-  registry.addPseudoField("MITGLIED", "SUM1OBG", "SUMME1OBG");
-  registry.addPseudoField("RECHTSCH", "SUMOPRM", "SUMMEOPRM");
+  static const char* const kSums[][3] = {{"", "SUMOBG", "SUMMEOBG"},
+                                         {"MITGLIED", "SUMOBG", "SUMMEOBG"},
+                                         {"", "SUM1OBG", "SUMME1OBG"},
+                                         {"MITGLIED", "SUM1OBG", "SUMME1OBG"},
+                                         {"RECHTSCH", "SUMOPRM", "SUMMEOPRM"}};
+  // Fixed identifiers: the registry refuses only names that are none.
+  for (const auto& s : kSums) (void)registry.addPseudoField(s[0], s[1], s[2]);
 }
 
 }  // namespace zev::xbase::expr

@@ -54,9 +54,8 @@ std::string CdxFile::bagName() const { return upperAscii(file_->path().stem().st
 
 Result<std::unique_ptr<CdxFile>> CdxFile::open(Platform& platform, const std::filesystem::path& path,
                                                const CdxOpenOptions& options) {
-  auto pf = PagedFile::open(platform, path, layout(), options);
-  if (!pf) return pf.status();
-  std::unique_ptr<CdxFile> f(new CdxFile(std::move(pf.value()), options));
+  ZEV_ASSIGN_OR_RETURN(auto pf, PagedFile::open(platform, path, layout(), options));
+  std::unique_ptr<CdxFile> f(new CdxFile(std::move(pf), options));
   ReadLock lock(*f->file_);
   ZEV_RETURN_IF_ERROR(lock.status());
   ZEV_RETURN_IF_ERROR(f->loadTags());
@@ -74,9 +73,8 @@ Result<std::unique_ptr<CdxFile>> CdxFile::create(Platform& platform, const std::
   empty.keyLen = kNameLength;
   empty.attr = CdxPage::kLeaf | CdxPage::kRoot;
   CdxPage::encodeLeaf(empty, ' ', bytes.data() + CdxTag::kHeaderSize);
-  auto pf = PagedFile::create(platform, path, layout(), options, bytes);
-  if (!pf) return pf.status();
-  std::unique_ptr<CdxFile> f(new CdxFile(std::move(pf.value()), options));
+  ZEV_ASSIGN_OR_RETURN(auto pf, PagedFile::create(platform, path, layout(), options, bytes));
+  std::unique_ptr<CdxFile> f(new CdxFile(std::move(pf), options));
   ReadLock lock(*f->file_);
   ZEV_RETURN_IF_ERROR(lock.status());
   ZEV_RETURN_IF_ERROR(f->loadTags());
@@ -150,7 +148,9 @@ Status CdxFile::refresh() {
 }
 
 const std::vector<CdxTag*>& CdxFile::tags() {
-  refresh();
+  // When the directory cannot be read again the tags known so far are
+  // given; the next operation on a tag meets the same fault and reports it.
+  (void)refresh();
   return tags_;
 }
 
@@ -185,10 +185,9 @@ Result<CdxTag*> CdxFile::addTag(const TagSpec& spec) {
     if (t->name() == name) return Status::exists("Der Tag " + name + " ist in " + file_->fileName() + " schon vorhanden.");
 
   uint32_t headerOff = file_->allocateAtEnd(2);
-  auto rootOff = file_->allocatePage();
-  if (!rootOff) return rootOff.status();
+  ZEV_ASSIGN_OR_RETURN(auto rootOff, file_->allocatePage());
   CdxTag::Header h;
-  h.root = *rootOff;
+  h.root = rootOff;
   h.keyLength = spec.keyLength;
   h.options = CdxTag::kCompact | CdxTag::kCompound | (spec.unique ? CdxTag::kUnique : 0) |
               (spec.forExpression.empty() ? 0 : CdxTag::kHasFor);
@@ -203,11 +202,10 @@ Result<CdxTag*> CdxFile::addTag(const TagSpec& spec) {
   empty.attr = CdxPage::kLeaf | CdxPage::kRoot;
   uint8_t page[CdxPage::kSize];
   CdxPage::encodeLeaf(empty, spec.keyType == KeyType::Character ? ' ' : 0, page);
-  file_->stage(*rootOff, page, sizeof page);
+  file_->stage(rootOff, page, sizeof page);
   std::string bagKey = name;
   bagKey.resize(kNameLength, ' ');
-  auto added = bag_->insert(bagKey, headerOff);
-  if (!added) return added.status();
+  ZEV_RETURN_IF_ERROR(bag_->insert(bagKey, headerOff));
   ZEV_RETURN_IF_ERROR(txn.commit());
 
   auto tag = std::make_unique<CdxTag>(*file_, headerOff, name, h, spec.keyType, options_.collation);
@@ -229,13 +227,12 @@ Status CdxFile::deleteTag(std::string_view nameIn) {
   if (pos == owned_.end()) return Status::notFound("Der Tag " + name + " ist in " + file_->fileName() + " nicht vorhanden.");
   CdxTag& t = **pos;
   ZEV_RETURN_IF_ERROR(t.refresh());
-  ZEV_RETURN_IF_ERROR(t.freeTree());
+  t.freeTree();
   file_->freePage(t.headerOffset() + CdxPage::kSize);
   file_->freePage(t.headerOffset());
   std::string bagKey = name;
   bagKey.resize(kNameLength, ' ');
-  auto removed = bag_->remove(bagKey, t.headerOffset());
-  if (!removed) return removed.status();
+  ZEV_RETURN_IF_ERROR(bag_->remove(bagKey, t.headerOffset()));
   ZEV_RETURN_IF_ERROR(txn.commit());
   retired_.push_back(std::move(*pos));
   owned_.erase(pos);

@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteOrder.h"
+
 namespace zev::xbase::idx {
 
 namespace {
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint32_t be32(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-void put16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putBe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
+using bytes::le16;
+using bytes::le32;
+using bytes::be32;
+using bytes::putLe16;
+using bytes::putLe32;
+using bytes::putBe32;
+
 uint64_t mask(int bits) { return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
 
 size_t trailing(std::string_view key, uint8_t fill) {
@@ -136,10 +135,10 @@ int CdxPage::leafFreeBytes(const uint8_t* page, uint16_t keyLen) {
 
 void CdxPage::encodeInterior(const TreeNode& node, uint8_t* page) {
   std::memset(page, 0, kSize);
-  put16(page, node.attr);
-  put16(page + 2, static_cast<uint16_t>(node.size()));
-  put32(page + 4, node.left);
-  put32(page + 8, node.right);
+  putLe16(page, node.attr);
+  putLe16(page + 2, static_cast<uint16_t>(node.size()));
+  putLe32(page + 4, node.left);
+  putLe32(page + 8, node.right);
   uint8_t* p = page + 12;
   for (size_t i = 0; i < node.size(); ++i, p += node.keyLen + 8) {
     std::memcpy(p, node.key(i).data(), node.keyLen);
@@ -155,10 +154,10 @@ bool CdxPage::encodeLeaf(const TreeNode& node, uint8_t fill, uint8_t* page, int 
   int bpe = std::max(minBpe, bytesPerEntry(node.keyLen, maxRec));
   int rb = 8 * bpe - 2 * kb;
   std::memset(page, 0, kSize);
-  put16(page, node.attr);
-  put16(page + 2, static_cast<uint16_t>(node.size()));
-  put32(page + 4, node.left);
-  put32(page + 8, node.right);
+  putLe16(page, node.attr);
+  putLe16(page + 2, static_cast<uint16_t>(node.size()));
+  putLe32(page + 4, node.left);
+  putLe32(page + 8, node.right);
   size_t n = node.size();
   size_t floor = 24 + n * bpe;
   if (floor > kSize) return false;
@@ -180,8 +179,8 @@ bool CdxPage::encodeLeaf(const TreeNode& node, uint8_t fill, uint8_t* page, int 
     uint8_t* e = page + 24 + i * bpe;
     for (int b = 0; b < bpe; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
   }
-  put16(page + 12, static_cast<uint16_t>(pos - floor));
-  put32(page + 14, static_cast<uint32_t>(mask(std::min(rb, 32))));
+  putLe16(page + 12, static_cast<uint16_t>(pos - floor));
+  putLe32(page + 14, static_cast<uint32_t>(mask(std::min(rb, 32))));
   page[18] = static_cast<uint8_t>(mask(std::min(kb, 8)));
   page[19] = static_cast<uint8_t>(mask(std::min(kb, 8)));
   page[20] = static_cast<uint8_t>(rb);

@@ -2,30 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+
+#include "base/ByteOrder.h"
 
 namespace zev::xbase::idx {
 
 namespace {
 
-constexpr int kMaxDepth = 32;
-
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void put16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-size_t lowerBound(const TreeNode& n, const KeyOrdering& o, const KeyProbe& p) {
-  size_t lo = 0, hi = n.size();
-  while (lo < hi) {
-    size_t mid = (lo + hi) / 2;
-    if (o.compareEntry(n.key(mid), n.recnos[mid], p) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
-}
+using bytes::le16;
+using bytes::le32;
+using bytes::putLe16;
+using bytes::putLe32;
 
 // Position in a tag's leaves; the leaf chain is followed for next/prev and
 // checked on the way (a sibling must point back and continue the order), so
@@ -79,16 +66,14 @@ class CdxIterator final : public TreeIterator {
     uint64_t total = 0;
     uint32_t off = tag_.root();
     for (int depth = 0;; ++depth) {
-      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
-      auto n = tag_.node(off);
-      if (!n) return n.status();
-      const TreeNode& node = **n;
+      if (depth > CdxTag::kMaxDepth) return tag_.corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto n, tag_.node(off));
+      const TreeNode& node = *n;
       if (node.leaf) return total + lowerBound(node, tag_.ordering(), probe);
       size_t i = std::min(lowerBound(node, tag_.ordering(), probe), node.size() - 1);
       for (size_t j = 0; j < i; ++j) {
-        auto c = tag_.subtreeCount(node.children[j], depth + 1);
-        if (!c) return c.status();
-        total += *c;
+        ZEV_ASSIGN_OR_RETURN(auto c, tag_.subtreeCount(node.children[j], depth + 1));
+        total += c;
       }
       off = node.children[i];
     }
@@ -100,26 +85,24 @@ class CdxIterator final : public TreeIterator {
     ZEV_RETURN_IF_ERROR(tag_.refresh());
     uint32_t off = tag_.root();
     for (int depth = 0;; ++depth) {
-      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
-      auto n = tag_.node(off);
-      if (!n) return n.status();
-      const TreeNode& node = **n;
+      if (depth > CdxTag::kMaxDepth) return tag_.corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto n, tag_.node(off));
+      const TreeNode& node = *n;
       if (node.leaf) {
-        setLeaf(off, *n, static_cast<size_t>(std::min<uint64_t>(r, node.size())));
+        setLeaf(off, n, static_cast<size_t>(std::min<uint64_t>(r, node.size())));
         if (r >= node.size()) valid_ = false;
         else load();
         return Status::ok();
       }
       bool descended = false;
       for (size_t j = 0; j < node.size(); ++j) {
-        auto c = tag_.subtreeCount(node.children[j], depth + 1);
-        if (!c) return c.status();
-        if (r < *c) {
+        ZEV_ASSIGN_OR_RETURN(auto c, tag_.subtreeCount(node.children[j], depth + 1));
+        if (r < c) {
           off = node.children[j];
           descended = true;
           break;
         }
-        r -= *c;
+        r -= c;
       }
       if (!descended) {
         valid_ = false;
@@ -155,13 +138,12 @@ class CdxIterator final : public TreeIterator {
   Status descend(const KeyProbe& probe) {
     uint32_t off = tag_.root();
     for (int depth = 0;; ++depth) {
-      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
-      auto n = tag_.node(off);
-      if (!n) return n.status();
-      const TreeNode& node = **n;
+      if (depth > CdxTag::kMaxDepth) return tag_.corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto n, tag_.node(off));
+      const TreeNode& node = *n;
       size_t i = lowerBound(node, tag_.ordering(), probe);
       if (node.leaf) {
-        setLeaf(off, *n, i);
+        setLeaf(off, n, i);
         return settleForward();
       }
       off = node.children[std::min(i, node.size() - 1)];
@@ -174,12 +156,11 @@ class CdxIterator final : public TreeIterator {
     ZEV_RETURN_IF_ERROR(tag_.refresh());
     uint32_t off = tag_.root();
     for (int depth = 0;; ++depth) {
-      if (depth > kMaxDepth) return tag_.file().corrupt("zyklische Seitenverweise im Tag " + tag_.name());
-      auto n = tag_.node(off);
-      if (!n) return n.status();
-      const TreeNode& node = **n;
+      if (depth > CdxTag::kMaxDepth) return tag_.corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto n, tag_.node(off));
+      const TreeNode& node = *n;
       if (node.leaf) {
-        setLeaf(off, *n, last ? node.size() : 0);
+        setLeaf(off, n, last ? node.size() : 0);
         return last ? stepBack() : settleForward();
       }
       off = last ? node.children.back() : node.children.front();
@@ -187,14 +168,13 @@ class CdxIterator final : public TreeIterator {
   }
 
   Status hopTo(uint32_t off, bool rightwards, std::shared_ptr<const TreeNode>& out) {
-    auto n = tag_.node(off);
-    if (!n) return n.status();
-    const TreeNode& node = **n;
+    ZEV_ASSIGN_OR_RETURN(auto n, tag_.node(off));
+    const TreeNode& node = *n;
     uint32_t back = rightwards ? node.left : node.right;
     if (!node.leaf || back != leafOff_)
       return tag_.file().corrupt("Geschwisterverweise der Seite " + std::to_string(off) + " im Tag " + tag_.name() +
                                  " passen nicht");
-    out = *n;
+    out = n;
     return Status::ok();
   }
 
@@ -293,26 +273,27 @@ bool CdxTag::parseHeader(const uint8_t* b, Header& h, std::string* error) {
 
 void CdxTag::formatHeader(const Header& h, bool fileHeader, uint8_t* out) {
   std::memset(out, 0, kHeaderSize);
-  put32(out, h.root);
-  put16(out + 12, h.keyLength);
+  putLe32(out, h.root);
+  putLe16(out + 12, h.keyLength);
   out[14] = h.options;
   out[15] = 0x01;
-  put16(out + 16, kHeaderSize);
-  put16(out + 18, CdxPage::kSize);
+  putLe16(out + 16, kHeaderSize);
+  putLe16(out + 18, CdxPage::kSize);
   if (fileHeader) std::memcpy(out + 20, "RCHB", 4);
-  put16(out + 502, h.descending ? 1 : 0);
+  putLe16(out + 502, h.descending ? 1 : 0);
   size_t kl = h.keyExpression.size(), fl = h.forExpression.size();
-  put16(out + 504, static_cast<uint16_t>(kl + 1));
-  put16(out + 506, static_cast<uint16_t>(fl + 1));
-  put16(out + 508, 0);
-  put16(out + 510, static_cast<uint16_t>(kl + 1));
+  putLe16(out + 504, static_cast<uint16_t>(kl + 1));
+  putLe16(out + 506, static_cast<uint16_t>(fl + 1));
+  putLe16(out + 508, 0);
+  putLe16(out + 510, static_cast<uint16_t>(kl + 1));
   std::memcpy(out + 512, h.keyExpression.data(), std::min<size_t>(kl, 510));
   if (kl + 1 + fl < 512) std::memcpy(out + 512 + kl + 1, h.forExpression.data(), fl);
 }
 
 CdxTag::CdxTag(PagedFile& file, uint32_t headerOffset, std::string name, Header header, KeyType type,
                Collation collation)
-    : file_(file),
+    : PageTree(kCachedPages),
+      file_(file),
       headerOffset_(headerOffset),
       name_(std::move(name)),
       header_(std::move(header)),
@@ -324,42 +305,24 @@ CdxTag::~CdxTag() = default;
 void CdxTag::setKeyType(KeyType type, Collation collation) {
   keyType_ = type;
   ordering_ = KeyOrdering(type == KeyType::Character, collation, false);
-  nodes_.clear();
-  counts_.clear();
-  ++modCount_;
+  dropCache();
 }
 
-Status CdxTag::corruptPage(uint32_t off, const std::string& what) const {
-  return file_.corrupt("Seite " + std::to_string(off) + " im Tag " + name_ + ": " + what);
-}
-
-Status CdxTag::refresh() {
-  if (cacheGen_ == file_.generation()) return Status::ok();
-  nodes_.clear();
-  counts_.clear();
-  ++modCount_;
+Result<uint32_t> CdxTag::readRoot() {
   uint8_t page[CdxPage::kSize];
   ZEV_RETURN_IF_ERROR(file_.readPage(headerOffset_, page));
-  root_ = le32(page);
-  if (!file_.validPage(root_)) return file_.corrupt("die Wurzel des Tags " + name_ + " liegt außerhalb der Datei");
-  cacheGen_ = file_.generation();
-  return Status::ok();
+  return le32(page);
 }
 
-Result<std::shared_ptr<const TreeNode>> CdxTag::node(uint32_t off) {
-  auto it = nodes_.find(off);
-  if (it != nodes_.end()) return it->second;
-  if (!file_.validPage(off) || off == headerOffset_)
-    return file_.corrupt("Seitenverweis " + std::to_string(off) + " im Tag " + name_ + " liegt außerhalb der Datei");
-  uint8_t page[CdxPage::kSize];
-  ZEV_RETURN_IF_ERROR(file_.readPage(off, page));
-  TreeNode n;
-  std::string error;
-  if (!CdxPage::decode(page, header_.keyLength, fillByte(), n, &error)) return corruptPage(off, error);
-  if (nodes_.size() > 50000) nodes_.clear();
-  auto p = std::make_shared<const TreeNode>(std::move(n));
-  nodes_[off] = p;
-  return p;
+bool CdxTag::decodePage(const uint8_t* page, TreeNode& out, std::string* error) {
+  return CdxPage::decode(page, header_.keyLength, fillByte(), out, error);
+}
+
+Result<std::optional<uint64_t>> CdxTag::leafCountOfPage(uint32_t off, const uint8_t* page) {
+  if (!(le16(page) & CdxPage::kLeaf)) return std::optional<uint64_t>();
+  uint64_t keys = le16(page + 2);
+  if (keys * 3 > CdxPage::kLeafSpace) return corruptPage(off, "Schlüsselanzahl passt nicht in die Seite");
+  return std::optional<uint64_t>(keys);
 }
 
 bool CdxTag::fits(const TreeNode& n) const {
@@ -377,9 +340,7 @@ Status CdxTag::store(uint32_t off, TreeNode n) {
     CdxPage::encodeInterior(n, page);
   }
   file_.stage(off, page, sizeof page);
-  nodes_[off] = std::make_shared<const TreeNode>(std::move(n));
-  counts_.erase(off);
-  ++modCount_;
+  remember(off, std::move(n));
   return Status::ok();
 }
 
@@ -387,10 +348,10 @@ Status CdxTag::setRoot(uint32_t off) {
   root_ = off;
   uint8_t page[CdxPage::kSize];
   ZEV_RETURN_IF_ERROR(file_.readPage(headerOffset_, page));
-  put32(page, off);
+  putLe32(page, off);
   file_.stage(headerOffset_, page, sizeof page);
   header_.root = off;
-  ++modCount_;
+  changed();
   return Status::ok();
 }
 
@@ -399,46 +360,6 @@ size_t CdxTag::childFor(const TreeNode& n, const KeyProbe& probe) const {
 }
 
 std::unique_ptr<TreeIterator> CdxTag::iterator() { return std::make_unique<CdxIterator>(*this); }
-
-Result<uint64_t> CdxTag::subtreeCount(uint32_t off, int depth) {
-  if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
-  auto c = counts_.find(off);
-  if (c != counts_.end()) return c->second;
-  uint64_t total = 0;
-  auto cached = nodes_.find(off);
-  if (cached == nodes_.end()) {
-    // Leaves are counted from their page header, without decoding the keys.
-    if (!file_.validPage(off)) return file_.corrupt("Seitenverweis " + std::to_string(off) + " im Tag " + name_ + " liegt außerhalb der Datei");
-    uint8_t page[CdxPage::kSize];
-    ZEV_RETURN_IF_ERROR(file_.readPage(off, page));
-    if (le16(page) & CdxPage::kLeaf) {
-      total = le16(page + 2);
-      if (total * 3 > CdxPage::kLeafSpace) return corruptPage(off, "Schlüsselanzahl passt nicht in die Seite");
-      counts_[off] = total;
-      return total;
-    }
-  }
-  auto n = node(off);
-  if (!n) return n.status();
-  if ((*n)->leaf) {
-    total = (*n)->size();
-  } else {
-    for (uint32_t child : (*n)->children) {
-      auto sub = subtreeCount(child, depth + 1);
-      if (!sub) return sub.status();
-      total += *sub;
-    }
-  }
-  counts_[off] = total;
-  return total;
-}
-
-Result<uint64_t> CdxTag::count() {
-  ReadLock lock(file_);
-  ZEV_RETURN_IF_ERROR(lock.status());
-  ZEV_RETURN_IF_ERROR(refresh());
-  return subtreeCount(root_, 0);
-}
 
 Result<bool> CdxTag::containsKey(std::string_view key) {
   CdxIterator it(*this);
@@ -453,9 +374,8 @@ Result<bool> CdxTag::insert(std::string_view keyIn, uint32_t recno) {
   ZEV_RETURN_IF_ERROR(txn.status());
   ZEV_RETURN_IF_ERROR(refresh());
   if (unique()) {
-    auto has = containsKey(key);
-    if (!has) return has.status();
-    if (*has) {
+    ZEV_ASSIGN_OR_RETURN(auto has, containsKey(key));
+    if (has) {
       ZEV_RETURN_IF_ERROR(txn.commit());
       return false;
     }
@@ -468,11 +388,10 @@ Result<bool> CdxTag::insert(std::string_view keyIn, uint32_t recno) {
 }
 
 Status CdxTag::insertInto(uint32_t off, int depth, std::string_view key, uint32_t recno, Change& out) {
-  if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
-  auto np = node(off);
-  if (!np) return np.status();
-  TreeNode n = **np;
-  counts_.erase(off);
+  if (depth > kMaxDepth) return corruptTree("zyklische Seitenverweise");
+  ZEV_ASSIGN_OR_RETURN(auto np, node(off));
+  TreeNode n = *np;
+  stale(off);
   KeyProbe probe = KeyProbe::at(key, recno);
   bool appending = false;
   if (n.leaf) {
@@ -549,49 +468,46 @@ Status CdxTag::splitNode(uint32_t off, TreeNode& n, bool appending, Change& out)
       }
     }
   }
-  auto newOff = file_.allocatePage();
-  if (!newOff) return newOff.status();
+  ZEV_ASSIGN_OR_RETURN(auto newOff, file_.allocatePage());
   TreeNode right;
   right.leaf = n.leaf;
   right.keyLen = n.keyLen;
   n.moveTail(s, right, !n.leaf);
   right.left = off;
   right.right = n.right;
-  n.right = *newOff;
+  n.right = newOff;
   if (right.right != kNoPage) {
-    auto nb = node(right.right);
-    if (!nb) return nb.status();
-    if ((*nb)->left != off) return corruptPage(right.right, "Geschwisterverweis passt nicht");
-    TreeNode neighbour = **nb;
-    neighbour.left = *newOff;
+    ZEV_ASSIGN_OR_RETURN(auto nb, node(right.right));
+    if (nb->left != off) return corruptPage(right.right, "Geschwisterverweis passt nicht");
+    TreeNode neighbour = *nb;
+    neighbour.left = newOff;
     ZEV_RETURN_IF_ERROR(store(right.right, std::move(neighbour)));
   }
   std::string leftMax(n.key(n.size() - 1)), rightMax(right.key(right.size() - 1));
   uint32_t leftRec = n.recnos.back(), rightRec = right.recnos.back();
   if (off == root_) {
-    auto rootOff = file_.allocatePage();
-    if (!rootOff) return rootOff.status();
+    ZEV_ASSIGN_OR_RETURN(auto rootOff, file_.allocatePage());
     TreeNode r;
     r.leaf = false;
     r.keyLen = n.keyLen;
     r.insertEntry(0, leftMax, leftRec);
     r.children.push_back(off);
     r.insertEntry(1, rightMax, rightRec);
-    r.children.push_back(*newOff);
-    ZEV_RETURN_IF_ERROR(setRoot(*rootOff));
+    r.children.push_back(newOff);
+    ZEV_RETURN_IF_ERROR(setRoot(rootOff));
     ZEV_RETURN_IF_ERROR(store(off, std::move(n)));
-    ZEV_RETURN_IF_ERROR(store(*newOff, std::move(right)));
-    ZEV_RETURN_IF_ERROR(store(*rootOff, std::move(r)));
+    ZEV_RETURN_IF_ERROR(store(newOff, std::move(right)));
+    ZEV_RETURN_IF_ERROR(store(rootOff, std::move(r)));
     out.maxKey = rightMax;
     out.maxRecno = rightRec;
     return Status::ok();
   }
   ZEV_RETURN_IF_ERROR(store(off, std::move(n)));
-  ZEV_RETURN_IF_ERROR(store(*newOff, std::move(right)));
+  ZEV_RETURN_IF_ERROR(store(newOff, std::move(right)));
   out.maxKey = leftMax;
   out.maxRecno = leftRec;
   out.split = true;
-  out.rightOff = *newOff;
+  out.rightOff = newOff;
   out.rightMaxKey = rightMax;
   out.rightMaxRecno = rightRec;
   return Status::ok();
@@ -612,16 +528,14 @@ Result<bool> CdxTag::remove(std::string_view keyIn, uint32_t recno) {
 
 Status CdxTag::unlinkPage(const TreeNode& n) {
   if (n.left != kNoPage) {
-    auto l = node(n.left);
-    if (!l) return l.status();
-    TreeNode left = **l;
+    ZEV_ASSIGN_OR_RETURN(auto l, node(n.left));
+    TreeNode left = *l;
     left.right = n.right;
     ZEV_RETURN_IF_ERROR(store(n.left, std::move(left)));
   }
   if (n.right != kNoPage) {
-    auto r = node(n.right);
-    if (!r) return r.status();
-    TreeNode right = **r;
+    ZEV_ASSIGN_OR_RETURN(auto r, node(n.right));
+    TreeNode right = *r;
     right.left = n.left;
     ZEV_RETURN_IF_ERROR(store(n.right, std::move(right)));
   }
@@ -629,10 +543,9 @@ Status CdxTag::unlinkPage(const TreeNode& n) {
 }
 
 Status CdxTag::removeFrom(uint32_t off, int depth, std::string_view key, uint32_t recno, Change& out) {
-  if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
-  auto np = node(off);
-  if (!np) return np.status();
-  TreeNode n = **np;
+  if (depth > kMaxDepth) return corruptTree("zyklische Seitenverweise");
+  ZEV_ASSIGN_OR_RETURN(auto np, node(off));
+  TreeNode n = *np;
   KeyProbe probe = KeyProbe::at(key, recno);
   if (n.leaf) {
     size_t pos = lowerBound(n, ordering_, probe);
@@ -658,12 +571,12 @@ Status CdxTag::removeFrom(uint32_t off, int depth, std::string_view key, uint32_
       ZEV_RETURN_IF_ERROR(tryMerge(n, i));
     }
   }
-  counts_.erase(off);
+  stale(off);
   if (n.size() == 0 && off != root_) {
     ZEV_RETURN_IF_ERROR(unlinkPage(n));
-    nodes_.erase(off);
+    forget(off);
     file_.freePage(off);
-    ++modCount_;
+    changed();
     out.empty = true;
     return Status::ok();
   }
@@ -684,28 +597,24 @@ Status CdxTag::tryMerge(TreeNode& parent, size_t i) {
   else return Status::ok();
   size_t a = std::min(i, j), b = std::max(i, j);
   uint32_t offA = parent.children[a], offB = parent.children[b];
-  auto na = node(offA);
-  if (!na) return na.status();
-  auto nb = node(offB);
-  if (!nb) return nb.status();
-  if ((*na)->right != offB || (*nb)->left != offA || (*na)->leaf != (*nb)->leaf) return Status::ok();
-  TreeNode merged = **na;
-  const TreeNode& right = **nb;
+  ZEV_ASSIGN_OR_RETURN(auto na, node(offA));
+  ZEV_ASSIGN_OR_RETURN(auto nb, node(offB));
+  if (na->right != offB || nb->left != offA || na->leaf != nb->leaf) return Status::ok();
+  TreeNode merged = *na;
+  const TreeNode& right = *nb;
   merged.keys += right.keys;
   merged.recnos.insert(merged.recnos.end(), right.recnos.begin(), right.recnos.end());
   merged.children.insert(merged.children.end(), right.children.begin(), right.children.end());
   if (!fits(merged)) return Status::ok();
   merged.right = right.right;
   if (right.right != kNoPage) {
-    auto far = node(right.right);
-    if (!far) return far.status();
-    TreeNode f = **far;
+    ZEV_ASSIGN_OR_RETURN(auto far, node(right.right));
+    TreeNode f = *far;
     f.left = offA;
     ZEV_RETURN_IF_ERROR(store(right.right, std::move(f)));
   }
   ZEV_RETURN_IF_ERROR(store(offA, std::move(merged)));
-  nodes_.erase(offB);
-  counts_.erase(offB);
+  forget(offB);
   file_.freePage(offB);
   parent.setKey(a, parent.key(b));
   parent.recnos[a] = parent.recnos[b];
@@ -716,52 +625,17 @@ Status CdxTag::tryMerge(TreeNode& parent, size_t i) {
 
 Status CdxTag::collapseRoot() {
   for (int guard = 0; guard < kMaxDepth; ++guard) {
-    auto r = node(root_);
-    if (!r) return r.status();
-    if ((*r)->leaf || (*r)->size() != 1) return Status::ok();
-    uint32_t old = root_, child = (*r)->children[0];
-    auto c = node(child);
-    if (!c) return c.status();
-    TreeNode n = **c;
+    ZEV_ASSIGN_OR_RETURN(auto r, node(root_));
+    if (r->leaf || r->size() != 1) return Status::ok();
+    uint32_t old = root_, child = r->children[0];
+    ZEV_ASSIGN_OR_RETURN(auto c, node(child));
+    TreeNode n = *c;
     n.left = n.right = kNoPage;
     ZEV_RETURN_IF_ERROR(setRoot(child));
     ZEV_RETURN_IF_ERROR(store(child, std::move(n)));
-    nodes_.erase(old);
-    counts_.erase(old);
+    forget(old);
     file_.freePage(old);
   }
-  return Status::ok();
-}
-
-Status CdxTag::collectPages(std::vector<uint32_t>& out) {
-  ReadLock lock(file_);
-  ZEV_RETURN_IF_ERROR(lock.status());
-  ZEV_RETURN_IF_ERROR(refresh());
-  std::unordered_set<uint32_t> seen;
-  std::vector<uint32_t> level{root_};
-  for (int depth = 0; !level.empty(); ++depth) {
-    if (depth > kMaxDepth) return file_.corrupt("zyklische Seitenverweise im Tag " + name_);
-    std::vector<uint32_t> next;
-    for (uint32_t off : level) {
-      if (!seen.insert(off).second) return corruptPage(off, "Seite wird mehrfach verwendet");
-      out.push_back(off);
-      auto n = node(off);
-      if (!n) return n.status();
-      if (!(*n)->leaf) next.insert(next.end(), (*n)->children.begin(), (*n)->children.end());
-    }
-    level = std::move(next);
-  }
-  return Status::ok();
-}
-
-Status CdxTag::freeTree() {
-  std::vector<uint32_t> pages;
-  if (collectPages(pages)) {
-    for (uint32_t p : pages) file_.freePage(p);
-  }
-  nodes_.clear();
-  counts_.clear();
-  ++modCount_;
   return Status::ok();
 }
 
@@ -769,13 +643,12 @@ Status CdxTag::clear() {
   WriteTxn txn(file_);
   ZEV_RETURN_IF_ERROR(txn.status());
   ZEV_RETURN_IF_ERROR(refresh());
-  ZEV_RETURN_IF_ERROR(freeTree());
-  auto off = file_.allocatePage();
-  if (!off) return off.status();
-  ZEV_RETURN_IF_ERROR(setRoot(*off));
+  freeTree();
+  ZEV_ASSIGN_OR_RETURN(auto off, file_.allocatePage());
+  ZEV_RETURN_IF_ERROR(setRoot(off));
   TreeNode empty;
   empty.keyLen = header_.keyLength;
-  ZEV_RETURN_IF_ERROR(store(*off, std::move(empty)));
+  ZEV_RETURN_IF_ERROR(store(off, std::move(empty)));
   return txn.commit();
 }
 
@@ -786,7 +659,7 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
   if (batch.keyLength() != header_.keyLength) return Status::invalid("Schlüssellänge passt nicht zum Tag " + name_);
   std::vector<uint32_t> order = batch.sortedOrder(ordering_, unique());
   if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
-  ZEV_RETURN_IF_ERROR(freeTree());
+  freeTree();
 
   const uint8_t fill = fillByte();
   const uint16_t kl = header_.keyLength;
@@ -861,12 +734,11 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
   }
   uint32_t rootOff;
   if (levels.empty()) {
-    auto off = file_.allocatePage();
-    if (!off) return off.status();
+    ZEV_ASSIGN_OR_RETURN(auto off, file_.allocatePage());
     TreeNode empty;
     empty.keyLen = kl;
-    ZEV_RETURN_IF_ERROR(write(empty, *off, true));
-    rootOff = *off;
+    ZEV_RETURN_IF_ERROR(write(empty, off, true));
+    rootOff = off;
   } else {
     for (size_t lv = 0;; ++lv) {
       bool top = lv + 1 == levels.size();
@@ -883,8 +755,7 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
     }
   }
   ZEV_RETURN_IF_ERROR(setRoot(rootOff));
-  nodes_.clear();
-  counts_.clear();
+  dropCache();
   if (options.progress) options.progress(total, total);
   return txn.commit();
 }

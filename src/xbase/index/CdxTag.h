@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "xbase/index/CdxPage.h"
 #include "xbase/index/KeyBatch.h"
-#include "xbase/index/KeyTree.h"
+#include "xbase/index/PageTree.h"
 
 namespace zev::xbase::idx {
 
-class CdxTag final : public KeyTree {
+class CdxTag final : public PageTree {
  public:
   static constexpr uint32_t kHeaderSize = 1024;
+  static constexpr size_t kCachedPages = 50000;
   enum Option : uint8_t { kUnique = 0x01, kHasFor = 0x08, kCompact = 0x20, kCompound = 0x40, kBag = 0x80 };
 
   struct Header {
@@ -56,7 +56,6 @@ class CdxTag final : public KeyTree {
   bool unique() const override { return (header_.options & kUnique) != 0; }
   bool navigatesBackwards() const override { return header_.descending; }
   std::unique_ptr<TreeIterator> iterator() override;
-  Result<uint64_t> count() override;
   Result<bool> insert(std::string_view key, uint32_t recno) override;
   Result<bool> remove(std::string_view key, uint32_t recno) override;
 
@@ -65,19 +64,16 @@ class CdxTag final : public KeyTree {
   Status build(const KeyBatch& batch, const BuildOptions& options) override;
   // Empties the tree (one empty root leaf).
   Status clear() override;
-  // Frees every page of the tree (not the header); false in `ok` when the
-  // tree could not be walked (its pages are then left alone).
-  Status freeTree();
-  // Offsets of all tree pages; fails on a damaged tree.
-  Status collectPages(std::vector<uint32_t>& out);
+  // Frees every page of the tree (not the header).
+  void freeTree() { freeAllPages(); }
 
-  // Current root (after refresh()).
-  uint32_t root() const { return root_; }
-  Status refresh();
-  Result<std::shared_ptr<const TreeNode>> node(uint32_t off);
-  // Internal: for the iterator.
-  uint64_t modCount() const { return modCount_; }
-  Result<uint64_t> subtreeCount(uint32_t off, int depth);
+ protected:
+  Result<uint32_t> readRoot() override;
+  bool decodePage(const uint8_t* page, TreeNode& out, std::string* error) override;
+  bool pageAllowed(uint32_t off) override { return file_.validPage(off) && off != headerOffset_; }
+  bool interiorKeysAreEntries() const override { return false; }
+  Result<std::optional<uint64_t>> leafCountOfPage(uint32_t off, const uint8_t* page) override;
+  std::string treeName() const override { return name_.empty() ? " im Tag-Verzeichnis" : " im Tag " + name_; }
 
  private:
   struct Change {
@@ -101,7 +97,6 @@ class CdxTag final : public KeyTree {
   Status collapseRoot();
   bool fits(const TreeNode& node) const;
   size_t childFor(const TreeNode& node, const KeyProbe& probe) const;
-  Status corruptPage(uint32_t off, const std::string& what) const;
   Result<bool> containsKey(std::string_view key);
 
   PagedFile& file_;
@@ -110,12 +105,6 @@ class CdxTag final : public KeyTree {
   Header header_;
   KeyType keyType_;
   KeyOrdering ordering_;
-
-  uint32_t root_ = 0;
-  uint64_t cacheGen_ = 0;
-  uint64_t modCount_ = 0;
-  std::unordered_map<uint32_t, std::shared_ptr<const TreeNode>> nodes_;
-  std::unordered_map<uint32_t, uint64_t> counts_;
 };
 
 }  // namespace zev::xbase::idx

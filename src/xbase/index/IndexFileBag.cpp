@@ -51,10 +51,9 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openCdx(const IndexOpenReque
   o.shared = request.shared;
   o.readOnly = request.readOnly;
   o.collation = collation;
-  auto f = CdxFile::open(platform, request.file, o);
-  if (!f) return f.status();
+  ZEV_ASSIGN_OR_RETURN(auto f, CdxFile::open(platform, request.file, o));
   std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
-  bag->cdx_ = std::move(f.value());
+  bag->cdx_ = std::move(f);
   bag->records_ = request.records;
   for (CdxTag* tag : bag->cdx_->tags()) {
     OrderDescription d;
@@ -66,10 +65,9 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openCdx(const IndexOpenReque
     d.unique = tag->unique();
     d.descending = tag->descending();
     d.format = KeyEncoder::Format::Cdx;
-    auto source = keys(d);
-    if (!source) return source.status();
-    tag->setKeyType((*source)->type(), collation);
-    bag->orders_.push_back(std::make_unique<TagOrder>(*tag, std::move(source.value()), d));
+    ZEV_ASSIGN_OR_RETURN(auto source, keys(d));
+    tag->setKeyType(source->type(), collation);
+    bag->orders_.push_back(std::make_unique<TagOrder>(*tag, std::move(source), d));
   }
   return bag;
 }
@@ -86,10 +84,9 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openNtx(const IndexOpenReque
   o.shared = request.shared;
   o.readOnly = request.readOnly;
   o.collation = collation;
-  auto f = NtxFile::open(platform, request.file, o);
-  if (!f) return f.status();
+  ZEV_ASSIGN_OR_RETURN(auto f, NtxFile::open(platform, request.file, o));
   std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
-  bag->ntx_ = std::move(f.value());
+  bag->ntx_ = std::move(f);
   bag->records_ = request.records;
   NtxFile& n = *bag->ntx_;
   OrderDescription d;
@@ -102,9 +99,8 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openNtx(const IndexOpenReque
   d.unique = n.unique();
   d.descending = n.descending();
   d.format = KeyEncoder::Format::Ntx;
-  auto source = keys(d);
-  if (!source) return source.status();
-  bag->orders_.push_back(std::make_unique<TagOrder>(n, std::move(source.value()), d));
+  ZEV_ASSIGN_OR_RETURN(auto source, keys(d));
+  bag->orders_.push_back(std::make_unique<TagOrder>(n, std::move(source), d));
   return bag;
 }
 
@@ -112,15 +108,13 @@ Result<std::vector<std::optional<std::string>>> IndexFileBag::keysOf(const Recor
   std::vector<std::optional<std::string>> out;
   out.reserve(orders_.size());
   for (auto& o : orders_) {
-    auto in = o->keySource().accepts(rec);
-    if (!in) return in.status();
-    if (!*in) {
+    ZEV_ASSIGN_OR_RETURN(auto in, o->keySource().accepts(rec));
+    if (!in) {
       out.emplace_back();
       continue;
     }
-    auto k = o->keySource().key(rec);
-    if (!k) return k.status();
-    out.emplace_back(o->encoder().full(*k));
+    ZEV_ASSIGN_OR_RETURN(auto k, o->keySource().key(rec));
+    out.emplace_back(o->encoder().full(k));
   }
   return out;
 }
@@ -136,19 +130,16 @@ Status IndexFileBag::apply(uint32_t recno, const std::vector<std::optional<std::
     if (old && *old == after[i]) continue;
     KeyTree& tree = orders_[i]->tree();
     if (old && *old) {
-      auto r = tree.remove(**old, recno);
-      if (!r) return r.status();
-      if (*r && tree.unique()) vacated.emplace_back(i, **old);
+      ZEV_ASSIGN_OR_RETURN(auto r, tree.remove(**old, recno));
+      if (r && tree.unique()) vacated.emplace_back(i, **old);
     }
     if (blank && tree.unique() && (*blank)[i]) {
-      auto r = tree.remove(*(*blank)[i], recno);
-      if (!r) return r.status();
-      if (*r && (*blank)[i] != after[i]) vacated.emplace_back(i, *(*blank)[i]);
+      ZEV_ASSIGN_OR_RETURN(auto r, tree.remove(*(*blank)[i], recno));
+      if (r && (*blank)[i] != after[i]) vacated.emplace_back(i, *(*blank)[i]);
     }
     if (after[i]) {
-      auto r = tree.insert(*after[i], recno);
-      if (!r) return r.status();
-      if (!*r && tree.unique()) ZEV_RETURN_IF_ERROR(takeOver(tree, *after[i], recno));
+      ZEV_ASSIGN_OR_RETURN(auto r, tree.insert(*after[i], recno));
+      if (!r && tree.unique()) ZEV_RETURN_IF_ERROR(takeOver(tree, *after[i], recno));
     }
   }
   if (!vacated.empty()) ZEV_RETURN_IF_ERROR(refill(vacated, recno));
@@ -160,8 +151,7 @@ Status IndexFileBag::takeOver(KeyTree& tree, const std::string& key, uint32_t re
   ZEV_RETURN_IF_ERROR(it->seek(KeyProbe::before(key)));
   if (!it->valid() || tree.ordering().compare(it->key(), key) != 0 || it->recno() <= recno) return Status::ok();
   const uint32_t holder = it->recno();
-  auto removed = tree.remove(key, holder);
-  if (!removed) return removed.status();
+  ZEV_RETURN_IF_ERROR(tree.remove(key, holder));
   auto inserted = tree.insert(key, recno);
   return inserted.status();
 }
@@ -175,12 +165,10 @@ Status IndexFileBag::refill(const std::vector<std::pair<size_t, std::string>>& v
     for (size_t v = 0; v < vacated.size(); ++v) {
       if (next[v] != 0) continue;
       TagOrder& o = *orders_[vacated[v].first];
-      auto in = o.keySource().accepts(rec);
-      if (!in) return in.status();
-      if (!*in) continue;
-      auto k = o.keySource().key(rec);
-      if (!k) return k.status();
-      if (o.tree().ordering().compare(o.encoder().full(*k), vacated[v].second) != 0) continue;
+      ZEV_ASSIGN_OR_RETURN(auto in, o.keySource().accepts(rec));
+      if (!in) continue;
+      ZEV_ASSIGN_OR_RETURN(auto k, o.keySource().key(rec));
+      if (o.tree().ordering().compare(o.encoder().full(k), vacated[v].second) != 0) continue;
       next[v] = rec.recNo();
       --open;
     }
@@ -190,17 +178,15 @@ Status IndexFileBag::refill(const std::vector<std::pair<size_t, std::string>>& v
   if (!s && !(open == 0 && s.code() == StatusCode::Exists)) return s;
   for (size_t v = 0; v < vacated.size(); ++v) {
     if (next[v] == 0) continue;
-    auto r = orders_[vacated[v].first]->tree().insert(vacated[v].second, next[v]);
-    if (!r) return r.status();
+    ZEV_RETURN_IF_ERROR(orders_[vacated[v].first]->tree().insert(vacated[v].second, next[v]));
   }
   return Status::ok();
 }
 
 Status IndexFileBag::beforeChange(const RecordSource& rec) {
-  auto keys = keysOf(rec);
-  if (!keys) return keys.status();
+  ZEV_ASSIGN_OR_RETURN(auto keys, keysOf(rec));
   pendingRecno_ = rec.recNo();
-  pending_ = std::move(keys.value());
+  pending_ = std::move(keys);
   return Status::ok();
 }
 
@@ -215,29 +201,26 @@ Status IndexFileBag::afterWrite(const RecordSource& rec) {
 }
 
 Status IndexFileBag::afterAppend(const RecordSource& rec) {
-  auto keys = keysOf(rec);
-  if (!keys) return keys.status();
+  ZEV_ASSIGN_OR_RETURN(auto keys, keysOf(rec));
   bool unique = false;
   for (auto& o : orders_) unique = unique || o->tree().unique();
-  if (!unique || !records_) return apply(rec.recNo(), nullptr, *keys);
+  if (!unique || !records_) return apply(rec.recNo(), nullptr, keys);
   // While the new record stood blank in the table, another writer looking
   // for the next holder of a unique value may have given it a key.
   BlankRecord blankRecord(rec);
   auto blank = keysOf(blankRecord);
   if (!blank) return blank.status();
-  return apply(rec.recNo(), nullptr, *keys, &*blank);
+  return apply(rec.recNo(), nullptr, keys, &*blank);
 }
 
 Status IndexFileBag::fill(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches, TableScan& table,
                           const BuildOptions& options) {
   return table.scan([&](const RecordSource& rec) -> Status {
     for (size_t i = 0; i < sources.size(); ++i) {
-      auto in = sources[i]->accepts(rec);
-      if (!in) return in.status();
-      if (!*in) continue;
-      auto k = sources[i]->key(rec);
-      if (!k) return k.status();
-      batches[i].add(*k, rec.recNo());
+      ZEV_ASSIGN_OR_RETURN(auto in, sources[i]->accepts(rec));
+      if (!in) continue;
+      ZEV_ASSIGN_OR_RETURN(auto k, sources[i]->key(rec));
+      batches[i].add(k, rec.recNo());
     }
     if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
     return Status::ok();
@@ -279,7 +262,7 @@ Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr
   if (!tag) return tag.status();
   Status built = (*tag)->build(batch[0], options);
   if (!built) {
-    cdx_->deleteTag(name);
+    ignoreCleanupError(cdx_->deleteTag(name));
     return built;
   }
   OrderDescription d;

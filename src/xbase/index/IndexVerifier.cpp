@@ -4,12 +4,14 @@
 #include <optional>
 #include <set>
 
+#include "base/ByteOrder.h"
+
 namespace zev::xbase::idx {
 
 namespace {
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+using bytes::le16;
+using bytes::le32;
 
 struct Entry {
   std::string key;
@@ -72,9 +74,8 @@ Status verifyCdxTree(CdxTag& tag, Claims& claims, VerifyReport& report) {
       uint32_t off = level[i];
       ZEV_RETURN_IF_ERROR(claims.claim(off, who));
       ++tree.pages;
-      auto np = tag.node(off);
-      if (!np) return np.status();
-      const TreeNode& n = **np;
+      ZEV_ASSIGN_OR_RETURN(auto np, tag.node(off));
+      const TreeNode& n = *np;
       if (i == 0) leafLevel = n.leaf;
       if (n.leaf != leafLevel) return bad(off, "Blätter auf verschiedenen Ebenen");
       bool isRoot = tree.depth == 1;
@@ -123,9 +124,8 @@ Status verifyCdxTree(CdxTag& tag, Claims& claims, VerifyReport& report) {
     }
     level = std::move(next);
   }
-  auto counted = tag.count();
-  if (!counted) return counted.status();
-  if (*counted != tree.keys) return f.corrupt(who + ": Schlüsselzahl stimmt nicht");
+  ZEV_ASSIGN_OR_RETURN(auto counted, tag.count());
+  if (counted != tree.keys) return f.corrupt(who + ": Schlüsselzahl stimmt nicht");
   report.trees.push_back(tree);
   return Status::ok();
 }
@@ -173,9 +173,8 @@ Result<VerifyReport> IndexVerifier::verify(NtxFile& file) {
     ZEV_RETURN_IF_ERROR(claims.claim(off, "Baum"));
     ++tree.pages;
     tree.depth = std::max(tree.depth, depth);
-    auto np = file.node(off);
-    if (!np) return np.status();
-    auto n = *np;
+    ZEV_ASSIGN_OR_RETURN(auto np, file.node(off));
+    auto n = np;
     if (n->size() == 0 && depth > 1) return bad(off, "Seite ohne Schlüssel");
     if (n->leaf) {
       if (leafDepth < 0) leafDepth = depth;
@@ -195,9 +194,8 @@ Result<VerifyReport> IndexVerifier::verify(NtxFile& file) {
     return Status::ok();
   };
   ZEV_RETURN_IF_ERROR(walk(file.root(), 1));
-  auto counted = file.count();
-  if (!counted) return counted.status();
-  if (*counted != tree.keys) return f.corrupt("Schlüsselzahl stimmt nicht");
+  ZEV_ASSIGN_OR_RETURN(auto counted, file.count());
+  if (counted != tree.keys) return f.corrupt("Schlüsselzahl stimmt nicht");
   report.trees.push_back(tree);
   ZEV_RETURN_IF_ERROR(claims.walkFreeList(report));
   return report;

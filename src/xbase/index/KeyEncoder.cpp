@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/ByteOrder.h"
+
 namespace zev::xbase::idx {
 
 std::string KeyEncoder::pad(std::string_view s, char fill) const {
@@ -18,14 +20,13 @@ std::string KeyEncoder::cdxDouble(double v) {
   if (bits & (uint64_t{1} << 63)) bits = ~bits;
   else bits |= uint64_t{1} << 63;
   std::string r(8, '\0');
-  for (int i = 0; i < 8; ++i) r[i] = static_cast<char>(bits >> (56 - 8 * i));
+  bytes::putBe64(reinterpret_cast<uint8_t*>(r.data()), bits);
   return r;
 }
 
 double KeyEncoder::cdxDoubleValue(std::string_view k) {
   if (k.size() < 8) return 0;
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | static_cast<uint8_t>(k[i]);
+  uint64_t bits = bytes::be64(reinterpret_cast<const uint8_t*>(k.data()));
   if (bits & (uint64_t{1} << 63)) bits &= ~(uint64_t{1} << 63);
   else bits = ~bits;
   double v;

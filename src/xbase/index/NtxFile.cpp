@@ -2,33 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+
+#include "base/ByteOrder.h"
 
 namespace zev::xbase::idx {
 
 namespace {
 
-constexpr int kMaxDepth = 32;
+using bytes::le16;
+using bytes::le32;
+using bytes::putLe16;
+using bytes::putLe32;
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void put16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 std::string cString(const uint8_t* p, size_t max) {
   const char* c = reinterpret_cast<const char*>(p);
   return std::string(c, strnlen(c, max));
-}
-
-size_t lowerBound(const TreeNode& n, const KeyOrdering& o, const KeyProbe& p) {
-  size_t lo = 0, hi = n.size();
-  while (lo < hi) {
-    size_t mid = (lo + hi) / 2;
-    if (o.compareEntry(n.key(mid), n.recnos[mid], p) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
 }
 
 bool sameEntry(const TreeNode& n, size_t i, const KeyOrdering& o, std::string_view key, uint32_t recno) {
@@ -111,9 +99,8 @@ class NtxIterator final : public TreeIterator {
       bool top = level + 1 == path_.size();
       size_t children = fr.node->leaf ? 0 : (top ? fr.idx + 1 : fr.idx);
       for (size_t j = 0; j < children; ++j) {
-        auto c = f_.subtreeCount(fr.node->children[j], static_cast<int>(level) + 1);
-        if (!c) return c.status();
-        total += *c;
+        ZEV_ASSIGN_OR_RETURN(auto c, f_.subtreeCount(fr.node->children[j], static_cast<int>(level) + 1));
+        total += c;
       }
       total += fr.idx;
     }
@@ -127,29 +114,27 @@ class NtxIterator final : public TreeIterator {
     path_.clear();
     valid_ = false;
     uint32_t off = f_.root();
-    for (int depth = 0; depth <= kMaxDepth; ++depth) {
-      auto n = f_.node(off);
-      if (!n) return n.status();
-      const TreeNode& node = **n;
+    for (int depth = 0; depth <= NtxFile::kMaxDepth; ++depth) {
+      ZEV_ASSIGN_OR_RETURN(auto n, f_.node(off));
+      const TreeNode& node = *n;
       if (node.leaf) {
         if (r >= node.size()) return Status::ok();
-        path_.push_back({off, *n, static_cast<size_t>(r)});
+        path_.push_back({off, n, static_cast<size_t>(r)});
         return load();
       }
       bool descended = false;
       for (size_t j = 0; j <= node.size(); ++j) {
-        auto c = f_.subtreeCount(node.children[j], depth + 1);
-        if (!c) return c.status();
-        if (r < *c) {
-          path_.push_back({off, *n, j});
+        ZEV_ASSIGN_OR_RETURN(auto c, f_.subtreeCount(node.children[j], depth + 1));
+        if (r < c) {
+          path_.push_back({off, n, j});
           off = node.children[j];
           descended = true;
           break;
         }
-        r -= *c;
+        r -= c;
         if (j < node.size()) {
           if (r == 0) {
-            path_.push_back({off, *n, j});
+            path_.push_back({off, n, j});
             return load();
           }
           --r;
@@ -157,7 +142,7 @@ class NtxIterator final : public TreeIterator {
       }
       if (!descended) return Status::ok();
     }
-    return f_.file().corrupt("zyklische Seitenverweise");
+    return f_.corruptTree("zyklische Seitenverweise");
   }
 
  private:
@@ -180,13 +165,12 @@ class NtxIterator final : public TreeIterator {
   // Pushes the path from `off` down to its first (or last) leaf.
   Status down(uint32_t off, bool rightmost) {
     for (;;) {
-      if (path_.size() > kMaxDepth) return f_.file().corrupt("zyklische Seitenverweise");
-      auto n = f_.node(off);
-      if (!n) return n.status();
-      size_t idx = rightmost ? (*n)->size() : 0;
-      path_.push_back({off, *n, idx});
-      if ((*n)->leaf) return Status::ok();
-      off = (*n)->children[idx];
+      if (path_.size() > NtxFile::kMaxDepth) return f_.corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto n, f_.node(off));
+      size_t idx = rightmost ? n->size() : 0;
+      path_.push_back({off, n, idx});
+      if (n->leaf) return Status::ok();
+      off = n->children[idx];
     }
   }
 
@@ -194,13 +178,12 @@ class NtxIterator final : public TreeIterator {
     path_.clear();
     uint32_t off = f_.root();
     for (;;) {
-      if (path_.size() > kMaxDepth) return f_.file().corrupt("zyklische Seitenverweise");
-      auto n = f_.node(off);
-      if (!n) return n.status();
-      size_t i = lowerBound(**n, f_.ordering(), probe);
-      path_.push_back({off, *n, i});
-      if ((*n)->leaf) break;
-      off = (*n)->children[i];
+      if (path_.size() > NtxFile::kMaxDepth) return f_.corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto n, f_.node(off));
+      size_t i = lowerBound(*n, f_.ordering(), probe);
+      path_.push_back({off, n, i});
+      if (n->leaf) break;
+      off = n->children[i];
     }
     return settleForward();
   }
@@ -327,15 +310,15 @@ bool NtxFile::parseHeader(const uint8_t* b, Header& h, std::string* error) {
 
 void NtxFile::formatHeader(const Header& h, uint8_t* out) {
   std::memset(out, 0, NtxPage::kSize);
-  put16(out, h.signature);
-  put16(out + 2, h.version);
-  put32(out + 4, h.root);
-  put32(out + 8, h.freeHead);
-  put16(out + 12, h.itemSize);
-  put16(out + 14, h.keyLength);
-  put16(out + 16, h.decimals);
-  put16(out + 18, h.maxItems);
-  put16(out + 20, h.halfItems);
+  putLe16(out, h.signature);
+  putLe16(out + 2, h.version);
+  putLe32(out + 4, h.root);
+  putLe32(out + 8, h.freeHead);
+  putLe16(out + 12, h.itemSize);
+  putLe16(out + 14, h.keyLength);
+  putLe16(out + 16, h.decimals);
+  putLe16(out + 18, h.maxItems);
+  putLe16(out + 20, h.halfItems);
   std::memcpy(out + 22, h.keyExpression.data(), std::min<size_t>(h.keyExpression.size(), 255));
   out[278] = h.unique ? 1 : 0;
   out[280] = h.descending ? 1 : 0;
@@ -344,7 +327,8 @@ void NtxFile::formatHeader(const Header& h, uint8_t* out) {
 }
 
 NtxFile::NtxFile(std::unique_ptr<PagedFile> file, Header header, const NtxOpenOptions& options)
-    : file_(std::move(file)),
+    : PageTree(kCachedPages),
+      file_(std::move(file)),
       header_(std::move(header)),
       keyType_(options.keyType),
       ordering_(true, options.collation, header_.descending) {}
@@ -361,18 +345,17 @@ std::string NtxFile::tagName() const {
 
 Result<std::unique_ptr<NtxFile>> NtxFile::open(Platform& platform, const std::filesystem::path& path,
                                                const NtxOpenOptions& options) {
-  auto pf = PagedFile::open(platform, path, layout(), options);
-  if (!pf) return pf.status();
+  ZEV_ASSIGN_OR_RETURN(auto pf, PagedFile::open(platform, path, layout(), options));
   uint8_t head[NtxPage::kSize];
   {
-    ReadLock lock(**pf);
+    ReadLock lock(*pf);
     ZEV_RETURN_IF_ERROR(lock.status());
-    ZEV_RETURN_IF_ERROR((*pf)->read(0, head, sizeof head));
+    ZEV_RETURN_IF_ERROR(pf->read(0, head, sizeof head));
   }
   Header h;
   std::string error;
-  if (!parseHeader(head, h, &error)) return (*pf)->corrupt(error);
-  std::unique_ptr<NtxFile> f(new NtxFile(std::move(pf.value()), h, options));
+  if (!parseHeader(head, h, &error)) return pf->corrupt(error);
+  std::unique_ptr<NtxFile> f(new NtxFile(std::move(pf), h, options));
   ReadLock lock(*f->file_);
   ZEV_RETURN_IF_ERROR(lock.status());
   ZEV_RETURN_IF_ERROR(f->refresh());
@@ -411,11 +394,10 @@ Result<std::unique_ptr<NtxFile>> NtxFile::create(Platform& platform, const std::
   empty.keyLen = spec.keyLength;
   empty.children.push_back(0);
   NtxPage::encode(empty, h.maxItems, bytes.data() + NtxPage::kSize);
-  auto pf = PagedFile::create(platform, path, layout(), options, bytes);
-  if (!pf) return pf.status();
+  ZEV_ASSIGN_OR_RETURN(auto pf, PagedFile::create(platform, path, layout(), options, bytes));
   NtxOpenOptions o = options;
   o.keyType = spec.keyType;
-  std::unique_ptr<NtxFile> f(new NtxFile(std::move(pf.value()), h, o));
+  std::unique_ptr<NtxFile> f(new NtxFile(std::move(pf), h, o));
   ReadLock lock(*f->file_);
   ZEV_RETURN_IF_ERROR(lock.status());
   ZEV_RETURN_IF_ERROR(f->refresh());
@@ -429,41 +411,14 @@ Status NtxFile::remove(Platform& platform, const std::filesystem::path& path) {
   return s;
 }
 
-Status NtxFile::corruptPage(uint32_t off, const std::string& what) const {
-  return file_->corrupt("Seite " + std::to_string(off) + ": " + what);
-}
-
-Status NtxFile::refresh() {
-  if (cacheGen_ == file_->generation()) return Status::ok();
-  nodes_.clear();
-  counts_.clear();
-  ++modCount_;
-  uint8_t head[16];
-  size_t got = 0;
+Result<uint32_t> NtxFile::readRoot() {
   uint8_t page[NtxPage::kSize];
   ZEV_RETURN_IF_ERROR(file_->readPage(0, page));
-  std::memcpy(head, page, sizeof head);
-  (void)got;
-  root_ = le32(head + 4);
-  if (!file_->validPage(root_)) return file_->corrupt("die Wurzelseite liegt außerhalb der Datei");
-  cacheGen_ = file_->generation();
-  return Status::ok();
+  return le32(page + 4);
 }
 
-Result<std::shared_ptr<const TreeNode>> NtxFile::node(uint32_t off) {
-  auto it = nodes_.find(off);
-  if (it != nodes_.end()) return it->second;
-  if (!file_->validPage(off))
-    return file_->corrupt("Seitenverweis " + std::to_string(off) + " liegt außerhalb der Datei");
-  uint8_t page[NtxPage::kSize];
-  ZEV_RETURN_IF_ERROR(file_->readPage(off, page));
-  TreeNode n;
-  std::string error;
-  if (!NtxPage::decode(page, header_.keyLength, header_.maxItems, n, &error)) return corruptPage(off, error);
-  if (nodes_.size() > 20000) nodes_.clear();
-  auto p = std::make_shared<const TreeNode>(std::move(n));
-  nodes_[off] = p;
-  return p;
+bool NtxFile::decodePage(const uint8_t* page, TreeNode& out, std::string* error) {
+  return NtxPage::decode(page, header_.keyLength, header_.maxItems, out, error);
 }
 
 Status NtxFile::store(uint32_t off, TreeNode n) {
@@ -472,9 +427,7 @@ Status NtxFile::store(uint32_t off, TreeNode n) {
   uint8_t page[NtxPage::kSize];
   NtxPage::encode(n, header_.maxItems, page);
   file_->stage(off, page, sizeof page);
-  nodes_[off] = std::make_shared<const TreeNode>(std::move(n));
-  counts_.erase(off);
-  ++modCount_;
+  remember(off, std::move(n));
   return Status::ok();
 }
 
@@ -483,39 +436,13 @@ Status NtxFile::setRoot(uint32_t off) {
   header_.root = off;
   uint8_t page[NtxPage::kSize];
   ZEV_RETURN_IF_ERROR(file_->readPage(0, page));
-  put32(page + 4, off);
+  putLe32(page + 4, off);
   file_->stage(0, page, sizeof page);
-  ++modCount_;
+  changed();
   return Status::ok();
 }
 
 std::unique_ptr<TreeIterator> NtxFile::iterator() { return std::make_unique<NtxIterator>(*this); }
-
-Result<uint64_t> NtxFile::subtreeCount(uint32_t off, int depth) {
-  if (depth > kMaxDepth) return file_->corrupt("zyklische Seitenverweise");
-  auto c = counts_.find(off);
-  if (c != counts_.end()) return c->second;
-  auto n = node(off);
-  if (!n) return n.status();
-  uint64_t total = (*n)->size();
-  if (!(*n)->leaf) {
-    auto keep = *n;
-    for (uint32_t child : keep->children) {
-      auto sub = subtreeCount(child, depth + 1);
-      if (!sub) return sub.status();
-      total += *sub;
-    }
-  }
-  counts_[off] = total;
-  return total;
-}
-
-Result<uint64_t> NtxFile::count() {
-  ReadLock lock(*file_);
-  ZEV_RETURN_IF_ERROR(lock.status());
-  ZEV_RETURN_IF_ERROR(refresh());
-  return subtreeCount(root_, 0);
-}
 
 Result<bool> NtxFile::containsKey(std::string_view key) {
   NtxIterator it(*this);
@@ -530,9 +457,8 @@ Result<bool> NtxFile::insert(std::string_view keyIn, uint32_t recno) {
   ZEV_RETURN_IF_ERROR(txn.status());
   ZEV_RETURN_IF_ERROR(refresh());
   if (unique()) {
-    auto has = containsKey(key);
-    if (!has) return has.status();
-    if (*has) {
+    ZEV_ASSIGN_OR_RETURN(auto has, containsKey(key));
+    if (has) {
       ZEV_RETURN_IF_ERROR(txn.commit());
       return false;
     }
@@ -544,10 +470,9 @@ Result<bool> NtxFile::insert(std::string_view keyIn, uint32_t recno) {
 }
 
 Status NtxFile::insertInto(uint32_t off, int depth, std::string_view key, uint32_t recno, Split& out) {
-  if (depth > kMaxDepth) return file_->corrupt("zyklische Seitenverweise");
-  auto np = node(off);
-  if (!np) return np.status();
-  TreeNode n = **np;
+  if (depth > kMaxDepth) return corruptTree("zyklische Seitenverweise");
+  ZEV_ASSIGN_OR_RETURN(auto np, node(off));
+  TreeNode n = *np;
   size_t pos = lowerBound(n, ordering_, KeyProbe::at(key, recno));
   if (sameEntry(n, pos, ordering_, key, recno)) {
     out.found = false;
@@ -559,7 +484,7 @@ Status NtxFile::insertInto(uint32_t off, int depth, std::string_view key, uint32
   } else {
     Split sub;
     ZEV_RETURN_IF_ERROR(insertInto(n.children[pos], depth + 1, key, recno, sub));
-    counts_.erase(off);
+    stale(off);
     if (!sub.found) {
       out.found = false;
       return Status::ok();
@@ -588,15 +513,14 @@ Status NtxFile::insertInto(uint32_t off, int depth, std::string_view key, uint32
   ZEV_RETURN_IF_ERROR(store(off, std::move(n)));
   ZEV_RETURN_IF_ERROR(store(*rightOff, std::move(right)));
   if (off == root_) {
-    auto rootOff = file_->allocatePage();
-    if (!rootOff) return rootOff.status();
+    ZEV_ASSIGN_OR_RETURN(auto rootOff, file_->allocatePage());
     TreeNode r;
     r.leaf = false;
     r.keyLen = header_.keyLength;
     r.insertEntry(0, midKey, midRec);
     r.children = {off, *rightOff};
-    ZEV_RETURN_IF_ERROR(store(*rootOff, std::move(r)));
-    return setRoot(*rootOff);
+    ZEV_RETURN_IF_ERROR(store(rootOff, std::move(r)));
+    return setRoot(rootOff);
   }
   out.split = true;
   out.key = midKey;
@@ -616,13 +540,11 @@ Result<bool> NtxFile::remove(std::string_view keyIn, uint32_t recno) {
   if (found) {
     // A root without keys hands the tree to its only child.
     for (int guard = 0; guard < kMaxDepth; ++guard) {
-      auto r = node(root_);
-      if (!r) return r.status();
-      if ((*r)->leaf || (*r)->size() > 0) break;
+      ZEV_ASSIGN_OR_RETURN(auto r, node(root_));
+      if (r->leaf || r->size() > 0) break;
       uint32_t old = root_;
-      ZEV_RETURN_IF_ERROR(setRoot((*r)->children[0]));
-      nodes_.erase(old);
-      counts_.erase(old);
+      ZEV_RETURN_IF_ERROR(setRoot(r->children[0]));
+      forget(old);
       file_->freePage(old);
     }
   }
@@ -631,10 +553,9 @@ Result<bool> NtxFile::remove(std::string_view keyIn, uint32_t recno) {
 }
 
 Status NtxFile::removeFrom(uint32_t off, int depth, std::string_view key, uint32_t recno, bool& found) {
-  if (depth > kMaxDepth) return file_->corrupt("zyklische Seitenverweise");
-  auto np = node(off);
-  if (!np) return np.status();
-  TreeNode n = **np;
+  if (depth > kMaxDepth) return corruptTree("zyklische Seitenverweise");
+  ZEV_ASSIGN_OR_RETURN(auto np, node(off));
+  TreeNode n = *np;
   size_t pos = lowerBound(n, ordering_, KeyProbe::at(key, recno));
   if (sameEntry(n, pos, ordering_, key, recno)) {
     found = true;
@@ -648,16 +569,15 @@ Status NtxFile::removeFrom(uint32_t off, int depth, std::string_view key, uint32
     std::string predKey;
     uint32_t predRec = 0;
     for (int d = depth + 1;; ++d) {
-      if (d > kMaxDepth) return file_->corrupt("zyklische Seitenverweise");
-      auto c = node(sub);
-      if (!c) return c.status();
-      if ((*c)->leaf) {
-        if ((*c)->size() == 0) return corruptPage(sub, "leere Blattseite");
-        predKey.assign((*c)->key((*c)->size() - 1));
-        predRec = (*c)->recnos.back();
+      if (d > kMaxDepth) return corruptTree("zyklische Seitenverweise");
+      ZEV_ASSIGN_OR_RETURN(auto c, node(sub));
+      if (c->leaf) {
+        if (c->size() == 0) return corruptPage(sub, "leere Blattseite");
+        predKey.assign(c->key(c->size() - 1));
+        predRec = c->recnos.back();
         break;
       }
-      sub = (*c)->children.back();
+      sub = c->children.back();
     }
     n.setKey(pos, predKey);
     n.recnos[pos] = predRec;
@@ -669,7 +589,7 @@ Status NtxFile::removeFrom(uint32_t off, int depth, std::string_view key, uint32
     ZEV_RETURN_IF_ERROR(removeFrom(n.children[pos], depth + 1, key, recno, found));
     if (!found) return Status::ok();
   }
-  counts_.erase(off);
+  stale(off);
   ZEV_RETURN_IF_ERROR(rebalance(n, pos));
   return store(off, std::move(n));
 }
@@ -678,15 +598,13 @@ Status NtxFile::removeFrom(uint32_t off, int depth, std::string_view key, uint32
 // through the parent from a sibling that can spare one, else merge with it.
 Status NtxFile::rebalance(TreeNode& parent, size_t i) {
   uint32_t childOff = parent.children[i];
-  auto cp = node(childOff);
-  if (!cp) return cp.status();
-  if ((*cp)->size() >= header_.halfItems) return Status::ok();
-  TreeNode child = **cp;
+  ZEV_ASSIGN_OR_RETURN(auto cp, node(childOff));
+  if (cp->size() >= header_.halfItems) return Status::ok();
+  TreeNode child = *cp;
   if (i > 0) {
     uint32_t leftOff = parent.children[i - 1];
-    auto lp = node(leftOff);
-    if (!lp) return lp.status();
-    TreeNode left = **lp;
+    ZEV_ASSIGN_OR_RETURN(auto lp, node(leftOff));
+    TreeNode left = *lp;
     if (left.size() > header_.halfItems) {
       child.insertEntry(0, parent.key(i - 1), parent.recnos[i - 1]);
       child.children.insert(child.children.begin(), left.children.back());
@@ -700,9 +618,8 @@ Status NtxFile::rebalance(TreeNode& parent, size_t i) {
   }
   if (i < parent.size()) {
     uint32_t rightOff = parent.children[i + 1];
-    auto rp = node(rightOff);
-    if (!rp) return rp.status();
-    TreeNode right = **rp;
+    ZEV_ASSIGN_OR_RETURN(auto rp, node(rightOff));
+    TreeNode right = *rp;
     if (right.size() > header_.halfItems) {
       child.insertEntry(child.size(), parent.key(i), parent.recnos[i]);
       child.children.push_back(right.children.front());
@@ -718,55 +635,20 @@ Status NtxFile::rebalance(TreeNode& parent, size_t i) {
   size_t sep = i > 0 ? i - 1 : i;
   if (sep >= parent.size()) return Status::ok();  // no sibling at all
   uint32_t aOff = parent.children[sep], bOff = parent.children[sep + 1];
-  auto ap = node(aOff);
-  if (!ap) return ap.status();
-  auto bp = node(bOff);
-  if (!bp) return bp.status();
-  if ((*ap)->size() + (*bp)->size() + 1 > header_.maxItems) return Status::ok();
-  TreeNode a = **ap;
-  const TreeNode& b = **bp;
+  ZEV_ASSIGN_OR_RETURN(auto ap, node(aOff));
+  ZEV_ASSIGN_OR_RETURN(auto bp, node(bOff));
+  if (ap->size() + bp->size() + 1 > header_.maxItems) return Status::ok();
+  TreeNode a = *ap;
+  const TreeNode& b = *bp;
   a.insertEntry(a.size(), parent.key(sep), parent.recnos[sep]);
   a.keys += b.keys;
   a.recnos.insert(a.recnos.end(), b.recnos.begin(), b.recnos.end());
   a.children.insert(a.children.end(), b.children.begin(), b.children.end());
   parent.eraseEntry(sep);
   parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(sep + 1));
-  nodes_.erase(bOff);
-  counts_.erase(bOff);
+  forget(bOff);
   file_->freePage(bOff);
   return store(aOff, std::move(a));
-}
-
-Status NtxFile::collectPages(std::vector<uint32_t>& out) {
-  ReadLock lock(*file_);
-  ZEV_RETURN_IF_ERROR(lock.status());
-  ZEV_RETURN_IF_ERROR(refresh());
-  std::unordered_set<uint32_t> seen;
-  std::vector<uint32_t> level{root_};
-  for (int depth = 0; !level.empty(); ++depth) {
-    if (depth > kMaxDepth) return file_->corrupt("zyklische Seitenverweise");
-    std::vector<uint32_t> next;
-    for (uint32_t off : level) {
-      if (!seen.insert(off).second) return corruptPage(off, "Seite wird mehrfach verwendet");
-      out.push_back(off);
-      auto n = node(off);
-      if (!n) return n.status();
-      if (!(*n)->leaf) next.insert(next.end(), (*n)->children.begin(), (*n)->children.end());
-    }
-    level = std::move(next);
-  }
-  return Status::ok();
-}
-
-Status NtxFile::freeSubtree() {
-  std::vector<uint32_t> pages;
-  if (collectPages(pages)) {
-    for (uint32_t p : pages) file_->freePage(p);
-  }
-  nodes_.clear();
-  counts_.clear();
-  ++modCount_;
-  return Status::ok();
 }
 
 Status NtxFile::clear() {
@@ -781,7 +663,7 @@ Status NtxFile::build(const KeyBatch& batch, const BuildOptions& options) {
   if (batch.keyLength() != header_.keyLength) return Status::invalid("Schlüssellänge passt nicht zur Indexdatei");
   std::vector<uint32_t> order = batch.sortedOrder(ordering_, unique());
   if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
-  ZEV_RETURN_IF_ERROR(freeSubtree());
+  freeAllPages();
 
   const uint64_t m = header_.maxItems;
   // Height: the least with room for every key; capacity(h) = (m+1)^h - 1.
@@ -806,9 +688,8 @@ Status NtxFile::build(const KeyBatch& batch, const BuildOptions& options) {
       size_t pos = lo;
       for (uint64_t j = 0; j < children; ++j) {
         size_t size = static_cast<size_t>(inChildren / children + (j < inChildren % children ? 1 : 0));
-        auto child = build(pos, pos + size, h - 1);
-        if (!child) return child.status();
-        n.children.push_back(*child);
+        ZEV_ASSIGN_OR_RETURN(auto child, build(pos, pos + size, h - 1));
+        n.children.push_back(child);
         pos += size;
         if (j + 1 < children) {
           n.insertEntry(n.size(), batch.key(order[pos]), batch.recno(order[pos]));
@@ -819,17 +700,14 @@ Status NtxFile::build(const KeyBatch& batch, const BuildOptions& options) {
     }
     if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
     if (options.progress) options.progress(done, order.size());
-    auto off = file_->allocatePage();
-    if (!off) return off.status();
+    ZEV_ASSIGN_OR_RETURN(auto off, file_->allocatePage());
     NtxPage::encode(n, header_.maxItems, page);
-    file_->stage(*off, page, sizeof page);
-    return *off;
+    file_->stage(off, page, sizeof page);
+    return off;
   };
-  auto rootOff = build(0, order.size(), capacity.size() - 1 == 0 ? 1 : std::max<size_t>(1, capacity.size() - 1));
-  if (!rootOff) return rootOff.status();
-  ZEV_RETURN_IF_ERROR(setRoot(*rootOff));
-  nodes_.clear();
-  counts_.clear();
+  ZEV_ASSIGN_OR_RETURN(auto rootOff, build(0, order.size(), capacity.size() - 1 == 0 ? 1 : std::max<size_t>(1, capacity.size() - 1)));
+  ZEV_RETURN_IF_ERROR(setRoot(rootOff));
+  dropCache();
   return txn.commit();
 }
 

@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "base/Platform.h"
 #include "base/Status.h"
 #include "xbase/index/KeyBatch.h"
-#include "xbase/index/KeyTree.h"
+#include "xbase/index/PageTree.h"
 #include "xbase/index/NtxPage.h"
 
 namespace zev::xbase::idx {
@@ -34,9 +33,10 @@ struct NtxHeaderCheck {
   bool notAnIndex() const { return outcome == Outcome::TooSmall || outcome == Outcome::BadSignature; }
 };
 
-class NtxFile final : public KeyTree {
+class NtxFile final : public PageTree {
  public:
   static constexpr uint32_t kHeaderCheckSize = 278;
+  static constexpr size_t kCachedPages = 20000;
 
   struct Header {
     uint16_t signature = 0x0006;
@@ -84,20 +84,18 @@ class NtxFile final : public KeyTree {
   bool unique() const override { return header_.unique; }
   bool navigatesBackwards() const override { return false; }
   std::unique_ptr<TreeIterator> iterator() override;
-  Result<uint64_t> count() override;
   Result<bool> insert(std::string_view key, uint32_t recno) override;
   Result<bool> remove(std::string_view key, uint32_t recno) override;
 
   // Replaces the tree by a balanced one built from `batch`.
   Status build(const KeyBatch& batch, const BuildOptions& options) override;
   Status clear() override;
-  Status collectPages(std::vector<uint32_t>& out);
 
-  uint32_t root() const { return root_; }
-  Status refresh();
-  Result<std::shared_ptr<const TreeNode>> node(uint32_t off);
-  uint64_t modCount() const { return modCount_; }
-  Result<uint64_t> subtreeCount(uint32_t off, int depth);
+ protected:
+  Result<uint32_t> readRoot() override;
+  bool decodePage(const uint8_t* page, TreeNode& out, std::string* error) override;
+  bool interiorKeysAreEntries() const override { return true; }
+  std::string treeName() const override { return ""; }
 
  private:
   NtxFile(std::unique_ptr<PagedFile> file, Header header, const NtxOpenOptions& options);
@@ -116,19 +114,12 @@ class NtxFile final : public KeyTree {
   Status insertInto(uint32_t off, int depth, std::string_view key, uint32_t recno, Split& out);
   Status removeFrom(uint32_t off, int depth, std::string_view key, uint32_t recno, bool& found);
   Status rebalance(TreeNode& parent, size_t i);
-  Status freeSubtree();
   Result<bool> containsKey(std::string_view key);
-  Status corruptPage(uint32_t off, const std::string& what) const;
 
   std::unique_ptr<PagedFile> file_;
   Header header_;
   KeyType keyType_;
   KeyOrdering ordering_;
-  uint32_t root_ = 0;
-  uint64_t cacheGen_ = 0;
-  uint64_t modCount_ = 0;
-  std::unordered_map<uint32_t, std::shared_ptr<const TreeNode>> nodes_;
-  std::unordered_map<uint32_t, uint64_t> counts_;
 };
 
 }  // namespace zev::xbase::idx

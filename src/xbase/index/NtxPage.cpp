@@ -2,15 +2,16 @@
 
 #include <cstring>
 
+#include "base/ByteOrder.h"
+
 namespace zev::xbase::idx {
 
 namespace {
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void put16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+
+using bytes::le16;
+using bytes::le32;
+using bytes::putLe16;
+using bytes::putLe32;
 }  // namespace
 
 uint16_t NtxPage::maxItems(uint16_t keyLen) {
@@ -57,13 +58,13 @@ void NtxPage::encode(const TreeNode& node, uint16_t maxItems, uint8_t* page) {
   size_t n = node.size();
   size_t item = node.keyLen + 8u;
   size_t base = 2 + 2 * (maxItems + 1u);
-  put16(page, static_cast<uint16_t>(n));
-  for (size_t i = 0; i <= maxItems; ++i) put16(page + 2 + 2 * i, static_cast<uint16_t>(base + i * item));
+  putLe16(page, static_cast<uint16_t>(n));
+  for (size_t i = 0; i <= maxItems; ++i) putLe16(page + 2 + 2 * i, static_cast<uint16_t>(base + i * item));
   for (size_t i = 0; i <= n; ++i) {
     uint8_t* p = page + base + i * item;
-    put32(p, node.leaf || i >= node.children.size() ? 0 : node.children[i]);
+    putLe32(p, node.leaf || i >= node.children.size() ? 0 : node.children[i]);
     if (i < n) {
-      put32(p + 4, node.recnos[i]);
+      putLe32(p + 4, node.recnos[i]);
       std::memcpy(p + 8, node.key(i).data(), node.keyLen);
     }
   }

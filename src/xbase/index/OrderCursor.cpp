@@ -157,12 +157,10 @@ Status OrderCursor::goTo(std::string_view key, uint32_t recno) {
 }
 
 Result<uint64_t> OrderCursor::logicalPos(TreeIterator& it) {
-  auto r = it.rank();
-  if (!r) return r.status();
-  if (!reversed_) return *r + 1;
-  auto c = tree_.count();
-  if (!c) return c.status();
-  return *c - *r;
+  ZEV_ASSIGN_OR_RETURN(auto r, it.rank());
+  if (!reversed_) return r + 1;
+  ZEV_ASSIGN_OR_RETURN(auto c, tree_.count());
+  return c - r;
 }
 
 Result<uint64_t> OrderCursor::scopeTopPos() {
@@ -170,9 +168,8 @@ Result<uint64_t> OrderCursor::scopeTopPos() {
   auto it = tree_.iterator();
   ZEV_RETURN_IF_ERROR(topOf(*it));
   if (!it->valid()) {
-    auto c = tree_.count();
-    if (!c) return c.status();
-    return *c + 1;
+    ZEV_ASSIGN_OR_RETURN(auto c, tree_.count());
+    return c + 1;
   }
   return logicalPos(*it);
 }
@@ -181,11 +178,9 @@ Result<uint64_t> OrderCursor::keyNo() {
   ReadLock lock(tree_.file());
   ZEV_RETURN_IF_ERROR(lock.status());
   if (!onEntry() || !inScope(*it_)) return uint64_t{0};
-  auto pos = logicalPos(*it_);
-  if (!pos) return pos.status();
-  auto top = scopeTopPos();
-  if (!top) return top.status();
-  return *pos - *top + 1;
+  ZEV_ASSIGN_OR_RETURN(auto pos, logicalPos(*it_));
+  ZEV_ASSIGN_OR_RETURN(auto top, scopeTopPos());
+  return pos - top + 1;
 }
 
 Result<uint64_t> OrderCursor::keyCount() {
@@ -197,11 +192,9 @@ Result<uint64_t> OrderCursor::keyCount() {
   ZEV_RETURN_IF_ERROR(topOf(*first));
   ZEV_RETURN_IF_ERROR(bottomOf(*last));
   if (!inScope(*first) || !inScope(*last)) return uint64_t{0};
-  auto a = logicalPos(*first);
-  if (!a) return a.status();
-  auto b = logicalPos(*last);
-  if (!b) return b.status();
-  return *b >= *a ? *b - *a + 1 : 0;
+  ZEV_ASSIGN_OR_RETURN(auto a, logicalPos(*first));
+  ZEV_ASSIGN_OR_RETURN(auto b, logicalPos(*last));
+  return b >= a ? b - a + 1 : 0;
 }
 
 Status OrderCursor::goToKeyNo(uint64_t n) {
@@ -209,13 +202,11 @@ Status OrderCursor::goToKeyNo(uint64_t n) {
   ZEV_RETURN_IF_ERROR(lock.status());
   bof_ = found_ = between_ = false;
   eof_ = false;
-  auto top = scopeTopPos();
-  if (!top) return top.status();
-  auto count = tree_.count();
-  if (!count) return count.status();
-  uint64_t pos = *top + n - 1;
-  if (n == 0 || pos > *count) return setEnd();
-  ZEV_RETURN_IF_ERROR(it_->seekRank(reversed_ ? *count - pos : pos - 1));
+  ZEV_ASSIGN_OR_RETURN(auto top, scopeTopPos());
+  ZEV_ASSIGN_OR_RETURN(auto count, tree_.count());
+  uint64_t pos = top + n - 1;
+  if (n == 0 || pos > count) return setEnd();
+  ZEV_RETURN_IF_ERROR(it_->seekRank(reversed_ ? count - pos : pos - 1));
   if (!inScope(*it_)) return setEnd();
   return Status::ok();
 }

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "base/ByteOrder.h"
+
 namespace zev::xbase::idx {
 
 namespace {
 
-uint32_t getLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void putLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using bytes::le32;
+using bytes::putLe32;
 
 }  // namespace
 
@@ -23,19 +23,17 @@ PagedFile::~PagedFile() {
 
 Result<std::unique_ptr<PagedFile>> PagedFile::open(Platform& platform, const std::filesystem::path& path,
                                                    const PagedFileLayout& layout, const OpenOptions& options) {
-  auto f = platform.open(path, options.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
-  if (!f) return f.status();
-  Status share = (*f)->shareLock(options.shared ? LockKind::Shared : LockKind::Exclusive);
+  ZEV_ASSIGN_OR_RETURN(auto f, platform.open(path, options.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite));
+  Status share = f->shareLock(options.shared ? LockKind::Shared : LockKind::Exclusive);
   if (!share) {
     return Status::shareConflict("Die Indexdatei " + path.filename().string() +
                                  " wird von einem anderen Programm benutzt.");
   }
-  std::unique_ptr<PagedFile> pf(new PagedFile(platform, std::move(f.value()), path, layout, options));
-  auto size = pf->file_->size();
-  if (!size) return size.status();
-  if (*size < layout.stampOffset + layout.stampLength || *size < layout.pageSize)
+  std::unique_ptr<PagedFile> pf(new PagedFile(platform, std::move(f), path, layout, options));
+  ZEV_ASSIGN_OR_RETURN(auto size, pf->file_->size());
+  if (size < layout.stampOffset + layout.stampLength || size < layout.pageSize)
     return pf->corrupt("die Datei ist zu klein");
-  pf->fileEnd_ = *size - *size % layout.pageSize;
+  pf->fileEnd_ = size - size % layout.pageSize;
   ZEV_RETURN_IF_ERROR(pf->refreshStamp());
   return pf;
 }
@@ -43,15 +41,14 @@ Result<std::unique_ptr<PagedFile>> PagedFile::open(Platform& platform, const std
 Result<std::unique_ptr<PagedFile>> PagedFile::create(Platform& platform, const std::filesystem::path& path,
                                                      const PagedFileLayout& layout, const OpenOptions& options,
                                                      const std::vector<uint8_t>& initialBytes) {
-  auto f = platform.open(path, OpenMode::CreateTruncate);
-  if (!f) return f.status();
-  ZEV_RETURN_IF_ERROR((*f)->shareLock(options.shared ? LockKind::Shared : LockKind::Exclusive));
-  Status w = (*f)->write(0, initialBytes.data(), initialBytes.size());
+  ZEV_ASSIGN_OR_RETURN(auto f, platform.open(path, OpenMode::CreateTruncate));
+  ZEV_RETURN_IF_ERROR(f->shareLock(options.shared ? LockKind::Shared : LockKind::Exclusive));
+  Status w = f->write(0, initialBytes.data(), initialBytes.size());
   if (!w) {
-    (*f)->truncate(0);
+    ignoreCleanupError(f->truncate(0));
     return w;
   }
-  std::unique_ptr<PagedFile> pf(new PagedFile(platform, std::move(f.value()), path, layout, options));
+  std::unique_ptr<PagedFile> pf(new PagedFile(platform, std::move(f), path, layout, options));
   pf->fileEnd_ = initialBytes.size() - initialBytes.size() % layout.pageSize;
   ZEV_RETURN_IF_ERROR(pf->refreshStamp());
   return pf;
@@ -79,7 +76,9 @@ Status PagedFile::lockIndex(bool exclusive) {
 
 void PagedFile::unlockIndex() {
   if (!options_.shared || !locked_) return;
-  file_->unlock(layout_.lockOffset, 1);
+  // An unlock that fails leaves the lock to the end of the open file, which
+  // releases it; there is no operation left to fail.
+  ignoreCleanupError(file_->unlock(layout_.lockOffset, 1));
   locked_ = false;
 }
 
@@ -93,10 +92,9 @@ Status PagedFile::refreshStamp() {
     stamp_ = std::move(s);
     uint8_t fh[4];
     ZEV_RETURN_IF_ERROR(file_->read(layout_.freeHeadOffset, fh, 4, &got));
-    freeHead_ = getLe32(fh);
-    auto size = file_->size();
-    if (!size) return size.status();
-    fileEnd_ = *size - *size % layout_.pageSize;
+    freeHead_ = le32(fh);
+    ZEV_ASSIGN_OR_RETURN(auto size, file_->size());
+    fileEnd_ = size - size % layout_.pageSize;
   }
   return Status::ok();
 }
@@ -201,18 +199,10 @@ Status PagedFile::writeStaged() {
   putLe32(head.data() + layout_.freeHeadOffset, freeHead_);
   if (options_.shared || layout_.bumpWhenExclusive) {
     uint8_t* c = head.data() + layout_.counterOffset;
-    uint32_t v = 0;
-    for (int i = 0; i < layout_.counterBytes; ++i) {
-      int shift = layout_.counterBigEndian ? 8 * (layout_.counterBytes - 1 - i) : 8 * i;
-      v |= static_cast<uint32_t>(c[i]) << shift;
-    }
-    ++v;
+    uint32_t v = bytes::getUnsigned(c, layout_.counterBytes, layout_.counterBigEndian) + 1;
     if (layout_.counterBytes < 4) v &= (1u << (8 * layout_.counterBytes)) - 1;
     if (v == 0 && layout_.counterSkipsZero) v = 1;
-    for (int i = 0; i < layout_.counterBytes; ++i) {
-      int shift = layout_.counterBigEndian ? 8 * (layout_.counterBytes - 1 - i) : 8 * i;
-      c[i] = static_cast<uint8_t>(v >> shift);
-    }
+    bytes::putUnsigned(c, v, layout_.counterBytes, layout_.counterBigEndian);
   }
   ZEV_RETURN_IF_ERROR(file_->write(0, head.data(), head.size()));
   stamp_.assign(head.begin() + layout_.stampOffset, head.begin() + layout_.stampOffset + layout_.stampLength);
@@ -231,8 +221,8 @@ Status PagedFile::commitWrite() {
   if (!staged_.empty() || !freed_.empty() || freeHead_ != txnStartFree_) s = writeStaged();
   if (!s) {
     discardTransaction();
-    file_->truncate(txnStartEnd_);
-    refreshStamp();
+    ignoreCleanupError(file_->truncate(txnStartEnd_));
+    ignoreCleanupError(refreshStamp());
   } else {
     staged_.clear();
     allocated_.clear();
@@ -279,7 +269,7 @@ Result<uint32_t> PagedFile::allocatePage() {
     }
     std::vector<uint8_t> page(ps);
     ZEV_RETURN_IF_ERROR(readPage(off, page.data()));
-    freeHead_ = getLe32(page.data());
+    freeHead_ = le32(page.data());
     allocated_.insert(off);
     return off;
   }

@@ -21,9 +21,8 @@ Result<uint32_t> TagOrder::bottom() {
 
 Status TagOrder::locate(const RecordSource& at) {
   if (at.eof()) return cursor_.goToKeyNo(0);  // the end: a skip back lands on the last key
-  auto key = source_->key(at);
-  if (!key) return key.status();
-  return cursor_.goTo(enc_.full(*key), at.recNo());
+  ZEV_ASSIGN_OR_RETURN(auto key, source_->key(at));
+  return cursor_.goTo(enc_.full(key), at.recNo());
 }
 
 Result<uint32_t> TagOrder::skip(const RecordSource& at, int64_t n) {
@@ -36,18 +35,15 @@ Result<uint32_t> TagOrder::skip(const RecordSource& at, int64_t n) {
 }
 
 Result<SeekResult> TagOrder::seek(const SeekKey& key, SeekOptions options) {
-  auto bytes = enc_.seekBytes(key);
-  if (!bytes) return bytes.status();
-  ZEV_RETURN_IF_ERROR(cursor_.seek(*bytes, options));
+  ZEV_ASSIGN_OR_RETURN(auto bytes, enc_.seekBytes(key));
+  ZEV_RETURN_IF_ERROR(cursor_.seek(bytes, options));
   return SeekResult{current(), cursor_.found()};
 }
 
 Result<bool> TagOrder::matches(const RecordSource& at, const SeekKey& key) {
-  auto bytes = enc_.seekBytes(key);
-  if (!bytes) return bytes.status();
-  auto own = source_->key(at);
-  if (!own) return own.status();
-  return cursor_.matches(*own, *bytes);
+  ZEV_ASSIGN_OR_RETURN(auto bytes, enc_.seekBytes(key));
+  ZEV_ASSIGN_OR_RETURN(auto own, source_->key(at));
+  return cursor_.matches(own, bytes);
 }
 
 Result<uint32_t> TagOrder::keyNo(const RecordSource& at) {
@@ -56,15 +52,13 @@ Result<uint32_t> TagOrder::keyNo(const RecordSource& at) {
   if (at.eof()) return uint32_t{0};
   ZEV_RETURN_IF_ERROR(locate(at));
   if (!cursor_.found()) return uint32_t{0};
-  auto n = cursor_.keyNo();
-  if (!n) return n.status();
-  return static_cast<uint32_t>(*n);
+  ZEV_ASSIGN_OR_RETURN(auto n, cursor_.keyNo());
+  return static_cast<uint32_t>(n);
 }
 
 Result<uint32_t> TagOrder::keyCount() {
-  auto n = cursor_.keyCount();
-  if (!n) return n.status();
-  return static_cast<uint32_t>(*n);
+  ZEV_ASSIGN_OR_RETURN(auto n, cursor_.keyCount());
+  return static_cast<uint32_t>(n);
 }
 
 Result<uint32_t> TagOrder::recNoAtKeyNo(uint32_t keyNo) {
@@ -75,14 +69,12 @@ Result<uint32_t> TagOrder::recNoAtKeyNo(uint32_t keyNo) {
 Status TagOrder::setScope(const std::optional<SeekKey>& top, const std::optional<SeekKey>& bottom) {
   std::optional<std::string> t, b;
   if (top) {
-    auto bytes = enc_.seekBytes(*top);
-    if (!bytes) return bytes.status();
-    t = *bytes;
+    ZEV_ASSIGN_OR_RETURN(auto bytes, enc_.seekBytes(*top));
+    t = bytes;
   }
   if (bottom) {
-    auto bytes = enc_.seekBytes(*bottom);
-    if (!bytes) return bytes.status();
-    b = *bytes;
+    ZEV_ASSIGN_OR_RETURN(auto bytes, enc_.seekBytes(*bottom));
+    b = bytes;
   }
   cursor_.setScope(std::move(t), std::move(b));
   return Status::ok();

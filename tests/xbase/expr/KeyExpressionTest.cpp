@@ -208,7 +208,8 @@ TEST(KeyExpressionOrders, ShortWaysForCommonShapesAgreeWithTheGeneralWay) {
       {"EMPTY(AKTIV)", "EMPTY(AKTIV .AND. .T.)"},
       {"EMPTY(NOTIZ)", "EMPTY(NOTIZ + '')"},
       {"'M\x9a' $ UPPER(NAME)", "'M\x9a' $ UPPER(NAME + '')"},
-      {"'' $ UPPER(ORT)", "'' $ UPPER(ORT + '')"},
+      // The empty text is in no field: only AKTIV selects.
+      {"'' $ UPPER(ORT) .OR. AKTIV", "'' $ UPPER(ORT + '') .OR. AKTIV"},
       {"'STRA' $ UPPER(STRASSE)", "'STRA' $ UPPER(STRASSE + '')"},
       {"BEITRAG > 100", "BEITRAG + 0 > 100"},
       {"BEITRAG = 48", "BEITRAG + 0 = 48"},

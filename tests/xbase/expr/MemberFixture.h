@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/CodePage.h"
+#include "support/StatusAssert.h"
 #include "support/TestPlatform.h"
 #include "xbase/expr/AreaList.h"
 #include "xbase/expr/Expression.h"
@@ -41,24 +42,24 @@ class MemberFixture : public ::testing::Test {
     set("VORNAME", "Hans");
     set("PLZ", "10115");
     set("ORT", "Berlin");
-    mitglied.setDate("GEBDAT", zev::Date::fromYmd(1961, 7, 4));
-    mitglied.setDate("EINTRITT", zev::Date::fromYmd(2019, 4, 1));
-    mitglied.setNumber("BEITRAG", 120.50);
-    mitglied.setNumber("ANZAHL", 3);
-    mitglied.setLogical("AKTIV", true);
+    ZEV_EXPECT_OK(mitglied.setDate("GEBDAT", zev::Date::fromYmd(1961, 7, 4)));
+    ZEV_EXPECT_OK(mitglied.setDate("EINTRITT", zev::Date::fromYmd(2019, 4, 1)));
+    ZEV_EXPECT_OK(mitglied.setNumber("BEITRAG", 120.50));
+    ZEV_EXPECT_OK(mitglied.setNumber("ANZAHL", 3));
+    ZEV_EXPECT_OK(mitglied.setLogical("AKTIV", true));
     set("EMAILADR", "hans@example.org");
-    mitglied.setMemo("NOTIZ", utf8ToCp850("Zahlt bar im Büro."));
+    ZEV_EXPECT_OK(mitglied.setMemo("NOTIZ", utf8ToCp850("Zahlt bar im Büro.")));
     mitglied.append();
     set("MITGNR", "100002");
     set("NAME", "Özdemir");
     set("VORNAME", "Ayşe");
-    mitglied.setDate("ENDEM", zev::Date::fromYmd(2025, 12, 31));
-    mitglied.setLogical("AKTIV", false);
+    ZEV_EXPECT_OK(mitglied.setDate("ENDEM", zev::Date::fromYmd(2025, 12, 31)));
+    ZEV_EXPECT_OK(mitglied.setLogical("AKTIV", false));
     mitglied.goTo(1);
     rechtsch.append();
-    rechtsch.setText("MITGNR", "100001");
-    rechtsch.setNumber("OPRM1", 12.10);
-    rechtsch.setNumber("OPRM2", 0.20);
+    ZEV_EXPECT_OK(rechtsch.setText("MITGNR", "100001"));
+    ZEV_EXPECT_OK(rechtsch.setNumber("OPRM1", 12.10));
+    ZEV_EXPECT_OK(rechtsch.setNumber("OPRM2", 0.20));
     areas.add(mitglied);
     areas.add(rechtsch);
     options.area = &mitglied;

@@ -56,7 +56,10 @@ TEST_F(OperatorTest, TextConcatenationAndSearch) {
       {R"("mü" $ NAME)", "L:.F."},
       {R"("@" $ EMAILADR)", "L:.T."},
       {R"("Büro" $ NOTIZ)", "L:.T."},
-      {R"("" $ "abc")", "L:.T."},
+      {R"("" $ "abc")", "L:.F."},      // an empty text is in no text, as in dBASE
+      {R"("" $ "")", "L:.F."},
+      {R"("" $ NAME)", "L:.F."},
+      {R"("" $ UPPER(NAME))", "L:.F."},  // the search in the field's own bytes
       {R"("abcd" $ "abc")", "L:.F."},
   };
   for (const auto& c : cases) EXPECT_EQ(show(c.expr), c.expected) << c.expr;
