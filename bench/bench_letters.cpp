@@ -78,7 +78,7 @@ struct Office {
     o.verein = "12";
     o.name = "Mieterverein Musterstadt e.V.";
     o.today = p.now().date;
-    (void)creator.Create(data, o);
+    (void)creator.create(data, o);
     fill();
     auto open = [&](const char* name) { return *session->env().open(data / (std::string(name) + ".DBF")); };
     areas.mitglied = open("MITGLIED");

@@ -48,7 +48,7 @@ struct Office {
     o.verein = "12";
     o.name = "Mieterverein Musterstadt e.V.";
     o.today = p.now().date;
-    (void)creator.Create(data, o);
+    (void)creator.create(data, o);
     fillMembers();
   }
   ~Office() {
@@ -116,7 +116,7 @@ void BM_ContributionAdjustment(benchmark::State& state) {
   for (auto _ : state) {
     payments::AdjustmentRequest r{"A", Money::fromEuro(6), Date::fromYmd(2026, 1, 1).addDays(o.adjustments++)};
     common::BulkRun run({.progressEvery = 20, .keyField = "MITGNR"});
-    auto result = payments::ContributionAdjustment::Run(t, r, run, o.ui, facts);
+    auto result = payments::ContributionAdjustment::run(t, r, run, o.ui, facts);
     raised = result.raised;
   }
   state.counters["raised"] = static_cast<double>(raised);
@@ -142,8 +142,8 @@ void BM_LoadBlzFile(benchmark::State& state) {
   Office& o = office();
   uint64_t banks = 0;
   for (auto _ : state) {
-    auto dir = payments::BankCodeDirectory::Read(Platform::system(), kBlzFile);
-    auto loaded = payments::BankCodeTable::Load(o.session->env(), o.data / "ZEVBLZ.DBF", *dir);
+    auto dir = payments::BankCodeDirectory::read(Platform::system(), kBlzFile);
+    auto loaded = payments::BankCodeTable::load(o.session->env(), o.data / "ZEVBLZ.DBF", *dir);
     banks = loaded.isOk() ? loaded->banks : 0;
   }
   state.counters["banks"] = static_cast<double>(banks);

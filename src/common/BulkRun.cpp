@@ -17,7 +17,7 @@ struct RunningMark {
 
 }  // namespace
 
-bool BulkRun::AnyRunning() { return gRunning.load() > 0; }
+bool BulkRun::anyRunning() { return gRunning.load() > 0; }
 
 std::string BulkRun::keyOf(const xbase::WorkArea& area) const {
   if (!options_.keyField.empty()) {
@@ -27,7 +27,7 @@ std::string BulkRun::keyOf(const xbase::WorkArea& area) const {
   return std::to_string(area.recNo());
 }
 
-BulkRunReport BulkRun::Run(xbase::WorkArea& area, const Wanted& wanted, const Step& step) const {
+BulkRunReport BulkRun::run(xbase::WorkArea& area, const Wanted& wanted, const Step& step) const {
   RunningMark running;
   BulkRunReport r;
   auto count = area.lastRec();

@@ -17,13 +17,13 @@
 //
 // No dialog is involved: the caller turns the report into its message and
 // wires the progress callback to its bar and the stop request to its
-// button. While any run is going, AnyRunning() is true, so the main window
+// button. While any run is going, anyRunning() is true, so the main window
 // can refuse to close.
 //
 //   BulkRun run({.progressEvery = 20, .onLocked = LockedRule::Skip, .keyField = "MITGNR"});
 //   run.onProgress([&](uint64_t done, uint64_t total) { bar.setBar(0, done, total); })
 //      .stopWhen([&] { return bar.cancelled(); });
-//   BulkRunReport r = run.Run(mitglied, wanted, step);
+//   BulkRunReport r = run.run(mitglied, wanted, step);
 //   // r.done, r.skipped, r.locked ("1000042", ...), r.stopped, r.error
 #pragma once
 
@@ -102,10 +102,10 @@ class BulkRun {
   // Walks the area; see the header comment. The area's record pointer is
   // left at the end of the table (or on the record where an error struck);
   // its locks are released and its changes committed.
-  [[nodiscard]] BulkRunReport Run(xbase::WorkArea& area, const Wanted& wanted, const Step& step) const;
+  [[nodiscard]] BulkRunReport run(xbase::WorkArea& area, const Wanted& wanted, const Step& step) const;
 
   // True while a run is going in this program.
-  static bool AnyRunning();
+  static bool anyRunning();
 
  private:
   std::string keyOf(const xbase::WorkArea& area) const;

@@ -12,7 +12,7 @@ namespace {
 Result<std::string> valueText(const FieldData& f, const KeywordCall& call, const std::string& name) {
   switch (f.type) {
     case 'C':
-      if (f.value.isText()) return payments::PrintedIban(name, trim(f.value.text()), 0, call.facts.association.maskIban);
+      if (f.value.isText()) return payments::printedIban(name, trim(f.value.text()), 0, call.facts.association.maskIban);
       break;
     case 'N':
       if (f.value.isNumber()) {

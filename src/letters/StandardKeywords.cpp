@@ -270,7 +270,7 @@ KeywordList letterKeywords(const LetterKeywordOptions& options) {
   add(list, text("#IBANNR02", [](const KeywordCall& c) -> Result<std::string> {
     auto iban = textOf(c.member, "MKTOLS02", "IBANNR");
     if (!iban) return iban.status();
-    return payments::PrintedIban("IBANNR", *iban, 0, c.facts.association.maskIban);
+    return payments::printedIban("IBANNR", *iban, 0, c.facts.association.maskIban);
   }));
   add(list, text("#BIC02", [](const KeywordCall& c) { return textOf(c.member, "MKTOLS02", "BIC"); }));
   add(list, creditorId());

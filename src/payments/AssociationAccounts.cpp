@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/BankCodeTable.h"
 #include "payments/Iban.h"
 
@@ -29,7 +29,7 @@ std::string accountValue(std::string_view konto) {
 
 }  // namespace
 
-Result<AssociationAccount> AssociationAccount::Read(const xbase::WorkArea& v) {
+Result<AssociationAccount> AssociationAccount::read(const xbase::WorkArea& v) {
   AssociationAccount a;
   for (size_t i = 0; i < std::size(kFields); ++i) {
     auto t = v.getText(kFields[i]);
@@ -39,16 +39,16 @@ Result<AssociationAccount> AssociationAccount::Read(const xbase::WorkArea& v) {
   return a;
 }
 
-Status AssociationAccount::WriteTo(xbase::WorkArea& v) const {
+Status AssociationAccount::writeTo(xbase::WorkArea& v) const {
   AssociationAccount copy = *this;
   for (size_t i = 0; i < std::size(kFields); ++i) ZEV_RETURN_IF_ERROR(v.putText(kFields[i], *slot(copy, i)));
   return Status::ok();
 }
 
-Result<AccountBank> AssociationAccounts::LookupBank(xbase::WorkArea& zevblz, std::string_view blz,
+Result<AccountBank> AssociationAccounts::lookupBank(xbase::WorkArea& zevblz, std::string_view blz,
                                                     std::string_view konto) {
   AccountBank out;
-  auto bank = BankCodeTable::Find(zevblz, blz);
+  auto bank = BankCodeTable::find(zevblz, blz);
   if (!bank) return bank.status();
   if (!*bank) {
     out.message = std::string(trim(blz)) + ": BLZ ist unbekannt.";
@@ -62,7 +62,7 @@ Result<AccountBank> AssociationAccounts::LookupBank(xbase::WorkArea& zevblz, std
   return out;
 }
 
-Result<AssociationAccount> AssociationAccounts::PrepareSave(AssociationAccount a) {
+Result<AssociationAccount> AssociationAccounts::prepareSave(AssociationAccount a) {
   if (trim(a.blz).empty()) return Status::invalid("BLZ fehlt");
   if (trim(a.ktonr).empty()) return Status::invalid("Kontonummer fehlt");
   const std::string value = accountValue(a.ktonr);
@@ -75,17 +75,17 @@ Result<AssociationAccount> AssociationAccounts::PrepareSave(AssociationAccount a
   return a;
 }
 
-Result<std::vector<AssociationAccount>> AssociationAccounts::ForPurpose(xbase::WorkArea& v, std::string_view zevnr,
+Result<std::vector<AssociationAccount>> AssociationAccounts::forPurpose(xbase::WorkArea& v, std::string_view zevnr,
                                                                         std::string_view mdt,
                                                                         std::string_view purpose) {
-  const common::SavedPosition before(v);
+  data::KeptPosition before(v);
   ZEV_RETURN_IF_ERROR(v.setOrder("IVKONTEN"));
   const std::string prefix = padRight(trim(zevnr), 2) + padRight(trim(mdt), 1) + std::string(trim(purpose));
   std::vector<AssociationAccount> out;
   auto found = v.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix)));
   if (!found) return found.status();
   for (bool more = *found; more && !v.eof();) {
-    auto a = AssociationAccount::Read(v);
+    auto a = AssociationAccount::read(v);
     if (!a) return a.status();
     if (padRight(a->zevnr, 2) + padRight(a->mdt, 1) + a->typ.substr(0, std::min(a->typ.size(), trim(purpose).size())) !=
         prefix)
@@ -93,11 +93,11 @@ Result<std::vector<AssociationAccount>> AssociationAccounts::ForPurpose(xbase::W
     out.push_back(std::move(*a));
     ZEV_RETURN_IF_ERROR(v.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(v));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return out;
 }
 
-std::vector<std::string> AssociationAccounts::BankDataList(const std::vector<AssociationAccount>& accounts) {
+std::vector<std::string> AssociationAccounts::bankDataList(const std::vector<AssociationAccount>& accounts) {
   if (accounts.empty()) return {"???"};
   std::vector<std::string> out;
   for (const auto& a : accounts) {
@@ -110,14 +110,14 @@ std::vector<std::string> AssociationAccounts::BankDataList(const std::vector<Ass
   return out;
 }
 
-std::string AssociationAccounts::MissingNotice(std::string_view purpose, std::string_view name) {
+std::string AssociationAccounts::missingNotice(std::string_view purpose, std::string_view name) {
   return "Bankdaten für Kontoart " + std::string(trim(purpose)) + " für " + std::string(trim(name)) +
          "\r\nnicht gespeichert !";
 }
 
-Result<bool> AssociationAccounts::IsTransferAccount(xbase::WorkArea& v, std::string_view zevnr, std::string_view mdt,
+Result<bool> AssociationAccounts::isTransferAccount(xbase::WorkArea& v, std::string_view zevnr, std::string_view mdt,
                                                     std::string_view blz, std::string_view konto) {
-  auto accounts = ForPurpose(v, zevnr, mdt, "BZ");
+  auto accounts = forPurpose(v, zevnr, mdt, "BZ");
   if (!accounts) return accounts.status();
   const std::string value = accountValue(konto);
   for (const auto& a : *accounts)

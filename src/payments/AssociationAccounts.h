@@ -4,8 +4,8 @@
 // "BZ1"). The transfer booking accepts only bank files of an account of
 // purpose "BZ"; letters print the accounts of a purpose (GETBANKDATEN).
 //
-//   auto bank = AssociationAccounts::LookupBank(zevblz, "37040044", "532013000");
-//   auto rows = AssociationAccounts::ForPurpose(vkonten, "12", "", "BZ");
+//   auto bank = AssociationAccounts::lookupBank(zevblz, "37040044", "532013000");
+//   auto rows = AssociationAccounts::forPurpose(vkonten, "12", "", "BZ");
 #pragma once
 
 #include <string>
@@ -20,8 +20,8 @@ namespace zev::payments {
 struct AssociationAccount {
   std::string zevnr, mdt, typ, ktonr, blz, bankname, iban, bic;
 
-  static Result<AssociationAccount> Read(const xbase::WorkArea& vkonten);
-  Status WriteTo(xbase::WorkArea& vkonten) const;
+  static Result<AssociationAccount> read(const xbase::WorkArea& vkonten);
+  Status writeTo(xbase::WorkArea& vkonten) const;
 };
 
 // What leaving the bank-code field (1105) fills in.
@@ -35,28 +35,28 @@ struct AccountBank {
 
 class AssociationAccounts {
  public:
-  static Result<AccountBank> LookupBank(xbase::WorkArea& zevblz, std::string_view blz, std::string_view konto);
+  static Result<AccountBank> lookupBank(xbase::WorkArea& zevblz, std::string_view blz, std::string_view konto);
 
   // The checks and rewriting on save: "BLZ fehlt", "Kontonummer fehlt";
   // the account number becomes its value with 11 digits ("1234567" ->
   // "00001234567"); the IBAN is formed anew from account and bank code.
   // A bank code or account that cannot form an IBAN is refused with the
   // IBAN rule's message.
-  static Result<AssociationAccount> PrepareSave(AssociationAccount account);
+  static Result<AssociationAccount> prepareSave(AssociationAccount account);
 
   // Routine GETBANKDATEN: the accounts of the association number and
   // mandant whose TYP begins with the purpose, in table order (IVKONTEN).
-  static Result<std::vector<AssociationAccount>> ForPurpose(xbase::WorkArea& vkonten, std::string_view zevnr,
+  static Result<std::vector<AssociationAccount>> forPurpose(xbase::WorkArea& vkonten, std::string_view zevnr,
                                                             std::string_view mdt, std::string_view purpose);
   // Five values per account (bank name, BLZ, KTONR, IBANNR, BIC), or the
   // single value "???" when there is none.
-  static std::vector<std::string> BankDataList(const std::vector<AssociationAccount>& accounts);
+  static std::vector<std::string> bankDataList(const std::vector<AssociationAccount>& accounts);
   // "Bankdaten für Kontoart <purpose> für <association name>" CR LF "nicht gespeichert !"
-  static std::string MissingNotice(std::string_view purpose, std::string_view associationName);
+  static std::string missingNotice(std::string_view purpose, std::string_view associationName);
 
   // Whether a bank code and account number belong to an account of
   // purpose "BZ" (account numbers compared by value).
-  static Result<bool> IsTransferAccount(xbase::WorkArea& vkonten, std::string_view zevnr, std::string_view mdt,
+  static Result<bool> isTransferAccount(xbase::WorkArea& vkonten, std::string_view zevnr, std::string_view mdt,
                                         std::string_view blz, std::string_view konto);
 };
 

@@ -2,7 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "xbase/FileSwap.h"
 #include "xbase/IndexCommands.h"
 
@@ -55,7 +55,7 @@ fs::path withExtension(fs::path p, const char* upper) {
 
 }  // namespace
 
-Result<BankCodeRecord> BankCodeTable::Read(const xbase::WorkArea& a) {
+Result<BankCodeRecord> BankCodeTable::read(const xbase::WorkArea& a) {
   BankCodeRecord r;
   struct Field {
     const char* name;
@@ -81,7 +81,7 @@ Result<BankCodeRecord> BankCodeTable::Read(const xbase::WorkArea& a) {
   return r;
 }
 
-Result<BankCodeLoad> BankCodeTable::Load(xbase::Environment& env, const fs::path& zevblzPath,
+Result<BankCodeLoad> BankCodeTable::load(xbase::Environment& env, const fs::path& zevblzPath,
                                          const BankCodeDirectory& directory,
                                          const std::function<void(uint64_t, uint64_t)>& progress) {
   Platform& platform = env.platform();
@@ -152,21 +152,21 @@ Result<BankCodeLoad> BankCodeTable::Load(xbase::Environment& env, const fs::path
   return load;
 }
 
-std::string BankCodeTable::LoadMessage(const BankCodeLoad& load) {
+std::string BankCodeTable::loadMessage(const BankCodeLoad& load) {
   return "Neue ZEVBLZ.dbf erstellt.\r\n" + std::to_string(load.banks) + " Bankleitzahlen, " +
          std::to_string(load.branches) + " Filialen.";
 }
 
-Result<std::optional<BankCodeRecord>> BankCodeTable::Find(xbase::WorkArea& zevblz, std::string_view blz) {
+Result<std::optional<BankCodeRecord>> BankCodeTable::find(xbase::WorkArea& zevblz, std::string_view blz) {
   const std::string code(trim(blz));
   if (code.size() != 8) return std::optional<BankCodeRecord>();
-  const common::SavedPosition before(zevblz);
+  data::KeptPosition before(zevblz);
   ZEV_RETURN_IF_ERROR(zevblz.setOrder("IBLZ"));
   auto found = zevblz.seek(xbase::SeekKey::ofText(code));
   std::optional<BankCodeRecord> out, first;
   Status failure = found.status();
   for (bool more = found && *found; more && failure.isOk() && !zevblz.eof();) {
-    auto r = Read(zevblz);
+    auto r = read(zevblz);
     if (!r) {
       failure = r.status();
       break;
@@ -179,17 +179,17 @@ Result<std::optional<BankCodeRecord>> BankCodeTable::Find(xbase::WorkArea& zevbl
     }
     failure = zevblz.skip(1);
   }
-  Status back = before.restore(zevblz);
+  Status back = before.restore();
   if (!failure.isOk()) return failure;
   if (!back.isOk()) return back;
   // A table loaded by an older program may hold offices only.
   return out ? out : first;
 }
 
-Result<BankLookup> BankCodeTable::Lookup(xbase::WorkArea& zevblz, std::string_view blz) {
+Result<BankLookup> BankCodeTable::lookup(xbase::WorkArea& zevblz, std::string_view blz) {
   BankLookup out;
   const std::string code(trim(blz));
-  auto found = Find(zevblz, code);
+  auto found = find(zevblz, code);
   if (!found) return found.status();
   if (!*found) {
     out.message = "BLZ >" + code + "< nicht bekannt.";
@@ -209,16 +209,16 @@ Result<BankLookup> BankCodeTable::Lookup(xbase::WorkArea& zevblz, std::string_vi
   return out;
 }
 
-Result<std::vector<BankCodeRecord>> BankCodeTable::ForTown(xbase::WorkArea& zevblz, std::string_view ort) {
+Result<std::vector<BankCodeRecord>> BankCodeTable::forTown(xbase::WorkArea& zevblz, std::string_view ort) {
   const std::string town(trim(ort));
   std::vector<BankCodeRecord> out;
   if (town.empty()) return out;
-  const common::SavedPosition before(zevblz);
+  data::KeptPosition before(zevblz);
   ZEV_RETURN_IF_ERROR(zevblz.setOrder("IORTBLZ"));
   auto found = zevblz.seek(xbase::SeekKey::ofText(utf8ToCp850(town)));
   Status failure = found.status();
   for (bool more = found && *found; more && failure.isOk() && !zevblz.eof();) {
-    auto r = Read(zevblz);
+    auto r = read(zevblz);
     if (!r) {
       failure = r.status();
       break;
@@ -227,13 +227,13 @@ Result<std::vector<BankCodeRecord>> BankCodeTable::ForTown(xbase::WorkArea& zevb
     out.push_back(std::move(*r));
     failure = zevblz.skip(1);
   }
-  Status back = before.restore(zevblz);
+  Status back = before.restore();
   if (!failure.isOk()) return failure;
   if (!back.isOk()) return back;
   return out;
 }
 
-std::string BankCodeTable::NoneForTown(std::string_view ort) {
+std::string BankCodeTable::noneForTown(std::string_view ort) {
   return "Keine BLZ zum Ort " + std::string(trim(ort)) + " vorhanden.";
 }
 

@@ -5,11 +5,11 @@
 // Merkmal 2, which have no BIC). A lookup by bank code takes the bank's own
 // record; the browse by town shows offices as well.
 //
-//   auto dir = BankCodeDirectory::Read(platform, file);
-//   auto loaded = BankCodeTable::Load(env, dataDir / "ZEVBLZ.DBF", *dir);
-//   ui.info("Info", BankCodeTable::LoadMessage(*loaded));
+//   auto dir = BankCodeDirectory::read(platform, file);
+//   auto loaded = BankCodeTable::load(env, dataDir / "ZEVBLZ.DBF", *dir);
+//   ui.info("Info", BankCodeTable::loadMessage(*loaded));
 //
-//   auto hit = BankCodeTable::Lookup(zevblz, "37040044");
+//   auto hit = BankCodeTable::lookup(zevblz, "37040044");
 //   switch (hit->kind) { case BankLookup::Kind::Found: hit->bank.bic ... }
 #pragma once
 
@@ -56,25 +56,25 @@ class BankCodeTable {
   // broken load leaves the old directory whole. The table must not be open
   // anywhere else ("Datenbank ist von einem anderen Anwender/Dialog
   // gesperrt." otherwise). Progress counts the records written.
-  static Result<BankCodeLoad> Load(xbase::Environment& env, const std::filesystem::path& zevblz,
+  static Result<BankCodeLoad> load(xbase::Environment& env, const std::filesystem::path& zevblz,
                                    const BankCodeDirectory& directory,
                                    const std::function<void(uint64_t done, uint64_t total)>& progress = {});
   // "Neue ZEVBLZ.dbf erstellt." CR LF "<n> Bankleitzahlen, <m> Filialen."
-  static std::string LoadMessage(const BankCodeLoad& load);
+  static std::string loadMessage(const BankCodeLoad& load);
 
   // The bank's own record of a bank code (IBLZ); nullopt when the code is
   // not in the table. The order and record of the area are restored.
-  static Result<std::optional<BankCodeRecord>> Find(xbase::WorkArea& zevblz, std::string_view blz);
+  static Result<std::optional<BankCodeRecord>> find(xbase::WorkArea& zevblz, std::string_view blz);
   // The lookup of a bank dialog (see BankLookup).
-  static Result<BankLookup> Lookup(xbase::WorkArea& zevblz, std::string_view blz);
+  static Result<BankLookup> lookup(xbase::WorkArea& zevblz, std::string_view blz);
   // Every record of a town (IORTBLZ), offices included, in the order's
   // sequence; empty when none ("Keine BLZ zum Ort <town> vorhanden." is
   // NoneForTown).
-  static Result<std::vector<BankCodeRecord>> ForTown(xbase::WorkArea& zevblz, std::string_view ort);
-  static std::string NoneForTown(std::string_view ort);
+  static Result<std::vector<BankCodeRecord>> forTown(xbase::WorkArea& zevblz, std::string_view ort);
+  static std::string noneForTown(std::string_view ort);
 
   // The record the area stands on.
-  static Result<BankCodeRecord> Read(const xbase::WorkArea& zevblz);
+  static Result<BankCodeRecord> read(const xbase::WorkArea& zevblz);
 };
 
 }  // namespace zev::payments

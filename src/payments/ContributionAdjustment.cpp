@@ -5,7 +5,7 @@
 #include "common/AmountFunctions.h"
 #include "common/BookingFunctions.h"
 #include "common/DateFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/InstalmentRule.h"
 
 namespace zev::payments {
@@ -16,7 +16,7 @@ std::string classOf(std::string_view c) { return std::string(trimRight(c)); }
 // True when the member's journal already holds the run's row (written
 // before a break-off that left the member record unchanged).
 Result<bool> journalHasRow(xbase::WorkArea& journal, std::string_view mitgnr, const AdjustmentRequest& r) {
-  const common::SavedPosition before(journal);
+  data::KeptPosition before(journal);
   ZEV_RETURN_IF_ERROR(journal.setOrder("IMIJOURN"));
   const std::string key = utf8ToCp850(padRight(trim(mitgnr), 12)) + common::descendingDateKeyText(r.bookingDate);
   auto found = journal.seek(xbase::SeekKey::ofText(key));
@@ -35,21 +35,21 @@ Result<bool> journalHasRow(xbase::WorkArea& journal, std::string_view mitgnr, co
     has = *kind == "01" && trim(*text) == trim(r.text) && booked == r.amount;
     ZEV_RETURN_IF_ERROR(journal.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(journal));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return has;
 }
 
 }  // namespace
 
-std::string ContributionAdjustment::Mark(const AdjustmentRequest& r) {
+std::string ContributionAdjustment::adjustmentMark(const AdjustmentRequest& r) {
   return "BA" + padRight(classOf(r.klasse), 2) + r.bookingDate.toDtos();
 }
 
-std::string ContributionAdjustment::ListCondition(const AdjustmentRequest& r) {
-  return "EXTRA2 = \"" + Mark(r) + "\"";
+std::string ContributionAdjustment::listCondition(const AdjustmentRequest& r) {
+  return "EXTRA2 = \"" + adjustmentMark(r) + "\"";
 }
 
-Status ContributionAdjustment::Check(const AdjustmentRequest& r) {
+Status ContributionAdjustment::check(const AdjustmentRequest& r) {
   if (trim(r.klasse).empty()) return Status::invalid("Beitragsklasse fehlt");
   if (r.amount.isZero()) return Status::invalid("Betrag fehlt");
   if (r.bookingDate.isEmpty()) return Status::invalid("Buchungsdatum fehlt");
@@ -57,12 +57,12 @@ Status ContributionAdjustment::Check(const AdjustmentRequest& r) {
   return Status::ok();
 }
 
-std::string ContributionAdjustment::StartQuestion(const AdjustmentRequest& r) {
+std::string ContributionAdjustment::startQuestion(const AdjustmentRequest& r) {
   return "Für die Mitglieder mit der Beitragsklasse >" + classOf(r.klasse) + "< werden die Beiträge um\r\n" +
          common::formatAmount(r.amount) + " EUR erhöht. Fortfahren?";
 }
 
-Result<bool> ContributionAdjustment::Belongs(const xbase::WorkArea& m, const AdjustmentRequest& r) {
+Result<bool> ContributionAdjustment::concerns(const xbase::WorkArea& m, const AdjustmentRequest& r) {
   auto cls = m.getText("BEITART");
   if (!cls) return cls.status();
   if (classOf(*cls) != classOf(r.klasse)) return false;
@@ -77,9 +77,9 @@ Result<bool> ContributionAdjustment::Belongs(const xbase::WorkArea& m, const Adj
   return true;
 }
 
-Result<uint64_t> ContributionAdjustment::AlreadyRaised(xbase::WorkArea& m, const AdjustmentRequest& r) {
-  const common::SavedPosition before(m);
-  const std::string mark = Mark(r);
+Result<uint64_t> ContributionAdjustment::alreadyRaised(xbase::WorkArea& m, const AdjustmentRequest& r) {
+  data::KeptPosition before(m);
+  const std::string mark = adjustmentMark(r);
   ZEV_RETURN_IF_ERROR(m.setOrder(0));
   ZEV_RETURN_IF_ERROR(m.goTop());
   uint64_t n = 0;
@@ -89,29 +89,29 @@ Result<uint64_t> ContributionAdjustment::AlreadyRaised(xbase::WorkArea& m, const
     if (*extra == mark) ++n;
     ZEV_RETURN_IF_ERROR(m.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(m));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return n;
 }
 
-std::string ContributionAdjustment::ResumeNotice(uint64_t already, const AdjustmentRequest& r) {
+std::string ContributionAdjustment::resumeNotice(uint64_t already, const AdjustmentRequest& r) {
   return std::to_string(already) + " Mitglieder der Klasse >" + classOf(r.klasse) +
          "< wurden mit dieser Anpassung (Buchungsdatum " + r.bookingDate.toGerman() +
          ") bereits erhöht und werden übersprungen.";
 }
 
-AdjustmentResult ContributionAdjustment::Run(DuesTables& t, const AdjustmentRequest& r, const common::BulkRun& run,
+AdjustmentResult ContributionAdjustment::run(DuesTables& t, const AdjustmentRequest& r, const common::BulkRun& run,
                                              Ui& ui, const common::AppFacts& facts) {
   AdjustmentResult out;
   xbase::WorkArea& m = t.mitglied;
-  const common::SavedPosition before(m);
-  const std::string mark = Mark(r);
+  data::KeptPosition before(m);
+  const std::string mark = adjustmentMark(r);
   if (Status s = m.setOrder(0); !s.isOk()) {
     out.run.error = s;
     return out;
   }
-  auto wanted = [&](const xbase::WorkArea& a) { return Belongs(a, r); };
+  auto wanted = [&](const xbase::WorkArea& a) { return concerns(a, r); };
   auto step = [&](xbase::WorkArea& a) -> Result<common::RecordOutcome> {
-    auto belongs = Belongs(a, r);  // read afresh under the lock
+    auto belongs = concerns(a, r);  // read afresh under the lock
     if (!belongs) return belongs.status();
     if (!*belongs) return common::RecordOutcome::Skipped;
     auto extra = a.getText("EXTRA2");
@@ -139,18 +139,18 @@ AdjustmentResult ContributionAdjustment::Run(DuesTables& t, const AdjustmentRequ
     if (!btrg) return btrg.status();
     ZEV_RETURN_IF_ERROR(a.putMoney("OBTRG", *obtrg + r.amount));
     ZEV_RETURN_IF_ERROR(a.putMoney("BTRG", *btrg + r.amount));
-    ZEV_RETURN_IF_ERROR(InstalmentRule::Recompute(a, t.mitgbank, t.rechtsch));
+    ZEV_RETURN_IF_ERROR(InstalmentRule::recompute(a, t.mitgbank, t.rechtsch));
     ZEV_RETURN_IF_ERROR(a.putText("EXTRA2", mark));
     ++out.raised;
     return common::RecordOutcome::Done;
   };
-  out.run = run.Run(m, wanted, step);
-  Status back = before.restore(m);
+  out.run = run.run(m, wanted, step);
+  Status back = before.restore();
   if (out.run.error.isOk() && !back.isOk()) out.run.error = back;
   return out;
 }
 
-std::string ContributionAdjustment::EndMessage(const AdjustmentResult& res, const AdjustmentRequest& r) {
+std::string ContributionAdjustment::endMessage(const AdjustmentResult& res, const AdjustmentRequest& r) {
   std::string text = "Beitragsänderung für >" + std::to_string(res.raised) + "< Mitglieder durchgeführt.";
   if (res.alreadyRaised > 0)
     text += "\r\n" + std::to_string(res.alreadyRaised) + " Mitglieder waren bereits angepasst und wurden übersprungen.";
@@ -165,7 +165,7 @@ std::string ContributionAdjustment::EndMessage(const AdjustmentResult& res, cons
     text += "\r\nJournal nicht fortgeschrieben, nicht angepasst: Mitgl.Nr. " + list(res.journalFailed);
   if (!res.run.error.isOk()) text += "\r\nFehler: " + res.run.error.message();
   if (res.run.complete() && res.run.locked.empty() && res.journalFailed.empty()) {
-    text += "\r\ns. im Detail Liste mit " + ListCondition(r);
+    text += "\r\ns. im Detail Liste mit " + listCondition(r);
   } else {
     text += "\r\nMit denselben Angaben erneut starten, um die übrigen Mitglieder anzupassen;"
             "\r\nbereits angepasste Mitglieder werden nicht noch einmal erhöht.";

@@ -19,12 +19,12 @@
 // was; the members changed by the run are the list with EXTRA2 = the mark.
 //
 //   AdjustmentRequest r{.klasse = "A", .amount = Money::fromEuro(6), .bookingDate = today};
-//   if (Status s = ContributionAdjustment::Check(r); !s.isOk()) ...
-//   ui.question("Frage", ContributionAdjustment::StartQuestion(r));
+//   if (Status s = ContributionAdjustment::check(r); !s.isOk()) ...
+//   ui.question("Frage", ContributionAdjustment::startQuestion(r));
 //   BulkRun run({.progressEvery = 20, .keyField = "MITGNR"});
 //   run.onProgress(...).stopWhen(...);
-//   auto result = ContributionAdjustment::Run(tables, r, run, ui, facts);
-//   ui.info("Beitragsanpassung", ContributionAdjustment::EndMessage(result, r));
+//   auto result = ContributionAdjustment::run(tables, r, run, ui, facts);
+//   ui.info("Beitragsanpassung", ContributionAdjustment::endMessage(result, r));
 #pragma once
 
 #include <string>
@@ -60,37 +60,37 @@ class ContributionAdjustment {
   static constexpr const char* kTitle = "Beitragsanpassung";
 
   // The mark written into EXTRA2 of each member the run raised.
-  static std::string Mark(const AdjustmentRequest& r);
+  static std::string adjustmentMark(const AdjustmentRequest& r);
   // The condition of the member list that shows the members of the run.
-  static std::string ListCondition(const AdjustmentRequest& r);
+  static std::string listCondition(const AdjustmentRequest& r);
 
   // Before the start: "Beitragsklasse fehlt", "Betrag fehlt", "Buchungsdatum
   // fehlt", "Buchungstext fehlt".
-  static Status Check(const AdjustmentRequest& r);
+  static Status check(const AdjustmentRequest& r);
   // "Für die Mitglieder mit der Beitragsklasse ><class>< werden die Beiträge
   // um" CR LF "<amount> EUR erhöht. Fortfahren?"
-  static std::string StartQuestion(const AdjustmentRequest& r);
+  static std::string startQuestion(const AdjustmentRequest& r);
 
   // Whether the member record the area stands on belongs to the run.
-  static Result<bool> Belongs(const xbase::WorkArea& mitglied, const AdjustmentRequest& r);
+  static Result<bool> concerns(const xbase::WorkArea& mitglied, const AdjustmentRequest& r);
   // The members that carry the run's mark already (a run stopped earlier);
   // the dialog tells the clerk they will be passed over.
-  static Result<uint64_t> AlreadyRaised(xbase::WorkArea& mitglied, const AdjustmentRequest& r);
+  static Result<uint64_t> alreadyRaised(xbase::WorkArea& mitglied, const AdjustmentRequest& r);
   // "<n> Mitglieder der Klasse ><class>< wurden mit dieser Anpassung
   // (Buchungsdatum <date>) bereits erhöht und werden übersprungen."
-  static std::string ResumeNotice(uint64_t alreadyRaised, const AdjustmentRequest& r);
+  static std::string resumeNotice(uint64_t alreadyRaised, const AdjustmentRequest& r);
 
   // The run over MITGLIED (natural order; the order and record are
   // restored afterwards). The BulkRun brings progress, stop and the rule
   // for records locked elsewhere.
-  static AdjustmentResult Run(DuesTables& t, const AdjustmentRequest& r, const common::BulkRun& run, Ui& ui,
+  static AdjustmentResult run(DuesTables& t, const AdjustmentRequest& r, const common::BulkRun& run, Ui& ui,
                               const common::AppFacts& facts);
 
   // The closing message: "Beitragsänderung für ><n>< Mitglieder
   // durchgeführt.", then what was passed over (already raised, locked
   // elsewhere, journal failures), then for a complete run "s. im Detail
   // Liste mit EXTRA2 = "<mark>"", for a stopped one how to go on.
-  static std::string EndMessage(const AdjustmentResult& result, const AdjustmentRequest& r);
+  static std::string endMessage(const AdjustmentResult& result, const AdjustmentRequest& r);
 };
 
 }  // namespace zev::payments

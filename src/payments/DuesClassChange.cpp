@@ -19,7 +19,7 @@ bool sameClass(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Result<ClassChangeMember> ClassChangeMember::Read(const xbase::WorkArea& m) {
+Result<ClassChangeMember> ClassChangeMember::read(const xbase::WorkArea& m) {
   ClassChangeMember out;
   auto nr = m.getText("MITGNR");
   auto cls = m.getText("BEITART");
@@ -42,19 +42,19 @@ Result<ClassChangeMember> ClassChangeMember::Read(const xbase::WorkArea& m) {
   return out;
 }
 
-Money DuesClassChange::Amount(const ClassChangeMember& member, std::string_view newClass, Date d, Money n,
+Money DuesClassChange::amount(const ClassChangeMember& member, std::string_view newClass, Date d, Money n,
                               const ClassChangeSettings& s) {
   if (sameClass(s.shortClass, newClass)) return n;
-  if (sameClass(s.shortClass, member.oldClass)) return DuesRates::ProRata(n, 13 - d.month());
+  if (sameClass(s.shortClass, member.oldClass)) return DuesRates::proRata(n, 13 - d.month());
   if (sameClass(s.debtorClass, newClass)) return Money();
   const int year = s.currentYear.isEmpty() ? d.year() : s.currentYear.year();
   const int endMonth = !member.endem.isEmpty() && member.endem.year() == year ? member.endem.month() : 12;
   // A membership that ends before the month of the change owes no months.
   const int months = std::max(0, endMonth - d.month() + 1);
-  return DuesRates::ProRata(n - member.oldYearly, months);
+  return DuesRates::proRata(n - member.oldYearly, months);
 }
 
-Result<ClassChangePlan> DuesClassChange::Plan(const ClassChangeMember& member, std::string_view newClass, Date d,
+Result<ClassChangePlan> DuesClassChange::plan(const ClassChangeMember& member, std::string_view newClass, Date d,
                                               const DuesRates& rates, const ClassChangeSettings& s,
                                               bool liftExemption) {
   ClassChangePlan p;
@@ -77,7 +77,7 @@ Result<ClassChangePlan> DuesClassChange::Plan(const ClassChangeMember& member, s
     return Status::invalid("Datum kleiner als >Beitrag gültig ab< " + member.btgab.toGerman());
   if (!s.currentYear.isEmpty() && d < s.currentYear)
     return Status::invalid("Rückdatieren nicht erlaubt, Datum kleiner " + s.currentYear.toGerman());
-  auto n = rates.AmountAt(d);
+  auto n = rates.amountAt(d);
   if (!n) return Status::invalid("Kein Beitrag für Klasse >" + p.newClass + "< ab " + d.toGerman() + " gefunden!");
   p.newYearly = *n;
   if (d.year() > year) {
@@ -86,22 +86,22 @@ Result<ClassChangePlan> DuesClassChange::Plan(const ClassChangeMember& member, s
   }
   p.kind = ClassChangeKind::Immediate;
   p.shortMembership = sameClass(s.shortClass, p.newClass) || sameClass(s.shortClass, member.oldClass);
-  p.amount = Amount(member, p.newClass, d, p.newYearly, s);
+  p.amount = amount(member, p.newClass, d, p.newYearly, s);
   return p;
 }
 
-std::string DuesClassChange::FreeAmountQuestion(const ClassChangePlan& plan) {
+std::string DuesClassChange::freeAmountQuestion(const ClassChangePlan& plan) {
   return "Beitragsklasse wird auf >" + plan.newClass + "< geändert!\r\nJahresbeitrag anschließend ändern.";
 }
 
-std::string DuesClassChange::BookingQuestion(const ClassChangePlan& plan) {
+std::string DuesClassChange::bookingQuestion(const ClassChangePlan& plan) {
   if (plan.kind != ClassChangeKind::Immediate || plan.amount.isZero()) return {};
   const std::string what = !plan.shortMembership && plan.amount < Money() ? "eine Gutschrift" : "ein Beitragssoll";
   return "Mitglied: " + std::string(trimRight(plan.member.mitgnr)) + " erhält " + what + " von " +
          (-plan.amount).toPlainString();
 }
 
-Status DuesClassChange::Apply(DuesTables& t, const ClassChangePlan& plan, BookingAnswer answer, Ui& ui,
+Status DuesClassChange::apply(DuesTables& t, const ClassChangePlan& plan, BookingAnswer answer, Ui& ui,
                               const common::AppFacts& facts, Date today) {
   if (answer == BookingAnswer::Cancel) return Status::cancelled("Beitragsklasse nicht geändert.");
   xbase::WorkArea& m = t.mitglied;
@@ -117,7 +117,7 @@ Status DuesClassChange::Apply(DuesTables& t, const ClassChangePlan& plan, Bookin
     Status u = m.unlockRecord(rec);
     return s.isOk() ? u : s;
   };
-  auto now = ClassChangeMember::Read(m);
+  auto now = ClassChangeMember::read(m);
   if (!now) return unlockWith(now.status());
   if (trim(now->mitgnr) != trim(plan.member.mitgnr) || classOf(now->oldClass) != classOf(plan.member.oldClass) ||
       now->oldYearly != plan.member.oldYearly || now->exempt != plan.member.exempt)
@@ -157,12 +157,12 @@ Status DuesClassChange::Apply(DuesTables& t, const ClassChangePlan& plan, Bookin
       ZEV_RETURN_IF_ERROR(m.putText("ALTBKL", ""));
       ZEV_RETURN_IF_ERROR(m.putLogical("KZBFREI", false));
       if (plan.kind == ClassChangeKind::Immediate) ZEV_RETURN_IF_ERROR(m.putMoney("BTRG", plan.newYearly));
-      auto fees = FeeAmounts::Load(t.beitrag, today);
+      auto fees = FeeAmounts::load(t.beitrag, today);
       if (!fees) return fees.status();
-      ZEV_RETURN_IF_ERROR(fees->WriteTo(m));
+      ZEV_RETURN_IF_ERROR(fees->writeTo(m));
     }
     if (plan.kind == ClassChangeKind::Immediate)
-      ZEV_RETURN_IF_ERROR(InstalmentRule::Recompute(m, t.mitgbank, t.rechtsch));
+      ZEV_RETURN_IF_ERROR(InstalmentRule::recompute(m, t.mitgbank, t.rechtsch));
     ZEV_RETURN_IF_ERROR(m.putDate("GUELTIG", today));
     return m.putText("SACHB", common::clerkText(facts));
   };

@@ -1,13 +1,13 @@
 // Window BEITRAGSKLASSE ("Beitragsklasse"): the change of one member's dues
 // class during the year, as a rule the dialog asks and then applies.
 //
-//   auto member = ClassChangeMember::Read(mitglied);
-//   auto rates = DuesRates::Load(beitrag, 'B', "B");
-//   auto plan = DuesClassChange::Plan(*member, "B", Date::fromYmd(2026, 4, 1), *rates, settings, false);
+//   auto member = ClassChangeMember::read(mitglied);
+//   auto rates = DuesRates::load(beitrag, 'B', "B");
+//   auto plan = DuesClassChange::plan(*member, "B", Date::fromYmd(2026, 4, 1), *rates, settings, false);
 //   if (!plan) ui.info("Hinweis", plan.status().message());
 //   // plan->kind: FreeAmount (ask FreeAmountQuestion), Scheduled (next year),
 //   // Immediate (amount to book plan->amount; ask BookingQuestion when not 0)
-//   Status s = DuesClassChange::Apply(tables, *plan, BookingAnswer::Yes, ui, facts, today);
+//   Status s = DuesClassChange::apply(tables, *plan, BookingAnswer::Yes, ui, facts, today);
 //
 // The four cases of the amount to book a (positive = debit), for a change
 // on date d from the old yearly amount o (BTRG) to the new n:
@@ -49,7 +49,7 @@ struct ClassChangeMember {
   Date btgab, endem;
   bool exempt = false;   // KZBFREI
 
-  static Result<ClassChangeMember> Read(const xbase::WorkArea& mitglied);
+  static Result<ClassChangeMember> read(const xbase::WorkArea& mitglied);
 };
 
 enum class ClassChangeKind {
@@ -87,23 +87,23 @@ class DuesClassChange {
   //   "Rückdatieren nicht erlaubt, Datum kleiner <date>";
   //   "Kein Beitrag für Klasse ><class>< ab <date> gefunden!".
   // `rates` are the rows of the new class (ignored for a class "X...").
-  static Result<ClassChangePlan> Plan(const ClassChangeMember& member, std::string_view newClass, Date d,
+  static Result<ClassChangePlan> plan(const ClassChangeMember& member, std::string_view newClass, Date d,
                                       const DuesRates& rates, const ClassChangeSettings& settings,
                                       bool liftExemption);
 
   // The amount to book (the four cases above), in cents rounded half away
   // from zero.
-  static Money Amount(const ClassChangeMember& member, std::string_view newClass, Date d, Money newYearly,
+  static Money amount(const ClassChangeMember& member, std::string_view newClass, Date d, Money newYearly,
                       const ClassChangeSettings& settings);
 
   // "Beitragsklasse wird auf ><class>< geändert!" CR LF "Jahresbeitrag
   // anschließend ändern." (Yes/No, title kTitleNeueKlasse).
-  static std::string FreeAmountQuestion(const ClassChangePlan& plan);
+  static std::string freeAmountQuestion(const ClassChangePlan& plan);
   // "Mitglied: <number> erhält ein Beitragssoll von -45.00" (or "eine
   // Gutschrift" for a credit; the short-membership cases always "ein
   // Beitragssoll"); Yes/No/Cancel, title kTitleBuchung. Empty when the
   // amount is 0 (no question).
-  static std::string BookingQuestion(const ClassChangePlan& plan);
+  static std::string bookingQuestion(const ClassChangePlan& plan);
 
   // Applies the plan to the member record the mitglied area stands on:
   // locks it ("Mitglieds-Datensatz bereits gesperrt. " when another
@@ -118,7 +118,7 @@ class DuesClassChange {
   //     fees valid today;
   //   GUELTIG today, SACHB the clerk. Cancel changes nothing.
   // A failed journal row leaves the member unchanged.
-  static Status Apply(DuesTables& t, const ClassChangePlan& plan, BookingAnswer answer, Ui& ui,
+  static Status apply(DuesTables& t, const ClassChangePlan& plan, BookingAnswer answer, Ui& ui,
                       const common::AppFacts& facts, Date today);
 };
 

@@ -8,12 +8,12 @@
 
 namespace zev::payments {
 
-Result<DuesRates> DuesRates::Load(xbase::WorkArea& beitrag, char art, std::string_view klasse) {
+Result<DuesRates> DuesRates::load(xbase::WorkArea& beitrag, char art, std::string_view klasse) {
   const std::string wanted = padRight(trimRight(klasse), 2);
   return load(beitrag, art, wanted, [&](const std::string& k) { return padRight(k, 2) == wanted; });
 }
 
-Result<DuesRates> DuesRates::LoadFee(xbase::WorkArea& beitrag, char kind) {
+Result<DuesRates> DuesRates::loadFee(xbase::WorkArea& beitrag, char kind) {
   auto rates = load(beitrag, 'G', std::string(1, kind), [&](const std::string& k) { return !k.empty() && k[0] == kind; });
   if (!rates) return rates;
   // Rows of "A " and "A1" follow each other by class: order them by date.
@@ -24,7 +24,7 @@ Result<DuesRates> DuesRates::LoadFee(xbase::WorkArea& beitrag, char kind) {
 
 Result<DuesRates> DuesRates::load(xbase::WorkArea& beitrag, char art, std::string_view seek,
                                   const std::function<bool(const std::string&)>& belongs) {
-  const common::SavedPosition before(beitrag);
+  data::KeptPosition before(beitrag);
   ZEV_RETURN_IF_ERROR(beitrag.setOrder("IAKBEITR"));
   const std::string key = std::string(1, art) + utf8ToCp850(seek);
   std::vector<Rate> rates;
@@ -57,19 +57,19 @@ std::optional<Money> DuesRates::amountAt(Date d) const {
   return out;
 }
 
-Money DuesRates::ProRata(Money yearly, int months) {
+Money DuesRates::proRata(Money yearly, int months) {
   const int64_t sum = yearly.cents() * months;
   return Money::fromCents(sum >= 0 ? (sum + 6) / 12 : -((-sum + 6) / 12));
 }
 
-std::optional<Money> DuesRates::FeeAt(Date d) const {
+std::optional<Money> DuesRates::feeAt(Date d) const {
   std::optional<Money> out;
   for (const auto& r : rates_)
     if (r.from.isEmpty() || r.from <= d) out = r.amount;
-  return out ? out : First();
+  return out ? out : first();
 }
 
-std::optional<Money> DuesRates::First() const {
+std::optional<Money> DuesRates::first() const {
   if (rates_.empty()) return std::nullopt;
   return rates_.front().amount;
 }

@@ -31,27 +31,27 @@ class DuesRates {
 
   // Reads the rows of a kind and class (class compared over its two places)
   // through the order IAKBEITR; the table's order and record are restored.
-  static Result<DuesRates> Load(xbase::WorkArea& beitrag, char art, std::string_view klasse);
+  static Result<DuesRates> load(xbase::WorkArea& beitrag, char art, std::string_view klasse);
   // The rows "G" of a fee kind ("A" admission, "M" dunning, "1", "2"):
   // every row whose class begins with the kind, by validity date.
-  static Result<DuesRates> LoadFee(xbase::WorkArea& beitrag, char kind);
+  static Result<DuesRates> loadFee(xbase::WorkArea& beitrag, char kind);
 
   // Pro-rata dues: the yearly amount / 12 x months, rounded once to the
   // cent (half away from zero).
-  static Money ProRata(Money yearly, int months);
+  static Money proRata(Money yearly, int months);
 
   bool empty() const { return rates_.empty(); }
   const std::vector<Rate>& rates() const { return rates_; }
   // The amount of the last row valid on or before the date; nullopt when
   // no row is valid yet.
-  std::optional<Money> AmountAt(Date d) const;
+  std::optional<Money> amountAt(Date d) const;
   // The amount of the first row; nullopt without rows.
-  std::optional<Money> First() const;
+  std::optional<Money> first() const;
   // The fee amount at a date: like AmountAt, so that a newer fee row takes
   // effect from its validity date (the oldest row is not the fee for
   // ever); a row without a validity date counts as valid from the start.
   // When no row is valid yet, the oldest row's amount; nullopt without rows.
-  std::optional<Money> FeeAt(Date d) const;
+  std::optional<Money> feeAt(Date d) const;
 
  private:
   static Result<DuesRates> load(xbase::WorkArea& beitrag, char art, std::string_view seek,

@@ -3,7 +3,7 @@
 // fee row takes effect from its validity date (DuesRates::FeeAt); a kind
 // without rows gives 0.
 //
-//   auto fees = FeeAmounts::Load(beitrag, today);   // fees->aufnahme ...
+//   auto fees = FeeAmounts::load(beitrag, today);   // fees->aufnahme ...
 #pragma once
 
 #include "base/Date.h"
@@ -19,9 +19,9 @@ struct FeeAmounts {
   Money gebuehr1;  // "1" -> NACHG1
   Money gebuehr2;  // "2" -> NACHG2
 
-  static Result<FeeAmounts> Load(xbase::WorkArea& beitrag, Date at);
+  static Result<FeeAmounts> load(xbase::WorkArea& beitrag, Date at);
   // Writes AUFNG, MAHNG, NACHG1, NACHG2 of the (locked) member record.
-  Status WriteTo(xbase::WorkArea& mitglied) const;
+  Status writeTo(xbase::WorkArea& mitglied) const;
 };
 
 }  // namespace zev::payments

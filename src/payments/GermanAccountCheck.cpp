@@ -21,7 +21,7 @@ const AccountNumberCheck& checker() {
 
 }  // namespace
 
-GermanAccountCheck::Outcome GermanAccountCheck::Check(std::string_view konto, std::string_view method,
+GermanAccountCheck::Outcome GermanAccountCheck::check(std::string_view konto, std::string_view method,
                                                      std::string_view blz) {
   const std::string m(trim(method));
   std::string digits(trim(konto));
@@ -39,16 +39,16 @@ GermanAccountCheck::Outcome GermanAccountCheck::Check(std::string_view konto, st
   }
 }
 
-zev::Result<GermanAccountCheck::Outcome> GermanAccountCheck::CheckWithDirectory(xbase::WorkArea& zevblz,
+zev::Result<GermanAccountCheck::Outcome> GermanAccountCheck::checkWithDirectory(xbase::WorkArea& zevblz,
                                                                                std::string_view blz,
                                                                                std::string_view konto) {
-  auto bank = BankCodeTable::Find(zevblz, blz);
+  auto bank = BankCodeTable::find(zevblz, blz);
   if (!bank) return bank.status();
   if (!*bank) return Outcome::Unchecked;
-  return Check(konto, (*bank)->pruefMethode, blz);
+  return check(konto, (*bank)->pruefMethode, blz);
 }
 
-std::string GermanAccountCheck::InvalidMessage(std::string_view konto, std::string_view blz, std::string_view method) {
+std::string GermanAccountCheck::invalidMessage(std::string_view konto, std::string_view blz, std::string_view method) {
   return "Kontonummer " + std::string(trim(konto)) + " ist für BLZ " + std::string(trim(blz)) +
          " ungültig (Prüfziffermethode " + std::string(trim(method)) + ").";
 }

@@ -5,7 +5,7 @@
 // per-method checks are used. Methods the library does not know (the
 // newest ones) give Unchecked, never a refusal.
 //
-//   auto r = GermanAccountCheck::Check("0532013000", "13");   // Outcome::Valid
+//   auto r = GermanAccountCheck::check("0532013000", "13");   // Outcome::Valid
 #pragma once
 
 #include <string>
@@ -27,14 +27,14 @@ class GermanAccountCheck {
   // The account number (digits, blanks and leading zeros allowed, at most
   // 10 significant digits) under the check method (two characters).
   // `blz` is handed to the methods that look at the bank code as well.
-  static Outcome Check(std::string_view konto, std::string_view method, std::string_view blz = "00000000");
+  static Outcome check(std::string_view konto, std::string_view method, std::string_view blz = "00000000");
 
   // The same with the method of the bank code in the loaded directory
   // (ZEVBLZ PRUEFZIFF); Unchecked for a bank code that is not there.
-  static zev::Result<Outcome> CheckWithDirectory(xbase::WorkArea& zevblz, std::string_view blz, std::string_view konto);
+  static zev::Result<Outcome> checkWithDirectory(xbase::WorkArea& zevblz, std::string_view blz, std::string_view konto);
 
   // "Kontonummer <konto> ist für BLZ <blz> ungültig (Prüfziffermethode <method>)."
-  static std::string InvalidMessage(std::string_view konto, std::string_view blz, std::string_view method);
+  static std::string invalidMessage(std::string_view konto, std::string_view blz, std::string_view method);
 };
 
 }  // namespace zev::payments

@@ -156,10 +156,10 @@ Status checkIban(std::string_view iban) {
   return Status::ok();
 }
 
-TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::string_view konto) {
+TypedIban checkTypedIban(std::string_view typed, std::string_view blz, std::string_view konto) {
   TypedIban out;
-  out.iban = GroupIban(typed);
-  Status s = CheckIban(typed);
+  out.iban = groupIban(typed);
+  Status s = checkIban(typed);
   if (!s.isOk()) {
     out.kind = TypedIban::Kind::Refused;
     out.message = s.message();
@@ -178,8 +178,8 @@ TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::stri
   return out;
 }
 
-Status CheckCreditorId(std::string_view glid) {
-  const std::string c = CompactIban(glid);
+Status checkCreditorId(std::string_view glid) {
+  const std::string c = compactIban(glid);
   const std::string shown = "Gläubiger-ID >" + std::string(trim(glid)) + "<";
   if (c.empty()) return Status::invalid("Bitte geben Sie die Gläubiger-ID ein!");
   for (char ch : c)
@@ -190,11 +190,11 @@ Status CheckCreditorId(std::string_view glid) {
     return Status::invalid(shown + " hat " + std::to_string(c.size()) + " Stellen, für DE sind 18 vorgeschrieben.");
   std::string digits;
   toDigits(c.substr(7) + c.substr(0, 4), digits);
-  if (Mod97(digits) != 1) return Status::invalid(shown + ": Prüfziffer falsch.");
+  if (mod97(digits) != 1) return Status::invalid(shown + ": Prüfziffer falsch.");
   return Status::ok();
 }
 
-std::string PrintedIban(std::string_view fieldName, std::string_view value, int length, bool maskIban) {
+std::string printedIban(std::string_view fieldName, std::string_view value, int length, bool maskIban) {
   std::string out(value);
   if (maskIban && toUpperAscii(fieldName).find("IBANNR") != std::string::npos) {
     const size_t used = trimRight(out).size();

@@ -77,7 +77,7 @@ struct TypedIban {
   std::string formed;  // in groups of four; empty when it could not be formed
   std::string message;
 };
-TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::string_view konto);
+TypedIban checkTypedIban(std::string_view typed, std::string_view blz, std::string_view konto);
 
 // The SEPA creditor identifier ("Gläubiger-ID"): country (2 letters), check
 // digits (2), business code (3 letters or digits, not part of the check),
@@ -85,13 +85,13 @@ TypedIban CheckTypedIban(std::string_view typed, std::string_view blz, std::stri
 // national identifier followed by the country, as for an IBAN. German
 // identifiers have 18 characters ("DE98ZZZ09999999999"). The message is
 // German and names the identifier.
-Status CheckCreditorId(std::string_view glid);
+Status checkCreditorId(std::string_view glid);
 
 // Routine OUTPUTIBAN: a field value as a report prints it, cut or padded to
 // `length` (0: as it is). With maskIban (the association setting UPD24 "J")
 // and a field name containing "IBANNR", every non-blank character before
 // the last five places of the IBAN is printed as "X":
 // "DE89 3704 0044 0532 0130 00" gives "XXXX XXXX XXXX XXXX XX30 00".
-std::string PrintedIban(std::string_view fieldName, std::string_view value, int length, bool maskIban);
+std::string printedIban(std::string_view fieldName, std::string_view value, int length, bool maskIban);
 
 }  // namespace zev::payments

@@ -3,7 +3,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/BankCodeTable.h"
 #include "payments/Iban.h"
 
@@ -20,9 +20,9 @@ std::string field(std::string_view line, size_t& pos, size_t width) {
 
 }  // namespace
 
-Result<std::vector<IbanConversionRow>> IbanConversion::Collect(
+Result<std::vector<IbanConversionRow>> IbanConversion::collect(
     xbase::WorkArea& mitgbank, const std::function<Result<bool>(const xbase::WorkArea&)>& condition) {
-  const common::SavedPosition before(mitgbank);
+  data::KeptPosition before(mitgbank);
   std::vector<IbanConversionRow> rows;
   ZEV_RETURN_IF_ERROR(mitgbank.goTop());
   while (!mitgbank.eof()) {
@@ -41,16 +41,16 @@ Result<std::vector<IbanConversionRow>> IbanConversion::Collect(
       if (!iban) return iban.status();
       IbanConversionRow r;
       r.anwenderKz = padRight(*nr, 12) + *holder;
-      r.ibanAlt = CompactIban(*iban);
+      r.ibanAlt = compactIban(*iban);
       rows.push_back(std::move(r));
     }
     ZEV_RETURN_IF_ERROR(mitgbank.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(mitgbank));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return rows;
 }
 
-std::string IbanConversion::Write(const std::vector<IbanConversionRow>& rows) {
+std::string IbanConversion::write(const std::vector<IbanConversionRow>& rows) {
   std::string out;
   for (const auto& r : rows) {
     const std::string* parts[] = {&r.lkz, &r.anwenderKz, &r.ibanAlt, &r.ibanNeu, &r.bicNeu};
@@ -63,7 +63,7 @@ std::string IbanConversion::Write(const std::vector<IbanConversionRow>& rows) {
   return out;
 }
 
-Result<std::vector<IbanConversionRow>> IbanConversion::Parse(std::string_view bytes, const std::string& source) {
+Result<std::vector<IbanConversionRow>> IbanConversion::parse(std::string_view bytes, const std::string& source) {
   std::vector<IbanConversionRow> rows;
   size_t lineNo = 0;
   for (size_t pos = 0; pos < bytes.size();) {
@@ -89,22 +89,22 @@ Result<std::vector<IbanConversionRow>> IbanConversion::Parse(std::string_view by
   return rows;
 }
 
-std::string IbanConversion::NewBankCode(const std::vector<IbanConversionRow>& rows) {
+std::string IbanConversion::newBankCode(const std::vector<IbanConversionRow>& rows) {
   if (rows.empty()) return {};
-  const std::string iban = CompactIban(rows.front().ibanNeu);
+  const std::string iban = compactIban(rows.front().ibanNeu);
   return iban.size() >= 12 ? iban.substr(4, 8) : std::string();
 }
 
-std::string IbanConversion::ImportQuestion(const std::vector<IbanConversionRow>& rows) {
-  return "Es werden " + std::to_string(rows.size()) + " Datensätze für die neue BLZ " + NewBankCode(rows) +
+std::string IbanConversion::importQuestion(const std::vector<IbanConversionRow>& rows) {
+  return "Es werden " + std::to_string(rows.size()) + " Datensätze für die neue BLZ " + newBankCode(rows) +
          " übernommen.";
 }
 
-IbanImportResult IbanConversion::Apply(xbase::WorkArea& mitgbank, xbase::WorkArea& zevblz,
+IbanImportResult IbanConversion::apply(xbase::WorkArea& mitgbank, xbase::WorkArea& zevblz,
                                        const std::vector<IbanConversionRow>& rows, size_t memberNumberLength,
                                        const std::function<bool(const std::string&)>& ask) {
   IbanImportResult out;
-  const common::SavedPosition before(mitgbank);
+  data::KeptPosition before(mitgbank);
   auto problem = [&](const std::string& text) {
     out.problems.push_back(text);
     if (ask && !ask(text)) out.stopped = true;
@@ -117,24 +117,24 @@ IbanImportResult IbanConversion::Apply(xbase::WorkArea& mitgbank, xbase::WorkAre
     if (out.stopped) break;
     const std::string nr(trim(row.anwenderKz.substr(0, std::min(memberNumberLength, row.anwenderKz.size()))));
     if (nr.empty()) continue;
-    auto found = common::SeekMitgnr(mitgbank, nr);
+    auto found = common::seekMemberNumber(mitgbank, nr);
     if (!found || !*found) {
       problem("Mitgl.Nr. >" + nr + "< nicht mehr in Kontodaten!");
       continue;
     }
-    const std::string iban = CompactIban(row.ibanNeu);
+    const std::string iban = compactIban(row.ibanNeu);
     if (iban.empty()) {
       problem("Für Mitgl.Nr. >" + nr + "< fehlt die neue IBAN-NR.!");
       continue;
     }
-    if (Status s = CheckIban(iban); !s.isOk() || iban.compare(0, 2, "DE") != 0) {
+    if (Status s = checkIban(iban); !s.isOk() || iban.compare(0, 2, "DE") != 0) {
       problem("Für Mitgl.Nr. >" + nr + "< ist die neue IBAN fehlerhaft: " +
               (s.isOk() ? "keine deutsche IBAN." : s.message()));
       continue;
     }
     const std::string blz = iban.substr(4, 8);
     const std::string konto = "00" + iban.substr(12, 10);
-    auto bank = BankCodeTable::Find(zevblz, blz);
+    auto bank = BankCodeTable::find(zevblz, blz);
     const uint32_t rec = mitgbank.recNo();
     if (!mitgbank.lockRecord(rec).isOk()) {
       problem("MitgBank-Datensatz bereits gesperrt. Mitgl.Nr: " + nr);
@@ -143,7 +143,7 @@ IbanImportResult IbanConversion::Apply(xbase::WorkArea& mitgbank, xbase::WorkAre
     Status s = mitgbank.putText("KTONR", konto);
     if (s.isOk()) s = mitgbank.putText("BLZ", blz);
     if (s.isOk()) s = mitgbank.putText("BIC", row.bicNeu);
-    if (s.isOk()) s = mitgbank.putText("IBANNR", GroupIban(iban));
+    if (s.isOk()) s = mitgbank.putText("IBANNR", groupIban(iban));
     if (s.isOk() && bank && *bank) s = mitgbank.putText("BANK", (*bank)->name);
     if (!s.isOk()) {
       (void)mitgbank.revert();
@@ -155,7 +155,7 @@ IbanImportResult IbanConversion::Apply(xbase::WorkArea& mitgbank, xbase::WorkAre
     ++out.changed;
   }
   (void)mitgbank.commit();
-  (void)before.restore(mitgbank);
+  (void)before.restore();
   return out;
 }
 

@@ -11,11 +11,11 @@
 //   IBAN without blanks), BICNEU 11 (new BIC)      = 133 characters.
 // Lines the converter shortened by their trailing blanks are read as well.
 //
-//   auto rows = IbanConversion::Collect(mitgbank, [&](const xbase::WorkArea& a) { return condition(a); });
-//   std::string bytes = IbanConversion::Write(*rows);
+//   auto rows = IbanConversion::collect(mitgbank, [&](const xbase::WorkArea& a) { return condition(a); });
+//   std::string bytes = IbanConversion::write(*rows);
 //   ...
-//   auto back = IbanConversion::Parse(fileBytes, "konvert.txt");
-//   IbanImportResult r = IbanConversion::Apply(mitgbank, zevblz, *back, 7, ask);
+//   auto back = IbanConversion::parse(fileBytes, "konvert.txt");
+//   IbanImportResult r = IbanConversion::apply(mitgbank, zevblz, *back, 7, ask);
 #pragma once
 
 #include <functional>
@@ -49,18 +49,18 @@ class IbanConversion {
   // A row per bank record for which the condition holds (all without
   // one), in the table's current order: ANWENDERKZ = member number (12) +
   // account holder, IBANALT = the IBAN without blanks.
-  static Result<std::vector<IbanConversionRow>> Collect(
+  static Result<std::vector<IbanConversionRow>> collect(
       xbase::WorkArea& mitgbank, const std::function<Result<bool>(const xbase::WorkArea&)>& condition = {});
-  static std::string Write(const std::vector<IbanConversionRow>& rows);
+  static std::string write(const std::vector<IbanConversionRow>& rows);
   // Reads a converted file; a line longer than 133 characters is refused
   // with its number.
-  static Result<std::vector<IbanConversionRow>> Parse(std::string_view bytes, const std::string& source);
+  static Result<std::vector<IbanConversionRow>> parse(std::string_view bytes, const std::string& source);
 
   // The bank code of the new IBANs (characters 5 to 12 of the first row's
   // IBANNEU) and the question before the import: "Es werden <n> Datensätze
   // für die neue BLZ <code> übernommen."
-  static std::string NewBankCode(const std::vector<IbanConversionRow>& rows);
-  static std::string ImportQuestion(const std::vector<IbanConversionRow>& rows);
+  static std::string newBankCode(const std::vector<IbanConversionRow>& rows);
+  static std::string importQuestion(const std::vector<IbanConversionRow>& rows);
 
   // Writes each row into the member's bank record under its lock: KTONR =
   // the last 10 characters of IBANNEU with 12 digits, BLZ = characters 5 to
@@ -72,7 +72,7 @@ class IbanConversion {
   // IBAN-NR.!"), a new IBAN that fails the IBAN check, or a record locked
   // elsewhere is passed over; `ask` gets the message and returns false to
   // end the import there.
-  static IbanImportResult Apply(xbase::WorkArea& mitgbank, xbase::WorkArea& zevblz,
+  static IbanImportResult apply(xbase::WorkArea& mitgbank, xbase::WorkArea& zevblz,
                                 const std::vector<IbanConversionRow>& rows, size_t memberNumberLength,
                                 const std::function<bool(const std::string&)>& ask);
 };

@@ -1,7 +1,7 @@
 #include "payments/InstalmentRule.h"
 
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::payments {
 namespace {
@@ -16,12 +16,12 @@ Money divided(Money base, int64_t by) {
 // position is restored by the caller's SavedPosition.
 Result<bool> seekMember(xbase::WorkArea& area, std::string_view mitgnr) {
   ZEV_RETURN_IF_ERROR(area.setOrder(1));
-  return common::SeekMitgnr(area, mitgnr);
+  return common::seekMemberNumber(area, mitgnr);
 }
 
 }  // namespace
 
-Instalment InstalmentRule::Compute(const InstalmentInput& in) {
+Instalment InstalmentRule::compute(const InstalmentInput& in) {
   const Money base = in.yearly + (in.insured ? in.premium : Money());
   Instalment out{base, in.paymentMode, in.instalments};
   const char rhythm = in.bankRhythm.value_or('0');
@@ -42,8 +42,8 @@ Instalment InstalmentRule::Compute(const InstalmentInput& in) {
   return out;
 }
 
-Result<std::optional<char>> InstalmentRule::BankRhythm(xbase::WorkArea& mitgbank, std::string_view mitgnr) {
-  const common::SavedPosition before(mitgbank);
+Result<std::optional<char>> InstalmentRule::bankRhythm(xbase::WorkArea& mitgbank, std::string_view mitgnr) {
+  data::KeptPosition before(mitgbank);
   auto found = seekMember(mitgbank, mitgnr);
   std::optional<char> rhythm;
   if (found && *found) {
@@ -51,13 +51,13 @@ Result<std::optional<char>> InstalmentRule::BankRhythm(xbase::WorkArea& mitgbank
     if (!z) return z.status();
     rhythm = z->empty() ? ' ' : (*z)[0];
   }
-  ZEV_RETURN_IF_ERROR(before.restore(mitgbank));
+  ZEV_RETURN_IF_ERROR(before.restore());
   if (!found) return found.status();
   return rhythm;
 }
 
-Result<Money> InstalmentRule::Premium(xbase::WorkArea& rechtsch, std::string_view mitgnr) {
-  const common::SavedPosition before(rechtsch);
+Result<Money> InstalmentRule::premiumOf(xbase::WorkArea& rechtsch, std::string_view mitgnr) {
+  data::KeptPosition before(rechtsch);
   auto found = seekMember(rechtsch, mitgnr);
   Money premium;
   if (found && *found) {
@@ -65,12 +65,12 @@ Result<Money> InstalmentRule::Premium(xbase::WorkArea& rechtsch, std::string_vie
     if (!p) return p.status();
     premium = *p;
   }
-  ZEV_RETURN_IF_ERROR(before.restore(rechtsch));
+  ZEV_RETURN_IF_ERROR(before.restore());
   if (!found) return found.status();
   return premium;
 }
 
-Status InstalmentRule::Recompute(xbase::WorkArea& mitglied, xbase::WorkArea& mitgbank, xbase::WorkArea& rechtsch) {
+Status InstalmentRule::recompute(xbase::WorkArea& mitglied, xbase::WorkArea& mitgbank, xbase::WorkArea& rechtsch) {
   auto mode = mitglied.getDecimal("ZAHLMODUS");
   if (!mode) return mode.status();
   InstalmentInput in;
@@ -87,15 +87,15 @@ Status InstalmentRule::Recompute(xbase::WorkArea& mitglied, xbase::WorkArea& mit
   in.yearly = *yearly;
   in.insured = *insured;
   in.instalments = *flag;
-  auto rhythm = BankRhythm(mitgbank, *nr);
+  auto rhythm = bankRhythm(mitgbank, *nr);
   if (!rhythm) return rhythm.status();
   in.bankRhythm = *rhythm;
   if (in.insured) {
-    auto premium = Premium(rechtsch, *nr);
+    auto premium = premiumOf(rechtsch, *nr);
     if (!premium) return premium.status();
     in.premium = *premium;
   }
-  const Instalment out = Compute(in);
+  const Instalment out = compute(in);
   ZEV_RETURN_IF_ERROR(mitglied.putMoney("ZAHLRATE", out.amount));
   ZEV_RETURN_IF_ERROR(mitglied.putDecimal("ZAHLMODUS", Decimal::fromInt(out.paymentMode)));
   return mitglied.putLogical("KZRATE", out.instalments);

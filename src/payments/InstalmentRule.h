@@ -7,7 +7,7 @@
 //   4 free amount. Debit rhythm ZAHLRYMS: "0" no debit, "1" yearly,
 //   "2" half-yearly, "4" quarterly.
 //
-//   auto i = InstalmentRule::Compute({.yearly = Money::fromEuro(120), .paymentMode = 3});
+//   auto i = InstalmentRule::compute({.yearly = Money::fromEuro(120), .paymentMode = 3});
 //   // i.amount 10.00, i.paymentMode 3, i.instalments true
 #pragma once
 
@@ -41,19 +41,19 @@ class InstalmentRule {
   // divides the base by 1, 2, 4, 12 or 1 and modes 1 to 4 set the flag;
   // mode 0 clears it. With rhythm "1", "2" or "4" the base is divided by 1,
   // 2 or 4, the payment mode becomes 0, 1 or 2 and the flag stays.
-  static Instalment Compute(const InstalmentInput& in);
+  static Instalment compute(const InstalmentInput& in);
 
   // Recomputes ZAHLRATE, ZAHLMODUS and KZRATE of the member record the area
   // stands on (locked by the caller) from BTRG, RECHTS, the member's bank
   // record and the PRM1 of its insurance record. A member with payment mode
   // 4 (an amount typed by the clerk) keeps it. The orders and records of the
   // bank and insurance tables are restored.
-  static Status Recompute(xbase::WorkArea& mitglied, xbase::WorkArea& mitgbank, xbase::WorkArea& rechtsch);
+  static Status recompute(xbase::WorkArea& mitglied, xbase::WorkArea& mitgbank, xbase::WorkArea& rechtsch);
 
   // The debit rhythm of the member's bank record; nullopt without one.
-  static Result<std::optional<char>> BankRhythm(xbase::WorkArea& mitgbank, std::string_view mitgnr);
+  static Result<std::optional<char>> bankRhythm(xbase::WorkArea& mitgbank, std::string_view mitgnr);
   // PRM1 of the member's insurance record; 0 without one.
-  static Result<Money> Premium(xbase::WorkArea& rechtsch, std::string_view mitgnr);
+  static Result<Money> premiumOf(xbase::WorkArea& rechtsch, std::string_view mitgnr);
 };
 
 }  // namespace zev::payments

@@ -2,7 +2,7 @@
 
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/OldBankData.h"
 #include "payments/SepaMandate.h"
 
@@ -25,7 +25,7 @@ Result<Facts> factsOf(const xbase::WorkArea& a, std::string_view sequence, std::
   if (!f) return f.status();
   if (!seq) return seq.status();
   Facts out;
-  out.ofMandant = MandateGeneration::OfMandant(*nr, mandant, mandants);
+  out.ofMandant = MandateGeneration::ofMandant(*nr, mandant, mandants);
   out.changes = trim(*f) != trim(sequence);
   out.used = !seq->isZero();
   return out;
@@ -33,17 +33,17 @@ Result<Facts> factsOf(const xbase::WorkArea& a, std::string_view sequence, std::
 
 }  // namespace
 
-std::string MandateGeneration::StartQuestion(std::string_view sequence) {
+std::string MandateGeneration::startQuestion(std::string_view sequence) {
   return "Alle Kontodaten erhalten die Mandatskennung >" + std::string(sequence) + "<\r\nFortfahren?";
 }
 
-std::string MandateGeneration::UsedQuestion(const MandateSurvey& s) {
+std::string MandateGeneration::usedQuestion(const MandateSurvey& s) {
   return std::to_string(s.used.size()) + " Mandate wurden schon für Lastschriften verwendet.\r\n"
          "Sollen auch diese die neue Mandatskennung erhalten? Die Änderung wird der Bank\r\n"
          "mit der nächsten Lastschrift gemeldet.";
 }
 
-bool MandateGeneration::OfMandant(std::string_view mitgnr, std::string_view mandant,
+bool MandateGeneration::ofMandant(std::string_view mitgnr, std::string_view mandant,
                                   const std::vector<std::string>& mandants) {
   size_t codes = 0;
   for (const auto& m : mandants)
@@ -52,10 +52,10 @@ bool MandateGeneration::OfMandant(std::string_view mitgnr, std::string_view mand
   return common::mandantOf(mitgnr, mandants) == std::string(trim(mandant));
 }
 
-Result<MandateSurvey> MandateGeneration::Survey(xbase::WorkArea& bank, std::string_view sequence,
+Result<MandateSurvey> MandateGeneration::survey(xbase::WorkArea& bank, std::string_view sequence,
                                                 std::string_view mandant, const std::vector<std::string>& mandants) {
-  ZEV_RETURN_IF_ERROR(SepaMandate::CheckSequence(sequence));
-  const common::SavedPosition before(bank);
+  ZEV_RETURN_IF_ERROR(SepaMandate::checkSequence(sequence));
+  data::KeptPosition before(bank);
   MandateSurvey s;
   ZEV_RETURN_IF_ERROR(bank.setOrder(1));
   ZEV_RETURN_IF_ERROR(bank.goTop());
@@ -71,19 +71,19 @@ Result<MandateSurvey> MandateGeneration::Survey(xbase::WorkArea& bank, std::stri
     }
     ZEV_RETURN_IF_ERROR(bank.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(bank));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return s;
 }
 
-MandateGenerationResult MandateGeneration::Run(xbase::WorkArea& bank, xbase::WorkArea& bankold,
+MandateGenerationResult MandateGeneration::run(xbase::WorkArea& bank, xbase::WorkArea& bankold,
                                                const MandateGenerationRequest& r, const common::BulkRun& run,
                                                const std::vector<std::string>& mandants) {
   MandateGenerationResult out;
-  if (Status s = SepaMandate::CheckSequence(r.sequence); !s.isOk()) {
+  if (Status s = SepaMandate::checkSequence(r.sequence); !s.isOk()) {
     out.run.error = s;
     return out;
   }
-  const common::SavedPosition before(bank);
+  data::KeptPosition before(bank);
   auto wanted = [&](const xbase::WorkArea& a) -> Result<bool> {
     auto f = factsOf(a, r.sequence, r.mandant, mandants);
     if (!f) return f.status();
@@ -93,12 +93,12 @@ MandateGenerationResult MandateGeneration::Run(xbase::WorkArea& bank, xbase::Wor
     auto want = wanted(a);  // afresh under the lock
     if (!want) return want.status();
     if (!*want) return common::RecordOutcome::Skipped;
-    auto snapshot = BankSnapshot::Read(a);
+    auto snapshot = BankSnapshot::read(a);
     if (!snapshot) return snapshot.status();
     if (!trim(snapshot->mndtfolge).empty() || snapshot->used()) {
       MandateChange change;
       change.mandate = true;
-      auto key = OldBankData::Save(bankold, a, *snapshot, r.glid, change, r.today);
+      auto key = OldBankData::save(bankold, a, *snapshot, r.glid, change, r.today);
       if (!key) {
         out.failed.push_back(snapshot->mitgnr);
         return common::RecordOutcome::Failed;
@@ -113,13 +113,13 @@ MandateGenerationResult MandateGeneration::Run(xbase::WorkArea& bank, xbase::Wor
     out.run.error = s;
     return out;
   }
-  out.run = run.Run(bank, wanted, step);
-  Status back = before.restore(bank);
+  out.run = run.run(bank, wanted, step);
+  Status back = before.restore();
   if (out.run.error.isOk() && !back.isOk()) out.run.error = back;
   return out;
 }
 
-std::string MandateGeneration::EndMessage(const MandateGenerationResult& r) {
+std::string MandateGeneration::endMessage(const MandateGenerationResult& r) {
   std::string text = std::to_string(r.changed) + " Mandate erzeugt.";
   if (r.oldDataKept > 0) text += "\r\nAlte Bankdaten gespeichert: " + std::to_string(r.oldDataKept) + ".";
   auto list = [](const std::vector<std::string>& v) {

@@ -9,11 +9,11 @@
 // first (Survey), so the dialog can ask before touching them; without
 // `includeUsed` they keep their reference.
 //
-//   auto survey = MandateGeneration::Survey(mitgbank, "002", mandant, mandants);
-//   bool all = survey->used.empty() || ui.question("Frage", MandateGeneration::UsedQuestion(*survey));
+//   auto survey = MandateGeneration::survey(mitgbank, "002", mandant, mandants);
+//   bool all = survey->used.empty() || ui.question("Frage", MandateGeneration::usedQuestion(*survey));
 //   BulkRun run({.progressEvery = 25, .keyField = "MITGNR"});
-//   auto r = MandateGeneration::Run(mitgbank, bankold, {"002", glid, mandant, all, today}, run, mandants);
-//   ui.info("Info", MandateGeneration::EndMessage(r));
+//   auto r = MandateGeneration::run(mitgbank, bankold, {"002", glid, mandant, all, today}, run, mandants);
+//   ui.info("Info", MandateGeneration::endMessage(r));
 #pragma once
 
 #include <string>
@@ -50,23 +50,23 @@ struct MandateGenerationResult {
 class MandateGeneration {
  public:
   // "Alle Kontodaten erhalten die Mandatskennung ><sequence><" CR LF "Fortfahren?"
-  static std::string StartQuestion(std::string_view sequence);
+  static std::string startQuestion(std::string_view sequence);
   // "<n> Mandate wurden schon für Lastschriften verwendet." CR LF "Sollen
   // auch diese die neue Mandatskennung erhalten? Die Änderung wird der Bank
   // mit der nächsten Lastschrift gemeldet."
-  static std::string UsedQuestion(const MandateSurvey& survey);
+  static std::string usedQuestion(const MandateSurvey& survey);
 
   // Whether a member number belongs to the mandant (its first character
   // when the association has several mandant codes; every member else).
-  static bool OfMandant(std::string_view mitgnr, std::string_view mandant, const std::vector<std::string>& mandants);
+  static bool ofMandant(std::string_view mitgnr, std::string_view mandant, const std::vector<std::string>& mandants);
 
-  static Result<MandateSurvey> Survey(xbase::WorkArea& bank, std::string_view sequence, std::string_view mandant,
+  static Result<MandateSurvey> survey(xbase::WorkArea& bank, std::string_view sequence, std::string_view mandant,
                                       const std::vector<std::string>& mandants);
-  static MandateGenerationResult Run(xbase::WorkArea& bank, xbase::WorkArea& bankold,
+  static MandateGenerationResult run(xbase::WorkArea& bank, xbase::WorkArea& bankold,
                                      const MandateGenerationRequest& request, const common::BulkRun& run,
                                      const std::vector<std::string>& mandants);
   // "<n> Mandate erzeugt." and what was passed over.
-  static std::string EndMessage(const MandateGenerationResult& result);
+  static std::string endMessage(const MandateGenerationResult& result);
 };
 
 }  // namespace zev::payments

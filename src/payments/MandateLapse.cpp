@@ -2,19 +2,19 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 #include "payments/SepaMandate.h"
 
 namespace zev::payments {
 
-Date MandateLapse::LapsesOn(Date lastDebit, Date signedOn) {
+Date MandateLapse::lapsesOn(Date lastDebit, Date signedOn) {
   Date from = lastDebit;
   if (from.isEmpty() || (!signedOn.isEmpty() && signedOn > from)) from = signedOn;
   return from.isEmpty() ? Date() : from.addMonths(kMonths);
 }
 
-Result<Date> MandateLapse::LastDebit(xbase::WorkArea& journal, std::string_view mitgnr) {
-  const common::SavedPosition before(journal);
+Result<Date> MandateLapse::lastDebit(xbase::WorkArea& journal, std::string_view mitgnr) {
+  data::KeptPosition before(journal);
   // IMIJOURN: member number + descending date key, so the newest row comes first.
   ZEV_RETURN_IF_ERROR(journal.setOrder("IMIJOURN"));
   auto found = journal.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(trim(mitgnr), 12))));
@@ -33,11 +33,11 @@ Result<Date> MandateLapse::LastDebit(xbase::WorkArea& journal, std::string_view 
     }
     ZEV_RETURN_IF_ERROR(journal.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(journal));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return last;
 }
 
-std::string MandateLapse::Notice(const MandateLapseRow& row, Date today, int warnMonths) {
+std::string MandateLapse::lapseNotice(const MandateLapseRow& row, Date today, int warnMonths) {
   if (row.lapsesOn.isEmpty()) return {};
   if (row.lapsesOn <= today)
     return "Mandat seit " + row.lapsesOn.toGerman() + " erloschen (36 Monate ohne Lastschrift).";
@@ -45,31 +45,31 @@ std::string MandateLapse::Notice(const MandateLapseRow& row, Date today, int war
   return {};
 }
 
-Result<std::vector<MandateLapseRow>> MandateLapse::Query(xbase::WorkArea& mitgbank, xbase::WorkArea& journal,
+Result<std::vector<MandateLapseRow>> MandateLapse::query(xbase::WorkArea& mitgbank, xbase::WorkArea& journal,
                                                          Date today, int warnMonths) {
-  const common::SavedPosition before(mitgbank);
+  data::KeptPosition before(mitgbank);
   std::vector<MandateLapseRow> rows;
   const Date horizon = today.addMonths(warnMonths);
   ZEV_RETURN_IF_ERROR(mitgbank.setOrder(1));
   ZEV_RETURN_IF_ERROR(mitgbank.goTop());
   while (!mitgbank.eof()) {
-    auto b = BankSnapshot::Read(mitgbank);
+    auto b = BankSnapshot::read(mitgbank);
     if (!b) return b.status();
     if (trim(b->zahlryms) != "0" && !trim(b->zahlryms).empty()) {
       MandateLapseRow r;
       r.mitgnr = b->mitgnr;
-      r.reference = SepaMandate::Reference(b->mitgnr, b->mndtfolge);
-      auto last = LastDebit(journal, b->mitgnr);
+      r.reference = SepaMandate::reference(b->mitgnr, b->mndtfolge);
+      auto last = lastDebit(journal, b->mitgnr);
       if (!last) return last.status();
       r.lastDebit = *last;
       r.signedOn = b->mandatdat;
-      r.lapsesOn = LapsesOn(r.lastDebit, r.signedOn);
+      r.lapsesOn = lapsesOn(r.lastDebit, r.signedOn);
       r.lapsed = !r.lapsesOn.isEmpty() && r.lapsesOn <= today;
       if (!r.lapsesOn.isEmpty() && r.lapsesOn <= horizon) rows.push_back(std::move(r));
     }
     ZEV_RETURN_IF_ERROR(mitgbank.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(mitgbank));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return rows;
 }
 

@@ -4,7 +4,7 @@
 // HABEN) and the mandate's date of signature (MANDATDAT): a new mandate
 // starts the count afresh, one never used counts from its signature.
 //
-//   auto rows = MandateLapse::Query(mitgbank, journal, today, 3);
+//   auto rows = MandateLapse::query(mitgbank, journal, today, 3);
 //   for (auto& r : *rows) if (r.lapsed) ...   // the debit run leaves them out
 #pragma once
 
@@ -33,17 +33,17 @@ class MandateLapse {
 
   // The day the mandate lapses: 36 months after the later of the two
   // dates; empty when both are empty.
-  static Date LapsesOn(Date lastDebit, Date signedOn);
+  static Date lapsesOn(Date lastDebit, Date signedOn);
   // The booking date of the member's newest direct debit; empty when none.
-  static Result<Date> LastDebit(xbase::WorkArea& journal, std::string_view mitgnr);
+  static Result<Date> lastDebit(xbase::WorkArea& journal, std::string_view mitgnr);
   // "Mandat seit <date> erloschen (36 Monate ohne Lastschrift)." or
   // "Mandat erlischt am <date>." for a row; "" for one that is far from it.
-  static std::string Notice(const MandateLapseRow& row, Date today, int warnMonths);
+  static std::string lapseNotice(const MandateLapseRow& row, Date today, int warnMonths);
 
   // The mandates of the bank table (records with a debit rhythm other than
   // "0") that have lapsed by today or lapse within `warnMonths` months, in
   // member-number order. The tables' orders and records are restored.
-  static Result<std::vector<MandateLapseRow>> Query(xbase::WorkArea& mitgbank, xbase::WorkArea& journal, Date today,
+  static Result<std::vector<MandateLapseRow>> query(xbase::WorkArea& mitgbank, xbase::WorkArea& journal, Date today,
                                                     int warnMonths);
 };
 

@@ -45,30 +45,30 @@ Result<std::string> keyOfCurrent(const xbase::WorkArea& a) {
   if (!nr) return nr.status();
   if (!f) return f.status();
   if (!d) return d.status();
-  return OldBankData::Key(*glid, *nr, *f, *d);
+  return OldBankData::recordKey(*glid, *nr, *f, *d);
 }
 
 }  // namespace
 
-std::string OldBankData::Key(std::string_view glid, std::string_view mitgnr, std::string_view mndtfolge,
+std::string OldBankData::recordKey(std::string_view glid, std::string_view mitgnr, std::string_view mndtfolge,
                              Date bankdat) {
   return padRight(trimRight(glid), 18) + padRight(trimRight(mitgnr), 12) + padRight(trimRight(mndtfolge), 3) +
          bankdat.toDtos();
 }
 
-Result<bool> OldBankData::SeekKey(xbase::WorkArea& bankold, std::string_view key) {
+Result<bool> OldBankData::seekKey(xbase::WorkArea& bankold, std::string_view key) {
   if (trim(key).empty()) return false;
   ZEV_RETURN_IF_ERROR(bankold.setOrder(tagOf(bankold, "IGLBANKO", "IGLBNKOL")));
   return bankold.seek(xbase::SeekKey::ofText(utf8ToCp850(key)));
 }
 
-Result<std::string> OldBankData::Save(xbase::WorkArea& bankold, xbase::WorkArea& mitgbank, const BankSnapshot& b,
+Result<std::string> OldBankData::save(xbase::WorkArea& bankold, xbase::WorkArea& mitgbank, const BankSnapshot& b,
                                       std::string_view glid, const MandateChange& change, Date today) {
   const std::string table = bankold.table().name();
-  const std::string key = Key(glid, b.mitgnr, b.mndtfolge, today);
+  const std::string key = recordKey(glid, b.mitgnr, b.mndtfolge, today);
   auto lockFailure = [&] { return Status::locked("Kann Datensatz für " + table + " nicht sperren."); };
   std::string holder;
-  auto found = SeekKey(bankold, key);
+  auto found = seekKey(bankold, key);
   if (!found) return found.status();
   if (!*found) {
     // A second change of the same day keeps the data of the first.
@@ -120,9 +120,9 @@ Result<std::string> OldBankData::Save(xbase::WorkArea& bankold, xbase::WorkArea&
   return holder;
 }
 
-Result<MandateAmendment> OldBankData::AmendmentFor(xbase::WorkArea& bankold, std::string_view keyBankOld) {
+Result<MandateAmendment> OldBankData::amendmentFor(xbase::WorkArea& bankold, std::string_view keyBankOld) {
   MandateAmendment out;
-  auto found = SeekKey(bankold, keyBankOld);
+  auto found = seekKey(bankold, keyBankOld);
   if (!found) return found.status();
   if (!*found) return out;
   auto done = bankold.getLogical("ERLEDIGT");
@@ -142,7 +142,7 @@ Result<MandateAmendment> OldBankData::AmendmentFor(xbase::WorkArea& bankold, std
     auto f = bankold.getText("MNDTFOLGE");
     if (!nr) return nr.status();
     if (!f) return f.status();
-    out.originalMandateId = SepaMandate::Reference(*nr, *f);
+    out.originalMandateId = SepaMandate::reference(*nr, *f);
   }
   out.otherBank = *i || *b;
   if (*g) {
@@ -153,8 +153,8 @@ Result<MandateAmendment> OldBankData::AmendmentFor(xbase::WorkArea& bankold, std
   return out;
 }
 
-Status OldBankData::MarkReported(xbase::WorkArea& bankold, std::string_view keyBankOld) {
-  auto found = SeekKey(bankold, keyBankOld);
+Status OldBankData::markReported(xbase::WorkArea& bankold, std::string_view keyBankOld) {
+  auto found = seekKey(bankold, keyBankOld);
   if (!found) return found.status();
   if (!*found) return Status::ok();
   if (!bankold.lockCurrent().isOk())

@@ -7,11 +7,11 @@
 // Key (order IGLBANKO): GLID (18) + MITGNR (12) + MNDTFOLGE (3) + BANKDAT as
 // yyyymmdd = 41 characters, the value the bank record keeps in KEYBANKOLD.
 //
-//   auto before = BankSnapshot::Read(mitgbank);          // before the change
+//   auto before = BankSnapshot::read(mitgbank);          // before the change
 //   ... change the bank record ...
-//   auto key = OldBankData::Save(bankold, mitgbank, *before, glid, change, today);
+//   auto key = OldBankData::save(bankold, mitgbank, *before, glid, change, today);
 //   // SEPA writer:
-//   auto amendment = OldBankData::AmendmentFor(bankold, keybankold);
+//   auto amendment = OldBankData::amendmentFor(bankold, keybankold);
 #pragma once
 
 #include <optional>
@@ -41,7 +41,7 @@ struct MandateAmendment {
 
 class OldBankData {
  public:
-  static std::string Key(std::string_view glid, std::string_view mitgnr, std::string_view mndtfolge, Date bankdat);
+  static std::string recordKey(std::string_view glid, std::string_view mitgnr, std::string_view mndtfolge, Date bankdat);
 
   // Routine SaveOldMandat. Keeps `before` (the bank record's state before
   // the change) under today's date: a record with the key gets the flags
@@ -52,16 +52,16 @@ class OldBankData {
   // record that holds the data and ALTKTODATE = its date. The result is
   // that key. Messages: "Kann Datensatz für BANKOLD.DBF nicht sperren.",
   // "Kann Datensatz für BANKOLD.DBF nicht hinzufügen." (table name as opened).
-  static Result<std::string> Save(xbase::WorkArea& bankold, xbase::WorkArea& mitgbank, const BankSnapshot& before,
+  static Result<std::string> save(xbase::WorkArea& bankold, xbase::WorkArea& mitgbank, const BankSnapshot& before,
                                   std::string_view glid, const MandateChange& change, Date today);
 
   // The amendment for the old data named by KEYBANKOLD (empty: none).
-  static Result<MandateAmendment> AmendmentFor(xbase::WorkArea& bankold, std::string_view keyBankOld);
+  static Result<MandateAmendment> amendmentFor(xbase::WorkArea& bankold, std::string_view keyBankOld);
   // The booking of the debit that reported the amendment: ERLEDIGT = true.
-  static Status MarkReported(xbase::WorkArea& bankold, std::string_view keyBankOld);
+  static Status markReported(xbase::WorkArea& bankold, std::string_view keyBankOld);
 
   // Positions the area on the record of a key; false when there is none.
-  static Result<bool> SeekKey(xbase::WorkArea& bankold, std::string_view key);
+  static Result<bool> seekKey(xbase::WorkArea& bankold, std::string_view key);
 };
 
 }  // namespace zev::payments

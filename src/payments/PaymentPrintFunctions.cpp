@@ -4,7 +4,7 @@
 
 namespace zev::payments {
 
-Status PaymentPrintFunctions::Register(xbase::expr::FunctionRegistry& registry, bool maskIban) {
+Status PaymentPrintFunctions::registerWith(xbase::expr::FunctionRegistry& registry, bool maskIban) {
   using xbase::expr::ValueType;
   xbase::expr::UserFunction f;
   f.name = "OUTPUTIBAN";
@@ -15,7 +15,7 @@ Status PaymentPrintFunctions::Register(xbase::expr::FunctionRegistry& registry, 
   f.fn = [maskIban](xbase::expr::UserCall& call) {
     auto args = call.args();
     const int length = args.size() > 2 ? static_cast<int>(args[2].number) : 0;
-    call.returnText(PrintedIban(args[0].text, args[1].text, length, maskIban));
+    call.returnText(printedIban(args[0].text, args[1].text, length, maskIban));
     return Status::ok();
   };
   return registry.addFunction(std::move(f));

@@ -4,7 +4,7 @@
 // the association prints IBANs masked (setting UPD24 "J").
 //
 //   xbase::expr::FunctionRegistry reg;
-//   ZEV_RETURN_IF_ERROR(PaymentPrintFunctions::Register(reg, upd24 == "J"));
+//   ZEV_RETURN_IF_ERROR(PaymentPrintFunctions::registerWith(reg, upd24 == "J"));
 //   // layout field: OUTPUTIBAN("IBANNR", IBANNR, 27)
 #pragma once
 
@@ -15,7 +15,7 @@ namespace zev::payments {
 
 class PaymentPrintFunctions {
  public:
-  static Status Register(xbase::expr::FunctionRegistry& registry, bool maskIban);
+  static Status registerWith(xbase::expr::FunctionRegistry& registry, bool maskIban);
 };
 
 }  // namespace zev::payments

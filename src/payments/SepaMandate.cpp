@@ -5,7 +5,7 @@
 
 namespace zev::payments {
 
-Result<BankSnapshot> BankSnapshot::Read(const xbase::WorkArea& a) {
+Result<BankSnapshot> BankSnapshot::read(const xbase::WorkArea& a) {
   BankSnapshot s;
   struct Text {
     const char* name;
@@ -32,11 +32,11 @@ Result<BankSnapshot> BankSnapshot::Read(const xbase::WorkArea& a) {
   return s;
 }
 
-std::string SepaMandate::Reference(std::string_view mitgnr, std::string_view mndtfolge) {
+std::string SepaMandate::reference(std::string_view mitgnr, std::string_view mndtfolge) {
   return std::string(trimRight(mitgnr)) + "/" + std::string(trimRight(mndtfolge));
 }
 
-Status SepaMandate::CheckSequence(std::string_view f) {
+Status SepaMandate::checkSequence(std::string_view f) {
   auto alnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (f.size() == 3 && alnum(f[0]) && digit(f[1]) && digit(f[2])) return Status::ok();
@@ -44,19 +44,19 @@ Status SepaMandate::CheckSequence(std::string_view f) {
                          "< ist ungültig (ein Buchstabe oder eine Ziffer und zwei Ziffern).");
 }
 
-Result<MandateTables> SepaMandate::TablesFor(std::string_view nr, bool extra) {
+Result<MandateTables> SepaMandate::tablesFor(std::string_view nr, bool extra) {
   const std::string code(trim(nr));
   if (code == "01") return MandateTables{"MITGBANK", "BANKOLD"};
   if (code == "02") return extra ? MandateTables{"MKTOLS02", "BNKOLD02"} : MandateTables{"MITGBANK", "BANKOLD"};
   return Status::unsupported("Mehr als 2 Inkassostellen nicht implementiert!");
 }
 
-MandateChange SepaMandate::Detect(const BankSnapshot& before, const BankSnapshot& after, bool bicIsBankChange) {
+MandateChange SepaMandate::detect(const BankSnapshot& before, const BankSnapshot& after, bool bicIsBankChange) {
   MandateChange c;
   const bool hadReference = !trim(before.mndtfolge).empty();
   c.mandate = hadReference && (trim(before.mitgnr) != trim(after.mitgnr) ||
                                trim(before.mndtfolge) != trim(after.mndtfolge));
-  c.iban = !trim(before.iban).empty() && CompactIban(before.iban) != CompactIban(after.iban);
+  c.iban = !trim(before.iban).empty() && compactIban(before.iban) != compactIban(after.iban);
   c.bic = bicIsBankChange && !trim(before.bic).empty() && trim(before.bic) != trim(after.bic);
   return c;
 }

@@ -3,7 +3,7 @@
 // a mandate change that must leave old bank data (window DIALOG_13,
 // "Kontodaten Lastschrift").
 //
-//   SepaMandate::Reference("1000042     ", "001")   // "1000042/001"
+//   SepaMandate::reference("1000042     ", "001")   // "1000042/001"
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ struct BankSnapshot {
   int seqtype = 0;  // SEQTYPE: 0 first debit pending, 1 recurrent, 2 one-off, 3 final
   bool gesperrt = false;
 
-  static Result<BankSnapshot> Read(const xbase::WorkArea& mitgbank);
+  static Result<BankSnapshot> read(const xbase::WorkArea& mitgbank);
   // A mandate that has been debited (its sequence state is past the first debit).
   bool used() const { return seqtype != 0; }
 };
@@ -46,22 +46,22 @@ class SepaMandate {
  public:
   // Member number (right-trimmed) + "/" + sequence, as the SEPA file's
   // MndtId and the old bank data's OrgnlMndtId.
-  static std::string Reference(std::string_view mitgnr, std::string_view mndtfolge);
+  static std::string reference(std::string_view mitgnr, std::string_view mndtfolge);
   // The sequence picture "X99": a letter or digit and two digits
   // ("Mandatszusatz ><s>< ist ungültig (ein Buchstabe oder eine Ziffer und zwei Ziffern).").
-  static Status CheckSequence(std::string_view mndtfolge);
+  static Status checkSequence(std::string_view mndtfolge);
   // The tables of a collection account code (ZEVSEPA NRINKASSO): "01"
   // MITGBANK/BANKOLD, "02" MKTOLS02/BNKOLD02 when the SEPA row keeps extra
   // accounts (EXTRAKTOLS), else MITGBANK/BANKOLD; above "02": "Mehr als 2
   // Inkassostellen nicht implementiert!".
-  static Result<MandateTables> TablesFor(std::string_view nrInkasso, bool extraKtoLs);
+  static Result<MandateTables> tablesFor(std::string_view nrInkasso, bool extraKtoLs);
 
   // The change to report: the reference (member number or sequence)
   // changed while one was stored; the IBAN changed while one was stored;
   // the BIC changed while one was stored and the clerk said that this is a
   // change of bank ("BIC verändert." CR LF "Ist damit ein Bankwechsel
   // verbunden?").
-  static MandateChange Detect(const BankSnapshot& before, const BankSnapshot& after, bool bicIsBankChange);
+  static MandateChange detect(const BankSnapshot& before, const BankSnapshot& after, bool bicIsBankChange);
   // The question before a change of a bank record that is to be kept:
   // "IBAN / BIC / Mandat verändert." CR LF "Sollen die alten Daten gespeichert werden?"
   static constexpr const char* kKeepQuestion =

@@ -3,13 +3,13 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/BookingFunctions.h"
-#include "common/SavedPosition.h"
+#include "data/KeptPosition.h"
 
 namespace zev::payments {
 
-Result<std::vector<SplitRow>> SplitBooking::Load(xbase::WorkArea& journal, std::string_view mitgnr, Date bookingDate,
+Result<std::vector<SplitRow>> SplitBooking::load(xbase::WorkArea& journal, std::string_view mitgnr, Date bookingDate,
                                                  std::string_view route) {
-  const common::SavedPosition before(journal);
+  data::KeptPosition before(journal);
   ZEV_RETURN_IF_ERROR(journal.setOrder("IMIJOURN"));
   std::vector<SplitRow> rows;
   auto found = journal.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(trim(mitgnr), 12))));
@@ -26,17 +26,17 @@ Result<std::vector<SplitRow>> SplitBooking::Load(xbase::WorkArea& journal, std::
       rows.push_back({bookingDate, *text, *soll, Money(), std::string(route), *sachb});
     ZEV_RETURN_IF_ERROR(journal.skip(1));
   }
-  ZEV_RETURN_IF_ERROR(before.restore(journal));
+  ZEV_RETURN_IF_ERROR(before.restore());
   return rows;
 }
 
-Money SplitBooking::OpenDisplay(const std::vector<SplitRow>& rows, Money oallg) {
+Money SplitBooking::openDisplay(const std::vector<SplitRow>& rows, Money oallg) {
   Money paid;
   for (const auto& r : rows) paid += r.haben;
   return paid - oallg;
 }
 
-SplitResult SplitBooking::Book(xbase::WorkArea& m, xbase::WorkArea& journal, const std::vector<SplitRow>& rows,
+SplitResult SplitBooking::book(xbase::WorkArea& m, xbase::WorkArea& journal, const std::vector<SplitRow>& rows,
                                bool clearDunning, Ui& ui, const common::AppFacts& facts, Date today) {
   SplitResult out;
   if (m.eof()) {
@@ -83,7 +83,7 @@ SplitResult SplitBooking::Book(xbase::WorkArea& m, xbase::WorkArea& journal, con
   return out;
 }
 
-std::string SplitBooking::EndMessage(const SplitResult& r) {
+std::string SplitBooking::endMessage(const SplitResult& r) {
   std::string text = std::to_string(r.booked) + "x Sonderkosten gebucht.";
   for (const auto& p : r.problems) text += "\r\nNicht gebucht: " + p;
   return text;

@@ -6,11 +6,11 @@
 // SOLL not 0, in the member's journal order (newest first). The payment of
 // each row starts at 0: only what the clerk types is booked.
 //
-//   auto rows = SplitBooking::Load(journal, "1000042", bookingDate, "B");
+//   auto rows = SplitBooking::load(journal, "1000042", bookingDate, "B");
 //   (*rows)[0].haben = Money::fromEuro(10);
-//   std::string shown = SplitBooking::OpenDisplay(*rows, oallg);   // 1010
-//   auto r = SplitBooking::Book(mitglied, journal, *rows, upd21 == "J", ui, facts, today);
-//   ui.info("Buchungslauf", SplitBooking::EndMessage(r));
+//   std::string shown = SplitBooking::openDisplay(*rows, oallg);   // 1010
+//   auto r = SplitBooking::book(mitglied, journal, *rows, upd21 == "J", ui, facts, today);
+//   ui.info("Buchungslauf", SplitBooking::endMessage(r));
 #pragma once
 
 #include <string>
@@ -42,10 +42,10 @@ struct SplitResult {
 
 class SplitBooking {
  public:
-  static Result<std::vector<SplitRow>> Load(xbase::WorkArea& journal, std::string_view mitgnr, Date bookingDate,
+  static Result<std::vector<SplitRow>> load(xbase::WorkArea& journal, std::string_view mitgnr, Date bookingDate,
                                             std::string_view route);
   // "Offene Sonderkosten" (1010): the sum of the payments minus OALLG.
-  static Money OpenDisplay(const std::vector<SplitRow>& rows, Money oallg);
+  static Money openDisplay(const std::vector<SplitRow>& rows, Money oallg);
 
   // Books every row whose payment is not 0, in grid order, on the member
   // record the mitglied area stands on: under the record lock the journal
@@ -57,10 +57,10 @@ class SplitBooking {
   // and raises OALLG. A row whose member record is locked elsewhere
   // ("Mitglieds-Datensatz bereits gesperrt. ") or whose journal row cannot be
   // written is passed over and nothing of it is changed.
-  static SplitResult Book(xbase::WorkArea& mitglied, xbase::WorkArea& journal, const std::vector<SplitRow>& rows,
+  static SplitResult book(xbase::WorkArea& mitglied, xbase::WorkArea& journal, const std::vector<SplitRow>& rows,
                           bool clearDunning, Ui& ui, const common::AppFacts& facts, Date today);
   // "<n>x Sonderkosten gebucht." (title "Buchungslauf").
-  static std::string EndMessage(const SplitResult& result);
+  static std::string endMessage(const SplitResult& result);
 };
 
 }  // namespace zev::payments

@@ -50,13 +50,13 @@ TEST_F(BulkRunTest, CountsAndProgressEveryNRecords) {
     EXPECT_EQ(total, 45u);
     told.push_back(visited);
   });
-  EXPECT_FALSE(BulkRun::AnyRunning());
-  BulkRunReport r = run.Run(table("MITGLIED"), classA, [](xbase::WorkArea& a) -> Result<RecordOutcome> {
-    EXPECT_TRUE(BulkRun::AnyRunning());
+  EXPECT_FALSE(BulkRun::anyRunning());
+  BulkRunReport r = run.run(table("MITGLIED"), classA, [](xbase::WorkArea& a) -> Result<RecordOutcome> {
+    EXPECT_TRUE(BulkRun::anyRunning());
     EXPECT_TRUE(a.isLocked(a.recNo()));
     return mark(a);
   });
-  EXPECT_FALSE(BulkRun::AnyRunning());
+  EXPECT_FALSE(BulkRun::anyRunning());
   EXPECT_TRUE(r.complete());
   EXPECT_EQ(r.visited, 45u);
   EXPECT_EQ(r.done, 30u);
@@ -71,7 +71,7 @@ TEST_F(BulkRunTest, TheStopButtonEndsAfterTheCurrentRecord) {
   int asked = 0;
   BulkRun run;
   run.stopWhen([&] { return ++asked > 3; });
-  BulkRunReport r = run.Run(table("MITGLIED"), {}, mark);
+  BulkRunReport r = run.run(table("MITGLIED"), {}, mark);
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.done, 3u);
   EXPECT_EQ(marked(), (std::vector<std::string>{"1000001", "1000002", "1000003"}));
@@ -90,12 +90,12 @@ TEST_F(BulkRunTest, ARecordLockedElsewhereIsSkippedOrEndsTheRun) {
     return mark(a);
   };
   // Stop: the run ends at the locked record.
-  BulkRunReport stopped = BulkRun({.onLocked = LockedRule::Stop, .keyField = "MITGNR"}).Run(table("MITGLIED"), {}, markOnce);
+  BulkRunReport stopped = BulkRun({.onLocked = LockedRule::Stop, .keyField = "MITGNR"}).run(table("MITGLIED"), {}, markOnce);
   EXPECT_EQ(stopped.locked, std::vector<std::string>{"1000004"});
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(stopped.done, 3u);
   // Skip: the run passes it over and goes on.
-  BulkRunReport skipped = BulkRun({.onLocked = LockedRule::Skip, .keyField = "MITGNR"}).Run(table("MITGLIED"), {}, markOnce);
+  BulkRunReport skipped = BulkRun({.onLocked = LockedRule::Skip, .keyField = "MITGNR"}).run(table("MITGLIED"), {}, markOnce);
   EXPECT_EQ(skipped.locked, std::vector<std::string>{"1000004"});
   EXPECT_FALSE(skipped.stopped);
   EXPECT_EQ(skipped.done, 2u);
@@ -110,7 +110,7 @@ TEST_F(BulkRunTest, ARecordLockedElsewhereIsSkippedOrEndsTheRun) {
     asked.push_back(key);
     return LockedRule::Skip;
   });
-  BulkRunReport r = run.Run(table("MITGLIED"), {}, markOnce);
+  BulkRunReport r = run.run(table("MITGLIED"), {}, markOnce);
   EXPECT_EQ(asked, std::vector<std::string>{"1000005"});
   EXPECT_FALSE(r.stopped);
   EXPECT_EQ(marked().size(), 6u) << "1000005 was marked before; 1000004 now";
@@ -119,7 +119,7 @@ TEST_F(BulkRunTest, ARecordLockedElsewhereIsSkippedOrEndsTheRun) {
 TEST_F(BulkRunTest, AFailedStepTakesItsChangeBackAndTheRunGoesOn) {
   addMembers(4);
   BulkRun run;
-  BulkRunReport r = run.Run(table("MITGLIED"), {}, [](xbase::WorkArea& a) -> Result<RecordOutcome> {
+  BulkRunReport r = run.run(table("MITGLIED"), {}, [](xbase::WorkArea& a) -> Result<RecordOutcome> {
     ZEV_RETURN_IF_ERROR(a.putText("EXTRA1", "X"));
     return a.recNo() == 2 ? RecordOutcome::Failed : RecordOutcome::Done;
   });
@@ -128,7 +128,7 @@ TEST_F(BulkRunTest, AFailedStepTakesItsChangeBackAndTheRunGoesOn) {
   EXPECT_EQ(r.failed, 1u);
   EXPECT_EQ(marked(), (std::vector<std::string>{"1000001", "1000003", "1000004"}));
   // A table error ends the run and is reported; what was done stays done.
-  BulkRunReport broken = run.Run(table("MITGLIED"), {}, [](xbase::WorkArea& a) -> Result<RecordOutcome> {
+  BulkRunReport broken = run.run(table("MITGLIED"), {}, [](xbase::WorkArea& a) -> Result<RecordOutcome> {
     if (a.recNo() == 3) return Status::ioError("Schreibfehler");
     ZEV_RETURN_IF_ERROR(a.putText("EXTRA1", "Y"));
     return RecordOutcome::Done;

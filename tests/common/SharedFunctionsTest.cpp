@@ -20,23 +20,23 @@ TEST(DateFunctions, UltimocGivesTheLastDayOfTheMonth) {
       {"04", "2024", "30"}, {"12", "2024", "31"}, {" 2", "2024", "29"}, {"xx", "2024", ""},
       {"1", "2023", "31"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ULTIMOC(c.month, c.year), c.expected) << c.month << "/" << c.year;
+  for (const auto& c : cases) EXPECT_EQ(lastDayOfMonthText(c.month, c.year), c.expected) << c.month << "/" << c.year;
 }
 
 TEST(DateFunctions, MonthNameAndFirstOfMonth) {
-  EXPECT_EQ(NAMEMONAT(Date::fromYmd(2024, 3, 17)), "März");
-  EXPECT_EQ(NAMEMONAT(Date::fromYmd(2024, 1, 1)), "Januar");
-  EXPECT_EQ(NAMEMONAT(Date()), "");
-  EXPECT_EQ(BOM(Date::fromYmd(2024, 2, 29)), Date::fromYmd(2024, 2, 1));
-  EXPECT_TRUE(BOM(Date()).isEmpty());
+  EXPECT_EQ(monthName(Date::fromYmd(2024, 3, 17)), "März");
+  EXPECT_EQ(monthName(Date::fromYmd(2024, 1, 1)), "Januar");
+  EXPECT_EQ(monthName(Date()), "");
+  EXPECT_EQ(firstOfMonth(Date::fromYmd(2024, 2, 29)), Date::fromYmd(2024, 2, 1));
+  EXPECT_TRUE(firstOfMonth(Date()).isEmpty());
 }
 
 TEST(DateFunctions, IfeldSortsLaterDatesFirst) {
-  EXPECT_EQ(IFELDTEXT(Date::fromYmd(2024, 3, 1)), "0.4940637988");
-  EXPECT_EQ(IFELDTEXT(Date::fromYmd(1999, 12, 31)), "0.5002193212");
-  EXPECT_EQ(IFELDTEXT(Date()), "0.0000000000");
-  EXPECT_LT(IFELD(Date::fromYmd(2024, 3, 2)), IFELD(Date::fromYmd(2024, 3, 1)));
-  EXPECT_LT(IFELD(Date::fromYmd(2025, 1, 1)), IFELD(Date::fromYmd(2024, 12, 31)));
+  EXPECT_EQ(descendingDateKeyText(Date::fromYmd(2024, 3, 1)), "0.4940637988");
+  EXPECT_EQ(descendingDateKeyText(Date::fromYmd(1999, 12, 31)), "0.5002193212");
+  EXPECT_EQ(descendingDateKeyText(Date()), "0.0000000000");
+  EXPECT_LT(descendingDateKey(Date::fromYmd(2024, 3, 2)), descendingDateKey(Date::fromYmd(2024, 3, 1)));
+  EXPECT_LT(descendingDateKey(Date::fromYmd(2025, 1, 1)), descendingDateKey(Date::fromYmd(2024, 12, 31)));
 }
 
 TEST(AmountFunctions, BetragsformatWritesAmountsWithADecimalComma) {
@@ -49,7 +49,7 @@ TEST(AmountFunctions, BetragsformatWritesAmountsWithADecimalComma) {
       {12345678, "123456,78"},  // wider than the picture: written in full, not as asterisks
       {-10000000, "-100000,00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(BETRAGSFORMAT(Money::fromCents(c.cents)), c.expected) << c.cents;
+  for (const auto& c : cases) EXPECT_EQ(formatAmount(Money::fromCents(c.cents)), c.expected) << c.cents;
 }
 
 TEST(MemberFunctions, CheckmitglnrCutsTrailingNonDigits) {
@@ -63,24 +63,24 @@ TEST(MemberFunctions, CheckmitglnrCutsTrailingNonDigits) {
       {"3     ", "999999", "3"},       {"AB", "999999", "A"},          {"A", "999999", "A"},
       {"", "999999", ""},              {"1234", "9999", "1234"},       {"12ä", "999", "12"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CHECKMITGLNR(c.number, c.picture), c.expected) << c.number;
+  for (const auto& c : cases) EXPECT_EQ(checkedMemberNumber(c.number, c.picture), c.expected) << c.number;
 }
 
 TEST(MemberFunctions, CountbklCountsSetClasses) {
-  EXPECT_EQ(COUNTBKL(3, "A1"), 4);
-  EXPECT_EQ(COUNTBKL(3, "  "), 3);
-  EXPECT_EQ(COUNTBKL(0, ""), 0);
-  EXPECT_EQ(COUNTBKL(0, " B"), 1);
+  EXPECT_EQ(countFeeClass(3, "A1"), 4);
+  EXPECT_EQ(countFeeClass(3, "  "), 3);
+  EXPECT_EQ(countFeeClass(0, ""), 0);
+  EXPECT_EQ(countFeeClass(0, " B"), 1);
 }
 
 TEST(MessageFunctions, ShowcreateerrorForTheCodesOfAFailedWorkTable) {
-  for (int code : {0, 3, -1}) EXPECT_TRUE(SHOWCREATEERROR(code, "BANKLIAB.DBF").ok);
-  auto one = SHOWCREATEERROR(1, "BANKLIAB.DBF");
+  for (int code : {0, 3, -1}) EXPECT_TRUE(workTableCreateError(code, "BANKLIAB.DBF").ok);
+  auto one = workTableCreateError(1, "BANKLIAB.DBF");
   EXPECT_FALSE(one.ok);
   ASSERT_TRUE(one.message);
   EXPECT_EQ(one.message->title, "Hinweis an Entwickler");
   EXPECT_EQ(one.message->text, "Fehler 1 beim Anlegen von BANKLIAB.DBF");
-  EXPECT_EQ(SHOWCREATEERROR(2, "X.DBF").message->text, "Fehler 2 beim Anlegen von X.DBF");
+  EXPECT_EQ(workTableCreateError(2, "X.DBF").message->text, "Fehler 2 beim Anlegen von X.DBF");
 }
 
 TEST(MessageFunctions, IsrunerrorAsksOnlyAboutErrorsOfThisRunOnThisComputer) {
@@ -90,25 +90,25 @@ TEST(MessageFunctions, IsrunerrorAsksOnlyAboutErrorsOfThisRunOnThisComputer) {
       {"Lastschriften2", "kasse1", "100031", "IBAN falsch"},
       {"Lastschriften", "KASSE2", "100044", "anderer Rechner"},
   };
-  auto q = ISRUNERRORQUESTION(rows, "Lastschriften", "KASSE1");
+  auto q = runErrorQuestion(rows, "Lastschriften", "KASSE1");
   ASSERT_TRUE(q);
   EXPECT_EQ(q->text, " 2 IBAN falsch (Lastschriften)\r\nFortfahren?");
   EXPECT_EQ(q->title, "Mitgl.Nr.: 100017; 100031; ");
   EXPECT_EQ(q->icon, MessageIcon::Question);
-  EXPECT_FALSE(ISRUNERRORQUESTION(rows, "RSV4DMB", "KASSE1"));
+  EXPECT_FALSE(runErrorQuestion(rows, "RSV4DMB", "KASSE1"));
 
   int asked = 0;
   auto answer = [&](bool yes) { return [&asked, yes](const UserMessage&) { ++asked; return yes; }; };
-  EXPECT_FALSE(ISRUNERROR(rows, "Lastschriften", "KASSE1", answer(false)));
-  EXPECT_TRUE(ISRUNERROR(rows, "Lastschriften", "KASSE1", answer(true)));
-  EXPECT_TRUE(ISRUNERROR(rows, "Liste2P", "KASSE1", answer(false)));
+  EXPECT_FALSE(runMayStart(rows, "Lastschriften", "KASSE1", answer(false)));
+  EXPECT_TRUE(runMayStart(rows, "Lastschriften", "KASSE1", answer(true)));
+  EXPECT_TRUE(runMayStart(rows, "Liste2P", "KASSE1", answer(false)));
   EXPECT_EQ(asked, 2);
 }
 
 TEST(MessageFunctions, AufrufendeListsTheCallStack) {
-  EXPECT_EQ(AUFRUFENDE({{"EXECSQL", 88, "mifunlib.prg"}, {"LASTSCHRIFT:BUCHEN", 1201, "mi31last.prg"}}),
+  EXPECT_EQ(callStackText({{"EXECSQL", 88, "mifunlib.prg"}, {"LASTSCHRIFT:BUCHEN", 1201, "mi31last.prg"}}),
             "EXECSQL(88)\r\nLASTSCHRIFT:BUCHEN(1201)");
-  EXPECT_EQ(AUFRUFENDE({}), "");
+  EXPECT_EQ(callStackText({}), "");
 }
 
 }  // namespace

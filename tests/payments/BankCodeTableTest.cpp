@@ -16,9 +16,9 @@ class BankCodes : public test::PaymentsTest {
  protected:
   // Loads the September 2025 release into the data set's ZEVBLZ.
   BankCodeLoad load() {
-    auto dir = BankCodeDirectory::Read(Platform::system(), kRelease);
+    auto dir = BankCodeDirectory::read(Platform::system(), kRelease);
     EXPECT_TRUE(dir.isOk()) << dir.status().message();
-    auto loaded = BankCodeTable::Load(session.env(), dir_ / "ZEVBLZ.DBF", *dir);
+    auto loaded = BankCodeTable::load(session.env(), dir_ / "ZEVBLZ.DBF", *dir);
     EXPECT_TRUE(loaded.isOk()) << loaded.status().message();
     return loaded.valueOr(BankCodeLoad{});
   }
@@ -27,14 +27,14 @@ class BankCodes : public test::PaymentsTest {
 
 TEST_F(BankCodes, TheWholeFileIsLoadedWithItsIndexes) {
   std::vector<uint64_t> progress;
-  auto file = BankCodeDirectory::Read(Platform::system(), kRelease);
+  auto file = BankCodeDirectory::read(Platform::system(), kRelease);
   ZEV_ASSERT_OK(file);
-  auto loaded = BankCodeTable::Load(session.env(), dir_ / "ZEVBLZ.DBF", *file,
+  auto loaded = BankCodeTable::load(session.env(), dir_ / "ZEVBLZ.DBF", *file,
                                     [&](uint64_t done, uint64_t) { progress.push_back(done); });
   ZEV_ASSERT_OK(loaded);
   EXPECT_EQ(loaded->banks, 3513u);
   EXPECT_EQ(loaded->branches, 10588u);
-  EXPECT_EQ(BankCodeTable::LoadMessage(*loaded), "Neue ZEVBLZ.dbf erstellt.\r\n3513 Bankleitzahlen, 10588 Filialen.");
+  EXPECT_EQ(BankCodeTable::loadMessage(*loaded), "Neue ZEVBLZ.dbf erstellt.\r\n3513 Bankleitzahlen, 10588 Filialen.");
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 14101u);
 
@@ -64,14 +64,14 @@ TEST_F(BankCodes, LookupsOfTheBankDialogs) {
       {"3704004", BankLookup::Kind::Unknown, "", "BLZ >3704004< nicht bekannt."},
   };
   for (const auto& c : cases) {
-    auto hit = BankCodeTable::Lookup(zevblz, c.blz);
+    auto hit = BankCodeTable::lookup(zevblz, c.blz);
     ZEV_ASSERT_OK(hit);
     EXPECT_EQ(hit->kind, c.kind) << c.blz;
     EXPECT_EQ(hit->bank.bic, c.bic) << c.blz;
     EXPECT_EQ(hit->message, c.message) << c.blz;
   }
   // The Commerzbank's own record, not one of its many offices.
-  auto commerz = BankCodeTable::Find(zevblz, "37040044");
+  auto commerz = BankCodeTable::find(zevblz, "37040044");
   ZEV_ASSERT_OK(commerz);
   ASSERT_TRUE(commerz->has_value());
   EXPECT_EQ((*commerz)->merkmal, '1');
@@ -79,11 +79,11 @@ TEST_F(BankCodes, LookupsOfTheBankDialogs) {
   EXPECT_EQ((*commerz)->ort, "Köln");
   EXPECT_EQ((*commerz)->pruefMethode, "13");
   // The successor is a bank of its own.
-  auto successor = BankCodeTable::Lookup(zevblz, "37060193");
+  auto successor = BankCodeTable::lookup(zevblz, "37060193");
   ZEV_ASSERT_OK(successor);
   EXPECT_EQ(successor->kind, BankLookup::Kind::Found);
   // A code marked for deletion without a successor asks nothing.
-  auto noSuccessor = BankCodeTable::Lookup(zevblz, "10090300");
+  auto noSuccessor = BankCodeTable::lookup(zevblz, "10090300");
   ZEV_ASSERT_OK(noSuccessor);
   EXPECT_NE(noSuccessor->kind, BankLookup::Kind::Successor);
 }
@@ -91,7 +91,7 @@ TEST_F(BankCodes, LookupsOfTheBankDialogs) {
 TEST_F(BankCodes, TheTownBrowseShowsOffices) {
   load();
   xbase::WorkArea& zevblz = table("ZEVBLZ");
-  auto koeln = BankCodeTable::ForTown(zevblz, "Köln");
+  auto koeln = BankCodeTable::forTown(zevblz, "Köln");
   ZEV_ASSERT_OK(koeln);
   ASSERT_FALSE(koeln->empty());
   bool office = false, commerz = false;
@@ -102,10 +102,10 @@ TEST_F(BankCodes, TheTownBrowseShowsOffices) {
   }
   EXPECT_TRUE(office);
   EXPECT_TRUE(commerz);
-  auto none = BankCodeTable::ForTown(zevblz, "Nirgendwo");
+  auto none = BankCodeTable::forTown(zevblz, "Nirgendwo");
   ZEV_ASSERT_OK(none);
   EXPECT_TRUE(none->empty());
-  EXPECT_EQ(BankCodeTable::NoneForTown("Nirgendwo"), "Keine BLZ zum Ort Nirgendwo vorhanden.");
+  EXPECT_EQ(BankCodeTable::noneForTown("Nirgendwo"), "Keine BLZ zum Ort Nirgendwo vorhanden.");
 }
 
 TEST_F(BankCodes, ALoadIsRefusedWhileTheDirectoryIsInUseAndTheOldOneStays) {
@@ -113,8 +113,8 @@ TEST_F(BankCodes, ALoadIsRefusedWhileTheDirectoryIsInUseAndTheOldOneStays) {
   xbase::Environment other;  // a clerk's bank dialog has the directory open
   auto open = other.open(dir_ / "ZEVBLZ.DBF");
   ZEV_ASSERT_OK(open);
-  auto file = BankCodeDirectory::Read(Platform::system(), kRelease);
-  auto again = BankCodeTable::Load(session.env(), dir_ / "ZEVBLZ.DBF", *file);
+  auto file = BankCodeDirectory::read(Platform::system(), kRelease);
+  auto again = BankCodeTable::load(session.env(), dir_ / "ZEVBLZ.DBF", *file);
   ASSERT_FALSE(again.isOk());
   EXPECT_EQ(again.status().message(),
             "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.");
@@ -139,13 +139,13 @@ TEST_F(BankCodes, AccountNumbersByTheMethodOfTheLoadedDirectory) {
       {"0000000018", "", O::Unchecked},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(GermanAccountCheck::Check(c.konto, c.method), c.outcome) << c.konto << " " << c.method;
+    EXPECT_EQ(GermanAccountCheck::check(c.konto, c.method), c.outcome) << c.konto << " " << c.method;
 
   load();
   xbase::WorkArea& zevblz = table("ZEVBLZ");
-  EXPECT_EQ(*GermanAccountCheck::CheckWithDirectory(zevblz, "37040044", "532013000"), O::Valid);
-  EXPECT_EQ(*GermanAccountCheck::CheckWithDirectory(zevblz, "99999999", "532013000"), O::Unchecked);
-  EXPECT_EQ(GermanAccountCheck::InvalidMessage("19", "10000000", "09"),
+  EXPECT_EQ(*GermanAccountCheck::checkWithDirectory(zevblz, "37040044", "532013000"), O::Valid);
+  EXPECT_EQ(*GermanAccountCheck::checkWithDirectory(zevblz, "99999999", "532013000"), O::Unchecked);
+  EXPECT_EQ(GermanAccountCheck::invalidMessage("19", "10000000", "09"),
             "Kontonummer 19 ist für BLZ 10000000 ungültig (Prüfziffermethode 09).");
 }
 

@@ -24,7 +24,7 @@ class Adjustment : public test::PaymentsTest {
     common::BulkRun bulk({.progressEvery = 20, .onLocked = common::LockedRule::Skip, .keyField = "MITGNR"});
     if (stop) bulk.stopWhen(std::move(stop));
     auto t = dues();
-    return ContributionAdjustment::Run(t, r, bulk, ui, facts);
+    return ContributionAdjustment::run(t, r, bulk, ui, facts);
   }
 
   // The members of the data set: class A members 1000001..1000010, with
@@ -110,17 +110,17 @@ TEST_F(Adjustment, AStoppedRunStartedAgainRaisesEachMemberOnce) {
   auto first = run(request(), [&] { return ++checks > 4; });  // the clerk presses Abbrechen after 4 records
   EXPECT_TRUE(first.run.stopped);
   EXPECT_EQ(first.raised, 4u);
-  const std::string message = ContributionAdjustment::EndMessage(first, request());
+  const std::string message = ContributionAdjustment::endMessage(first, request());
   EXPECT_NE(message.find("Beitragsänderung für >4< Mitglieder durchgeführt."), std::string::npos);
   EXPECT_NE(message.find("erneut starten"), std::string::npos);
 
   ui.clearEvents();
-  EXPECT_EQ(*ContributionAdjustment::AlreadyRaised(table("MITGLIED"), request()), 4u);
+  EXPECT_EQ(*ContributionAdjustment::alreadyRaised(table("MITGLIED"), request()), 4u);
   auto second = run(request());
   EXPECT_TRUE(second.run.complete());
   EXPECT_EQ(second.raised, 6u);
   EXPECT_EQ(second.alreadyRaised, 4u);
-  EXPECT_EQ(ContributionAdjustment::EndMessage(second, request()),
+  EXPECT_EQ(ContributionAdjustment::endMessage(second, request()),
             "Beitragsänderung für >6< Mitglieder durchgeführt.\r\n"
             "4 Mitglieder waren bereits angepasst und wurden übersprungen.\r\n"
             "s. im Detail Liste mit EXTRA2 = \"BAA 20260315\"");
@@ -186,7 +186,7 @@ TEST_F(Adjustment, ARecordLockedByAnotherProgramIsReportedAndNothingElseIsLost) 
   EXPECT_EQ(first.raised, 9u);
   EXPECT_EQ(first.run.locked, std::vector<std::string>{"1000005"});
   EXPECT_FALSE(first.run.stopped);
-  const std::string message = ContributionAdjustment::EndMessage(first, request());
+  const std::string message = ContributionAdjustment::endMessage(first, request());
   EXPECT_NE(message.find("An einem anderen Arbeitsplatz gesperrt, nicht angepasst: Mitgl.Nr. 1000005"),
             std::string::npos);
   EXPECT_EQ(journalRows("1000005"), 0);
@@ -206,9 +206,9 @@ TEST_F(Adjustment, ARecordLockedByAnotherProgramIsReportedAndNothingElseIsLost) 
 
 TEST(AdjustmentTexts, QuestionsAndChecks) {
   AdjustmentRequest r{"A", Money::fromCents(650), Date::fromYmd(2026, 3, 15)};
-  EXPECT_EQ(ContributionAdjustment::StartQuestion(r),
+  EXPECT_EQ(ContributionAdjustment::startQuestion(r),
             "Für die Mitglieder mit der Beitragsklasse >A< werden die Beiträge um\r\n6,50 EUR erhöht. Fortfahren?");
-  EXPECT_EQ(ContributionAdjustment::ResumeNotice(4, r),
+  EXPECT_EQ(ContributionAdjustment::resumeNotice(4, r),
             "4 Mitglieder der Klasse >A< wurden mit dieser Anpassung (Buchungsdatum 15.03.2026) bereits erhöht "
             "und werden übersprungen.");
   struct Case {
@@ -220,8 +220,8 @@ TEST(AdjustmentTexts, QuestionsAndChecks) {
       {{"A", Money::fromCents(1), Date()}, "Buchungsdatum fehlt"},
       {{"A", Money::fromCents(1), Date::fromYmd(2026, 1, 1), "  "}, "Buchungstext fehlt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ContributionAdjustment::Check(c.r).message(), c.message);
-  EXPECT_TRUE(ContributionAdjustment::Check(r).isOk());
+  for (const auto& c : cases) EXPECT_EQ(ContributionAdjustment::check(c.r).message(), c.message);
+  EXPECT_TRUE(ContributionAdjustment::check(r).isOk());
 }
 
 }  // namespace

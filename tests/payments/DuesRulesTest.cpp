@@ -22,7 +22,7 @@ TEST_F(DuesRules, TheAmountOfAClassWithTwoRowsDependsOnTheDate) {
   addRate('B', "A", eur(120), d(2026, 1, 1));
   addRate('B', "A", eur(144), d(2026, 7, 1));
   addRate('B', "AB", eur(99), d(2020, 1, 1));  // another class that begins alike
-  auto rates = DuesRates::Load(table("BEITRAG"), 'B', "A");
+  auto rates = DuesRates::load(table("BEITRAG"), 'B', "A");
   ZEV_ASSERT_OK(rates);
   struct Case {
     Date at;
@@ -35,7 +35,7 @@ TEST_F(DuesRules, TheAmountOfAClassWithTwoRowsDependsOnTheDate) {
       {d(2026, 7, 1), eur(144)},
       {d(2027, 2, 1), eur(144)},
   };
-  for (const auto& c : cases) EXPECT_EQ(rates->AmountAt(c.at), c.amount) << c.at.toGerman();
+  for (const auto& c : cases) EXPECT_EQ(rates->amountAt(c.at), c.amount) << c.at.toGerman();
 }
 
 TEST_F(DuesRules, ANewerFeeTakesEffectFromItsDate) {
@@ -55,7 +55,7 @@ TEST_F(DuesRules, ANewerFeeTakesEffectFromItsDate) {
       {d(2026, 4, 1), eur(15), eur(3), eur(7), Money()},
   };
   for (const auto& c : cases) {
-    auto fees = FeeAmounts::Load(table("BEITRAG"), c.at);
+    auto fees = FeeAmounts::load(table("BEITRAG"), c.at);
     ZEV_ASSERT_OK(fees);
     EXPECT_EQ(fees->aufnahme, c.aufnahme) << c.at.toGerman();
     EXPECT_EQ(fees->mahnung, c.mahnung) << c.at.toGerman();
@@ -100,15 +100,15 @@ TEST(Instalment, EveryPaymentModeAndDebitRhythm) {
   };
   for (const auto& c : cases) {
     InstalmentInput in{eur(120), eur(60), true, c.mode, c.flagBefore, c.rhythm};
-    Instalment out = InstalmentRule::Compute(in);
+    Instalment out = InstalmentRule::compute(in);
     const std::string what = "mode " + std::to_string(c.mode) + " rhythm " + (c.rhythm ? std::string(1, *c.rhythm) : "-");
     EXPECT_EQ(out.amount, c.amount) << what;
     EXPECT_EQ(out.paymentMode, c.modeAfter) << what;
     EXPECT_EQ(out.instalments, c.flagAfter) << what;
   }
   // Not insured: the premium stays out; a twelfth is rounded to the cent.
-  EXPECT_EQ(InstalmentRule::Compute({eur(100), eur(60), false, 3, false, std::nullopt}).amount, eur(8.33));
-  EXPECT_EQ(InstalmentRule::Compute({eur(100), eur(60), false, 1, false, '0'}).amount, eur(50));
+  EXPECT_EQ(InstalmentRule::compute({eur(100), eur(60), false, 3, false, std::nullopt}).amount, eur(8.33));
+  EXPECT_EQ(InstalmentRule::compute({eur(100), eur(60), false, 1, false, '0'}).amount, eur(50));
 }
 
 TEST_F(DuesRules, TheInstalmentIsRecomputedFromTheBankRecordAndTheInsurance) {
@@ -129,7 +129,7 @@ TEST_F(DuesRules, TheInstalmentIsRecomputedFromTheBankRecordAndTheInsurance) {
   for (const char* nr : {"1000001", "1000002"}) {
     seekMember(t.mitglied, nr);
     ZEV_ASSERT_OK(t.mitglied.lockCurrent());
-    ZEV_ASSERT_OK(InstalmentRule::Recompute(t.mitglied, t.mitgbank, t.rechtsch));
+    ZEV_ASSERT_OK(InstalmentRule::recompute(t.mitglied, t.mitgbank, t.rechtsch));
     ZEV_ASSERT_OK(t.mitglied.unlockAll());
   }
   seekMember(t.mitglied, "1000001");
@@ -173,11 +173,11 @@ TEST(ClassChange, TheAmountToBookInItsFourCases) {
   };
   for (const auto& c : cases) {
     DuesRates rates({{d(2020, 1, 1), c.n}});
-    auto plan = DuesClassChange::Plan(c.m, c.newClass, c.at, rates, settings(), false);
+    auto plan = DuesClassChange::plan(c.m, c.newClass, c.at, rates, settings(), false);
     ZEV_ASSERT_OK(plan);
     EXPECT_EQ(plan->kind, ClassChangeKind::Immediate) << c.what;
     EXPECT_EQ(plan->amount, c.amount) << c.what;
-    const std::string q = DuesClassChange::BookingQuestion(*plan);
+    const std::string q = DuesClassChange::bookingQuestion(*plan);
     if (*c.question == 0) EXPECT_EQ(q, "") << c.what;
     else EXPECT_NE(q.find(c.question), std::string::npos) << c.what << ": " << q;
   }
@@ -207,17 +207,17 @@ TEST(ClassChange, WhatIsRefusedOrOnlyScheduled) {
        "Kein Beitrag für Klasse >B< ab 01.04.2026 gefunden!"},
   };
   for (const auto& c : cases) {
-    auto plan = DuesClassChange::Plan(c.m, c.newClass, c.at, c.rates, settings(), false);
+    auto plan = DuesClassChange::plan(c.m, c.newClass, c.at, c.rates, settings(), false);
     ASSERT_FALSE(plan.isOk()) << c.what;
     EXPECT_EQ(plan.status().message(), c.message) << c.what;
   }
-  auto next = DuesClassChange::Plan(member(eur(120)), "B", d(2027, 1, 1), rates, settings(), false);
+  auto next = DuesClassChange::plan(member(eur(120)), "B", d(2027, 1, 1), rates, settings(), false);
   ZEV_ASSERT_OK(next);
   EXPECT_EQ(next->kind, ClassChangeKind::Scheduled);
-  auto x = DuesClassChange::Plan(member(eur(120)), "X", d(2026, 4, 1), DuesRates(), settings(), false);
+  auto x = DuesClassChange::plan(member(eur(120)), "X", d(2026, 4, 1), DuesRates(), settings(), false);
   ZEV_ASSERT_OK(x);
   EXPECT_EQ(x->kind, ClassChangeKind::FreeAmount);
-  EXPECT_EQ(DuesClassChange::FreeAmountQuestion(*x),
+  EXPECT_EQ(DuesClassChange::freeAmountQuestion(*x),
             "Beitragsklasse wird auf >X< geändert!\r\nJahresbeitrag anschließend ändern.");
 }
 
@@ -229,14 +229,14 @@ TEST_F(DuesRules, TheFirstOfAprilChangeBooksFortyFiveEurosAndAJournalRow) {
   });
   auto t = dues();
   seekMember(t.mitglied, "1000001");
-  auto m = ClassChangeMember::Read(t.mitglied);
+  auto m = ClassChangeMember::read(t.mitglied);
   ZEV_ASSERT_OK(m);
-  auto rates = DuesRates::Load(t.beitrag, 'B', "B");
+  auto rates = DuesRates::load(t.beitrag, 'B', "B");
   ZEV_ASSERT_OK(rates);
-  auto plan = DuesClassChange::Plan(*m, "B", d(2026, 4, 1), *rates, settings(), false);
+  auto plan = DuesClassChange::plan(*m, "B", d(2026, 4, 1), *rates, settings(), false);
   ZEV_ASSERT_OK(plan);
-  EXPECT_EQ(DuesClassChange::BookingQuestion(*plan), "Mitglied: 1000001 erhält ein Beitragssoll von -45.00");
-  ZEV_ASSERT_OK(DuesClassChange::Apply(t, *plan, BookingAnswer::Yes, ui, facts, today));
+  EXPECT_EQ(DuesClassChange::bookingQuestion(*plan), "Mitglied: 1000001 erhält ein Beitragssoll von -45.00");
+  ZEV_ASSERT_OK(DuesClassChange::apply(t, *plan, BookingAnswer::Yes, ui, facts, today));
 
   seekMember(t.mitglied, "1000001");
   EXPECT_EQ(money(t.mitglied, "OBTRG"), eur(165));
@@ -260,12 +260,12 @@ TEST_F(DuesRules, AnswerNoChangesTheClassWithoutBookingAndCancelChangesNothing) 
   addMember("1000001", "A", eur(120));
   addMember("1000002", "A", eur(120));
   auto t = dues();
-  auto rates = DuesRates::Load(t.beitrag, 'B', "B");
+  auto rates = DuesRates::load(t.beitrag, 'B', "B");
   for (auto [nr, answer] : {std::pair{"1000001", BookingAnswer::No}, std::pair{"1000002", BookingAnswer::Cancel}}) {
     seekMember(t.mitglied, nr);
-    auto plan = DuesClassChange::Plan(*ClassChangeMember::Read(t.mitglied), "B", d(2026, 4, 1), *rates, settings(), false);
+    auto plan = DuesClassChange::plan(*ClassChangeMember::read(t.mitglied), "B", d(2026, 4, 1), *rates, settings(), false);
     ZEV_ASSERT_OK(plan);
-    Status s = DuesClassChange::Apply(t, *plan, answer, ui, facts, today);
+    Status s = DuesClassChange::apply(t, *plan, answer, ui, facts, today);
     EXPECT_EQ(s.isOk(), answer == BookingAnswer::No) << s.message();
     EXPECT_TRUE(journalOf(nr).empty());
   }
@@ -281,11 +281,11 @@ TEST_F(DuesRules, AChangeDatedNextYearIsOnlyScheduled) {
   addMember("1000001", "A", eur(120));
   auto t = dues();
   seekMember(t.mitglied, "1000001");
-  auto plan = DuesClassChange::Plan(*ClassChangeMember::Read(t.mitglied), "B", d(2027, 1, 1),
-                                    *DuesRates::Load(t.beitrag, 'B', "B"), settings(), false);
+  auto plan = DuesClassChange::plan(*ClassChangeMember::read(t.mitglied), "B", d(2027, 1, 1),
+                                    *DuesRates::load(t.beitrag, 'B', "B"), settings(), false);
   ZEV_ASSERT_OK(plan);
-  EXPECT_EQ(DuesClassChange::BookingQuestion(*plan), "");
-  ZEV_ASSERT_OK(DuesClassChange::Apply(t, *plan, BookingAnswer::Yes, ui, facts, today));
+  EXPECT_EQ(DuesClassChange::bookingQuestion(*plan), "");
+  ZEV_ASSERT_OK(DuesClassChange::apply(t, *plan, BookingAnswer::Yes, ui, facts, today));
   seekMember(t.mitglied, "1000001");
   EXPECT_EQ(text(t.mitglied, "NEXTBKL"), "B");
   EXPECT_EQ(t.mitglied.getDate("NEXTBTGAB").valueOr(Date()), d(2027, 1, 1));
@@ -306,11 +306,11 @@ TEST_F(DuesRules, LiftingAnExemptionSetsTheFeesValidToday) {
   });
   auto t = dues();
   seekMember(t.mitglied, "1000001");
-  auto m = ClassChangeMember::Read(t.mitglied);
-  auto plan = DuesClassChange::Plan(*m, "B", d(2026, 4, 1), *DuesRates::Load(t.beitrag, 'B', "B"), settings(), true);
+  auto m = ClassChangeMember::read(t.mitglied);
+  auto plan = DuesClassChange::plan(*m, "B", d(2026, 4, 1), *DuesRates::load(t.beitrag, 'B', "B"), settings(), true);
   ZEV_ASSERT_OK(plan);
   EXPECT_EQ(plan->amount, eur(135));  // nine months of 180.00
-  ZEV_ASSERT_OK(DuesClassChange::Apply(t, *plan, BookingAnswer::Yes, ui, facts, today));
+  ZEV_ASSERT_OK(DuesClassChange::apply(t, *plan, BookingAnswer::Yes, ui, facts, today));
   seekMember(t.mitglied, "1000001");
   EXPECT_FALSE(*t.mitglied.getLogical("KZBFREI"));
   EXPECT_EQ(text(t.mitglied, "ALTBKL"), "");
@@ -324,8 +324,8 @@ TEST_F(DuesRules, AMemberChangedElsewhereSinceThePlanIsNotOverwritten) {
   addMember("1000001", "A", eur(120));
   auto t = dues();
   seekMember(t.mitglied, "1000001");
-  auto plan = DuesClassChange::Plan(*ClassChangeMember::Read(t.mitglied), "B", d(2026, 4, 1),
-                                    *DuesRates::Load(t.beitrag, 'B', "B"), settings(), false);
+  auto plan = DuesClassChange::plan(*ClassChangeMember::read(t.mitglied), "B", d(2026, 4, 1),
+                                    *DuesRates::load(t.beitrag, 'B', "B"), settings(), false);
   ZEV_ASSERT_OK(plan);
   // Another workstation raises the yearly amount in between.
   xbase::Environment other;
@@ -336,7 +336,7 @@ TEST_F(DuesRules, AMemberChangedElsewhereSinceThePlanIsNotOverwritten) {
   ZEV_ASSERT_OK((*area)->lockCurrent());
   ZEV_ASSERT_OK((*area)->putMoney("BTRG", eur(130)));
   ZEV_ASSERT_OK((*area)->unlockAll());
-  Status s = DuesClassChange::Apply(t, *plan, BookingAnswer::Yes, ui, facts, today);
+  Status s = DuesClassChange::apply(t, *plan, BookingAnswer::Yes, ui, facts, today);
   EXPECT_FALSE(s.isOk());
   EXPECT_NE(s.message().find("inzwischen an einem anderen Arbeitsplatz geändert"), std::string::npos);
   EXPECT_TRUE(journalOf("1000001").empty());

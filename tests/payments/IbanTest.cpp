@@ -187,7 +187,7 @@ TEST(TypedIban, EveryTypedIbanIsCheckedAndComparedWithBankCodeAndAccount) {
       {"FR14 2004 1010 0505 0001 3M02 607", "", "", K::Refused, "Prüfziffer falsch"},
   };
   for (const auto& c : cases) {
-    TypedIban r = CheckTypedIban(c.typed, c.blz, c.konto);
+    TypedIban r = checkTypedIban(c.typed, c.blz, c.konto);
     EXPECT_EQ(r.kind, c.kind) << c.typed;
     EXPECT_NE(r.message.find(c.message), std::string::npos) << c.typed << ": " << r.message;
   }
@@ -209,7 +209,7 @@ TEST(CreditorId, CheckDigitsAsForAnIban) {
       {"", "Bitte geben Sie die Gläubiger-ID ein!"},
   };
   for (const auto& c : cases) {
-    Status s = CheckCreditorId(c.glid);
+    Status s = checkCreditorId(c.glid);
     if (*c.message == 0) {
       EXPECT_TRUE(s.isOk()) << c.glid << ": " << s.message();
     } else {
@@ -239,12 +239,12 @@ TEST(PrintedIban, MaskedButForTheLastFivePlacesWhenTheAssociationWantsIt) {
       {"KTONR", "532013000", 0, true, "532013000"},  // not an IBAN field
       {"IBANNR", "1234", 0, true, "1234"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintedIban(c.field, c.value, c.length, c.mask), c.printed) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(printedIban(c.field, c.value, c.length, c.mask), c.printed) << c.value;
 
   // The same through the name report layouts call.
   for (bool mask : {true, false}) {
     xbase::expr::FunctionRegistry reg;
-    ASSERT_TRUE(PaymentPrintFunctions::Register(reg, mask).isOk());
+    ASSERT_TRUE(PaymentPrintFunctions::registerWith(reg, mask).isOk());
     xbase::expr::CompileOptions o;
     o.functions = &reg;
     auto e = xbase::expr::Expression::compile("OUTPUTIBAN(\"IBANNR\", \"DE89 3704 0044 0532 0130 00\", 27)", o);

@@ -27,13 +27,13 @@ class Mandates : public test::PaymentsTest {
     xbase::WorkArea& bank = table("MITGBANK");
     seekMember(bank, nr);
     EXPECT_TRUE(bank.lockCurrent().isOk());
-    auto before = BankSnapshot::Read(bank);
+    auto before = BankSnapshot::read(bank);
     edit(bank);
-    auto after = BankSnapshot::Read(bank);
-    MandateChange c = SepaMandate::Detect(*before, *after, bicIsBankChange);
+    auto after = BankSnapshot::read(bank);
+    MandateChange c = SepaMandate::detect(*before, *after, bicIsBankChange);
     std::string key;
     if (c.any()) {
-      auto k = OldBankData::Save(table("BANKOLD"), bank, *before, kGlid, c, at);
+      auto k = OldBankData::save(table("BANKOLD"), bank, *before, kGlid, c, at);
       EXPECT_TRUE(k.isOk()) << k.status().message();
       key = k.valueOr("");
     }
@@ -44,7 +44,7 @@ class Mandates : public test::PaymentsTest {
   MandateAmendment amendmentOf(const std::string& nr) {
     xbase::WorkArea& bank = table("MITGBANK");
     seekMember(bank, nr);
-    auto a = OldBankData::AmendmentFor(table("BANKOLD"), text(bank, "KEYBANKOLD"));
+    auto a = OldBankData::amendmentFor(table("BANKOLD"), text(bank, "KEYBANKOLD"));
     EXPECT_TRUE(a.isOk()) << a.status().message();
     return a.valueOr(MandateAmendment{});
   }
@@ -85,7 +85,7 @@ TEST_F(Mandates, ANewIbanAtAnotherBankLeavesOldDataForTheAmendment) {
   EXPECT_FALSE(a.originalMandateId.has_value());
 
   // The booking of the debit that reported it closes it.
-  ZEV_ASSERT_OK(OldBankData::MarkReported(table("BANKOLD"), key));
+  ZEV_ASSERT_OK(OldBankData::markReported(table("BANKOLD"), key));
   EXPECT_EQ(amendmentOf("1000001").indicator, MandateAmendment::Indicator::False);
 }
 
@@ -135,19 +135,19 @@ TEST_F(Mandates, GeneratingMandatesKeepsOldDataAndAsksBeforeUsedOnes) {
   addBank("1000003", [](xbase::WorkArea& a) { ZEV_EXPECT_OK(a.putText("MNDTFOLGE", "002")); });  // has it already
   addBank("1000004", [](xbase::WorkArea& a) { ZEV_EXPECT_OK(a.putText("MNDTFOLGE", "")); });
   xbase::WorkArea& bank = table("MITGBANK");
-  auto survey = MandateGeneration::Survey(bank, "002", "", facts.cMDT);
+  auto survey = MandateGeneration::survey(bank, "002", "", facts.cMDT);
   ZEV_ASSERT_OK(survey);
   EXPECT_EQ(survey->records, 4u);
   EXPECT_EQ(survey->toChange, 3u);
   EXPECT_EQ(survey->used, std::vector<std::string>{"1000001"});
-  EXPECT_EQ(MandateGeneration::StartQuestion("002"), "Alle Kontodaten erhalten die Mandatskennung >002<\r\nFortfahren?");
+  EXPECT_EQ(MandateGeneration::startQuestion("002"), "Alle Kontodaten erhalten die Mandatskennung >002<\r\nFortfahren?");
 
   // The clerk answers No to the used ones.
   common::BulkRun run({.progressEvery = 25, .keyField = "MITGNR"});
-  auto r = MandateGeneration::Run(bank, table("BANKOLD"), {"002", kGlid, "", false, today}, run, facts.cMDT);
+  auto r = MandateGeneration::run(bank, table("BANKOLD"), {"002", kGlid, "", false, today}, run, facts.cMDT);
   EXPECT_TRUE(r.run.complete());
   EXPECT_EQ(r.changed, 2u);
-  EXPECT_EQ(MandateGeneration::EndMessage(r), "2 Mandate erzeugt.\r\nAlte Bankdaten gespeichert: 1.");
+  EXPECT_EQ(MandateGeneration::endMessage(r), "2 Mandate erzeugt.\r\nAlte Bankdaten gespeichert: 1.");
   struct Case {
     const char* nr;
     const char* folge;
@@ -160,31 +160,31 @@ TEST_F(Mandates, GeneratingMandatesKeepsOldDataAndAsksBeforeUsedOnes) {
   EXPECT_EQ(amendmentOf("1000004").indicator, MandateAmendment::Indicator::False) << "there was no reference";
 
   // Then with the used ones.
-  auto all = MandateGeneration::Run(bank, table("BANKOLD"), {"002", kGlid, "", true, today}, run, facts.cMDT);
+  auto all = MandateGeneration::run(bank, table("BANKOLD"), {"002", kGlid, "", true, today}, run, facts.cMDT);
   EXPECT_EQ(all.changed, 1u);
   EXPECT_EQ(amendmentOf("1000001").originalMandateId, "1000001/001");
-  EXPECT_FALSE(MandateGeneration::Survey(bank, "0X2", "", facts.cMDT).isOk());
+  EXPECT_FALSE(MandateGeneration::survey(bank, "0X2", "", facts.cMDT).isOk());
 }
 
 TEST_F(Mandates, OnlyTheMandantsMembersWhenThereAreSeveral) {
   addBank("A000001");
   addBank("B000001");
   std::vector<std::string> mandants{"A", "B"};
-  EXPECT_TRUE(MandateGeneration::OfMandant("A000001", "A", mandants));
-  EXPECT_FALSE(MandateGeneration::OfMandant("B000001", "A", mandants));
-  EXPECT_TRUE(MandateGeneration::OfMandant("B000001", "", {""}));
+  EXPECT_TRUE(MandateGeneration::ofMandant("A000001", "A", mandants));
+  EXPECT_FALSE(MandateGeneration::ofMandant("B000001", "A", mandants));
+  EXPECT_TRUE(MandateGeneration::ofMandant("B000001", "", {""}));
   common::BulkRun run;
-  auto r = MandateGeneration::Run(table("MITGBANK"), table("BANKOLD"), {"005", kGlid, "B", true, today}, run, mandants);
+  auto r = MandateGeneration::run(table("MITGBANK"), table("BANKOLD"), {"005", kGlid, "B", true, today}, run, mandants);
   EXPECT_EQ(r.changed, 1u);
   seekMember(table("MITGBANK"), "A000001");
   EXPECT_EQ(text(table("MITGBANK"), "MNDTFOLGE"), "001");
 }
 
 TEST_F(Mandates, LapsedAndSoonLapsingMandates) {
-  EXPECT_EQ(MandateLapse::LapsesOn(d(2023, 3, 1), d(2020, 1, 1)), d(2026, 3, 1));
-  EXPECT_EQ(MandateLapse::LapsesOn(Date(), d(2024, 5, 10)), d(2027, 5, 10));
-  EXPECT_EQ(MandateLapse::LapsesOn(d(2022, 1, 1), d(2024, 5, 10)), d(2027, 5, 10)) << "a newer mandate";
-  EXPECT_TRUE(MandateLapse::LapsesOn(Date(), Date()).isEmpty());
+  EXPECT_EQ(MandateLapse::lapsesOn(d(2023, 3, 1), d(2020, 1, 1)), d(2026, 3, 1));
+  EXPECT_EQ(MandateLapse::lapsesOn(Date(), d(2024, 5, 10)), d(2027, 5, 10));
+  EXPECT_EQ(MandateLapse::lapsesOn(d(2022, 1, 1), d(2024, 5, 10)), d(2027, 5, 10)) << "a newer mandate";
+  EXPECT_TRUE(MandateLapse::lapsesOn(Date(), Date()).isEmpty());
 
   auto debit = [&](const char* nr, Date at, Money amount) {
     common::BookingOptions o;
@@ -202,7 +202,7 @@ TEST_F(Mandates, LapsedAndSoonLapsingMandates) {
   addBank("1000004", [](xbase::WorkArea& a) { ZEV_EXPECT_OK(a.putText("ZAHLRYMS", "0")); });  // no direct debit
   addBank("1000005", [](xbase::WorkArea& a) { ZEV_EXPECT_OK(a.putDate("MANDATDAT", d(2023, 1, 15))); });  // never used
 
-  auto rows = MandateLapse::Query(table("MITGBANK"), table("JOURNAL"), today, 3);
+  auto rows = MandateLapse::query(table("MITGBANK"), table("JOURNAL"), today, 3);
   ZEV_ASSERT_OK(rows);
   ASSERT_EQ(rows->size(), 3u);
   EXPECT_EQ((*rows)[0].mitgnr, "1000001");
@@ -214,18 +214,18 @@ TEST_F(Mandates, LapsedAndSoonLapsingMandates) {
   EXPECT_EQ((*rows)[1].lapsesOn, d(2026, 5, 20));
   EXPECT_EQ((*rows)[2].mitgnr, "1000005");
   EXPECT_TRUE((*rows)[2].lapsed);
-  EXPECT_EQ(MandateLapse::Notice((*rows)[0], today, 3), "Mandat seit 01.03.2026 erloschen (36 Monate ohne Lastschrift).");
-  EXPECT_EQ(MandateLapse::Notice((*rows)[1], today, 3), "Mandat erlischt am 20.05.2026.");
+  EXPECT_EQ(MandateLapse::lapseNotice((*rows)[0], today, 3), "Mandat seit 01.03.2026 erloschen (36 Monate ohne Lastschrift).");
+  EXPECT_EQ(MandateLapse::lapseNotice((*rows)[1], today, 3), "Mandat erlischt am 20.05.2026.");
 }
 
 TEST(MandateTexts, ReferenceSequenceAndTables) {
-  EXPECT_EQ(SepaMandate::Reference("1000042     ", "001"), "1000042/001");
-  for (const char* good : {"001", "A99", "z01"}) EXPECT_TRUE(SepaMandate::CheckSequence(good).isOk()) << good;
-  for (const char* bad : {"01", "0011", "AB1", "", "1 1"}) EXPECT_FALSE(SepaMandate::CheckSequence(bad).isOk()) << bad;
-  EXPECT_EQ(SepaMandate::TablesFor("01", true)->bank, "MITGBANK");
-  EXPECT_EQ(SepaMandate::TablesFor("02", true)->old, "BNKOLD02");
-  EXPECT_EQ(SepaMandate::TablesFor("02", false)->bank, "MITGBANK");
-  EXPECT_EQ(SepaMandate::TablesFor("03", false).status().message(), "Mehr als 2 Inkassostellen nicht implementiert!");
+  EXPECT_EQ(SepaMandate::reference("1000042     ", "001"), "1000042/001");
+  for (const char* good : {"001", "A99", "z01"}) EXPECT_TRUE(SepaMandate::checkSequence(good).isOk()) << good;
+  for (const char* bad : {"01", "0011", "AB1", "", "1 1"}) EXPECT_FALSE(SepaMandate::checkSequence(bad).isOk()) << bad;
+  EXPECT_EQ(SepaMandate::tablesFor("01", true)->bank, "MITGBANK");
+  EXPECT_EQ(SepaMandate::tablesFor("02", true)->old, "BNKOLD02");
+  EXPECT_EQ(SepaMandate::tablesFor("02", false)->bank, "MITGBANK");
+  EXPECT_EQ(SepaMandate::tablesFor("03", false).status().message(), "Mehr als 2 Inkassostellen nicht implementiert!");
 }
 
 }  // namespace

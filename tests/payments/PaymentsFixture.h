@@ -15,7 +15,7 @@
 #include "base/StringUtil.h"
 #include "common/AppFacts.h"
 #include "data/DataSession.h"
-#include "data/QD_NETTABLE.h"
+#include "data/SharedTable.h"
 #include "payments/DuesTables.h"
 #include "support/Clerk.h"
 #include "support/NewDataSet.h"
@@ -43,7 +43,7 @@ class PaymentsTest : public ::testing::Test {
 
   // Opens a table of the data set shared (the same object for a second call).
   xbase::WorkArea& table(const std::string& name) {
-    auto t = data::QD_NETTABLE::New(session, (dir.path() / (name + ".DBF")).string());
+    auto t = data::SharedTable::open(session, (dir.path() / (name + ".DBF")).string());
     EXPECT_TRUE(t->lOK) << name;
     opened.push_back(t);
     return *t->area();
@@ -137,7 +137,7 @@ class PaymentsTest : public ::testing::Test {
   ScriptedUi ui;
   data::DataSession session{Platform::system(), ui};
   common::AppFacts facts = clerkFacts();
-  std::vector<data::QD_NETTABLE::Ptr> opened;
+  std::vector<data::SharedTable::Ptr> opened;
   Date today = d(2026, 3, 2);
 };
 

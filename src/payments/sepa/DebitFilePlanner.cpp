@@ -57,7 +57,7 @@ std::optional<PostalAddress> sepaAddress(const std::optional<PostalAddress>& a) 
 }
 
 Creditor sepaCreditor(const Creditor& c) {
-  return {sepaField(c.name, kNameLength), CompactIban(c.iban), upperCode(c.bic), upperCode(c.creditorId)};
+  return {sepaField(c.name, kNameLength), compactIban(c.iban), upperCode(c.bic), upperCode(c.creditorId)};
 }
 
 // A debit as written, without its end-to-end id for the invoice writer
@@ -74,7 +74,7 @@ DirectDebit makeDebit(const DebitFileRequest& request, const Creditor& creditor,
   AmendmentDecision amendment = decideAmendment(o.oldBankData);
   d.amendment = amendment.amendment;
   d.debtorName = sepaField(trimRight(o.accountHolder), kNameLength);
-  d.debtorIban = CompactIban(o.iban);
+  d.debtorIban = compactIban(o.iban);
   d.debtorBic = upperCode(o.bic);
   d.debtorAddress = sepaAddress(o.address);
   d.remittance = fitRemittanceText(trimRight(o.remittance));

@@ -68,7 +68,7 @@ class Findings {
       add(std::string("IBAN ") + whose + " >" + std::string(value) + "< enthält Leerzeichen.");
       return;
     }
-    Status s = CheckIban(value);
+    Status s = checkIban(value);
     if (!s) add(std::string("IBAN ") + whose + ": " + s.message());
   }
 
@@ -224,7 +224,7 @@ Status checkCreditorId(std::string_view creditorId) {
   append(id[0]);
   append(id[1]);
   digits += id.substr(2, 2);
-  if (Mod97(digits) != 1) return fail("hat falsche Prüfziffern.");
+  if (mod97(digits) != 1) return fail("hat falsche Prüfziffern.");
   return Status::ok();
 }
 
