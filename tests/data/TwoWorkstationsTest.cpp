@@ -141,7 +141,7 @@ TEST_F(TwoWorkstations, AJournalAppendOnAFullDiskAsksThreeTimesThenGivesUp) {
   EXPECT_FALSE(appendJournalRow(office_.ui, *journal->area()));
   platform_.clearFaults();
   EXPECT_TRUE(appendJournalRow(office_.ui, *journal->area()));
-  journal->unlock();
+  ZEV_EXPECT_OK(journal->unlock());
   EXPECT_EQ(*journal->area()->lastRec(), 1u) << "the failed attempts left no record behind";
 }
 
