@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/Commands.h"
+#include "common/Commands.h"
 #include "framework/Messages.h"
 
 namespace zev::app {

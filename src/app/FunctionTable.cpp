@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "common/Commands.h"
 
 namespace zev::app {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/Commands.h"
 #include "base/StringUtil.h"
+#include "common/Commands.h"
 
 namespace zev::app {
 

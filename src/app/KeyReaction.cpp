@@ -1,6 +1,6 @@
 #include "app/KeyReaction.h"
 
-#include "app/Commands.h"
+#include "common/Commands.h"
 #include "framework/Messages.h"
 
 namespace zev::app {

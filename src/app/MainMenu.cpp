@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
-#include "app/Commands.h"
 #include "base/StringUtil.h"
+#include "common/Commands.h"
 
 namespace zev::app {
 namespace {
@@ -92,7 +92,8 @@ MainMenu MainMenu::standard() {
                            item(cmd::kKeyCombinations, "&Tastenkombinationen"),
                            item(cmd::kUpdateAvailable, "Neues Update ZEV vorhanden"),
                        }});
-  // Item 608 starts greyed; the start-up enables it outside associations "12" and "09".
+  // Item 608 starts greyed; the start-up enables it where the association
+  // offers the missed appointments.
   m.find(608)->enabled = false;
   return m;
 }

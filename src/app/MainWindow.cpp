@@ -5,7 +5,6 @@
 #include <set>
 
 #include "app/ArchiveSearchFile.h"
-#include "app/Commands.h"
 #include "app/FunctionTable.h"
 #include "app/HeldTable.h"
 #include "app/PasswordPrompt.h"
@@ -13,6 +12,7 @@
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
+#include "common/Commands.h"
 #include "common/TextFunctions.h"
 #include "data/DataTexts.h"
 #include "data/KeptPosition.h"
@@ -59,9 +59,10 @@ MainWindow::MainWindow(Platform& platform, Ui& ui, fw::SettingStore& settings, C
   applyAvailability();
 }
 
-common::AppFacts MainWindow::tableFacts() {
+common::AppFacts MainWindow::tableFacts() const {
   common::AppFacts f;
   f.cVnr = data_.cVnr;
+  f.lMieter = data_.LMIETER;
   f.cSb = data_.cSb;
   f.cUserid = data_.cUserid;
   f.lSachbKurz = lSachbKurz;
@@ -97,9 +98,10 @@ void MainWindow::buildMainWindow() {
   menu_ = MainMenu::standard();
   if (!data_.LMIETER) menu_.setCaption(107, "&Eigentum, Anwesen");
   if (!LEXTERN) menu_.remove(706);
-  if (data_.cVnr == "09") menu_.setCaption(608, "Beratungen je Berater");
-  if (data_.cVnr != "19") menu_.remove(515);
-  if (data_.cVnr != "58") menu_.remove(518);
+  const data::AssociationVariant variant = data_.variant();
+  if (variant.listsConsultationsPerAdviser()) menu_.setCaption(608, "Beratungen je Berater");
+  if (!variant.keepsBerlinDistricts()) menu_.remove(515);
+  if (!variant.importsPartnerData()) menu_.remove(518);
   if (NMAILVERSAND == 0) menu_.remove(516);
   toolBar_ = ToolBar::build({data_.LMIETER, data_.cVnr, LSCANNBUTTON});
   toolBar_.enableToolBar(false, 9, 20);
@@ -112,7 +114,7 @@ void MainWindow::applyAvailability() {
     const MenuItem* item = menu_.find(id);
     bool available = isAvailable(id);
     bool allowed = true;
-    if (id == cmd::kMissedAppointments) allowed = data_.cVnr != "12" && data_.cVnr != "09";
+    if (id == cmd::kMissedAppointments) allowed = data_.variant().offersMissedAppointments();
     if (available && allowed) menu_.enable(id, true);
     else if (!available) menu_.enable(id, false, MainMenu::notAvailableHint(item->caption));
     else menu_.enable(id, false, item->hint);
@@ -163,6 +165,10 @@ void MainWindow::setSlot(int slot, fw::Dialog* dialog) {
 void MainWindow::registerDialog(int command, DialogFactory create) {
   factories_[command] = std::move(create);
   applyAvailability();
+}
+
+void MainWindow::registerCommand(int command, std::function<fw::Dialog*(fw::Application&)> create) {
+  registerDialog(command, [create = std::move(create)](MainWindow& a) { return create(a); });
 }
 
 bool MainWindow::isAvailable(int command) const {
@@ -265,7 +271,7 @@ void MainWindow::onCommand(int id, int notifyCode) {
       break;
     case cmd::kMemberNumberCheck:
       memberNumberCheck();
-      if (data_.cVnr == "48") prospectCheck();
+      if (data_.variant().checksProspects()) prospectCheck();
       break;
     case cmd::kInfo:
     case cmd::kKeyCombinations:
@@ -609,7 +615,7 @@ void MainWindow::determineRights() {
       lUpd = a->getLogical("MIDATEN").valueOr(false);
       lReUpd = a->getLogical("REDATEN").valueOr(false);
       lMailing = a->getLogical("MAILING").valueOr(false);
-      if (data_.cVnr == "48") lKSBrief = a->getLogical("KSBRIEF").valueOr(false);
+      if (data_.variant().grantsProspectLetterRight()) lKSBrief = a->getLogical("KSBRIEF").valueOr(false);
       cSbNr = trimmed(a->getText("LFDNR"));
       nRechteRec = a->recNo();
       break;

@@ -22,21 +22,23 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
 #include "app/ContextMenus.h"
 #include "app/HotKeys.h"
 #include "app/KeyReaction.h"
 #include "app/MainMenu.h"
-#include "app/PasswordCodec.h"
 #include "app/ShellFacts.h"
 #include "app/ShellView.h"
 #include "app/ToolBar.h"
 #include "base/ConfigStores.h"
 #include "common/AppFacts.h"
+#include "common/Commands.h"
+#include "common/PasswordCodec.h"
+#include "common/ProgramContext.h"
 #include "data/AppData.h"
 #include "data/MaintenanceMode.h"
 #include "data/RecordChangeNotice.h"
 #include "framework/Application.h"
+#include "framework/ProgramShell.h"
 
 namespace zev::app {
 
@@ -44,7 +46,7 @@ class MainWindow;
 class PasswordPrompt;
 using DialogFactory = std::function<fw::Dialog*(MainWindow& app)>;
 
-class MainWindow : public fw::Application {
+class MainWindow : public fw::Application, public fw::ProgramShell, public common::ProgramContext {
  public:
   static constexpr int kSlots = 51;
   static constexpr int kWmSysCommand = 0x0112;
@@ -55,11 +57,19 @@ class MainWindow : public fw::Application {
   MainWindow(Platform& platform, Ui& ui, fw::SettingStore& settings, ConfigStores& config, data::AppData& data);
   ~MainWindow() override;
 
-  data::AppData& data() { return data_; }
-  ConfigStores& config() { return config_; }
-  // What the shared table functions read of this object (association,
-  // clerk, mandants, current member, number picture).
-  common::AppFacts tableFacts();
+  data::AppData& data() override { return data_; }
+  ConfigStores& config() override { return config_; }
+
+  // What business code reads of the program (common::ProgramContext).
+  common::AppFacts tableFacts() const override;
+  data::AssociationVariant variant() const override { return data_.variant(); }
+  const std::array<Date, 5>& accountingYears() const override { return aZevJahre; }
+  const std::array<std::string, 5>& feeCaptions() const override { return aGebBez; }
+  const std::string& memberNumberPicture() const override { return sMitpic; }
+  common::Rights rights() const override { return {lUpd, lReUpd, lMailing, lKSBrief}; }
+  const std::vector<std::string>& mandants() const override { return cMDT; }
+  const std::string& currentMember() const override { return cMitgnr; }
+  const std::string& userNumber() const override { return cTabNr; }
 
   // --- The application object's members ------------------------------------
   // Rights of the running user (determineRights).
@@ -113,9 +123,10 @@ class MainWindow : public fw::Application {
   // The window in a slot (1..51), kNoWindow when the slot is empty; a slot
   // whose dialog has closed counts as empty.
   fw::HWND slotWindow(int slot);
-  fw::Dialog* slotDialog(int slot);
-  void setSlot(int slot, fw::Dialog* dialog);
+  fw::Dialog* slotDialog(int slot) override;
+  void setSlot(int slot, fw::Dialog* dialog) override;
   void registerDialog(int command, DialogFactory create);
+  void registerCommand(int command, std::function<fw::Dialog*(fw::Application&)> create) override;
   bool isAvailable(int command) const;
   // Opens the function of a command in its slot, or brings the open one to
   // the front; nullptr when it is not available or could not be created.
@@ -136,12 +147,12 @@ class MainWindow : public fw::Application {
 
   // --- Login and rights --------------------------------------------------------
   void determineRights();
-  const PasswordCodec& codec() const { return codec_; }
-  void setPasswordIterations(int iterations) { codec_ = PasswordCodec(iterations); }
+  const common::PasswordCodec& codec() const { return codec_; }
+  void setPasswordIterations(int iterations) { codec_ = common::PasswordCodec(iterations); }
   // Runs the password prompt of a kind in slot 2 and waits (processing
   // messages) until it is done; true when the password was accepted.
   bool askPassword(int kind, const std::string& title, fw::Dialog* parent = nullptr,
-                   const std::string& templ = "PASSWDLG1");
+                   const std::string& templ = "PASSWDLG1") override;
   // Called on every idle turn while a prompt waits (tests type into it).
   std::function<void(PasswordPrompt&)> promptDriver;
   // A person sits at the screen (the desktop program); without one and
@@ -167,7 +178,7 @@ class MainWindow : public fw::Application {
   // Command 519: the check for double member numbers and journal rows
   // without member.
   void memberNumberCheck();
-  // Association "48": prospects who became members.
+  // Prospects who became members (where the association checks them).
   void prospectCheck();
   // Command 902: the document archive.
   void documentArchive();
@@ -202,7 +213,7 @@ class MainWindow : public fw::Application {
   MainMenu menu_;
   ToolBar toolBar_;
   std::unique_ptr<HotKeys> hotKeys_;
-  PasswordCodec codec_;
+  common::PasswordCodec codec_;
   std::unique_ptr<data::MaintenanceMode> maintenance_;
   std::unique_ptr<data::RecordChangeNotice> changeNotice_;
   std::array<fw::HWND, kSlots + 1> slots_{};

@@ -50,8 +50,8 @@ Result<std::string> PasswordStore::storedForAssociation(const std::string& cVnr,
 
 bool PasswordStore::oldPasswordMatches(const std::string& stored, const std::string& typedOld) const {
   std::string_view s = trim(stored);
-  if (mode_ == 0) return s.empty() || PasswordCodec::verifyHash(s, typedOld);
-  return trim(PasswordCodec::checkNumber(typedOld)) == s;
+  if (mode_ == 0) return s.empty() || common::PasswordCodec::verifyHash(s, typedOld);
+  return trim(common::PasswordCodec::checkNumber(typedOld)) == s;
 }
 
 Status PasswordStore::changeForAssociation(const std::string& cVnr, int kind, const std::string& newPassword) {

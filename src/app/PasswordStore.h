@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/PasswordCodec.h"
 #include "base/Status.h"
+#include "common/PasswordCodec.h"
 #include "data/AppData.h"
 
 namespace zev::app {
@@ -18,7 +18,7 @@ class PasswordStore {
   // Field of a password kind (1..3): "CW1", "CW2", "CW3".
   static std::string fieldOf(int kind);
 
-  PasswordStore(data::AppData& data, const PasswordCodec& codec, int mode)
+  PasswordStore(data::AppData& data, const common::PasswordCodec& codec, int mode)
       : data_(data), codec_(codec), mode_(mode) {}
 
   // The stored value the prompt checks: the row of the mandant named by the
@@ -45,7 +45,7 @@ class PasswordStore {
   Result<std::string> read(const std::string& exactKey, const std::string& cVnr, int kind);
 
   data::AppData& data_;
-  const PasswordCodec& codec_;
+  const common::PasswordCodec& codec_;
   int mode_;
 };
 

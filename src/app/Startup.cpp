@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/ClerkCode.h"
-#include "app/Commands.h"
 #include "app/HotKeys.h"
 #include "app/PasswordAdministrationDialog.h"
 #include "app/PasswordStore.h"
@@ -15,6 +13,8 @@
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
+#include "common/ClerkCode.h"
+#include "common/Commands.h"
 #include "common/PathFunctions.h"
 #include "data/IndexBuilder.h"
 #include "data/KeptPosition.h"
@@ -203,12 +203,12 @@ bool Startup::associationMaster() {
   auto zev = data::SharedTable::open(data_->session(), data_->DPFAD + "ZEVSTAM1");
   if (!zev->lOK) return false;
   xbase::WorkArea* a = zev->area();
-  (void)a->goTop();
-  data_->LMIETER = trimmed(a->getText("INFO")) != "H&G";
+  const data::AssociationVariant variant = data::AssociationVariant::read(*a).valueOr({});
+  data_->LMIETER = !variant.isLandlords();
   app_->LEXTERN = trimmed(a->getText("BUCHH02")) == "Neuer Verein";
   app_->LSCANNBUTTON = trimmed(a->getText("UPD16")) == "J";
   version_ = trimmed(a->getText("VERSION"));
-  data_->cVnr = trimmed(a->getText("ZEVNR"));
+  data_->cVnr = variant.number();
   zev->release(true);
   trace("cVnr", data_->cVnr);
   return true;
@@ -216,11 +216,11 @@ bool Startup::associationMaster() {
 
 void Startup::userAndClerk() {
   // The user and the clerk code derived from the user name.
-  std::string user = ClerkCode::userName(platform_.userName());
-  if (user.empty()) user = ClerkCode::kUnknown;
+  std::string user = common::ClerkCode::userName(platform_.userName());
+  if (user.empty()) user = common::ClerkCode::kUnknown;
   data_->cUserid = user;
   log_->setUser(user);
-  data_->cSb = ClerkCode::fromUserName(user, data_->cVnr);
+  data_->cSb = common::ClerkCode::fromUserName(user, data_->cVnr);
   trace("cSb", data_->cSb);
 }
 
@@ -384,9 +384,7 @@ bool Startup::reportCheck() {
     return false;
   }
   xbase::WorkArea* a = runin->area();
-  const std::string& vnr = data_->cVnr;
-  if (vnr == "26" || vnr == "31") {
-    std::string replacement = vnr == "26" ? "MAHNA4L.RRW" : "MAHNA4MQ.RRW";
+  if (std::string replacement = data_->variant().dunningReport(); !replacement.empty()) {
     (void)a->goTop();
     while (!a->eof()) {
       if (toUpperAscii(trimmed(a->getText("RI_REPORT"))) == "MAHNA4.RRW") {

@@ -35,7 +35,7 @@ struct StartOptions {
   std::filesystem::path userIni;            // the per-user store ("": the XDG default)
   std::string param;                        // the one start parameter, if any
   bool otherInstanceRunning = false;        // a window of this user's program is open
-  int passwordIterations = PasswordCodec::kDefaultIterations;
+  int passwordIterations = common::PasswordCodec::kDefaultIterations;
   // Types into password prompts (tests; the desktop program leaves it empty).
   std::function<void(PasswordPrompt&)> promptDriver;
   // Called once the application object exists, before anything is shown:

@@ -1,6 +1,7 @@
 #include "app/ToolBar.h"
 
-#include "app/Commands.h"
+#include "common/Commands.h"
+#include "data/AssociationVariant.h"
 #include "framework/Messages.h"
 
 namespace zev::app {
@@ -24,7 +25,7 @@ ToolBar ToolBar::build(const ToolBarOptions& o) {
   add("BU_2PERS_U", "BU_2PERS_P", cmd::kSecondPerson, "2. Person", "2. Person zum Mitglied aufrufen", false);
   add("BU_LSBANK_U", "BU_LSBANK_P", cmd::kDebitAccounts, "Kontodaten Lastschrift", "Lastschriftdaten pflegen", false);
   add("BU_RS_U", "BU_RS_P", cmd::kLegalInsurance, "Rechtschutz ", "Rechtsschutzdaten pflegen", false);
-  if (o.cVnr == "24")
+  if (data::AssociationVariant(o.cVnr).keepsLegalAidRegister())
     add("BU_RB_U", "BU_RB_P", cmd::kAdviceRegister, "Rechtsbeihilfe", " ", false);
   else
     add("BU_RB_U", "BU_RB_P", cmd::kAdviceRegister, "Aktenregister RB", "Daten zum Aktenregister für Rechtsberater pflegen", false);

@@ -7,16 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "data/AssociationVariant.h"
+
 namespace zev::common {
 
 struct AppFacts {
   std::string cVnr;                // association number, two characters
+  bool lMieter = true;             // tenants' variant (false: landlords')
   std::string cSb;                 // the clerk's short code
   std::string cUserid;             // the network user name
   bool lSachbKurz = true;          // SACHB holds the short clerk code (else the user id)
   std::vector<std::string> cMDT;   // mandant codes of the association's ZEVSTAM2 rows, in table order
   std::string cMitgnr;             // the current member number
   std::string sMitpic;             // the member-number picture
+
+  // The rules of the association.
+  data::AssociationVariant variant() const { return data::AssociationVariant(cVnr, !lMieter); }
 };
 
 }  // namespace zev::common

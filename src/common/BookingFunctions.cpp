@@ -5,6 +5,7 @@
 #include "base/StringUtil.h"
 #include "common/DateFunctions.h"
 #include "common/MemberTableFunctions.h"
+#include "data/AppendedRow.h"
 #include "data/JournalAppend.h"
 #include "xbase/FieldCodec.h"
 
@@ -63,11 +64,14 @@ Result<uint32_t> bookToJournal(Ui& ui, const AppFacts& facts, xbase::WorkArea& j
   const uint32_t recNo = journal.recNo();
   Status s = writeRow(facts, journal, cMitgnr, cBuchart, nAmount, dDate, cText, options);
   if (!s.isOk()) {
-    // Take the half-written row out of every evaluation.
-    journal.revert();
-    journal.deleteRecord();
-    journal.flush();
-    journal.unlockRecord(recNo);
+    // Take the half-written row out of every evaluation; a row that stays
+    // is named, so that it can be checked.
+    Status back = data::takeBackAppendedRow(journal);
+    // The lock goes at the latest with the table; the booking has failed
+    // either way and says so.
+    (void)journal.unlockRecord(recNo);
+    if (!back.isOk())
+      return Status(s.code(), s.message() + "\r\n" + data::rowLeftBehindText(journal.table().name(), recNo, back));
     return s;
   }
   ZEV_RETURN_IF_ERROR(journal.unlockRecord(recNo));

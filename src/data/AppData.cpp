@@ -22,7 +22,9 @@ AppData::AppData(Platform& platform, ConfigStores& config, ErrorLog* errorLog, U
 
 AppData::~AppData() {
   closeDataBases();
-  session_.closeAllTables();
+  // Nobody is left to tell at this point; every write was committed and
+  // reported when it was made.
+  (void)session_.closeAllTables();
 }
 
 void AppData::setDirectories(const std::string& programDir, const std::string& dataDir) {
@@ -40,7 +42,7 @@ void AppData::assignTableNames() {
   b.serverMode = lDBFNTXAX;
   TableNameMembers::assignTableNames(b);
   session_.lDBFNTXAX = lDBFNTXAX;
-  if (cVnr == "24") aIndRbR = {"IMIBEIHI"};
+  if (variant().keepsLegalAidRegister()) aIndRbR = {"IMIBEIHI"};
 }
 
 Status AppData::readIndexCatalogue() {

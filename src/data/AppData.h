@@ -14,6 +14,7 @@
 #include "base/ErrorLog.h"
 #include "base/Platform.h"
 #include "base/Ui.h"
+#include "data/AssociationVariant.h"
 #include "data/DataSession.h"
 #include "data/IndexCatalogue.h"
 #include "data/SharedTable.h"
@@ -44,6 +45,8 @@ class AppData : public TableNameMembers {
   bool lDBFNTXAX = false;  // server mode
   bool LMIETER = true;     // tenants' variant
   std::vector<std::string> aNachricht;  // standard texts, aNachricht[0] is text 1
+  // The rules of this association (from cVnr and LMIETER).
+  AssociationVariant variant() const { return AssociationVariant(cVnr, !LMIETER); }
 
   // Order arrays: order n of a table is the n-th tag name.
   std::vector<std::string> aIndMitglied{"IMITGNR", "IMITGNAM", "IMITGSTR", "IMITGPLZ",
@@ -97,7 +100,7 @@ class AppData : public TableNameMembers {
   // settings stores where the data directory is.
   void setDirectories(const std::string& programDir, const std::string& dataDir);
   // Assigns the table-name members from DPFAD, cDirTemp, cSb, cVnr and the
-  // mode; association "24" keeps its legal-aid register in BEIHILFE.
+  // mode; an association with a legal-aid register keeps it in BEIHILFE.
   void assignTableNames();
   // Reads the index catalogue INDEX of the data directory into AINDEXALL.
   Status readIndexCatalogue();

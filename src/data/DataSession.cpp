@@ -10,7 +10,9 @@ DataSession::DataSession(Platform& platform, Ui& ui, ErrorLog* errorLog)
   xbase::StandardIndexes::install(env_);
 }
 
-DataSession::~DataSession() { closeAllTables(); }
+// Nobody is left to tell at this point; every write was committed and
+// reported when it was made.
+DataSession::~DataSession() { (void)closeAllTables(); }
 
 void DataSession::log(const std::string& text, const std::string& detail) {
   logged_.push_back(detail.empty() ? text : text + " , " + detail);

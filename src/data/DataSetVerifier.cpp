@@ -58,7 +58,7 @@ TableCheck DataSetVerifier::checkTable(const std::filesystem::path& dir, const s
       }
     }
   }
-  session_.env().close(&a);
+  (void)session_.env().close(&a);  // opened to read only: nothing to write back
 
   auto cdx = dbf;
   cdx.replace_extension(".CDX");
@@ -91,7 +91,7 @@ TableCheck DataSetVerifier::checkTable(const std::filesystem::path& dir, const s
     for (const auto& o : check->orders)
       for (const auto& p : o.problems) c.problems.push_back(o.tag + ": " + p);
   }
-  session_.env().close(&ia);
+  (void)session_.env().close(&ia);  // opened to read only: nothing to write back
   return c;
 }
 
@@ -117,7 +117,7 @@ Result<DataSetCheck> DataSetVerifier::verify(const std::filesystem::path& dir) {
     auto opened = session_.env().open(catalogue, o);
     if (opened) {
       auto read = IndexCatalogue::read(**opened);
-      session_.env().close(*opened);
+      (void)session_.env().close(*opened);  // opened to read only: nothing to write back
       if (read) {
         for (const auto& e : read->entries())
           if (!e.indexFile.empty() && e.rdd != "DBFNTX") tags[e.table].push_back(e.indexFile);

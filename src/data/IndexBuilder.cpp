@@ -55,7 +55,7 @@ Status IndexBuilder::ensureCatalogueIndex(const std::filesystem::path& catalogue
   Status s = tags_.build(**opened, r, {});
   Status c = session_.env().close(*opened);
   if (!s.isOk()) {
-    p.remove(cdx);
+    (void)p.remove(cdx);  // the failed build is reported; a file left is built anew next time
     return s;
   }
   return c;
@@ -76,7 +76,7 @@ Status IndexBuilder::init(const std::string& catalogue, const std::filesystem::p
   auto opened = session_.env().open(path, o);
   if (!opened) return opened.status();
   auto read = IndexCatalogue::read(**opened);
-  session_.env().close(*opened);
+  (void)session_.env().close(*opened);  // opened to read only: nothing to write back
   if (!read) return read.status();
   return run(read->entries(), folder, false);
 }
@@ -175,7 +175,7 @@ Status IndexBuilder::run(const std::vector<CatalogueEntry>& entries, const std::
     } else {
       std::erase_if(w.rows, [&](const CatalogueEntry* e) {
         auto f = indexFileFor(w, *e, folder);
-        if (rebuild && p.exists(f)) p.remove(f);
+        if (rebuild && p.exists(f)) (void)p.remove(f);  // whether it is gone is asked next
         return p.exists(f);
       });
     }
@@ -190,7 +190,7 @@ Status IndexBuilder::run(const std::vector<CatalogueEntry>& entries, const std::
     o.openStructuralIndex = false;
     if (auto a = session_.env().open(w.tableFile, o)) {
       w.records = (*a)->lastRec().valueOr(0);
-      session_.env().close(*a);
+      (void)session_.env().close(*a);  // opened to read only: nothing to write back
     }
     grandTotal += (static_cast<uint64_t>(w.records) + 100) * w.rows.size();
   }
@@ -260,15 +260,20 @@ Status IndexBuilder::buildTable(Work& w, const std::filesystem::path& folder, Pr
     if (s.code() == StatusCode::Cancelled) {
       cancelled_ = true;
       session_.log("Fehler in QD_INDEX (vermutlich CANCEL gedrueckt), cOrderBagName", r.indexFile.string());
-      session_.env().close(&area);
-      if (!r.compound || w.createdFile) p.remove(r.indexFile);
+      // Cancelled by the person: the half-built index file goes (or is built
+      // anew at the next start when it cannot be removed).
+      (void)session_.env().close(&area);
+      if (!r.compound || w.createdFile) (void)p.remove(r.indexFile);
       return Status::ok();
     }
     if (!s.isOk()) reportBadKey(folder, w, *row);
     else ++built_;
-    area.setOrder(0);
+    (void)area.setOrder(0);  // record order for the next key: always there
     done += static_cast<uint64_t>(records) + 100;
-    area.commit();
+    if (Status c = area.commit(); !c.isOk()) {
+      (void)session_.env().close(&area);  // the failed commit is what is reported
+      return c;
+    }
   }
   return session_.env().close(&area);
 }

@@ -36,7 +36,8 @@ std::vector<std::string> IndexReorganisation::tablesToPack(const std::vector<AIn
 Status IndexReorganisation::openCatalogue() {
   catalogueTable_ = SharedTable::open(app_.session(), false, app_.DPFAD + "INDEX");
   if (!catalogueTable_->lOK) return Status::notFound("Der Indexkatalog " + app_.DPFAD + "INDEX kann nicht geöffnet werden.");
-  if (xbase::WorkArea* a = catalogueTable_->area(); a && a->orderCount() > 0) a->setOrder("IFOINDEX");
+  if (xbase::WorkArea* a = catalogueTable_->area(); a && a->orderCount() > 0)
+    (void)a->setOrder("IFOINDEX");  // a catalogue without its tag is read in record order
   auto read = IndexCatalogue::read(*catalogueTable_->area());
   if (!read) return read.status();
   catalogue_ = std::move(*read);
@@ -105,7 +106,7 @@ bool IndexReorganisation::pack(const std::vector<std::string>& tables) {
     o.openStructuralIndex = false;
     if (auto a = s.env().open(app_.DPFAD + t + ".DBF", o)) {
       total += (*a)->lastRec().valueOr(0);
-      s.env().close(*a);
+      (void)s.env().close(*a);  // opened to read only: nothing to write back
     }
   }
   for (const auto& t : tables) {
@@ -144,7 +145,7 @@ bool IndexReorganisation::rebuild(const std::vector<std::string>& tables) {
     o.openStructuralIndex = false;
     auto held = p.exists(dbf) ? s.env().open(dbf, o) : Result<xbase::WorkArea*>(nullptr);
     Status removed = held ? p.remove(cdx) : held.status();
-    if (held && *held) s.env().close(*held);
+    if (held && *held) (void)s.env().close(*held);  // held only to remove the index: nothing written
     if (!removed.isOk() || p.exists(cdx)) {
       app_.ui().messageBox({"Abbruch", "Kann " + t + " nicht löschen.\r\nWird von einem anderen Prozess blockiert!",
                             Buttons::Ok, MessageIcon::Stop, 0});
@@ -175,7 +176,9 @@ void IndexReorganisation::start() {
   running_ = true;
   packed_.clear();
   rebuilt_.clear();
-  if (app_.AINDEXALL.empty()) app_.readIndexCatalogue();
+  // An unreadable catalogue leaves nothing to rebuild; opening it again at
+  // the end tells why.
+  if (app_.AINDEXALL.empty()) (void)app_.readIndexCatalogue();
   std::vector<std::string> tables = collectTables();
   if (lPack) {
     for (const auto& t : tables) {
@@ -189,13 +192,14 @@ void IndexReorganisation::start() {
         running_ = false;
         return;
       }
-      app_.session().env().close(*a);
+      (void)app_.session().env().close(*a);  // opened to read only: nothing to write back
     }
   }
   closeCatalogue();
   bool ok = !lPack || pack(tablesToPack(app_.AINDEXALL));
   if (ok) rebuild(tables);
-  openCatalogue();
+  if (Status s = openCatalogue(); !s.isOk())
+    app_.ui().messageBox({"Hinweis", s.message(), Buttons::Ok, MessageIcon::Information, 0});
   running_ = false;
 }
 

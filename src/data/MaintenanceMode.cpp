@@ -43,14 +43,17 @@ void MaintenanceMode::start() {
   call(hooks_.processPending);
 
   app_.closeDataBases(&app_.NSUMMERECORDS);
-  app_.session().closeAllTables();
+  // Maintenance needs every table closed; a write that failed was told when
+  // it was made.
+  (void)app_.session().closeAllTables();
 
   if (app_.lZevUpdate) {
     Platform& p = app_.platform();
     std::filesystem::path dir = app_.DPFAD + "Databases";
     if (auto files = p.listDirectory(dir)) {
       for (const auto& f : *files)
-        if (f.size() > 4 && equalsIgnoreCase(std::string_view(f).substr(f.size() - 4), ".CDX")) p.remove(dir / f);
+        if (f.size() > 4 && equalsIgnoreCase(std::string_view(f).substr(f.size() - 4), ".CDX"))
+          (void)p.remove(dir / f);  // an index left is built anew by the update run
     }
   }
   call(hooks_.repaint);
@@ -65,7 +68,7 @@ bool MaintenanceMode::tryReach() {
   o.alias = "ZEVSTAM1_EXCL";
   auto opened = app_.session().env().open(table, o);
   if (!opened) return false;
-  app_.session().env().close(*opened);
+  (void)app_.session().env().close(*opened);  // opened only to try exclusive use
   return true;
 }
 
@@ -123,7 +126,12 @@ void MaintenanceMode::pollStopFlag() {
 }
 
 void MaintenanceMode::onExit() {
-  if (app_.lAdminMode && !app_.lZevUpdate) app_.config().data().writeString(kSystem, "ProgrammStop", "0");
+  if (!app_.lAdminMode || app_.lZevUpdate) return;
+  // The other workstations stay stopped until the flag is lifted: a failed
+  // write is told.
+  if (Status s = app_.config().data().writeString(kSystem, "ProgrammStop", "0"); !s.isOk())
+    app_.ui().messageBox({"Hinweis", "Der Programmstopp konnte nicht aufgehoben werden.\r\n" + s.message(), Buttons::Ok,
+                          MessageIcon::Exclamation, 0});
 }
 
 bool MaintenanceMode::canClose() {

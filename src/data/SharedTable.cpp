@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "base/StringUtil.h"
+#include "data/AppendedRow.h"
 #include "data/DataTexts.h"
 #include "xbase/AliasName.h"
 #include "xbase/expr/KeyExpression.h"
@@ -10,6 +11,23 @@
 
 namespace zev::data {
 namespace {
+
+// Releases the record locks after a write, whose outcome is told already; a
+// lock that cannot be released (the network is gone) ends with the table's
+// close.
+void releaseLocks(xbase::WorkArea& a) { (void)a.unlockAll(); }
+
+// Writes what is pending in an area that is let go (and closes it when
+// asked): the problem, "" when there was none. Nothing else would tell it.
+std::string letGo(xbase::Environment& env, xbase::WorkArea* a, bool close) {
+  Status s = a->commit();
+  releaseLocks(*a);
+  if (close) {
+    Status c = env.close(a);
+    if (s.isOk()) s = c;
+  }
+  return s.isOk() ? std::string() : DataTexts::nachricht(1) + "\r\n" + s.message();
+}
 
 std::string tf(bool b) { return b ? "T" : "F"; }
 
@@ -237,7 +255,7 @@ Status SharedTable::tryOpen(const NetTableRequest& request) {
     // The table takes the place of the current one.
     if (xbase::WorkArea* cur = s.env().current()) {
       if (auto* e = s.registry().findByArea(cur->number())) e->table->release(true);
-      else s.env().close(cur);
+      else if (std::string problem = letGo(s.env(), cur, true); !problem.empty()) notice(problem);
     }
   }
   Alias = aliasFor(s.env(), openPath_);
@@ -297,7 +315,8 @@ void SharedTable::release(bool lForce, bool lKeepOne) {
   OpenTableRegistry::Entry* entry = registry.findByTable(this);
   xbase::WorkArea* a = area();
   if (!entry) {
-    if (a) session_->env().close(a);
+    if (a)
+      if (std::string problem = letGo(session_->env(), a, true); !problem.empty()) notice(problem);
     area_ = nullptr;
     Area = 0;
     return;
@@ -310,19 +329,14 @@ void SharedTable::release(bool lForce, bool lKeepOne) {
   if (entry->count <= 0) {
     Ptr keep = entry->table;  // the registry's reference goes with the entry
     registry.remove(entry->cName);
-    if (a) {
-      a->commit();
-      a->unlockAll();
-      session_->env().close(a);
-    }
+    if (a)
+      if (std::string problem = letGo(session_->env(), a, true); !problem.empty()) notice(problem);
     area_ = nullptr;
     Area = 0;
     return;
   }
-  if (a) {
-    a->commit();
-    a->unlockAll();
-  }
+  if (a)
+    if (std::string problem = letGo(session_->env(), a, false); !problem.empty()) notice(problem);
 }
 
 void SharedTable::detach() {
@@ -428,10 +442,10 @@ bool SharedTable::changeCurrent(const std::string& cPrefix, const std::function<
   Status s = write(a);
   if (s.isOk()) s = a.commit();
   if (!s.isOk()) {
-    a.revert();
+    (void)a.revert();  // the failure is told; the record is read again where it can be
     notice(DataTexts::nachricht(1) + "\r\n" + s.message());
   }
-  a.unlockAll();
+  releaseLocks(a);
   return s.isOk();
 }
 
@@ -447,17 +461,19 @@ bool SharedTable::appendBlank() {
 bool SharedTable::appendRecord(const std::function<Status(xbase::WorkArea&)>& write) {
   if (!appendBlank()) return false;
   xbase::WorkArea& a = *area();
+  const uint32_t recNo = a.recNo();
   Status s = write(a);
   if (s.isOk()) s = a.commit();
   if (!s.isOk()) {
-    // The blank record stays; it is marked deleted so that no half-written
-    // row is read as data.
-    a.revert();
-    a.deleteRecord();
-    a.commit();
-    notice("Kann Datensatz nicht an " + fileName() + " anhängen.\r\n" + s.message());
+    std::string text = "Kann Datensatz nicht an " + fileName() + " anhängen.\r\n" + s.message();
+    Status back = takeBackAppendedRow(a);
+    if (back.isOk()) back = a.commit();
+    if (!back.isOk()) {
+      text += "\r\n" + rowLeftBehindText(fileName(), recNo, back);
+    }
+    notice(text);
   }
-  a.unlockAll();
+  releaseLocks(a);
   return s.isOk();
 }
 
@@ -467,10 +483,10 @@ bool SharedTable::deleteCurrent(const std::string& cPrefix) {
   Status s = a.deleteRecord();
   if (s.isOk()) s = a.commit();
   if (!s.isOk()) {
-    a.revert();
+    (void)a.revert();  // the failure is told; the record is read again where it can be
     notice(DataTexts::nachricht(1) + "\r\n" + s.message());
   }
-  a.unlockAll();
+  releaseLocks(a);
   return s.isOk();
 }
 

@@ -1,13 +1,14 @@
 #include "data/TableNameMembers.h"
 
 #include "base/StringUtil.h"
+#include "data/AssociationVariant.h"
 
 namespace zev::data {
 namespace {
 
 enum class Kind {
   Shared,      // data directory + name; server mode: the bare name
-  Register,    // RBRAKTE, or BEIHILFE for association "24"
+  Register,    // RBRAKTE, or BEIHILFE where the association keeps a legal-aid register
   DataDir,     // always the data directory
   Clerk,       // file-share: data directory + name + clerk code; server: work folder + server name
   ServerWork,  // file-share: data directory + name; server: work folder + name
@@ -169,7 +170,7 @@ void TableNameMembers::assignTableNames(const Basis& b) {
     if (name == "RUNINX") name = "RUNIN";
     switch (r.kind) {
       case Kind::Shared: m = shared(name); break;
-      case Kind::Register: m = shared(b.vnr == "24" ? "BEIHILFE" : "RBRAKTE"); break;
+      case Kind::Register: m = shared(AssociationVariant(b.vnr).keepsLegalAidRegister() ? "BEIHILFE" : "RBRAKTE"); break;
       case Kind::DataDir: m = b.dPfad + name; break;
       case Kind::Clerk: m = b.serverMode ? b.dirTemp + r.serverName : b.dPfad + name + b.sb; break;
       case Kind::ServerWork: m = b.serverMode ? b.dirTemp + name : b.dPfad + name; break;

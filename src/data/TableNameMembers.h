@@ -2,7 +2,8 @@
 // name under which it is opened, in a member "c" + table name. In file-share
 // mode that is the data directory + table name; in server mode the bare name
 // (the server's dictionary resolves it). Exceptions: the legal-advice
-// register (cRBRAKTE names BEIHILFE for association "24"), the report control
+// register (cRBRAKTE names BEIHILFE where the association keeps a legal-aid
+// register), the report control
 // tables (always in the data directory), the per-clerk print tables
 // (file-share: data directory + name + clerk code; server: the user's work
 // folder), the report work tables of server mode (the user's work folder)

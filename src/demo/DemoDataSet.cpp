@@ -8,11 +8,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/ClerkCode.h"
-#include "app/PasswordCodec.h"
 #include "base/StringUtil.h"
 #include "common/BookingFunctions.h"
+#include "common/ClerkCode.h"
 #include "common/MemberTableFunctions.h"
+#include "common/PasswordCodec.h"
 #include "data/DataSetCreator.h"
 #include "data/ReportLayoutCopy.h"
 #include "data/SharedTable.h"
@@ -192,7 +192,7 @@ Result<DemoReport> DemoDataSet::create(data::DataSession& session, const data::D
   common::AppFacts facts;
   facts.cVnr = options.verein;
   facts.cUserid = options.user;
-  facts.cSb = app::ClerkCode::fromUserName(options.user, options.verein);
+  facts.cSb = common::ClerkCode::fromUserName(options.user, options.verein);
   facts.sMitpic = "9999999";
   const std::string sachb = common::clerkText(facts);
 
@@ -200,7 +200,7 @@ Result<DemoReport> DemoDataSet::create(data::DataSession& session, const data::D
   {
     auto zev2 = openTable(session, dir, "ZEVSTAM2");
     if (!zev2) return zev2.status();
-    app::PasswordCodec codec(options.passwordIterations);
+    common::PasswordCodec codec(options.passwordIterations);
     ZEV_RETURN_IF_ERROR(changeFirstRow(**zev2, {{"STRASSE", kStrasse},
                                                  {"PLZ", kPlz},
                                                  {"ORT", kOrt},

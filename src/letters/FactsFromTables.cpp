@@ -17,19 +17,13 @@ Result<std::string> text(const xbase::WorkArea& area, std::string_view field) {
 
 }  // namespace
 
-HeirsSalutation heirsSalutationOf(std::string_view vnr) {
-  if (vnr == "40") return HeirsSalutation::AddressForm;
-  if (vnr == "28") return HeirsSalutation::Collective;
-  return HeirsSalutation::Both;
-}
-
 Result<AssociationFacts> readAssociationFacts(xbase::WorkArea& zevstam1, xbase::WorkArea& zevstam2,
                                               xbase::WorkArea* zevsepa, std::string_view vnr,
                                               std::string_view mandant) {
   AssociationFacts a;
   a.number = std::string(trim(vnr));
   a.mandant = std::string(trim(mandant));
-  a.heirs = heirsSalutationOf(a.number);
+  a.heirs = data::AssociationVariant(a.number).heirsSalutation();
 
   ZEV_RETURN_IF_ERROR(zevstam1.goTop());
   if (zevstam1.eof()) return Status::notFound("Der Vereinsstamm ZEVSTAM1 ist leer.");

@@ -20,10 +20,6 @@ Result<AssociationFacts> readAssociationFacts(xbase::WorkArea& zevstam1, xbase::
                                               xbase::WorkArea* zevsepa, std::string_view vnr,
                                               std::string_view mandant);
 
-// How the association greets heirs: "40" with the member's address form,
-// "28" collectively, every other association both ways.
-HeirsSalutation heirsSalutationOf(std::string_view vnr);
-
 // The clerk: the RECHTE row whose TEILNEHMER is the login name (any case)
 // gives USERKZ, USERNAME and USEREMAIL when the table has these fields and
 // they are filled; otherwise the clerk code and the login name stand in.

@@ -12,16 +12,13 @@
 
 #include "base/Date.h"
 #include "base/Money.h"
+#include "data/AssociationVariant.h"
 
 namespace zev::letters {
 
 // How a community of heirs ("ERBENGEMEINSCHAFT") is greeted; the
 // association decides (AssociationFacts::heirs).
-enum class HeirsSalutation {
-  Both,         // "Sehr geehrte Frau <name> sehr geehrter Herr <name>"
-  AddressForm,  // "Sehr geehrte " + the member's ANREDE + " " + name
-  Collective,   // "Sehr geehrte Damen und Herren,"
-};
+using data::HeirsSalutation;
 
 struct AssociationFacts {
   std::string number;    // ZEVNR

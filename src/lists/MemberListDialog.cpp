@@ -1,10 +1,10 @@
 #include "lists/MemberListDialog.h"
 
-#include "app/MainWindow.h"
 #include "base/CodePage.h"
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
 #include "data/AppData.h"
+#include "framework/Application.h"
 #include "framework/DbViewRegistry.h"
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
@@ -61,7 +61,9 @@ Date parseDate(const std::string& text, Date today) {
 }  // namespace
 
 MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
-    : Dialog(app, "DIALOG_63"), shell_(static_cast<app::MainWindow&>(app)) {
+    : Dialog(app, "DIALOG_63"),
+      shell_(dynamic_cast<fw::ProgramShell&>(app)),
+      program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Listen");
   data::AppData& data = shell_.data();
   Platform& platform = data.platform();
@@ -70,16 +72,16 @@ MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(outp
   ctx_->workDir = data.cDirTemp.empty() ? fs::path(data.DPFAD) : fs::path(data.cDirTemp);
   ctx_->runtime = output::findReportRuntime(platform, {fs::path(data.CSYSDIR) / "zevreport"});
   ctx_->cSb = data.cSb;
-  ctx_->cTabNr = shell_.cTabNr;
+  ctx_->cTabNr = program_.userNumber();
   ctx_->serverMode = data.lDBFNTXAX;
   ctx_->idle = [this] { this->app().localExec(); };
   if (configure) configure(*ctx_);
   ctx_->flags = output::readOutputFlags(*ctx_);
 
-  common::AppFacts facts = shell_.tableFacts();
-  place_ = std::make_unique<ListRunPlace>(ListRunPlace{data.session(), *ctx_, facts, fs::path(data.DPFAD),
-                                                       ctx_->workDir, shell_.cTabNr.empty() ? "01" : shell_.cTabNr,
-                                                       {}, {}});
+  common::AppFacts facts = program_.tableFacts();
+  const std::string tabNr = program_.userNumber().empty() ? "01" : program_.userNumber();
+  place_ = std::make_unique<ListRunPlace>(
+      ListRunPlace{data.session(), *ctx_, facts, fs::path(data.DPFAD), ctx_->workDir, tabNr, {}, {}});
   place_->askExportPassword = [this] { return shell_.askPassword(1, "Datenexport", this); };
   place_->idle = [this] { this->app().localExec(); };
   selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data});
@@ -149,7 +151,7 @@ void MemberListDialog::onInitDialog() {
   std::vector<std::string> names;
   mandants_.clear();
   xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr;
-  std::vector<std::string> codes = shell_.cMDT.empty() ? std::vector<std::string>{""} : shell_.cMDT;
+  std::vector<std::string> codes = program_.mandants().empty() ? std::vector<std::string>{""} : program_.mandants();
   for (const std::string& code : codes) {
     std::string name = data.cVnr + code;
     if (zev) {
@@ -165,16 +167,16 @@ void MemberListDialog::onInitDialog() {
   setItems(kVerein, names);
   int pos = 0;
   for (size_t i = 0; i < mandants_.size(); ++i)
-    if (!mandants_[i].empty() && !shell_.cMitgnr.empty() && shell_.cMitgnr[0] == mandants_[i][0])
+    if (!mandants_[i].empty() && !program_.currentMember().empty() && program_.currentMember()[0] == mandants_[i][0])
       pos = static_cast<int>(i);
   setCurSel(kVerein, pos);
   enable(kVerein, mandants_.size() > 1);
 
   setCheck(listTypes().front().radio, true);
-  showControl(listTypeOf(ListKind::Komfort).radio, data.cVnr == "48");
+  showControl(listTypeOf(ListKind::Komfort).radio, data.variant().offersComfortList());
   setCheck(kEnde, true);
   setCheck(kMandant, true);
-  showControl(kMandant, shell_.cMDT.size() > 1);
+  showControl(kMandant, program_.mandants().size() > 1);
   setText(kBuchText, "EMA-Gebühr");
   setCheck(kStandard, true);
   setText(kRsvEnde, today.toGerman());
@@ -247,7 +249,7 @@ void MemberListDialog::exportChanged() { enable(kDatei, isChecked(kExport)); }
 void MemberListDialog::openLookup(int type, int target, const char* keyField) {
   static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
   fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      shell_, shell_.slotDialog(1), registry, shell_.data(), this, type, {},
+      app(), shell_.slotDialog(1), registry, shell_.data(), this, type, {},
       [this, target, keyField](fw::TableViewDialog& v) {
         fw::Value chosen = v.field(keyField);
         setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());

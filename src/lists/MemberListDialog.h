@@ -8,15 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "common/ProgramContext.h"
 #include "framework/Dialog.h"
+#include "framework/ProgramShell.h"
 #include "lists/ListOptions.h"
 #include "lists/MemberListRun.h"
 #include "output/ReportRunContext.h"
 #include "selection/SelectionPage.h"
-
-namespace zev::app {
-class MainWindow;
-}
 
 namespace zev::lists {
 
@@ -65,7 +63,8 @@ class MemberListDialog : public fw::Dialog {
   std::string defaultExportFile(ListKind kind) const;
   void rememberExportFile();
 
-  app::MainWindow& shell_;
+  fw::ProgramShell& shell_;
+  const common::ProgramContext& program_;
   std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<ListRunPlace> place_;
   std::unique_ptr<selection::SelectionPage> selection_;

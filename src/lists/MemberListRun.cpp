@@ -353,8 +353,10 @@ Status MemberListRun::bookFee(const std::string& mitgnr) {
   auto rec = common::bookToJournal(ui(), place_.facts, *t_->jour, mitgnr, fee1 ? common::buchart::kGebuehr1
                                                                           : common::buchart::kGebuehr2,
                             o_.nGebuehr, o_.dBuchung, o_.cBuchText);
+  // The lock on the member goes in every case; one that cannot be released
+  // goes with the table, and the booking's own outcome is what is returned.
   if (!rec) {
-    m->unlock();
+    (void)m->unlock();
     return rec.status();
   }
   WorkArea* a = t_->m;
@@ -365,7 +367,7 @@ Status MemberListRun::bookFee(const std::string& mitgnr) {
   if (s.isOk()) s = a->putText("SACHB", common::clerkText(place_.facts));
   if (s.isOk()) s = a->commit();
   if (!s.isOk()) (void)a->revert();
-  m->unlock();
+  (void)m->unlock();
   return s;
 }
 
@@ -388,7 +390,7 @@ Status MemberListRun::dmbRecord(const std::string& mitgnr) {
   r.ANFANGR = dateOf(rs, "EINTR");
   r.ENDER = dateOf(rs, "ENDER");
   r.MITGNRORIG = mitgnr;
-  if (place_.facts.cVnr == "53" && !text(m, "EXTRA2").empty()) r.MITGNRORIG = text(m, "EXTRA2");
+  if (place_.facts.variant().listsOriginalMemberNumber() && !text(m, "EXTRA2").empty()) r.MITGNRORIG = text(m, "EXTRA2");
   r.SUOPR = sumOf(rs, {"OPRM1", "OPRM2", "OPRM3", "OPRM4", "OPRMNEXT"});
   r.name = text(m, "NAME");
   r.vname = text(m, "VNAME");
@@ -521,7 +523,7 @@ ListResult MemberListRun::run(bool countOnly) {
   // file name ending in ".PDF" asks for the printed list as PDF instead.
   const bool ownFile = exportFile && !isPdfName(o_.cExportFile) &&
                        (o_.kind == ListKind::Email || o_.kind == ListKind::Ema || o_.kind == ListKind::Rsv);
-  if (exportFile && place_.facts.cVnr == "48" && place_.askExportPassword && !place_.askExportPassword()) return r;
+  if (exportFile && place_.facts.variant().asksExportPassword() && place_.askExportPassword && !place_.askExportPassword()) return r;
   // The proposed name may still be a pattern ("*.CSV"): no file of that name is made.
   if (exportFile && (trim(o_.cExportFile).empty() || o_.cExportFile.find_first_of("*?") != std::string::npos)) {
     ui().info("Hinweis", "Name Exportdatei fehlt.");

@@ -40,7 +40,8 @@ struct ListRunPlace {
   std::filesystem::path dataDir;    // the tables (DPFAD)
   std::filesystem::path workDir;    // the work tables (the clerk's work folder)
   std::string cTabNr;               // the user's running number (work-table names)
-  // Association "48": the password of the prompt "Datenexport"; false stops.
+  // Where the association asks for it: the password of the prompt
+  // "Datenexport"; false stops.
   std::function<bool()> askExportPassword;
   // The idle routine, run every 50 records.
   std::function<void()> idle;

@@ -1,13 +1,14 @@
 #include "lists/MemberListsRegistration.h"
 
-#include "app/Commands.h"
-#include "app/MainWindow.h"
+#include "common/Commands.h"
+#include "framework/Application.h"
+#include "framework/ProgramShell.h"
 #include "lists/MemberListDialog.h"
 
 namespace zev::lists {
 
-void registerMemberLists(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure) {
-  app.registerDialog(app::cmd::kMemberLists, [configure](app::MainWindow& a) -> fw::Dialog* {
+void registerMemberLists(fw::ProgramShell& shell, std::function<void(output::ReportRunContext&)> configure) {
+  shell.registerCommand(cmd::kMemberLists, [configure](fw::Application& a) -> fw::Dialog* {
     return a.open<MemberListDialog>(configure);
   });
 }

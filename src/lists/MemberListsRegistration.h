@@ -6,14 +6,14 @@
 
 #include "output/ReportRunContext.h"
 
-namespace zev::app {
-class MainWindow;
+namespace zev::fw {
+class ProgramShell;
 }
 
 namespace zev::lists {
 
 // `configure` may adjust the report runs' settings of every dialog opened
 // (the tests point it at the report runtime they built).
-void registerMemberLists(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure = {});
+void registerMemberLists(fw::ProgramShell& shell, std::function<void(output::ReportRunContext&)> configure = {});
 
 }  // namespace zev::lists

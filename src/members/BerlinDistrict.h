@@ -1,4 +1,5 @@
-// The Berlin district of an address (association "19" keeps it in BERUF),
+// The Berlin district of an address (kept in BERUF where the association
+// keeps Berlin districts),
 // from the street directory BEZIRK (order IPLZBEZK on PLZ + STRNAME).
 //
 //   auto r = BerlinDistrict::find(*bezirk, "10115", "Invalidenstraße 12a // HH", oldBeruf);

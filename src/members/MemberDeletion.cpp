@@ -186,8 +186,8 @@ Result<DeletionOutcome> MemberDeletion::deleteAllRecordsOf(std::string_view cMit
   // 3. Delete, table by table in the cascade's sequence.
   auto deleteRecord = [&](Step& s, uint32_t r) -> Status {
     Status st = s.area->goTo(r);
-    // The advice register (not the legal-aid register of association
-    // "24", which has no such fields) hands its file values back.
+    // The advice register (not the legal-aid register BEIHILFE, which has
+    // no such fields) hands its file values back.
     if (st.isOk() && s.table == "RBRAKTE" && options.lKeep && s.area->fieldIndex("ADRSTRW") >= 0) {
       auto adr = s.area->getText("ADRSTRW");
       auto akt = s.area->getText("AKTENZ");

@@ -1,6 +1,7 @@
 #include "members/MemberNumberFormat.h"
 
 #include "base/StringUtil.h"
+#include "data/AssociationVariant.h"
 
 namespace zev::members {
 
@@ -10,10 +11,7 @@ MemberNumberFormat::MemberNumberFormat(std::string_view cVnr, std::string_view s
 }
 
 size_t MemberNumberFormat::prefixLengthOf(std::string_view cVnr) {
-  std::string_view v = trim(cVnr);
-  if (v == "09") return 4;
-  if (v == "58") return 2;
-  return 1;
+  return data::AssociationVariant(cVnr).memberNumberPrefixLength();
 }
 
 uint64_t MemberNumberFormat::maxRunning() const {

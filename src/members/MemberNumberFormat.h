@@ -1,10 +1,10 @@
 // The member-number format: a range prefix ("Nummernkreis") followed by a
 // zero-padded running number; the used length is that of the picture MITPIC
-// (at most 12 of the 12 places of MITGNR). The prefix is 1 character long,
-// 4 for association "09" and 2 for association "58". Numbers are compared
-// as text, left-aligned.
+// (at most 12 of the 12 places of MITGNR). The prefix length is the
+// association's (AssociationVariant, mostly 1). Numbers are compared as
+// text, left-aligned.
 //
-//   MemberNumberFormat f("12", "999999");   // prefix 1, running part 5 digits
+//   MemberNumberFormat f("01", "999999");   // prefix 1, running part 5 digits
 //   f.compose("3", 17)   -> "300017"
 //   f.maxRunning()       -> 99999
 #pragma once
@@ -25,7 +25,7 @@ class MemberNumberFormat {
   // trimmed length is the used length; capped at 12).
   MemberNumberFormat(std::string_view cVnr, std::string_view sMitpic);
 
-  // Prefix length of an association: 4 for "09", 2 for "58", else 1.
+  // Prefix length of an association (AssociationVariant).
   static size_t prefixLengthOf(std::string_view cVnr);
 
   size_t length() const { return length_; }              // LEN(MITPIC)

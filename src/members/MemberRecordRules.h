@@ -53,8 +53,8 @@ class MemberRecordRules {
   // The mirror flags of a member from the dependent tables (each table is
   // sought in its first order; orders and records are restored).
   Result<MirrorFlags> mirror(MemberTables& tables, std::string_view cMitgnr) const;
-  // Whether the member has an advice file (RBRAKTE, or BEIHILFE in
-  // association "24", whichever the tables hold).
+  // Whether the member has an advice file (RBRAKTE, or BEIHILFE where the
+  // association keeps a legal-aid register, whichever the tables hold).
   static Result<bool> hasAdviceFile(MemberTables& tables, std::string_view cMitgnr);
   // Whether MITGVERW holds the note VERWEIS (order IVEMITGV). A blank
   // number counts as missing.

@@ -5,6 +5,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
+#include "data/AssociationVariant.h"
 #include "data/KeptPosition.h"
 
 namespace zev::members {
@@ -36,9 +37,10 @@ Result<MemberSettings> MemberSettings::read(xbase::WorkArea& zevstam1, xbase::Wo
     ZEV_RETURN_IF_ERROR(zevstam1.goTop());
     s.cVnr = cVnrFallback;
     if (!zevstam1.eof()) {
-      if (std::string v = text(zevstam1, "ZEVNR"); !v.empty()) s.cVnr = v;
+      ZEV_ASSIGN_OR_RETURN(data::AssociationVariant variant, data::AssociationVariant::read(zevstam1));
+      if (!variant.number().empty()) s.cVnr = variant.number();
       s.cZevKz = text(zevstam1, "ZEVKZ");
-      s.lMieter = text(zevstam1, "INFO") != "H&G";
+      s.lMieter = !variant.isLandlords();
       if (zevstam1.fieldIndex("PLZ") >= 0) {
         auto plz = zevstam1.getLogical("PLZ");
         if (plz) s.lOrtAusPlz = *plz;

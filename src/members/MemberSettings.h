@@ -1,7 +1,7 @@
 // The association settings that govern the member record, read once from
 // the association master ZEVSTAM1 and the association rows of ZEVSTAM2.
 //
-//   auto s = MemberSettings::read(*zevstam1, *zevstam2, "12");
+//   auto s = MemberSettings::read(*zevstam1, *zevstam2, "01");
 //   MemberNumberFormat f = s->numberFormat();
 #pragma once
 

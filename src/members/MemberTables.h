@@ -20,8 +20,8 @@ namespace zev::members {
 
 class MemberTables {
  public:
-  // names: the table-name members of the application (association "24":
-  // cRBRAKTE names BEIHILFE, the legal-aid register).
+  // names: the table-name members of the application (with a legal-aid
+  // register, cRBRAKTE names BEIHILFE).
   MemberTables(data::DataSession& session, const data::TableNameMembers& names)
       : session_(session), names_(names) {}
   ~MemberTables();

@@ -158,9 +158,11 @@ Result<PdfRun> makePdfs(ReportRunContext& ctx, const PdfRunRequest& req) {
   if (ended())
     for (const auto& m : *answer)
       if (!m.empty()) run.messages.push_back(m);
+  // The per-run work tables go; one that cannot be removed is made anew by
+  // the next run and does not touch this one's PDFs.
   for (const auto& t : *tables) {
-    p.remove(t);
-    p.remove(xbase::Table::memoPathFor(t, xbase::MemoKind::Fpt));
+    (void)p.remove(t);
+    (void)p.remove(xbase::Table::memoPathFor(t, xbase::MemoKind::Fpt));
   }
   return run;
 }

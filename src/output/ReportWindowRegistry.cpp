@@ -31,8 +31,10 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 }  // namespace
 
 ReportWindowRegistry::Registration::~Registration() {
-  platform_.remove(folder_ / (id_ + kRequest));
-  platform_.remove(folder_ / (id_ + kEntry));
+  // Files left behind are tidied by the next look at the folder (an entry
+  // whose preview no longer holds it).
+  (void)platform_.remove(folder_ / (id_ + kRequest));
+  (void)platform_.remove(folder_ / (id_ + kEntry));
   file_.reset();
 }
 
@@ -84,9 +86,10 @@ std::vector<ReportWindowRegistry::OpenWindow> ReportWindowRegistry::openWindows(
     fs::path file = folder_ / name;
     std::string id = name.substr(0, name.size() - std::string_view(kEntry).size());
     if (!isHeld(file)) {
-      // A preview that ended without tidying up.
-      platform_.remove(folder_ / (id + kRequest));
-      platform_.remove(file);
+      // A preview that ended without tidying up (what stays is tried again
+      // at the next look).
+      (void)platform_.remove(folder_ / (id + kRequest));
+      (void)platform_.remove(file);
       continue;
     }
     auto title = readFileBytes(platform_, file, 4096);

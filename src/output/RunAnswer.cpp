@@ -102,7 +102,7 @@ Status RunAnswer::write(Platform& platform, const fs::path& dir, int64_t pid, co
     }
   }
   if (s.isOk()) s = platform.rename(temp, target);
-  if (!s.isOk()) platform.remove(temp);
+  if (!s.isOk()) (void)platform.remove(temp);  // the failed write is reported; the temp file is only a leftover
   return s;
 }
 

@@ -5,7 +5,7 @@
 // purpose "BZ"; letters print the accounts of a purpose (GETBANKDATEN).
 //
 //   auto bank = AssociationAccounts::lookupBank(zevblz, "37040044", "532013000");
-//   auto rows = AssociationAccounts::forPurpose(vkonten, "12", "", "BZ");
+//   auto rows = AssociationAccounts::forPurpose(vkonten, "01", "", "BZ");
 #pragma once
 
 #include <string>

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/PasswordAdministrationDialog.h"
-#include "app/PasswordCodec.h"
 #include "app/PasswordStore.h"
 #include "base/IniFile.h"
+#include "common/PasswordCodec.h"
 #include "support/ShellWorkplace.h"
 
 namespace zev::app {
@@ -116,8 +116,8 @@ TEST_F(Passwords, AChangeAppliesToEveryMandantAndIsStoredAsAHash) {
   EXPECT_EQ(w.app().notice().text(), "Das Passwort wurde geändert.");
   std::string main = test::fieldOf(w.table("ZEVSTAM2"), "CW2", "MDT", "");
   std::string branch = test::fieldOf(w.table("ZEVSTAM2"), "CW2", "MDT", "1");
-  EXPECT_TRUE(PasswordCodec::isHash(main)) << main;
-  EXPECT_TRUE(PasswordCodec::verifyHash(branch, "Kasse2026"));
+  EXPECT_TRUE(common::PasswordCodec::isHash(main)) << main;
+  EXPECT_TRUE(common::PasswordCodec::verifyHash(branch, "Kasse2026"));
   EXPECT_EQ(main.find("Kasse"), std::string::npos);
   EXPECT_TRUE(test::fieldOf(w.table("ZEVSTAM2"), "CW2", "ZEVNR", "13").empty()) << "another association";
   // The prompt reads the row of the current member's mandant.

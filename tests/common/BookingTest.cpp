@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "common/BookingFunctions.h"
+#include "data/JournalAppend.h"
+#include "support/LiveRecords.h"
 #include "SharedTablesFixture.h"
 
 namespace zev::common {
@@ -233,6 +235,47 @@ TEST_F(LockedJournal, ALockReleasedWhileThePersonIsAskedLetsTheRetryBook) {
   ZEV_ASSERT_OK(rec);
   EXPECT_EQ(*rec, 1u);
   EXPECT_EQ(readRow(j, 1).soll, Money::fromCents(-7200));
+}
+
+TEST_F(Booking, ABookingThatCannotBeWrittenNamesTheRowItCouldNotTakeBack) {
+  // What adding a blank row to the journal writes, tried on a copy.
+  for (const char* ext : {".DBF", ".CDX"})
+    if (std::filesystem::exists(dir.path() / ("JOURNAL" + std::string(ext))))
+      std::filesystem::copy_file(dir.path() / ("JOURNAL" + std::string(ext)), dir.path() / ("JPROBE" + std::string(ext)));
+  xbase::WorkArea& probe = table("JPROBE");
+  int64_t appendBytes = 0;
+  for (;; ++appendBytes) {
+    ASSERT_LT(appendBytes, 1 << 16);
+    platform.failWritesAfter(appendBytes);
+    const bool added = probe.appendBlank().isOk();
+    platform.clearFaults();
+    if (added) break;
+  }
+  xbase::WorkArea& j = table("JOURNAL");
+
+  // The disk fills ever later after the row was added: the booking fails;
+  // where not even the deletion mark of its row can be written, the row is
+  // left in the journal and the message names it.
+  std::vector<std::string> told;
+  bool rowLeft = false;
+  for (int64_t budget = appendBytes; budget < appendBytes + 4096; budget += 4) {
+    platform.failWritesAfter(budget);
+    auto rec = bookToJournal(ui, facts, j, "1000042", "01", Money::fromCents(7200), Date::fromYmd(2026, 3, 2),
+                             "Beitrag 2026");
+    platform.clearFaults();
+    if (rec.isOk()) break;
+    told.push_back(rec.status().message());
+    for (const auto& [recNo, mitgnr] : test::liveRecords(dir.path() / "JOURNAL.DBF", "MITGNR")) {
+      const std::string named = "Der unvollständige Datensatz " + std::to_string(recNo) + " in ";
+      bool namedOnce = false;
+      for (const std::string& t : told) namedOnce = namedOnce || t.find(named) != std::string::npos;
+      EXPECT_TRUE(namedOnce) << "journal row " << recNo << " (\"" << mitgnr << "\") is live but the booking said only: "
+                             << told.back();
+      rowLeft = rowLeft || namedOnce;
+    }
+    ZEV_EXPECT_OK(j.flush());  // a pending deletion mark reaches the file now
+  }
+  EXPECT_TRUE(rowLeft) << "no budget left a row behind: the case is not reached";
 }
 
 }  // namespace

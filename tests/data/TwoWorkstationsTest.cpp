@@ -4,10 +4,12 @@
 // journal append asks before it gives up.
 #include <gtest/gtest.h>
 
+
 #include "data/JournalAppend.h"
 #include "data/RecordChangeNotice.h"
 #include "data/SharedTable.h"
 #include "DataTestSupport.h"
+#include "support/LiveRecords.h"
 
 namespace zev::data {
 namespace {
@@ -139,7 +141,7 @@ TEST_F(TwoWorkstations, AJournalAppendOnAFullDiskAsksThreeTimesThenGivesUp) {
   EXPECT_FALSE(appendJournalRow(office_.ui, *journal->area()));
   platform_.clearFaults();
   EXPECT_TRUE(appendJournalRow(office_.ui, *journal->area()));
-  journal->unlock();
+  ZEV_EXPECT_OK(journal->unlock());
   EXPECT_EQ(*journal->area()->lastRec(), 1u) << "the failed attempts left no record behind";
 }
 
@@ -152,6 +154,36 @@ TEST_F(TwoWorkstations, AnAppendThatCannotBeWrittenIsToldAndLeavesNoHalfRecord) 
   EXPECT_EQ(office_.ui.notices()[0].rfind("Kann Datensatz nicht an MITGLIED.DBF anhängen.", 0), 0u);
   ZEV_ASSERT_OK(members->area()->goTop());
   EXPECT_TRUE(members->area()->eof());
+}
+
+TEST_F(TwoWorkstations, AnAppendWhoseRowCannotBeTakenBackNamesTheRowLeft) {
+  auto members = SharedTable::open(office_.session(), office_.app.cMITGLIED);
+  ASSERT_TRUE(members->lOK);
+  // The disk fills at ever later points of the append: first the blank
+  // record cannot be added, then the member cannot be written, and at one
+  // point the blank record is in the file but not even its deletion mark
+  // can be written. A record left that way must be named to the clerk.
+  bool rowLeft = false;
+  for (int64_t budget = 0; budget < 4096; budget += 4) {
+    const size_t before = office_.ui.notices().size();
+    platform_.failWritesAfter(budget);
+    const bool written = members->appendRecord([](xbase::WorkArea& a) { return writeMember(a, "100001", "Meier"); });
+    platform_.clearFaults();
+    if (written) break;
+    ASSERT_EQ(office_.ui.notices().size(), before + 1) << budget;
+    const std::string told = office_.ui.notices().back();
+    EXPECT_EQ(told.rfind("Kann Datensatz nicht an MITGLIED.DBF anhängen.", 0), 0u) << told;
+    for (const auto& [recNo, mitgnr] : test::liveRecords(dataDir() / "MITGLIED.DBF", "MITGNR")) {
+      const std::string named = "Der unvollständige Datensatz " + std::to_string(recNo) + " in ";
+      bool namedOnce = false;
+      for (const std::string& n : office_.ui.notices()) namedOnce = namedOnce || n.find(named) != std::string::npos;
+      EXPECT_TRUE(namedOnce) << "record " << recNo << " (\"" << mitgnr << "\") is live but nobody was told, budget "
+                             << budget;
+      rowLeft = rowLeft || namedOnce;
+    }
+    ZEV_EXPECT_OK(members->area()->flush());  // a pending deletion mark reaches the file now
+  }
+  EXPECT_TRUE(rowLeft) << "no budget left a row behind: the case is not reached";
 }
 
 }  // namespace

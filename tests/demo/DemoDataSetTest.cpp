@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "app/PasswordCodec.h"
 #include "app/Zev4winProcess.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
+#include "common/PasswordCodec.h"
 #include "data/DataSession.h"
 #include "data/DataSetVerifier.h"
 #include "demo/DemoDataSet.h"
@@ -166,9 +166,9 @@ TEST(DemoDataSet, TheClerkHasRightsAndThePasswordsAreHashed) {
   ASSERT_EQ(zev2.size(), 1u);
   for (const char* cw : {"CW1", "CW2", "CW3"}) {
     SCOPED_TRACE(cw);
-    EXPECT_TRUE(app::PasswordCodec::isHash(zev2[0][cw]));
-    EXPECT_TRUE(app::PasswordCodec::verifyHash(zev2[0][cw], "demo"));
-    EXPECT_FALSE(app::PasswordCodec::verifyHash(zev2[0][cw], "Demo"));
+    EXPECT_TRUE(common::PasswordCodec::isHash(zev2[0][cw]));
+    EXPECT_TRUE(common::PasswordCodec::verifyHash(zev2[0][cw], "demo"));
+    EXPECT_FALSE(common::PasswordCodec::verifyHash(zev2[0][cw], "Demo"));
   }
   EXPECT_EQ(zev2[0]["ORT"], "Köln");
   EXPECT_EQ(rows(sharedDemo(), "ZEVSTAM1")[0]["UPD12"], "J");

@@ -92,7 +92,7 @@ inline std::string classXAmount(std::string_view amount) {
   return "Beitragsklasse X erhält den Wert " + std::string(amount) + " .\r\nEventuelle Sollstellungen bitte manuell buchen.";
 }
 inline constexpr const char* kAufnahmedatumFehlt = "Aufnahmedatum fehlt";
-// Association "48": the class from the numbers of houses and flats.
+// Associations that count houses and flats: the class from their numbers.
 inline std::string shortMembership(std::string_view k) {
   return "Beitragsklasse >" + std::string(k) + "< entspricht Kurzmitgliedschaft";
 }
@@ -102,7 +102,7 @@ inline std::string createClassQuestion(std::string_view text, std::string_view a
 }
 inline constexpr const char* kAnzahlObjekte = "Anzahl Häuser und Wohnungen je höchstens 25.";
 inline constexpr const char* kKlasseNichtAngelegt = "Beitragsklasse konnte nicht angelegt werden.";
-// Association "40": the record changed under the dialog.
+// Associations that check the record before saving: it changed under the dialog.
 inline constexpr const char* kInkonsistent = "Datensatz inkonsistent";
 inline constexpr const char* kInkonsistentNichtGespeichert = "Datensatz inkonsistent, wird nicht gespeichert.";
 // End of membership.

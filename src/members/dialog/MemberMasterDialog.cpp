@@ -136,7 +136,7 @@ Status MemberMasterDialog::beforeCreate() {
 }
 
 void MemberMasterDialog::declare(fw::DialogLayout& d) {
-  const std::string& vnr = data().cVnr;
+  const data::AssociationVariant variant = data().variant();
   std::string pic = zev_.sMitpic.empty() ? "9999999" : zev_.sMitpic;
   const std::string amount = "@E 99999.99";
 
@@ -161,7 +161,7 @@ void MemberMasterDialog::declare(fw::DialogLayout& d) {
   person.row().edit(kTelef, "Telefon", 22).picker(kCmdTelefon);
   person.row().edit(kEmail, "E-Mail", 28, 80);
   person.row().edit(kStaat, "Allg. Tabelle A", 4, 4).picker(kCmdStaat).note(kStaatText, 16);
-  person.row().edit(kBeruf, vnr == "19" ? "Bezirk" : "Allg. Tabelle B", 3, 3).picker(kCmdBeruf).note(kBerufText, 16);
+  person.row().edit(kBeruf, variant.keepsBerlinDistricts() ? "Bezirk" : "Allg. Tabelle B", 3, 3).picker(kCmdBeruf).note(kBerufText, 16);
   person.row().masked(kKznadel, "Info", "XXXX", 5).picker(kCmdInfo).note(kKznadelText, 16);
   person.row().text(kStamp, "", 30);
 
@@ -183,8 +183,8 @@ void MemberMasterDialog::declare(fw::DialogLayout& d) {
   else member.row().masked(kVermtrnr, "Vermieter-Nr.", "XXXX", 5).picker(kCmdVermieter);
   member.row().masked(kPin, "PIN", "999999", 7);
   member.row().masked(kAnzetk, "Zeitungen", "99", 3);
-  if (vnr == "48") member.row().masked(kHaeuser, "Häuser", "99", 3).masked(kWohnungen, "Wohnungen", "99", 3);
-  if (vnr == "46") {
+  if (variant.countsHousesAndFlats()) member.row().masked(kHaeuser, "Häuser", "99", 3).masked(kWohnungen, "Wohnungen", "99", 3);
+  if (variant.keepsWeddingDay()) {
     member.row().date(kSonder1, "Hochzeitstag");
   } else {
     member.row().edit(kSonder1, "Zeitungsbezirk", 8, 8);
@@ -200,7 +200,7 @@ void MemberMasterDialog::declare(fw::DialogLayout& d) {
   state.row().check(kS04, "S04").check(kS01, "S01");
   state.row().check(kS02, "S02").check(kS03, "S03");
   state.row().text(kRmonat, "Mahnstufe", 6);
-  state.row().text(kAktenz, vnr == "24" ? "Anzahl Verfahren RB:" : "Aktenzeichen", 12);
+  state.row().text(kAktenz, variant.keepsLegalAidRegister() ? "Anzahl Verfahren RB:" : "Aktenzeichen", 12);
   state.row().text(kRsvState, "Rechtsschutz", 16);
   state.row().text(kLeinza, "Umzug am", 10);
   state.row().text(kVerweis, "Hinweis-Nr.", 10);
@@ -299,7 +299,7 @@ void MemberMasterDialog::declare(fw::DialogLayout& d) {
 // Bindings
 
 void MemberMasterDialog::onInitDialog() {
-  const std::string& vnr = data().cVnr;
+  const data::AssociationVariant variant = data().variant();
   auto never = fw::kNeverEditable;
 
   bind(kMitgnr, "MITGNR", never);
@@ -366,10 +366,10 @@ void MemberMasterDialog::onInitDialog() {
   bind(kVermtrnr, "VERMTRNR");
   bind(kPin, "PIN");
   bind(kAnzetk, "ANZETK");
-  if (vnr == "48")
+  if (variant.countsHousesAndFlats())
     for (int id : {kHaeuser, kWohnungen})
       addControl(id, masked(id), [](int64_t) { return Value::number(0); }, nullptr);
-  bind(kSonder1, vnr == "46" ? "HOCHZEIT" : "SONDER1");
+  bind(kSonder1, variant.keepsWeddingDay() ? "HOCHZEIT" : "SONDER1");
   if (nShowBeratung == 1) {
     addControl(kMonatrz, nullptr, [this](int64_t) { return Value(std::to_string(consultationCount())); }, nullptr,
                never);
@@ -384,21 +384,11 @@ void MemberMasterDialog::onInitDialog() {
   addControl(kVerweisJa, nullptr, [this](int64_t) { return Value(!field("VERWEIS").empty()); }, nullptr, never);
   bind(kS05, "S05", never);
   // Association flags.
-  std::vector<std::pair<int, const char*>> flags;
-  std::string flagCaption;
-  if (vnr == "47") {
-    flags = {{kS04, "S04"}, {kS01, "S01"}, {kS02, "S02"}, {kS03, "S03"}};
-    flagCaption = "Mitgliederstatus A I V";
-  } else if (vnr == "48") {
-    flags = {{kS01, "S01"}, {kS02, "S02"}};
-    flagCaption = "EFD-, Haussperre";
-  } else if (vnr == "50") {
-    flags = {{kS01, "S01"}};
-    flagCaption = "ROLAND-Rechtssch.";
-  } else if (vnr == "51") {
-    flags = {{kS01, "S01"}, {kS02, "S02"}, {kS03, "S03"}};
-    flagCaption = "Mitgliederstatus A P G";
-  }
+  const data::StatusFlags statusFlags = variant.statusFlags();
+  const std::string& flagCaption = statusFlags.caption;
+  std::vector<std::pair<int, std::string>> flags;
+  for (const std::string& f : statusFlags.fields)
+    flags.emplace_back(f == "S01" ? kS01 : f == "S02" ? kS02 : f == "S03" ? kS03 : kS04, f);
   std::vector<int> hidden;
   for (int id : {kS04, kS01, kS02, kS03}) {
     auto it = std::find_if(flags.begin(), flags.end(), [&](const auto& f) { return f.first == id; });
@@ -506,7 +496,7 @@ void MemberMasterDialog::onInitDialog() {
       fw::BrowseColumn::field("PLZ", "PLZ", 50),
       fw::BrowseColumn::field("ORT", "Ort", 130),
       fw::BrowseColumn::field("ANREDE", "Anrede", 80),
-      vnr == "57" ? fw::BrowseColumn::field("EXTRA1", "Bezahlt bis", 80)
+      variant.showsPaidUntil() ? fw::BrowseColumn::field("EXTRA1", "Bezahlt bis", 80)
                   : fw::BrowseColumn::field("RBR", "Rbr-Kennz.", 85),
       fw::BrowseColumn::field("KEYNAME", "Name - Kurzform", 175),
       fw::BrowseColumn::field("AUFNDAT", "Aufnahme", 80, 'D'),
@@ -1010,7 +1000,7 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
         post(fw::USR_CANCEL);
         return false;
       }
-      if (!lNeuMitgl && data().cVnr == "40" && !recordConsistent()) return false;
+      if (!lNeuMitgl && data().variant().checksRecordBeforeSave() && !recordConsistent()) return false;
       if (!resumeSave_ && !checkMemberData()) return false;
       if (lNeuMitgl) {
         // A class-X member: the amount first, then the save goes on.
@@ -1061,7 +1051,7 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
       if (fw::MaskedField* m = masked(kAufndat)) m->setValue(Value(zev_.platform().today()));
       notifyControl(kAufndat);
       proposeDuesStart();
-      if (data().cVnr == "48")
+      if (data().variant().startsWithNewspaper())
         if (fw::MaskedField* m = masked(kAnzetk)) {
           m->setValue(Value::number(1));
           notifyControl(kAnzetk);
@@ -1088,8 +1078,8 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
       if (mode() != fw::kModeView || !lSave) break;
       if (lNeuMitgl) saveNewMoney();
       else changeAddressElsewhere();
-      // lUpdRSV (association "19" new members, a changed end with insurance)
-      // and nObjekteNeu (association "48") name the legal-protection and the
+      // lUpdRSV (new members where the association insures them, a changed
+      // end with insurance) and nObjekteNeu (houses and flats) name the legal-protection and the
       // landlords/properties dialogs to open next; neither is part of this
       // version yet, so nothing opens.
       lNeuMitgl = false;
@@ -1131,8 +1121,8 @@ void MemberMasterDialog::proposeNumber() {
     notifyControl(kMitgnr);
     userCaret(kMitgnr, proposal.caret);
   }
-  if (data().cVnr == "58" && !proposal.number.empty()) setText(kStaat, proposal.number.substr(0, 2));
-  if (data().cVnr == "48" && !proposal.number.empty() && proposal.number[0] == 'K') {
+  if (data().variant().takesStateFromMemberNumber() && !proposal.number.empty()) setText(kStaat, proposal.number.substr(0, 2));
+  if (data().variant().isProspectNumber(proposal.number)) {
     setCheck(kAufnahme, false);
     lAufnahme = false;
     if (fw::MaskedField* z = masked(kAnzetk)) z->setValue(Value::number(0));
@@ -1145,7 +1135,7 @@ void MemberMasterDialog::proposeNumber() {
 void MemberMasterDialog::proposeDuesStart() {
   if (mode() != fw::kModeNew || settings_.nPosBtgAb == 5) return;
   std::string nr = trimmed(getText(kMitgnr));
-  if (data().cVnr == "48" && !nr.empty() && nr[0] == 'K') return;
+  if (data().variant().isProspectNumber(nr)) return;
   fw::MaskedField* a = masked(kAufndat);
   fw::MaskedField* b = masked(kBtgab);
   if (!a || !b) return;
@@ -1228,11 +1218,11 @@ bool MemberMasterDialog::checkMemberData() {
     }
   }
   nObjekteNeu = 0;
-  if (isNew && data().cVnr == "48") {
+  if (isNew && data().variant().countsHousesAndFlats()) {
     if (!isChecked(kKzbfrei) && trimmed(getText(kBeitart)).empty() && !classFromObjectCounts()) return false;
     // A "K" number admitted from July on: dues from 01.07. of the current year.
     Date july = Date::fromYmd(currentYear, 7, 1);
-    if (!nr.empty() && nr[0] == 'K' && aufn >= july && !btgab.isEmpty() && btgab.year() == currentYear &&
+    if (data().variant().isProspectNumber(nr) && aufn >= july && !btgab.isEmpty() && btgab.year() == currentYear &&
         btgab != july) {
       if (fw::MaskedField* m = masked(kBtgab)) m->setValue(Value(july));
       notifyControl(kBtgab);
@@ -1271,7 +1261,7 @@ bool MemberMasterDialog::checkMemberData() {
     if (!endem.isEmpty() && active) lUpdRSV = true;
     if (endem.isEmpty() && !rsvEnd.isEmpty()) lUpdRSV = true;
   }
-  if (isNew && data().cVnr == "19") lUpdRSV = true;
+  if (isNew && data().variant().insuresNewMembers()) lUpdRSV = true;
   if (!isNew) {
     lNeuAdresse = trimmed(getText(kStrasse)) != oldStreet_ || trimmed(getText(kPlz)) != oldPlz_ ||
                   trimmed(getText(kOrt)) != oldOrt_;
@@ -1635,7 +1625,7 @@ void MemberMasterDialog::saveNewMoney() {
     if (!r) ok = false;
   };
   std::string duesText = "Beitrag " + jh1;
-  if (data().cVnr == "48" && nr.rfind("0007", 0) == 0) {
+  if (data().variant().booksDuesUnderClassText(nr)) {
     // The class text of the dues table stands for "Beitrag".
     std::string klasse = field("BEITART");
     if (data().oBeitrag && data().oBeitrag->area()) {
@@ -1743,9 +1733,7 @@ bool MemberMasterDialog::deleteRelations() {
     return false;
   }
   if (!r->deleted) return false;  // a record is held elsewhere: the person was told, nothing deleted
-  const std::string& vnr = data().cVnr;
-  if (vnr == "44" || vnr == "40") {
-    std::string what = vnr == "44" ? "Mitglied USR_DEL_OK: " : "Mitgliedstamm USR_DEL_OK: ";
+  if (std::string what = data().variant().deletionLogCaption(); !what.empty()) {
     DateTime now = zev_.platform().now();
     zev_.logError(what + nr, now.date.toGerman() + " " + data().cSb + " " + now.timeText());
   }

@@ -52,7 +52,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
     kOmahng = 1056, kOnachg1 = 1057, kOnachg2 = 1058, kObtrgnext = 1059, kOallg = 1060, kOprm = 1112,
     kOrechnung = 1128, kVerweis = 1132, kStamp = 1030, kSchuldner = 1210, kJh4 = 1025, kJh3 = 1026,
     kJh2 = 1027, kJh1 = 1028, kJh0 = 1029,
-    // Association "48": houses and flats the new member brings in.
+    // Houses and flats the new member brings in (where the association counts them).
     kHaeuser = 1202, kWohnungen = 1203,
     // Page 2000, 3000, 4000.
     kList = 2001,
@@ -140,9 +140,9 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   void proposeDuesStart();
   void lookupTown();
   bool checkMemberData();
-  // Association "48": the empty class of a new member from the counts.
+  // The empty class of a new member from the counts of houses and flats.
   bool classFromObjectCounts();
-  // Association "40": the record being saved is still the one shown.
+  // The record being saved is still the one shown (where the association checks it).
   bool recordConsistent();
   bool computeNewDues();
   // The free-amount class "X ": the amount dialog, before a new member is
@@ -196,7 +196,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   bool lUpdRSV = false;
   bool lNeuAdresse = false, lNeuName = false;
   MemberDues::NewMember dues_;
-  // Objects of the new member to record after saving (association "48").
+  // Objects of the new member to record after saving (houses and flats).
   int nObjekteNeu = 0;
   // Record and member number shown when the edit began.
   struct {

@@ -1,4 +1,4 @@
-// The dues class of a new member of association "48" that is left empty:
+// The dues class of a new member left empty where the association counts houses and flats:
 // it follows from the numbers of houses (h) and flats (w) the member brings
 // in. Class chr(65 + h) + chr(65 + w), text "<hh>H <ww>W" (a part with the
 // count 0 left out), yearly amount (w - 1) x 12 + 48 without houses, else

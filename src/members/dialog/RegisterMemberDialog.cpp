@@ -1,7 +1,7 @@
 #include "members/dialog/RegisterMemberDialog.h"
 
-#include "app/Commands.h"
 #include "app/MainWindow.h"
+#include "common/Commands.h"
 #include "members/dialog/MemberMasterDialog.h"
 
 namespace zev::members {

@@ -1,9 +1,9 @@
 // How the association's passwords are stored and checked.
 #include <gtest/gtest.h>
 
-#include "app/PasswordCodec.h"
+#include "common/PasswordCodec.h"
 
-namespace zev::app {
+namespace zev::common {
 namespace {
 
 // Few iterations keep the tests quick; checking reads the count from the hash.
@@ -62,4 +62,4 @@ TEST(PasswordCodec, CheckNumberMode) {
 }
 
 }  // namespace
-}  // namespace zev::app
+}  // namespace zev::common

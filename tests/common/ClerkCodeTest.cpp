@@ -1,9 +1,9 @@
 // The clerk code the program derives from the login name.
 #include <gtest/gtest.h>
 
-#include "app/ClerkCode.h"
+#include "common/ClerkCode.h"
 
-namespace zev::app {
+namespace zev::common {
 namespace {
 
 struct CodeCase {
@@ -37,4 +37,4 @@ TEST(ClerkCode, UserNameEndsAtTheFirstControlCharacter) {
 }
 
 }  // namespace
-}  // namespace zev::app
+}  // namespace zev::common

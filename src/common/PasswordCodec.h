@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace zev::app {
+namespace zev::common {
 
 class PasswordCodec {
  public:
@@ -40,4 +40,4 @@ class PasswordCodec {
   int iterations_;
 };
 
-}  // namespace zev::app
+}  // namespace zev::common

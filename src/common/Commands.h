@@ -4,7 +4,7 @@
 // stay as they are (users and logs name them).
 #pragma once
 
-namespace zev::app::cmd {
+namespace zev::cmd {
 
 // "Stammdaten"
 inline constexpr int kMemberMaster = 101;        // "Mitgliedsstamm"
@@ -62,4 +62,9 @@ inline constexpr int kScanning = 903;            // "Scannen"
 inline constexpr int kBookStatement = 904;       // "MT940 buchen" (context menu of the payments page)
 inline constexpr int kResubmissions = -48;       // the resubmissions window (hot key)
 
-}  // namespace zev::app::cmd
+}  // namespace zev::cmd
+
+// The shell names them app::cmd.
+namespace zev::app {
+namespace cmd = ::zev::cmd;
+}  // namespace zev::app

@@ -1,4 +1,4 @@
-#include "app/PasswordCodec.h"
+#include "common/PasswordCodec.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -10,7 +10,7 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 
-namespace zev::app {
+namespace zev::common {
 namespace {
 
 constexpr std::string_view kPrefix = "$pbkdf2-sha256$";
@@ -119,4 +119,4 @@ bool PasswordCodec::matches(int mode, std::string_view stored, std::string_view 
   return trim(checkNumber(typed)) == s;
 }
 
-}  // namespace zev::app
+}  // namespace zev::common

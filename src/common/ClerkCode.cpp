@@ -1,6 +1,8 @@
-#include "app/ClerkCode.h"
+#include "common/ClerkCode.h"
 
-namespace zev::app {
+#include "data/AssociationVariant.h"
+
+namespace zev::common {
 namespace {
 
 bool letterOrDigit(char c) {
@@ -19,7 +21,7 @@ std::string ClerkCode::userName(std::string_view raw) {
   return name;
 }
 
-int ClerkCode::positions(std::string_view cVnr) { return cVnr == "48" || cVnr == "12" ? 3 : 2; }
+int ClerkCode::positions(std::string_view cVnr) { return data::AssociationVariant(cVnr).clerkCodePositions(); }
 
 std::string ClerkCode::fromUserName(std::string_view userName, std::string_view cVnr) {
   if (userName.empty()) return kUnknown;
@@ -39,7 +41,7 @@ std::string ClerkCode::fromUserName(std::string_view userName, std::string_view 
       return kUnknown;
     }
   }
-  return cVnr == "48" ? code.substr(0, 3) : code.substr(0, 2);
+  return code.substr(0, static_cast<size_t>(data::AssociationVariant(cVnr).clerkCodeLength()));
 }
 
-}  // namespace zev::app
+}  // namespace zev::common
