@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ToolSupport.h"
+#include "base/CodePageFit.h"
 #include "base/StringUtil.h"
 #include "xbase/FieldCodec.h"
 
@@ -87,6 +88,20 @@ int runAppend(CommandContext& ctx) {
     if (v->isNumber()) {
       Status fits = xbase::FieldCodec::encodeNumber(v->number(), f, scratch.data());
       if (!fits.isOk()) return fail(ctx, fits);
+    }
+    if (v->isText()) {
+      // Letters the table's code page lacks: their closest Latin letters,
+      // named; a character without one is refused.
+      CodePageFit fit = fitToCodePage(v->text(), CodePage::Cp850);
+      if (!fit.refused.empty())
+        return fail(ctx, Status::invalid("Das Zeichen >" + fit.refused.front() + "< in " + f.name +
+                                         " kann nicht gespeichert werden."));
+      if (!fit.replaced.empty()) {
+        ctx.out << f.name << ": ersetzt";
+        for (const auto& r : fit.replaced) ctx.out << " " << r;
+        ctx.out << "\n";
+        v = xbase::FieldValue(fit.text);
+      }
     }
     values.emplace_back(index, std::move(v).value());
   }

@@ -1,5 +1,7 @@
 #include "base/CodePage.h"
 
+#include "base/CodePageFit.h"
+
 #include <array>
 #include <unordered_map>
 
@@ -124,7 +126,10 @@ std::string codePageToUtf8(std::string_view bytes, CodePage cp) {
   return out;
 }
 
-std::string utf8ToCodePage(std::string_view s, CodePage cp) {
+namespace {
+// Characters without a place become their closest Latin letters (when
+// `replace`) or '?'.
+std::string toCodePage(std::string_view s, CodePage cp, bool replace) {
   std::string out;
   out.reserve(s.size());
   const auto& rev = reverse(cp);
@@ -132,9 +137,19 @@ std::string utf8ToCodePage(std::string_view s, CodePage cp) {
     char32_t c = nextUtf8(s, i);
     if (c < 0x80) { out += static_cast<char>(c); continue; }
     auto it = rev.find(c);
-    out += it == rev.end() ? '?' : static_cast<char>(it->second);
+    if (it != rev.end()) {
+      out += static_cast<char>(it->second);
+      continue;
+    }
+    std::string_view latin = replace ? closestLatin(c) : std::string_view();
+    out += latin.empty() ? std::string_view("?") : latin;
   }
   return out;
 }
+}  // namespace
+
+std::string utf8ToCodePageStrict(std::string_view s, CodePage cp) { return toCodePage(s, cp, false); }
+
+std::string utf8ToCodePage(std::string_view s, CodePage cp) { return toCodePage(s, cp, true); }
 
 }  // namespace zev

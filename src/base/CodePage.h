@@ -10,7 +10,8 @@ namespace zev {
 
 enum class CodePage { Cp850, Cp1252, Latin1 };
 
-// Characters without a place in the code page become '?'.
+// Characters without a place in the code page become their closest Latin
+// letters where there are such (ł → l, see CodePageFit.h), else '?'.
 std::string utf8ToCodePage(std::string_view utf8, CodePage cp);
 std::string codePageToUtf8(std::string_view bytes, CodePage cp);
 

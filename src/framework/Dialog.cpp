@@ -685,7 +685,22 @@ void Dialog::finishFocusedEntry() {
   }
 }
 
+int Dialog::refuseEntriesThatAreNoDate(const std::vector<int>& only) {
+  for (const Bound& b : bound_) {
+    if (!only.empty() && std::find(only.begin(), only.end(), b.id) == only.end()) continue;
+    auto c = controls_.find(b.id);
+    if (c == controls_.end() || !c->second.masked || !c->second.masked->refuseNoDate()) continue;
+    if (c->second.page) setActivePage(c->second.page);
+    setFocus(b.id);
+    return b.id;
+  }
+  return 0;
+}
+
 Status Dialog::checkGather(const std::vector<int>& only) {
+  // A date that cannot be taken keeps the dialog in its mode at the field;
+  // the stored date stays as it was.
+  if (refuseEntriesThatAreNoDate(only)) return Status::invalid("Kein gültiges Datum.");
   finishFocusedEntry();
   int year = app_.currentYear();
   for (const Bound& b : bound_) {
@@ -821,6 +836,11 @@ KeyOutcome Dialog::userKey(int id, const KeyStroke& key) {
   KeyOutcome outcome = c->masked->key(key);
   switch (outcome) {
     case KeyOutcome::Handled:
+      if (c->masked->text() != before && !acceptsTypedEntry(id)) {
+        (void)c->masked->key(KeyStroke::of(Key::Undo));
+        notifyControl(id);
+        return KeyOutcome::Refused;
+      }
       if (c->masked->text() != before) {
         changedByUser(*c);
         seekKey(id, key.key == Key::Char ? static_cast<int>(key.ch) : 0);
@@ -840,6 +860,7 @@ KeyOutcome Dialog::userKey(int id, const KeyStroke& key) {
       break;
     case KeyOutcome::Refused:
       notifyControl(id);
+      onKeyRefused(id, key);
       break;
   }
   return outcome;

@@ -132,6 +132,12 @@ class Dialog : public MessageTarget {
   virtual void onTimer(int id) {}
   // The focus moved from one control to another (0: none).
   virtual void onFocusChange(int fromId, int toId) {}
+  // A key the masked entry `id` refused (a digit that does not fit, a
+  // character the picture does not take).
+  virtual void onKeyRefused(int id, const KeyStroke& key) {}
+  // Whether the entry `id` may keep what a key just typed into it; false
+  // takes the key back (the dialog tells the person why).
+  virtual bool acceptsTypedEntry(int id) { return true; }
   // The close button or Escape.
   virtual void onCloseRequest();
   // A record command; a plain dialog honours only the closing ones.
@@ -226,6 +232,9 @@ class Dialog : public MessageTarget {
   // value the field can take; the first that does not is reported, focused
   // and returned.
   Status checkGather(const std::vector<int>& only = {});
+  // The first bound entry (of `only`, or all) holding a text that is no
+  // date: reported, its page shown and focused; 0 when there is none.
+  int refuseEntriesThatAreNoDate(const std::vector<int>& only = {});
   // Writes a value into a field of the record storage, converted by the
   // field's type; true when the stored value changed.
   zev::Result<bool> saveField(int64_t record, const Value& value, std::string_view field);

@@ -211,6 +211,7 @@ void MaskedField::remember() { undo_ = Snapshot{text_, caret_, anchor_}; }
 void MaskedField::changed() { modified_ = true; }
 
 void MaskedField::setText(std::string_view text) {
+  point_.reset();
   if (isNumber()) {
     NumberText n;
     Decimal d = numberValue(text);
@@ -227,6 +228,7 @@ void MaskedField::setText(std::string_view text) {
 }
 
 void MaskedField::setValue(const Value& v) {
+  point_.reset();
   switch (type_) {
     case 'N': {
       Decimal n = v.isNumber() ? v.number() : v.isText() ? numberValue(v.text()) : Decimal();
@@ -284,6 +286,7 @@ void MaskedField::typeText(std::string_view text) {
 }
 
 KeyOutcome MaskedField::key(const KeyStroke& k) {
+  if (k.key != Key::Char) point_.reset();
   switch (k.key) {
     case Key::Char:
       return isNumber() ? typeIntoNumber(k.ch) : typeIntoBuffer(k.ch);
@@ -612,19 +615,31 @@ void MaskedField::finishEntry() {
     if (auto d = dateOfText()) {
       text_ = toU32(d->toGerman());
     } else {
-      // Something that is no date is not silently dropped: the person is told.
+      // Something that is no date is not silently dropped: the person is
+      // told, and the field shows the date it held before (blank when none)
+      // so that a save does not erase a stored date.
       reportDate("Datum");
-      text_ = blankText();
+      text_ = shownText_.size() == blankText().size() ? shownText_ : blankText();
     }
     if (text_ != before) {
       caret_ = anchor_ = 0;
       changed();
     }
   } else if (isNumber()) {
+    if (point_ && point_->typed.size() == 3) (void)pointWasThousands();
+    point_.reset();
     std::u32string before = text_;
     joinNumber(splitNumber());
     if (text_ != before) changed();
   }
+}
+
+bool MaskedField::holdsNoDate() const { return isDate() && !allBlank() && !dateOfText(); }
+
+bool MaskedField::refuseNoDate() {
+  if (!holdsNoDate()) return false;
+  reportDate("Datum");
+  return true;
 }
 
 void MaskedField::enter() {
@@ -654,9 +669,12 @@ std::optional<SafeLink> MaskedField::doubleClick(size_t pos) {
 
 bool MaskedField::paste(std::string_view pasted) {
   if (lReadOnly) return false;
+  point_.reset();
   int year = ctx_.currentYear ? ctx_.currentYear() : Platform::system().today().year();
   if (isNumber()) {
     auto d = pic_.european() ? parseGermanDecimal(pasted) : Decimal::parse(trim(pasted));
+    // "12.75" without a comma: the point is the decimal point, as when typed.
+    if (!d && pic_.european()) d = Decimal::parse(trim(pasted));
     if (!d) return false;
     NumberText n;
     n.neg = d->units() < 0;
@@ -766,8 +784,41 @@ bool MaskedField::numberFits(const NumberText& in) const {
   return maxLength_ <= 0 || length <= static_cast<size_t>(maxLength_);
 }
 
+bool MaskedField::pointWasThousands() {
+  if (!point_) return false;
+  NumberText n = splitNumber();
+  n.intDigits = point_->intDigits + point_->typed;
+  n.decDigits.clear();
+  n.caretInDecimals = true;
+  n.caretIndex = 0;
+  point_.reset();
+  if (!numberFits(n)) return false;
+  remember();
+  joinNumber(n);
+  changed();
+  return true;
+}
+
 KeyOutcome MaskedField::typeIntoNumber(char32_t c) {
   if (lReadOnly) return KeyOutcome::Refused;
+  if (pic_.european() && decPlaces_ > 0 && (c == U',' || c == U'.')) {
+    if (c == U',' && point_) return pointWasThousands() ? KeyOutcome::Handled : KeyOutcome::Refused;
+    if (c == U'.' && point_) {
+      // A second point: the group before it was a thousands group.
+      point_->intDigits += point_->typed;
+      point_->typed.clear();
+      return KeyOutcome::Handled;
+    }
+    if (c == U'.') {
+      NumberText n = splitNumber();
+      if (!n.caretInDecimals) point_ = TypedPoint{n.intDigits == U"0" ? U"" : n.intDigits, U""};
+    }
+  } else if (point_ && isDigit(c)) {
+    point_->typed += c;
+    if (point_->typed.size() > static_cast<size_t>(decPlaces_)) return KeyOutcome::Handled;  // kept for a comma
+  } else {
+    point_.reset();
+  }
   if (c == U',' || c == U'.') {
     size_t sep = text_.find(decSep_);
     if (sep == std::u32string::npos) return KeyOutcome::Refused;

@@ -97,9 +97,16 @@ class MaskedField {
   void enter();
   void leave();
   // Completes the entry as leaving the field does, without bPost: a date is
-  // completed or, when it is no date, reported and cleared; a number is
+  // completed or, when it is no date, reported and set back to the date it
+  // showed before (blank when none); a number is
   // written in its plain form.
   void finishEntry();
+
+  // A date field holding a text that is no date (not blank).
+  bool holdsNoDate() const;
+  // Reports a date field holding no date ("Fehler: Datum"), keeping the
+  // text for the person to correct; true when it did.
+  bool refuseNoDate();
 
   // Checks the parts of a date typed so far and reports the first that is
   // impossible; returns false after such a report.
@@ -157,6 +164,17 @@ class MaskedField {
   bool numberFits(const NumberText& n) const;
   KeyOutcome typeIntoNumber(char32_t c);
   KeyOutcome deleteInNumber(bool backwards);
+
+  // A point typed into the integer part of a German amount: a decimal point
+  // ("12.75" is 12,75) unless a comma follows, which makes it a thousands
+  // separator ("1.234,56"); so does a third digit behind it when the entry
+  // ends ("1.234"). The integer digits before it and the digits typed since.
+  struct TypedPoint {
+    std::u32string intDigits, typed;
+  };
+  std::optional<TypedPoint> point_;
+  // The digits behind a typed point are integer digits after all.
+  bool pointWasThousands();
 
   MaskedContext ctx_;
   std::string picture_;

@@ -143,7 +143,6 @@ Result<DeletionOutcome> MemberDeletion::deleteAllRecordsOf(std::string_view cMit
     step.handle = data::SharedTable::open(session, false, *name);
     if (!step.handle || !step.handle->lOK || !step.handle->area()) {
       std::string text = data::DataTexts::nachricht(7) + t.table + "\r\nMitglied " + number + " wurde nicht gelöscht.";
-      session.ui().messageBox({"Hinweis", text, Buttons::Ok, MessageIcon::Exclamation});
       out.message = text;
       cleanup();
       return out;
@@ -162,8 +161,10 @@ Result<DeletionOutcome> MemberDeletion::deleteAllRecordsOf(std::string_view cMit
     Step& s = steps.back();
     if (Status st = collect(s, key, {}, s.records); !st.isOk()) return fail(st);
   }
-  for (const auto& s : steps)
+  for (const auto& s : steps) {
     if (s.table == "MITGLIED") out.memberFound = !s.records.empty();
+    if (!s.records.empty()) out.found[s.table] = static_cast<int>(s.records.size());
+  }
 
   // 2. Lock all of them; one held elsewhere stops the whole deletion.
   for (auto& s : steps) {
@@ -172,12 +173,12 @@ Result<DeletionOutcome> MemberDeletion::deleteAllRecordsOf(std::string_view cMit
       Status st = s.area->lockRecord(r, true);
       if (st.isOk()) {
         s.lockedHere.push_back(r);
+        ++out.locked;
         continue;
       }
       if (st.code() != StatusCode::Locked) return fail(st);
       out.lockedTable = s.table;
       out.message = lockedText(s.table, number);
-      session.ui().messageBox({"Hinweis", out.message, Buttons::Ok, MessageIcon::Exclamation});
       cleanup();
       return out;
     }
@@ -269,7 +270,6 @@ Result<DeletionOutcome> MemberDeletion::deleteAllRecordsOf(std::string_view cMit
   if (!out.lateTables.empty()) {
     out.lockedTable = out.lateTables.front();
     out.message = lateText(out.lateTables, number);
-    session.ui().messageBox({"Hinweis", out.message, Buttons::Ok, MessageIcon::Exclamation});
     if (member) member->records.clear();  // not deleted: its position stays
     releaseLocks(steps);
     restoreAndClose(steps, true);

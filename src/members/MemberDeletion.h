@@ -8,7 +8,8 @@
 //   2. when any of them is held by another workstation, every lock taken is
 //      given back, nothing is deleted and the person is told which table:
 //      "<TABLE>-Datensatz bereits gesperrt. " CR LF
-//      "Mitglied <number> wurde nicht gelöscht." (title "Hinweis");
+//      "Mitglied <number> wurde nicht gelöscht." (the outcome's message,
+//      which the caller shows with the title "Hinweis");
 //   3. otherwise the records are marked deleted table by table in the
 //      cascade's sequence, committed and unlocked;
 //   4. the locks cover only the records that existed: a record another
@@ -25,7 +26,7 @@
 //
 //   MemberDeletion del(tables, MemberKeyedTables::fromCatalogue(app.AINDEXALL));
 //   auto r = del.deleteAllRecordsOf("1000042", {});
-//   if (r && r->deleted) ...;               // else the person was told
+//   if (r && !r->deleted && !r->message.empty()) show(r->message);
 //
 // The orders and record positions of the tables are restored; a table that
 // stood on a deleted record moves to the next record (the last one when it
@@ -62,8 +63,10 @@ struct AdviceFileValues {
 struct DeletionOutcome {
   bool deleted = false;           // everything was deleted
   bool memberFound = false;       // the MITGLIED record existed (includeMember)
+  std::map<std::string, int> found;  // records found per table
+  int locked = 0;                 // records this run locked (not held by this workstation before)
   std::string lockedTable;        // the table whose record was held elsewhere
-  std::string message;            // what the person was told, "" when nothing
+  std::string message;            // what the caller tells the person, "" when nothing
   std::map<std::string, int> perTable;  // records deleted per table
   std::vector<AdviceFileValues> adviceFiles;
   std::vector<std::string> filesNotDeleted;  // attached files that could not be removed

@@ -34,6 +34,13 @@ uint64_t MemberNumberFormat::running(std::string_view number) const {
   return value;
 }
 
+bool MemberNumberFormat::fits(std::string_view number) const {
+  if (number.size() != length_) return false;
+  for (size_t i = prefixLength_; i < number.size(); ++i)
+    if (number[i] < '0' || number[i] > '9') return false;
+  return true;
+}
+
 std::optional<std::string> MemberNumberFormat::compose(std::string_view prefix, uint64_t running) const {
   if (running > maxRunning()) return std::nullopt;
   std::string digits = std::to_string(running);

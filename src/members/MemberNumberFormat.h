@@ -42,6 +42,9 @@ class MemberNumberFormat {
   // prefix + running number zero-padded to runningDigits(); nullopt when
   // the running number has more digits than the format allows.
   std::optional<std::string> compose(std::string_view prefix, uint64_t running) const;
+  // Whether a number fits the format: as long as the picture, its running
+  // part all digits.
+  bool fits(std::string_view number) const;
   // The number as the member table's key: trimmed and padded to 12 places.
   static std::string key(std::string_view number);
 

@@ -23,6 +23,18 @@ Result<bool> MemberNumberProposal::exists(xbase::WorkArea& mitglied, std::string
   return mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(MemberNumberFormat::key(number))));
 }
 
+bool MemberNumberProposal::hasKeptRecords(xbase::WorkArea* notes, xbase::WorkArea* expectedPayments,
+                                          std::string_view number) {
+  auto holds = [&](xbase::WorkArea* a, const char* tag) {
+    if (!a) return false;
+    data::KeptPosition keep(*a);
+    if (!a->setOrder(tag).isOk()) return false;
+    // Unreadable counts as in use: a number is never proposed on a guess.
+    return a->seek(xbase::SeekKey::ofText(utf8ToCp850(MemberNumberFormat::key(number)))).valueOr(true);
+  };
+  return holds(notes, "IMIMITGV") || holds(expectedPayments, "IMIBAZ");
+}
+
 Result<std::optional<std::string>> MemberNumberProposal::highestInRange(xbase::WorkArea& mitglied,
                                                                         std::string_view prefix) const {
   data::KeptPosition keep(mitglied);
@@ -30,9 +42,19 @@ Result<std::optional<std::string>> MemberNumberProposal::highestInRange(xbase::W
   auto found = mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix)), {.soft = false, .last = true});
   if (!found) return found.status();
   if (!*found) return std::optional<std::string>();
-  auto n = currentNumber(mitglied);
-  if (!n) return n.status();
-  return std::optional<std::string>(*n);
+  return lastFitting(mitglied, prefix);
+}
+
+Result<std::optional<std::string>> MemberNumberProposal::lastFitting(xbase::WorkArea& mitglied,
+                                                                     std::string_view prefix) const {
+  while (!mitglied.bof() && !mitglied.eof()) {
+    auto n = currentNumber(mitglied);
+    if (!n) return n.status();
+    if (!prefix.empty() && n->rfind(prefix, 0) != 0) break;
+    if (format_.fits(*n)) return std::optional<std::string>(*n);
+    ZEV_RETURN_IF_ERROR(mitglied.skip(-1));
+  }
+  return std::optional<std::string>();
 }
 
 Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkArea& mitglied,
@@ -61,11 +83,9 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
   std::optional<std::string> base;  // the number the proposal continues
   if (t.empty()) {
     ZEV_RETURN_IF_ERROR(mitglied.goBottom());
-    if (!mitglied.eof()) {
-      auto n = currentNumber(mitglied);
-      if (!n) return n.status();
-      base = *n;
-    }
+    auto last = lastFitting(mitglied, {});
+    if (!last) return last.status();
+    base = *last;
   } else {
     auto inRange = highestInRange(mitglied, t);
     if (!inRange) return inRange.status();
@@ -87,17 +107,17 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
         }
       } else {
         ZEV_RETURN_IF_ERROR(mitglied.skip(-1));
-        if (!mitglied.bof() && !mitglied.eof()) {
-          auto before = currentNumber(mitglied);
-          if (!before) return before.status();
-          base = *before;
-        }
+        auto before = lastFitting(mitglied, {});
+        if (!before) return before.status();
+        base = *before;
       }
       if (!base) {
         // Nothing above the typed range: its first number (the proposal
         // would otherwise be made from the end of the table).
         std::string prefix = padRight(t, p, '0');
-        auto first = format_.compose(prefix, 1);
+        uint64_t firstRunning = 1;
+        auto first = format_.compose(prefix, firstRunning);
+        while (first && inUse && inUse(*first)) first = format_.compose(prefix, ++firstRunning);
         if (!first) {
           out.kind = Kind::RangeFull;
           out.number = t;
@@ -116,8 +136,9 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
   }
 
   const std::string prefix = format_.prefix(*base);
-  const uint64_t running = format_.running(*base) + 1;
+  uint64_t running = format_.running(*base) + 1;
   auto proposal = format_.compose(prefix, running);
+  while (proposal && inUse && inUse(*proposal)) proposal = format_.compose(prefix, ++running);
   if (!proposal) {
     out.kind = Kind::RangeFull;
     out.number = *base;

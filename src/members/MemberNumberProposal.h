@@ -16,9 +16,15 @@
 //   if (r->kind == MemberNumberProposal::kind::Proposed) field = r->number;
 //   else if (!r->message.empty()) ui.messageBox(... r->message ...);
 //
+// Numbers stored that do not fit the format (shorter or longer than the
+// picture, as an import may leave them) are passed over. A proposal that
+// `inUse` reports (notes or expected payments kept from a deleted member)
+// is passed over for the next running number.
+//
 // The member table's order and record are restored afterwards.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +54,9 @@ class MemberNumberProposal {
 
   explicit MemberNumberProposal(MemberNumberFormat format) : format_(format) {}
 
+  // Whether a number that is no member's still has records of its own.
+  std::function<bool(std::string_view number)> inUse;
+
   // The area is the member table (any current order; order IMITGNR is used).
   Result<Outcome> propose(xbase::WorkArea& mitglied, std::string_view typed) const;
 
@@ -55,6 +64,15 @@ class MemberNumberProposal {
   // range has none. With prefix "3" and the picture "999999" the highest
   // possible running number of the range is 99999.
   Result<std::optional<std::string>> highestInRange(xbase::WorkArea& mitglied, std::string_view prefix) const;
+
+  // From the current record backwards: the first number that fits the
+  // format and starts with the prefix (any prefix when empty).
+  Result<std::optional<std::string>> lastFitting(xbase::WorkArea& mitglied, std::string_view prefix) const;
+
+  // Whether notes (MITGVERW, order IMIMITGV) or expected payments (BAZ,
+  // order IMIBAZ) kept from a deleted member carry the number; either
+  // table may be absent.
+  static bool hasKeptRecords(xbase::WorkArea* notes, xbase::WorkArea* expectedPayments, std::string_view number);
 
   // Whether the number is stored (order IMITGNR, exact over 12 places).
   static Result<bool> exists(xbase::WorkArea& mitglied, std::string_view number);

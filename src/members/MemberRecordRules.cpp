@@ -36,7 +36,9 @@ std::string firstChars(std::string_view s, size_t n) {
 std::string MemberRecordRules::keyName(std::string_view name, std::string_view vname) {
   // NAME is a fixed-width field: its trailing blanks fall out with the other
   // non-letters.
-  return common::nameSearchKey(std::string(name) + std::string(vname));
+  // Spelt-out umlauts can make the key longer than its field: it is cut,
+  // as the entries of the other fields are.
+  return firstChars(common::nameSearchKey(std::string(name) + std::string(vname)), kKeyNameWidth);
 }
 
 std::string MemberRecordRules::magazineFlag(int anzetk) { return anzetk > 0 ? "J" : "N"; }

@@ -39,11 +39,13 @@ struct MirrorFlags {
 class MemberRecordRules {
  public:
   static constexpr size_t kAnredeWidth = 35;
+  // The width of KEYNAME.
+  static constexpr size_t kKeyNameWidth = 60;
 
   MemberRecordRules(common::AppFacts facts, Date today) : facts_(std::move(facts)), today_(today) {}
 
   // nameSearchKey(NAME + VNAME) of the texts as the person sees them.
-  static std::string keyName(std::string_view name, std::string_view vname);
+  static std::string keyName(std::string_view name, std::string_view vname);  // at most kKeyNameWidth
   // "J" for a positive number of newspaper copies, else "N".
   static std::string magazineFlag(int anzetk);
   // The salutation text of a code: the first 35 characters of TABTEXT of

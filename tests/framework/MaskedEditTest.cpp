@@ -360,3 +360,46 @@ TEST_F(MaskedEdit, DoubleClickOpensOnlyCheckedAddresses) {
 
 }  // namespace
 }  // namespace zev::fw
+
+namespace zev::fw {
+namespace {
+
+TEST_F(MaskedEdit, GermanAmountsTypedWithThousandsSeparators) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"1.234,56", "1234,56"},    // the point before a comma groups thousands
+      {"1234,56", "1234,56"},
+      {"12.75", "12,75"},         // a point without a comma is the decimal point
+      {"1.234", "1234,00"},       // three digits behind it: thousands
+      {"1.2", "1,20"},
+      {"-1.234,5", "-1234,50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto n = field(Value(Decimal()), "@E 99999.99");
+    n.enter();
+    n.typeText(c.typed);
+    n.leave();
+    EXPECT_EQ(n.text(), c.shown);
+    auto pasted = field(Value(Decimal()), "@E 99999.99");
+    EXPECT_TRUE(pasted.paste(c.typed));
+    EXPECT_EQ(pasted.text(), c.shown) << "pasted";
+  }
+  EXPECT_TRUE(ui.events().empty());
+}
+
+TEST_F(MaskedEdit, LeavingADateThatIsNoDateKeepsTheDateItHeld) {
+  auto d = field(Date::fromYmd(2026, 6, 30), "@D");
+  ui.answer(Answer::Ok, "Fehler: Datum");
+  d.enter();
+  d.setText("31.06.2026");
+  EXPECT_TRUE(d.holdsNoDate());
+  d.leave();
+  EXPECT_EQ(d.text(), "30.06.2026");
+  EXPECT_EQ(d.getValue(), Value(Date::fromYmd(2026, 6, 30)));
+}
+
+}  // namespace
+}  // namespace zev::fw

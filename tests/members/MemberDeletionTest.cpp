@@ -107,6 +107,8 @@ TEST_F(Cascade, NoRowWithTheNumberIsLeftExceptNotesAndLandlords) {
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_TRUE(r->deleted);
   EXPECT_TRUE(r->memberFound);
+  EXPECT_EQ(r->found["MITGLIED"], 1);
+  EXPECT_EQ(r->found["JOURNAL"], 2);
   EXPECT_EQ(r->message, "");
   EXPECT_TRUE(ws.ui.events().empty());
   // The member table keeps the dialog's order; it stands on the next member.
@@ -137,14 +139,13 @@ TEST_F(Cascade, ARecordHeldElsewhereStopsEverythingAndNamesItsTable) {
   ZEV_ASSERT_OK(theirs.skip(1));  // the member's second row
   ZEV_ASSERT_OK(theirs.lockCurrent());
 
-  ws.ui.answer(Answer::Ok, "DTMISSED-Datensatz bereits gesperrt. ");
   MemberDeletion del(tables, keyed);
   auto r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_FALSE(r->deleted);
   EXPECT_EQ(r->lockedTable, "DTMISSED");
   EXPECT_EQ(r->message, "DTMISSED-Datensatz bereits gesperrt. \r\nMitglied 1000042 wurde nicht gelöscht.");
-  EXPECT_EQ(ws.ui.events().back().title, "Hinweis");
+  EXPECT_TRUE(ws.ui.events().empty()) << "the caller tells the person";
 
   EXPECT_EQ(rows("MITGLIED", "1000042"), 1);
   for (const auto& t : keyed) {
@@ -209,11 +210,11 @@ TEST_F(Cascade, ARecordAddedAndStillHeldElsewhereKeepsTheMember) {
   std::string told = MemberDeletion::lateText({"JOURNAL"}, "1000042");
   EXPECT_EQ(told, "JOURNAL-Datensatz bereits gesperrt. \r\nMitglied 1000042 wurde nicht vollständig gelöscht: dort "
                   "wurde inzwischen ein Datensatz angelegt. Bitte später erneut löschen.");
-  ws.ui.answer(Answer::Ok, told);
   auto r = del.deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk()) << r.status().message();
   EXPECT_FALSE(r->deleted);
   EXPECT_EQ(r->lateTables, std::vector<std::string>{"JOURNAL"});
+  EXPECT_EQ(r->message, told);
   EXPECT_EQ(rows("MITGLIED", "1000042"), 1) << "nothing is left without its member";
   EXPECT_EQ(rows("JOURNAL", "1000042"), 1);
   EXPECT_EQ(rows("MIPERSON", "1000042"), 0);
@@ -235,7 +236,6 @@ TEST_F(Cascade, TheMemberRecordHeldElsewhereKeepsTheRelationsToo) {
   ZEV_ASSERT_OK(theirs.setOrder("IMITGNR"));
   ASSERT_TRUE(*theirs.seek(xbase::SeekKey::ofText("1000042")));
   ZEV_ASSERT_OK(theirs.lockCurrent());
-  ws.ui.answer(Answer::Ok, "MITGLIED-Datensatz bereits gesperrt. ");
   auto r = MemberDeletion(tables, keyed).deleteAllRecordsOf("1000042", {});
   ASSERT_TRUE(r.isOk());
   EXPECT_FALSE(r->deleted);

@@ -93,6 +93,37 @@ TEST_F(Proposal, AFullRangeGivesNoNumberAndSaysSo) {
   EXPECT_EQ(o.message, "Für Nummernkreis >3< ist keine \r\nhöhere Mitglieds-Nr. mehr möglich.");
 }
 
+TEST_F(Proposal, NumbersThatDoNotFitThePictureArePassedOver) {
+  MemberNumberFormat f("12", "999999");
+  EXPECT_TRUE(f.fits("100001"));
+  EXPECT_FALSE(f.fits("10005"));
+  EXPECT_FALSE(f.fits("1000001"));
+  EXPECT_FALSE(f.fits("1000A1"));
+  EXPECT_TRUE(MemberNumberFormat("48", "999999").fits("K00005"));
+  // An import left numbers of five and four digits; they sort last in
+  // their ranges and at the end of the table.
+  addMember("10005");
+  addMember("9001");
+  EXPECT_EQ(propose("1").number, "100003");
+  EXPECT_EQ(propose("").number, "500008");
+  EXPECT_EQ(propose("9").number, "900001");
+}
+
+TEST_F(Proposal, ANumberWhoseRecordsOutlivedItsMemberIsPassedOver) {
+  ws.append("MITGVERW", [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "100003").isOk()); });
+  ws.append("BAZ", [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "100004").isOk()); });
+  xbase::WorkArea& notes = ws.table("MITGVERW");
+  xbase::WorkArea& expected = ws.table("BAZ");
+  EXPECT_TRUE(MemberNumberProposal::hasKeptRecords(&notes, &expected, "100003"));
+  EXPECT_TRUE(MemberNumberProposal::hasKeptRecords(&notes, &expected, "100004"));
+  EXPECT_FALSE(MemberNumberProposal::hasKeptRecords(&notes, &expected, "100005"));
+  MemberNumberProposal p(MemberNumberFormat("12", "999999"));
+  p.inUse = [&](std::string_view nr) { return MemberNumberProposal::hasKeptRecords(&notes, &expected, nr); };
+  auto o = p.propose(ws.table("MITGLIED"), "1");
+  ASSERT_TRUE(o.isOk());
+  EXPECT_EQ(o->number, "100005");
+}
+
 TEST_F(Proposal, TheMemberTableKeepsItsOrderAndRecord) {
   xbase::WorkArea& m = ws.table("MITGLIED");
   ZEV_ASSERT_OK(m.setOrder("IORTMITG"));

@@ -50,6 +50,9 @@ TEST_F(RecordRules, ShortFormKeySpellsUmlautsOutAndDropsEverythingButLetters) {
       {"Straßburger", "José", "STRASSBURGERJOSE"},
       {"O'Neill 2.", "Ann-Kathrin", "ONEILLANNKATHRIN"},
       {"von der Äue", "Íris", "VONDERAEUEIRIS"},
+      // 62 letters spelt out: cut to the 60 places of the field.
+      {"Großhöfer-Müßiggänger-Übelhör", "Jürgen-Günther Björnsüßen",
+       "GROSSHOEFERMUESSIGGAENGERUEBELHOERJUERGENGUENTHERBJOERNSUESS"},
   };
   int n = 1;
   for (const auto& c : cases) {

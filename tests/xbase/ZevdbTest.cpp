@@ -57,5 +57,21 @@ TEST(Zevdb, CreateAppendAndDumpATable) {
   EXPECT_NE(r.out.find("DEMO.FPT, FPT (FLEX), Blockgröße 64"), std::string::npos) << r.out;
 }
 
+TEST(Zevdb, AppendNamesLettersItReplacesAndRefusesWhatHasNoReplacement) {
+  test::TempDir dir;
+  const std::string table = (dir / "NAMEN.DBF").string();
+  ASSERT_EQ(test::runZevdb({"create", table, "--fields", "NAME C 30, ORT C 20"}).exitCode, 0);
+  auto r = test::runZevdb({"append", table, "NAME=Wróbel-Łukasiewicz", "ORT=Gdańsk"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("NAME: ersetzt Ł → L"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ORT: ersetzt ń → n"), std::string::npos) << r.out;
+  r = test::runZevdb({"append", table, "NAME=Anna 😀"}, true);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.out.find("Das Zeichen >😀< in NAME kann nicht gespeichert werden."), std::string::npos) << r.out;
+  r = test::runZevdb({"dump", table});
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\tORT\n1\t\tWróbel-Lukasiewicz\tGdansk\n");
+}
+
 }  // namespace
 }  // namespace zev::xbase

@@ -1,7 +1,7 @@
 #include "members/dialog/ClassXAmountDialog.h"
 
 #include "framework/MaskedField.h"
-#include "members/dialog/MemberDialogTexts.h"
+#include "members/MemberTexts.h"
 
 namespace zev::members {
 

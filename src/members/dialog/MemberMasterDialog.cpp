@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
+#include <set>
 
 #include "base/CodePage.h"
+#include "base/CodePageFit.h"
 #include "base/StringUtil.h"
 #include "common/BookingFunctions.h"
 #include "common/MemberTableFunctions.h"
@@ -17,16 +18,19 @@
 #include "framework/TableViewDialog.h"
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/ClassXAmountDialog.h"
-#include "members/dialog/DuplicateCandidates.h"
-#include "members/dialog/MemberDialogTexts.h"
+#include "members/DuplicateCandidates.h"
+#include "members/MemberTexts.h"
 #include "members/dialog/ObjectCountClass.h"
 #include "members/LookupTable.h"
 #include "members/MemberDeletion.h"
 #include "members/MemberKeyedTables.h"
 #include "members/MemberNumberProposal.h"
 #include "members/MemberRecordRules.h"
+#include "members/MemberSaveCheck.h"
+#include "members/NewMemberDues.h"
+#include "members/MembershipEnd.h"
+#include "members/MemberDuesBooking.h"
 #include "members/TownLookup.h"
-#include "payments/DuesRates.h"
 
 namespace zev::members {
 
@@ -37,6 +41,10 @@ namespace {
 std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 constexpr int kSecondsPerBooking = 5;
+// The date entries of the dialog.
+constexpr int kDateEntries[] = {MemberMasterDialog::kGebdat, MemberMasterDialog::kAufndat, MemberMasterDialog::kBtgab,
+                                MemberMasterDialog::kEndem,  MemberMasterDialog::kKuedat,  MemberMasterDialog::kKuedatok,
+                                MemberMasterDialog::kSonder1, MemberMasterDialog::kBudat};
 const char* kOrderCaptions[] = {"Mitgliedsnummer", "Name, Vorname", "Straße", "PLZ", "Name, Kurzform",
                                 "Ort",             "Anrede-KZ, Name", "Geburtsdatum"};
 const char* kZahlweisen[] = {"jährl.", "halbj.", "viertelj.", "montl.", "frei"};
@@ -54,6 +62,15 @@ const OpenControl kOpenControls[] = {{MemberMasterDialog::kObtrg, "OBTRG"},     
 std::string yearText(const Date& d) { return d.isEmpty() ? std::string() : std::to_string(d.year()); }
 
 Value moneyValue(Money m) { return Value(m.toDecimal()); }
+
+// The date of a date entry, its typing completed.
+Date controlDate(fw::Dialog& d, int id) {
+  fw::MaskedField* m = d.masked(id);
+  if (!m) return {};
+  m->finishEntry();
+  Value v = m->getValue();
+  return v.isDate() ? v.date() : Date();
+}
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -865,6 +882,23 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
   TabDialog::onCommand(id, notifyCode);
 }
 
+void MemberMasterDialog::onKeyRefused(int id, const fw::KeyStroke& key) {
+  // A digit that does not fit an amount of the booking page.
+  bool amount = id >= kAmount1 && id < kAmount1 + CounterBooking::kRows;
+  if (amount && key.key == fw::Key::Char && key.ch >= U'0' && key.ch <= U'9')
+    ui().messageBox({texts::kHinweis, texts::kWertZuGross, Buttons::Ok, MessageIcon::Exclamation, 0});
+}
+
+bool MemberMasterDialog::acceptsTypedEntry(int id) {
+  // Amounts of the booking page stay below 10000 either way.
+  if (id < kAmount1 || id >= kAmount1 + CounterBooking::kRows) return true;
+  const fw::MaskedField* m = masked(id);
+  Value v = m ? m->getValue() : Value();
+  if (!v.isNumber() || CounterBooking::typeable(Money::fromDecimal(v.number()))) return true;
+  ui().messageBox({texts::kHinweis, texts::kWertZuGross, Buttons::Ok, MessageIcon::Exclamation, 0});
+  return false;
+}
+
 void MemberMasterDialog::onFocusChange(int fromId, int toId) {
   if (fromId == kMitgnr && mode() == fw::kModeNew) proposeNumber();
   TabDialog::onFocusChange(fromId, toId);
@@ -961,6 +995,12 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
       return true;
     case fw::USR_EDIT:
       if (isEditing() || nRecord <= 0) return true;
+      // Deleted on another workstation meanwhile: told, the dialog stays.
+      if (area()->goTo(static_cast<uint32_t>(nRecord)).isOk() && area()->isDeleted()) {
+        ui().messageBox({texts::kHinweis, texts::alreadyDeleted(trimmed(getText(kMitgnr))), Buttons::Ok,
+                         MessageIcon::Exclamation, 0});
+        return false;
+      }
       // Another workstation at this member: told once, without waiting.
       if (!members_->holdsLock(nRecord) && !members_->lockRecord(nRecord).isOk()) {
         zev_.notice().init(texts::kGesperrt, hwnd());
@@ -993,6 +1033,9 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
       return true;
     case fw::USR_SAVE_OK:
       if (mode() != fw::kModeSaveQuestion && mode() != fw::kModeEdit && mode() != fw::kModeNew && mode() != fw::kModeCopy) return true;
+      // A date that cannot be taken: the stored date stays, the clerk corrects it.
+      if (!datesAreDates()) return false;
+      if (!bookingEdit_ && !textsFitTheTables()) return false;
       if (bookingEdit_) {
         if (!saveJournal()) return false;
         bookingEdit_ = false;
@@ -1031,6 +1074,10 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
       }
       return true;
     case fw::USR_CANCEL:
+      // What is cancelled is not checked: a date entry that is no date is
+      // not reported again when the focus leaves it.
+      for (int id : kDateEntries)
+        if (fw::MaskedField* m = masked(id); m && m->holdsNoDate()) m->setValue(Value(Date()));
       bookingEdit_ = false;
       resumeSave_ = false;
       classX_.reset();
@@ -1110,7 +1157,15 @@ void MemberMasterDialog::proposeNumber() {
   fw::MaskedField* m = masked(kMitgnr);
   if (!m) return;
   std::string typed = trimmed(m->text());
-  auto outcome = MemberNumberProposal(settings_.numberFormat()).propose(*area(), typed);
+  MemberNumberProposal proposer(settings_.numberFormat());
+  // A number whose notes or expected payments outlived its member is not
+  // given to a new member.
+  auto expected = data::SharedTable::open(data().session(), data().cBAZ);
+  xbase::WorkArea* baz = expected && expected->lOK ? expected->area() : nullptr;
+  xbase::WorkArea* notes = tables_ ? &tables_->mitgVerw() : nullptr;
+  proposer.inUse = [&](std::string_view nr) { return MemberNumberProposal::hasKeptRecords(notes, baz, nr); };
+  auto outcome = proposer.propose(*area(), typed);
+  if (expected) expected->release();
   if (!outcome) return;
   const MemberNumberProposal::Outcome& proposal = *outcome;
   if (!proposal.message.empty()) {
@@ -1141,7 +1196,12 @@ void MemberMasterDialog::proposeDuesStart() {
   if (!a || !b) return;
   Value v = a->getValue();
   Date aufn = v.isDate() ? v.date() : Date();
-  if (aufn.isEmpty()) return;
+  if (aufn.isEmpty()) {
+    // Emptied (not a date being typed): no dues start can be proposed.
+    if (a->text().find_first_not_of(" .") == std::string::npos)
+      ui().messageBox({texts::kHinweis, texts::kAufnahmedatumFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return;
+  }
   b->setValue(Value(MemberDues::proposeStart(aufn, settings_.nPosBtgAb)));
   notifyControl(kBtgab);
 }
@@ -1168,15 +1228,6 @@ void MemberMasterDialog::lookupTown() {
   }
 }
 
-namespace {
-Date controlDate(fw::Dialog& d, int id) {
-  fw::MaskedField* m = d.masked(id);
-  if (!m) return {};
-  m->finishEntry();
-  Value v = m->getValue();
-  return v.isDate() ? v.date() : Date();
-}
-}  // namespace
 
 bool MemberMasterDialog::checkMemberData() {
   bool isNew = lNeuMitgl;
@@ -1186,37 +1237,35 @@ bool MemberMasterDialog::checkMemberData() {
   Date aufn = controlDate(*this, kAufndat), btgab = controlDate(*this, kBtgab), endem = controlDate(*this, kEndem);
   Date today = zev_.platform().today();
   int currentYear = zev_.aZevJahre[0].isEmpty() ? today.year() : zev_.aZevJahre[0].year();
-  auto stop = [&](frs::Id id, int focus, std::string_view value = {}) {
-    ui().messageBox({texts::kHinweis, saveCheckText(id, value), Buttons::Ok, MessageIcon::Exclamation, 0});
-    return stayInEdit(focus);
+  MemberSaveCheck::Entries entries;
+  entries.isNew = isNew;
+  entries.nr = nr;
+  entries.name = name;
+  entries.vname = vname;
+  entries.gebdat = gebdat;
+  MemberSaveCheck::Context context;
+  context.today = today;
+  context.currentYear = currentYear;
+  context.members = area();
+  context.secondPersons = data().oMiPers2 ? data().oMiPers2->area() : nullptr;
+  context.notes = data().oMitgverw ? data().oMitgverw->area() : nullptr;
+  context.numberFormat = settings_.numberFormat();
+  // Tells or asks each finding; false when the dialog stays at its field.
+  auto passes = [&](const MemberSaveCheck& check, bool person) {
+    std::set<frs::Id> accepted;
+    while (auto f = person ? check.person(accepted) : check.membership(accepted)) {
+      Buttons buttons = f->kind == MemberSaveCheck::Kind::kStop    ? Buttons::Ok
+                        : f->kind == MemberSaveCheck::Kind::kYesNo ? Buttons::YesNo
+                                                                   : Buttons::OkCancel;
+      Answer a = ui().messageBox({f->title, f->text, buttons, f->icon, f->defaultButton});
+      if (f->kind == MemberSaveCheck::Kind::kStop || a == Answer::No || a == Answer::Cancel)
+        return stayInEdit(checkControl(f->field));
+      accepted.insert(f->id);
+    }
+    return true;
   };
+  if (!passes(MemberSaveCheck(entries, context), true)) return false;
 
-  if (isNew) {
-    if (nr.empty()) return stop(frs::kNummerFehlt, kMitgnr);
-    if (MemberNumberProposal::exists(*area(), nr).valueOr(false)) return stop(frs::kNummerVorhanden, kMitgnr, nr);
-    if (name.empty() && vname.empty()) return stop(frs::kNameFehlt, kName);
-    if (auto other = DuplicateCandidates::sameMember(*area(), name, vname, gebdat)) {
-      if (ui().messageBox({texts::kHinweis, saveCheckText(frs::kGleicherName, *other), Buttons::YesNo, MessageIcon::Question,
-                           1}) != Answer::Yes)
-        return stayInEdit(kName);
-    }
-    if (data().oMiPers2 && data().oMiPers2->area())
-      if (auto other = DuplicateCandidates::sameSecondPerson(*data().oMiPers2->area(), name, vname, gebdat)) {
-        if (ui().messageBox({texts::kHinweis2P, saveCheckText(frs::kGleicheZweitePerson, *other), Buttons::YesNo,
-                             MessageIcon::Question, 1}) != Answer::Yes)
-          return stayInEdit(kName);
-      }
-    if (data().oMitgverw && data().oMitgverw->area()) {
-      auto notes = DuplicateCandidates::formerMemberNotes(*data().oMitgverw->area(), name, gebdat);
-      if (!notes.empty()) {
-        std::string text = saveCheckText(frs::kHinweise, nr);
-        for (const auto& line : notes) text += "\r\n" + line;
-        if (ui().messageBox({texts::kHinweisEhemalige, text, Buttons::OkCancel, MessageIcon::Information, 0}) !=
-            Answer::Ok)
-          return stayInEdit(kName);
-      }
-    }
-  }
   nObjekteNeu = 0;
   if (isNew && data().variant().countsHousesAndFlats()) {
     if (!isChecked(kKzbfrei) && trimmed(getText(kBeitart)).empty() && !classFromObjectCounts()) return false;
@@ -1229,31 +1278,17 @@ bool MemberMasterDialog::checkMemberData() {
       btgab = july;
     }
   }
-  std::string klasse = trimmed(getText(kBeitart));
-  bool exempt = isChecked(kKzbfrei);
-  if (isNew) {
-    if (!exempt && klasse.empty()) return stop(frs::kKeineKlasse, kBeitart);
-    if (exempt && !klasse.empty()) setText(kBeitart, "");
-  } else if (oldExempt_ && !exempt) {
-    return stop(frs::kFreistellung, kKzbfrei);
-  }
-  if (!gebdat.isEmpty() && gebdat > today.addDays(-5844))
-    return stop(frs::kJuenger16, kGebdat);
-  if (trimmed(getText(kPlz)).empty()) {
-    if (ui().messageBox({texts::kHinweis, saveCheckText(frs::kPlzFehlt), Buttons::OkCancel, MessageIcon::Exclamation, 0}) !=
-        Answer::Ok)
-      return stayInEdit(kPlz);
-  }
-  if (aufn.isEmpty()) return stop(frs::kAufnahmeFehlt, kAufndat);
-  if (aufn.year() > currentYear + 1 || (!btgab.isEmpty() && btgab.year() > currentYear + 1))
-    return stop(frs::kVordatieren, kBtgab);
-  if (btgab.isEmpty()) return stop(frs::kBtgabFehlt, kBtgab);
-  if (!isNew && !oldBtgab_.isEmpty() && btgab != oldBtgab_) {
-    if (ui().messageBox({texts::kHinweis, saveCheckText(frs::kBtgabGeaendert), Buttons::OkCancel, MessageIcon::Exclamation,
-                         0}) != Answer::Ok)
-      return stayInEdit(kBtgab);
-  }
-  if (!endem.isEmpty() && endem < btgab) return stop(frs::kEndeVorBtgab, kEndem);
+  entries.exempt = isChecked(kKzbfrei);
+  // An exempt new member has no dues class.
+  if (isNew && entries.exempt && !trimmed(getText(kBeitart)).empty()) setText(kBeitart, "");
+  entries.klasse = trimmed(getText(kBeitart));
+  entries.oldExempt = oldExempt_;
+  entries.plz = trimmed(getText(kPlz));
+  entries.aufn = aufn;
+  entries.btgab = btgab;
+  entries.endem = endem;
+  entries.oldBtgab = oldBtgab_;
+  if (!passes(MemberSaveCheck(entries, context), false)) return false;
   lUpdRSV = false;
   if (!isNew && endem != oldEnd_) {
     Date rsvEnd = insuranceEnd();
@@ -1268,6 +1303,72 @@ bool MemberMasterDialog::checkMemberData() {
     lNeuName = name != oldName_ || vname != oldVname_;
   }
   return true;
+}
+
+bool MemberMasterDialog::datesAreDates() {
+  for (int id : kDateEntries) {
+    fw::MaskedField* m = masked(id);
+    if (!m || !m->holdsNoDate()) continue;
+    // Back to editing with the clerk's text kept (leaving the field would
+    // put the stored date back), then told at the field.
+    std::string typed = m->text();
+    m->setValue(Value(Date()));
+    stayInEdit(0);
+    m->setText(typed);
+    notifyControl(id);
+    if (fw::Control* c = findControl(id); c && c->page) setActivePage(c->page);
+    setFocus(id);
+    (void)m->refuseNoDate();
+    return false;
+  }
+  return true;
+}
+
+bool MemberMasterDialog::textsFitTheTables() {
+  static const int kTextControls[] = {kTitel,  kVname, kName,  kStrasse, kZuadresse, kOrt,
+                                      kTelef,  kEmail, kStaat, kBeruf,   kSonder1,   kAnredeform};
+  std::vector<std::pair<int, std::string>> changed;
+  std::vector<std::string> replaced;
+  for (int id : kTextControls) {
+    if (!findControl(id) || (masked(id) && masked(id)->getValue().isDate())) continue;
+    std::string text = getText(id);
+    CodePageFit fit = fitToCodePage(text, CodePage::Cp850);
+    if (!fit.refused.empty()) {
+      ui().messageBox({texts::kHinweis, texts::characterRefused(fit.refused.front()), Buttons::Ok,
+                       MessageIcon::Exclamation, 0});
+      return stayInEdit(id);
+    }
+    if (fit.text == text) continue;
+    changed.emplace_back(id, fit.text);
+    for (auto& r : fit.replaced)
+      if (std::find(replaced.begin(), replaced.end(), r) == replaced.end()) replaced.push_back(r);
+  }
+  if (changed.empty()) return true;
+  if (ui().messageBox({texts::kHinweis, texts::lettersReplaced(replaced), Buttons::OkCancel,
+                       MessageIcon::Question, 0}) != Answer::Ok)
+    return stayInEdit(changed.front().first);
+  for (const auto& [id, text] : changed) {
+    if (fw::MaskedField* m = masked(id)) m->setValue(Value(text));
+    else setText(id, text);
+    notifyControl(id);
+  }
+  return true;
+}
+
+int MemberMasterDialog::checkControl(MemberSaveCheck::Field f) {
+  using F = MemberSaveCheck::Field;
+  switch (f) {
+    case F::kMitgnr: return kMitgnr;
+    case F::kName: return kName;
+    case F::kBeitart: return kBeitart;
+    case F::kKzbfrei: return kKzbfrei;
+    case F::kGebdat: return kGebdat;
+    case F::kPlz: return kPlz;
+    case F::kAufndat: return kAufndat;
+    case F::kBtgab: return kBtgab;
+    case F::kEndem: return kEndem;
+  }
+  return 0;
 }
 
 bool MemberMasterDialog::classFromObjectCounts() {
@@ -1333,56 +1434,26 @@ bool MemberMasterDialog::computeNewDues() {
   dues_ = {};
   nAufNext = 0;
   lAufnahme = isChecked(kAufnahme);
-  if (isChecked(kKzbfrei)) return true;
-  std::string klasse = trimmed(getText(kBeitart));
-  Date btgab = controlDate(*this, kBtgab), endem = controlDate(*this, kEndem);
+  NewMemberDues::Entries e;
+  e.klasse = trimmed(getText(kBeitart));
+  e.exempt = isChecked(kKzbfrei);
+  e.btgab = controlDate(*this, kBtgab);
+  e.endem = controlDate(*this, kEndem);
+  e.classXAmount = classX_.value_or(Money());
+  e.posBtgAb = settings_.nPosBtgAb;
+  e.shortClass = settings_.cBklKurzm;
   int currentYear = zev_.aZevJahre[0].isEmpty() ? zev_.platform().today().year() : zev_.aZevJahre[0].year();
-  xbase::WorkArea* beitrag = data().oBeitrag ? data().oBeitrag->area() : nullptr;
-  if (!beitrag) return true;
-  auto fee = [&](const char* kind) {
-    auto r = payments::DuesRates::load(*beitrag, 'G', kind);
-    if (!r) return Money();
-    return r->amountAt(btgab).value_or(r->first().value_or(Money()));
-  };
-  MemberDues::Fees fees{fee("A"), fee("M"), fee("1"), fee("2")};
-  bool classX = klasse == "X";
-  Money xAmount = classX_.value_or(Money());
-  if (klasse.empty() || btgab.year() > currentYear) {
-    Answer a = ui().messageBox(
-        {"Frage", texts::kAufnahmeNaechstesJahr, Buttons::YesNo, MessageIcon::Question, 0});
+  NewMemberDues::Outcome out = NewMemberDues::compute(data().oBeitrag ? data().oBeitrag->area() : nullptr, e,
+                                                      zev_.aZevJahre, currentYear);
+  if (!out.refusal.empty()) {
+    ui().messageBox({texts::kHinweis, out.refusal, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return false;
+  }
+  dues_ = out.dues;
+  if (out.askNextYear) {
+    Answer a = ui().messageBox({"Frage", texts::kAufnahmeNaechstesJahr, Buttons::YesNo, MessageIcon::Question, 0});
     nAufNext = a == Answer::Yes ? 1 : 2;
-    dues_.aBeitrag[4] = fees.aufnahme;
-    dues_.aBeitrag[5] = fees.mahnung;
-    dues_.aBeitrag[6] = fees.gebuehr1;
-    dues_.aBeitrag[7] = fees.gebuehr2;
-    if (classX) dues_.aBeitrag[0] = xAmount;
-    return true;
   }
-  if (classX) {
-    // The free-amount class has no rows in the dues table: the amount of
-    // the class-X dialog, for the current year only.
-    dues_.aBeitrag[0] = xAmount;
-    if (settings_.nPosBtgAb >= 6) return true;
-    dues_.aBeitrag[4] = fees.aufnahme;
-    dues_.aBeitrag[5] = fees.mahnung;
-    dues_.aBeitrag[6] = fees.gebuehr1;
-    dues_.aBeitrag[7] = fees.gebuehr2;
-    dues_.aSollBeitrag[0] = MemberDues::classXDebit(xAmount, zev_.aZevJahre[0], btgab, endem);
-    dues_.aSollBeitrag[4] = fees.aufnahme;
-    return true;
-  }
-  auto rates = payments::DuesRates::load(*beitrag, 'B', klasse);
-  if (!rates || rates->empty()) {
-    ui().messageBox({texts::kHinweis, texts::noDuesForClass(klasse), Buttons::Ok, MessageIcon::Exclamation, 0});
-    return false;
-  }
-  if (btgab < rates->rates().front().from) {
-    ui().messageBox({texts::kHinweis, texts::beforeClassValidity(klasse), Buttons::Ok, MessageIcon::Exclamation, 0});
-    return false;
-  }
-  if (settings_.nPosBtgAb >= 6) return true;  // taken over from an earlier system: nothing debited
-  bool kurz = !settings_.cBklKurzm.empty() && klasse == settings_.cBklKurzm;
-  dues_ = MemberDues::forNewMember(*rates, fees, zev_.aZevJahre, btgab, endem, kurz);
   if (dues_.lMehrAls4Jahre)
     ui().messageBox({texts::kHinweis, texts::kMehrAls4Jahre, Buttons::Ok, MessageIcon::Exclamation, 0});
   return true;
@@ -1426,108 +1497,86 @@ void MemberMasterDialog::classXGiven(Money amount, bool forSave) {
     classX_ = amount;
 }
 
+MembershipEnd::Member MemberMasterDialog::endEntries() {
+  MembershipEnd::Member m;
+  m.klasse = trimmed(getText(kBeitart));
+  m.oldEnd = oldEnd_;
+  m.newEnd = controlDate(*this, kEndem);
+  m.oldExempt = oldExempt_;
+  m.exempt = isChecked(kKzbfrei);
+  m.yearly = {money("BTRG"), money("BTRG1"), money("BTRG2"), money("BTRG3")};
+  m.open = {money("OBTRG"), money("OBTRG1"), money("OBTRG2"), money("OBTRG3")};
+  m.openNext = money("OBTRGNEXT");
+  m.jahrw = field("JAHRW");
+  return m;
+}
+
 bool MemberMasterDialog::endOfMembershipCredit() {
   credit_.clear();
-  Date endem = controlDate(*this, kEndem);
-  bool exempt = isChecked(kKzbfrei);
-  std::string klasse = trimmed(getText(kBeitart));
+  MembershipEnd::Member m = endEntries();
   std::string nr = field("MITGNR");
-  if (endem == oldEnd_ && !(exempt && !oldExempt_)) return true;
-  if (oldExempt_ && exempt) return true;
-  if (!settings_.cBklKurzm.empty() && klasse == settings_.cBklKurzm) return true;
-  MemberDues::Yearly yearly{money("BTRG"), money("BTRG1"), money("BTRG2"), money("BTRG3")};
-  MemberDues::Open open{money("OBTRG"), money("OBTRG1"), money("OBTRG2"), money("OBTRG3")};
-  Money credit;
-  std::string currentText = "BEITRAGSKORREKTUR";
-  if (exempt && !oldExempt_) {
-    credit = open[0] + open[1] + open[2] + open[3] + money("OBTRGNEXT");
-    currentText = "BEITRAGSFREI";
-  } else if (!endem.isEmpty()) {
-    credit = MemberDues::endCredit(yearly, zev_.aZevJahre, oldEnd_, endem);
-  } else {
-    return reactivation(nr, klasse);
+  MembershipEnd::Plan plan = MembershipEnd::plan(m, zev_.aZevJahre, settings_.cBklKurzm);
+  switch (plan.kind) {
+    case MembershipEnd::Kind::kNone:
+      return true;
+    case MembershipEnd::Kind::kCredit:
+    case MembershipEnd::Kind::kChargeBack: {
+      bool credit = plan.kind == MembershipEnd::Kind::kCredit;
+      std::string amount = trimmed(common::amountPicture(plan.amount));
+      Answer a = ui().messageBox({texts::kBuchungshinweis,
+                                  credit ? texts::creditNote(nr, amount) : texts::duesCharge(nr, amount),
+                                  Buttons::YesNoCancel, MessageIcon::Question, 0});
+      if (a == Answer::Cancel) return false;
+      if (a != Answer::Yes) return true;
+      if (credit) credit_ = MemberDues::splitCredit(plan.amount, m.open, zev_.aZevJahre, plan.currentText);
+      else reactivation_ = MemberDuesBooking::Reactivation{plan.amount, false, true};
+      return true;
+    }
+    case MembershipEnd::Kind::kReactivate:
+      return reactivation(nr, m.klasse);
   }
-  if (credit <= Money()) return true;
-  Answer a = ui().messageBox({texts::kBuchungshinweis,
-                              texts::creditNote(nr, trimmed(common::amountPicture(credit))),
-                              Buttons::YesNoCancel, MessageIcon::Question, 0});
-  if (a == Answer::Cancel) return false;
-  if (a == Answer::Yes) credit_ = MemberDues::splitCredit(credit, open, zev_.aZevJahre, currentText);
   return true;
 }
 
 bool MemberMasterDialog::reactivation(const std::string& nr, const std::string& klasse) {
-  // The end date is cleared.
-  std::string jh1 = yearText(zev_.aZevJahre[0]);
-  if (jh1.empty()) return true;
-  if (field("JAHRW") == jh1.substr(jh1.size() - 1)) {
-    // Debited for the current year already: what the end had credited is
-    // charged again - the months after the old end, not the whole year.
-    MemberDues::Yearly yearly{money("BTRG"), money("BTRG1"), money("BTRG2"), money("BTRG3")};
-    Money amount = MemberDues::endCredit(yearly, zev_.aZevJahre, Date(), oldEnd_);
-    if (amount <= Money()) return true;
-    Answer a = ui().messageBox({texts::kBuchungshinweis,
-                                texts::duesCharge(nr, trimmed(common::amountPicture(amount))),
-                                Buttons::YesNoCancel, MessageIcon::Question, 0});
-    if (a == Answer::Cancel) return false;
-    if (a == Answer::Yes) reactivation_ = Reactivation{amount, false, true};
-    return true;
-  }
   // Not debited for the current year: the year's dues are charged again (or
   // the member is exempted).
   if (ui().messageBox({"Frage", texts::kBeendigungAufheben, Buttons::YesNo, MessageIcon::Question, 0}) !=
       Answer::Yes)
     return false;
-  Money amount;
-  if (klasse == "X") {
-    amount = money("BTRG");  // the member's own amount
-  } else if (data().oBeitrag && data().oBeitrag->area() && !klasse.empty()) {
-    auto rates = payments::DuesRates::load(*data().oBeitrag->area(), 'B', klasse);
-    if (rates) amount = rates->amountAt(Date::fromYmd(zev_.aZevJahre[0].year(), 12, 31)).value_or(Money());
-  }
+  Money amount = MembershipEnd::reactivationDues(data().oBeitrag ? data().oBeitrag->area() : nullptr, klasse,
+                                                 money("BTRG"), zev_.aZevJahre);
   Answer a = ui().messageBox({texts::kBuchungshinweis,
                               texts::duesCharge(nr, trimmed(common::amountPicture(amount))),
                               Buttons::YesNoCancel, MessageIcon::Question, 0});
   if (a == Answer::Cancel) return false;
   if (a == Answer::Yes) {
-    reactivation_ = Reactivation{amount, false, false};
+    reactivation_ = MemberDuesBooking::Reactivation{amount, false, false};
   } else if (ui().messageBox({texts::kBuchungshinweis, texts::madeExempt(nr), Buttons::YesNo,
                               MessageIcon::Question, 0}) == Answer::Yes) {
-    reactivation_ = Reactivation{Money(), true, false};
+    reactivation_ = MemberDuesBooking::Reactivation{Money(), true, false};
   }
   return true;
 }
 
 void MemberMasterDialog::applyReactivation() {
   if (!reactivation_) return;
-  Reactivation r = *reactivation_;
+  MemberDuesBooking::Reactivation r = *reactivation_;
   reactivation_.reset();
-  xbase::WorkArea* a = area();
-  std::string nr = field("MITGNR");
-  (void)a->goTo(static_cast<uint32_t>(nRecord));
+  (void)area()->goTo(static_cast<uint32_t>(nRecord));
   if (!members_->lockRecord(nRecord).isOk()) {
     zev_.notice().init(texts::kGesperrt);
     return;
   }
-  std::string jh1 = yearText(zev_.aZevJahre[0]);
-  if (r.exempt) {
-    (void)a->putLogical("KZBFREI", true);
-    (void)a->putText("BEITART", "");
-  } else {
-    if (!r.correction) (void)a->putMoney("BTRG", r.amount);
-    (void)a->putMoney("OBTRG", money("OBTRG") + r.amount);
-  }
-  (void)a->putText("JAHRW", jh1.substr(jh1.size() - 1));
-  (void)a->putText("SACHB", common::clerkText(facts()));
-  (void)a->putDate("GUELTIG", zev_.platform().today());
-  (void)a->commit();
+  bool complete = duesBooking().reactivate(r);
   members_->unlockRecord();
   members_->notifyChange(fw::USR_EDIT, nRecord);
-  if (!r.exempt && !r.amount.isZero() && journal_ && journal_->area()) {
-    auto booked = common::bookToJournal(ui(), facts(), *journal_->area(), nr, common::buchart::kBeitrag, r.amount,
-                                 zev_.platform().today(), r.correction ? "BEITRAGSKORREKTUR" : "BEITRAG " + jh1);
-    if (!booked) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
-  }
+  if (!complete) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
+}
+
+MemberDuesBooking MemberMasterDialog::duesBooking() {
+  return MemberDuesBooking(ui(), facts(), *area(), journal_ ? journal_->area() : nullptr, zev_.platform().today(),
+                           zev_.aZevJahre);
 }
 
 Status MemberMasterDialog::writeDerivedFields(int64_t record) {
@@ -1577,74 +1626,28 @@ Status MemberMasterDialog::writeDerivedFields(int64_t record) {
 void MemberMasterDialog::saveNewMoney() {
   xbase::WorkArea* a = area();
   if (!a || nRecord <= 0) return;
-  std::string nr = field("MITGNR");
   (void)a->goTo(static_cast<uint32_t>(nRecord));
   Status locked = members_->lockRecord(nRecord);
   if (!locked.isOk()) {
     zev_.notice().init(texts::kGesperrt);
     return;
   }
-  bool exempt = logical("KZBFREI");
-  bool instalments = logical("KZRATE");
-  if (!lAufnahme) dues_.aSollBeitrag[4] = Money();
-  const char* btrg[] = {"BTRG", "BTRG1", "BTRG2", "BTRG3", "AUFNG", "MAHNG", "NACHG1", "NACHG2"};
-  const char* obtrg[] = {"OBTRG", "OBTRG1", "OBTRG2", "OBTRG3", "OAUFNG"};
-  for (size_t i = 0; i < 8; ++i) (void)a->putMoney(btrg[i], dues_.aBeitrag[i]);
-  for (size_t i = 0; i < 5; ++i) (void)a->putMoney(obtrg[i], dues_.aSollBeitrag[i]);
-  std::string jh1 = yearText(zev_.aZevJahre[0]);
-  (void)a->putText("JAHRW", jh1.empty() ? std::string() : jh1.substr(jh1.size() - 1));
-  if (instalments || exempt) {
-    (void)a->putLogical("RECHNUNG", false);
-    (void)a->putLogical("MAHNEN", false);
-    (void)a->putMoney("RBETRAG", Money());
-    (void)a->putMoney("MAHNBTRG", Money());
-    (void)a->putDecimal("MAHNZAHL", Decimal());
-    (void)a->putDate("MAHNDAT", Date());
-  }
-  (void)a->putDate("CRDATUM", nAufNext == 1 ? date("BTGAB") : Date());
-  if (settings_.lPinErzeugen && settings_.nPinBis >= settings_.nPinVon && settings_.nPinBis > 0) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::uniform_int_distribution<int64_t> dist(settings_.nPinVon, settings_.nPinBis);
-    char pin[8];
-    std::snprintf(pin, sizeof pin, "%06lld", static_cast<long long>(dist(rng)));
-    (void)a->putText("PIN", pin);
-  }
-  (void)a->commit();
+  MemberDuesBooking::NewMember n;
+  n.dues = dues_;
+  n.admissionFee = lAufnahme;
+  n.creditFromStart = nAufNext == 1;
+  if (settings_.lPinErzeugen && settings_.nPinBis >= settings_.nPinVon && settings_.nPinBis > 0)
+    n.pin = MemberDuesBooking::randomPin(settings_.nPinVon, settings_.nPinBis);
+  n.duesText = MemberDuesBooking::newMemberDuesText(data().variant(), field("MITGNR"), field("BEITART"),
+                                                    data().oBeitrag ? data().oBeitrag->area() : nullptr,
+                                                    zev_.aZevJahre[0]);
+  n.admissionText = zev_.aGebBez[0].empty() ? std::string("Aufnahmegebühr") : zev_.aGebBez[0];
+  bool complete = duesBooking().bookNewMember(n);
   members_->unlockRecord();
   members_->notifyChange(fw::USR_EDIT, nRecord);
-
-  // The journal debits.
-  if (!journal_ || !journal_->area()) return;
-  common::AppFacts f = facts();
-  f.cMitgnr = nr;
-  Date today = zev_.platform().today();
-  bool ok = true;
-  auto debit = [&](const char* kind, Money amount, const std::string& text) {
-    if (amount.isZero()) return;
-    auto r = common::bookToJournal(ui(), f, *journal_->area(), nr, kind, amount, today, text);
-    if (!r) ok = false;
-  };
-  std::string duesText = "Beitrag " + jh1;
-  if (data().variant().booksDuesUnderClassText(nr)) {
-    // The class text of the dues table stands for "Beitrag".
-    std::string klasse = field("BEITART");
-    if (data().oBeitrag && data().oBeitrag->area()) {
-      xbase::WorkArea& b = *data().oBeitrag->area();
-      data::KeptPosition keep(b);
-      std::string key = "B" + klasse + std::string(klasse.size() < 2 ? 2 - klasse.size() : 0, ' ');
-      if (b.setOrder("IAKBEITR").isOk() && b.seek(xbase::SeekKey::ofText(utf8ToCp850(key))).valueOr(false))
-        klasse = trimmed(b.getText("BTEXT").valueOr(klasse));
-    }
-    duesText = klasse + " " + jh1;
-  }
-  debit(common::buchart::kBeitrag, dues_.aSollBeitrag[0], duesText);
   classX_.reset();
-  debit(common::buchart::kBeitragVorjahr, dues_.aSollBeitrag[1] + dues_.aSollBeitrag[2] + dues_.aSollBeitrag[3],
-        "BEITRAG VORJAHR");
-  debit(common::buchart::kAufnahme, dues_.aSollBeitrag[4],
-        zev_.aGebBez[0].empty() ? std::string("Aufnahmegebühr") : zev_.aGebBez[0]);
-  if (!ok) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
   dues_ = {};
+  if (!complete) ui().messageBox({texts::kHinweis, texts::kJournalFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
 }
 
 void MemberMasterDialog::changeAddressElsewhere() {
@@ -1652,14 +1655,7 @@ void MemberMasterDialog::changeAddressElsewhere() {
   // The credit of an ended membership, booked as payments of the current
   // and earlier years.
   if (!credit_.empty() && journal_ && journal_->area()) {
-    CounterBooking::Input in;
-    in.zahlweg = "K";
-    in.budat = zev_.platform().today();
-    for (const auto& c : credit_) {
-      auto& row = in.rows[static_cast<size_t>(c.row - 1)];
-      row.amount += c.amount;
-      row.text = c.text;
-    }
+    CounterBooking::Input in = MemberDuesBooking::creditPayments(credit_, zev_.platform().today());
     if (members_->lockRecord(nRecord).isOk()) {
       CounterBooking::Context ctx;
       ctx.today = in.budat;
@@ -1699,7 +1695,8 @@ bool MemberMasterDialog::saveJournal() {
   ctx.zahlwegKnown = !in.zahlweg.empty() && !tableText("ZWEG", in.zahlweg).empty();
   ctx.clearDunning = set_.clearDunning;
   int check = CounterBooking::check(ui(), in, ctx);
-  if (check != 0) return stayInEdit(check > 0 ? kAmount1 + check - 1 : kZahlweg);
+  if (check != 0)
+    return stayInEdit(check > 0 ? kAmount1 + check - 1 : check == CounterBooking::kDateMissing ? kBudat : kZahlweg);
   if (CounterBooking::total(in).isZero()) return true;
   if (!members_->holdsLock(nRecord) && !members_->lockRecord(nRecord).isOk()) {
     zev_.notice().init(texts::kGesperrt);
@@ -1732,7 +1729,12 @@ bool MemberMasterDialog::deleteRelations() {
     ui().messageBox({texts::kFehler, r.status().message(), Buttons::Ok, MessageIcon::Stop, 0});
     return false;
   }
-  if (!r->deleted) return false;  // a record is held elsewhere: the person was told, nothing deleted
+  if (!r->deleted) {
+    // A record is held elsewhere (nothing deleted) or added meanwhile (the member kept).
+    if (!r->message.empty())
+      ui().messageBox({texts::kHinweis, r->message, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return false;
+  }
   if (std::string what = data().variant().deletionLogCaption(); !what.empty()) {
     DateTime now = zev_.platform().now();
     zev_.logError(what + nr, now.date.toGerman() + " " + data().cSb + " " + now.timeText());

@@ -24,9 +24,12 @@
 #include "common/AppFacts.h"
 #include "framework/NetTableSource.h"
 #include "framework/TabDialog.h"
-#include "members/dialog/CounterBooking.h"
-#include "members/dialog/MemberDues.h"
-#include "members/dialog/RecentMembers.h"
+#include "members/CounterBooking.h"
+#include "members/MemberDues.h"
+#include "members/RecentMembers.h"
+#include "members/MemberDuesBooking.h"
+#include "members/MemberSaveCheck.h"
+#include "members/MembershipEnd.h"
 #include "members/MemberSettings.h"
 #include "members/MemberTables.h"
 
@@ -86,6 +89,8 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   void onDestroy() override;
   void onTimer(int id) override;
   void onFocusChange(int fromId, int toId) override;
+  void onKeyRefused(int id, const fw::KeyStroke& key) override;
+  bool acceptsTypedEntry(int id) override;
 
   // ShellWindowInfo
   int tableOrder() const override { return nIndOrder; }
@@ -140,6 +145,13 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   void proposeDuesStart();
   void lookupTown();
   bool checkMemberData();
+  // Letters the tables' code page lacks: replaced with the clerk's consent,
+  // a character without a replacement refused.
+  bool textsFitTheTables();
+  // An entry of a date that is no date: told at the field, the save stops.
+  bool datesAreDates();
+  // The control of a field a save check points to.
+  static int checkControl(MemberSaveCheck::Field f);
   // The empty class of a new member from the counts of houses and flats.
   bool classFromObjectCounts();
   // The record being saved is still the one shown (where the association checks it).
@@ -155,6 +167,8 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   // end's credit taken back (debited already).
   bool reactivation(const std::string& nr, const std::string& klasse);
   void applyReactivation();
+  MemberDuesBooking duesBooking();
+  MembershipEnd::Member endEntries();
   void saveNewMoney();
   Status writeDerivedFields(int64_t record);
   void changeAddressElsewhere();
@@ -212,14 +226,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   bool oldExempt_ = false;
   std::string oldStreet_, oldPlz_, oldOrt_, oldName_, oldVname_;
   std::vector<MemberDues::CreditRow> credit_;
-  struct Reactivation {
-    Money amount;  // the dues debited again
-    bool exempt = false;
-    // The member had been debited for the year: the credit of the end is
-    // taken back (BTRG stays).
-    bool correction = false;
-  };
-  std::optional<Reactivation> reactivation_;
+  std::optional<MemberDuesBooking::Reactivation> reactivation_;
   std::array<Money, 23> aWerte{};
   std::array<std::string, CounterBooking::kRows> aText;
   std::string cZahlweg = "G";

@@ -8,7 +8,7 @@
 
 #include "framework/Messages.h"
 #include "MemberDialogFixture.h"
-#include "members/dialog/MemberDialogTexts.h"
+#include "members/MemberTexts.h"
 #include "members/dialog/ObjectCountClass.h"
 #include "support/FileText.h"
 #include "xbase/Environment.h"

@@ -9,7 +9,7 @@
 
 #include "framework/Messages.h"
 #include "MemberDialogSession.h"
-#include "members/dialog/MemberDialogTexts.h"
+#include "members/MemberTexts.h"
 
 namespace zev::members {
 namespace {
@@ -293,7 +293,12 @@ TEST_F(MemberDialog, TheChecksOfSavingANewMember) {
       {"name missing", [](Clerk& c) { c.type(D::kName, ""); c.type(D::kVname, ""); }, saveCheckText(frs::kNameFehlt)},
       {"no class", [](Clerk& c) { c.type(D::kBeitart, ""); }, saveCheckText(frs::kKeineKlasse)},
       {"too young", [](Clerk& c) { c.type(D::kGebdat, "01.01.2015"); }, saveCheckText(frs::kJuenger16)},
-      {"no admission", [](Clerk& c) { c.type(D::kAufndat, ""); }, saveCheckText(frs::kAufnahmeFehlt)},
+      {"no admission",
+       [this](Clerk& c) {
+         w.ui.expectMessage(texts::kAufnahmedatumFehlt);  // at once: no dues start to propose
+         c.type(D::kAufndat, "");
+       },
+       saveCheckText(frs::kAufnahmeFehlt)},
       {"two years ahead", [](Clerk& c) { c.type(D::kBtgab, "01.01.2028"); }, saveCheckText(frs::kVordatieren)},
       {"no dues start", [](Clerk& c) { c.type(D::kBtgab, ""); }, saveCheckText(frs::kBtgabFehlt)},
       {"end before start", [](Clerk& c) { c.type(D::kEndem, "01.01.2026"); }, saveCheckText(frs::kEndeVorBtgab)},

@@ -13,6 +13,7 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
 #include "members/dialog/MemberDialogSession.h"
+#include "members/MemberTexts.h"
 #include "support/Screenshots.h"
 
 namespace zev::members {
@@ -124,6 +125,30 @@ TEST_F(MemberDialogWindow, EveryPageInViewAndEditMode) {
     shoot(std::string(p.name) + "-aendern");
     clerk.command(fw::USR_CANCEL);
   }
+}
+
+TEST_F(MemberDialogWindow, AmountsTypedWithThousandsPointsOnTheBookingPage) {
+  admit("1000001", "Weber", "Gisela", "53111", "Bonn");
+  dlg->userPage(D::kPageBooking);
+  settle();
+  clerk.command(fw::USR_EDIT);
+  ASSERT_EQ(dlg->mode(), 'E');
+  QWidget* amount = window->widgetFor(D::kAmount1 + 8);
+  ASSERT_NE(amount, nullptr);
+  amount->setFocus();
+  settle();
+  test::typeText(amount, "1.234,56");
+  settle();
+  EXPECT_EQ(clerk.text(D::kAmount1 + 8), "1234,56");
+  // 10000 or more is refused while typing, with the reason.
+  w.ui.expectMessage(members::texts::kWertZuGross);
+  QWidget* other = window->widgetFor(D::kAmount1 + 7);
+  other->setFocus();
+  settle();
+  test::typeText(other, "12345");
+  settle();
+  EXPECT_EQ(clerk.text(D::kAmount1 + 7), "1234,00");
+  clerk.command(fw::USR_CANCEL);
 }
 
 }  // namespace

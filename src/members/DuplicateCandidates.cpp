@@ -1,4 +1,4 @@
-#include "members/dialog/DuplicateCandidates.h"
+#include "members/DuplicateCandidates.h"
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zev::members {
 
@@ -28,6 +29,7 @@ enum Id {
   kBtgabFehlt,          // empty dues start
   kBtgabGeaendert,      // stored dues start changed (OK continues)
   kEndeVorBtgab,        // end of membership before the dues start
+  kNummerFormat,        // new member's number does not fit the number picture
   kCount
 };
 }  // namespace frs
@@ -49,6 +51,7 @@ inline const std::array<std::string, frs::kCount>& saveCheckTexts() {
       "Datum >Beitrag gültig ab< fehlt.",
       "Beginn der Beitragszahlung geändert!  Bitte\r\neventuelle Sollstellung/Gutschrift manuell vornehmen!",
       "Ende Mitgliedschaft kleiner <Beitrag gültig ab>.",
+      "Mitgl.-Nr. >%s< passt nicht zum Format der Mitgliedsnummern",
   };
   return texts;
 }
@@ -120,6 +123,7 @@ inline std::string madeExempt(std::string_view n) {
 // Booking page.
 inline constexpr const char* kUnbekannterZahlweg = "Unbekanntes Konto (Zahlweg).";
 inline constexpr const char* kBuchungstextFehlt = "Buchungstext fehlt";
+inline constexpr const char* kBuchungsdatumFehlt = "Buchungsdatum fehlt.";
 inline constexpr const char* kZeitBisBuchen = "Zeit bis zum nächsten Buchen";
 inline constexpr const char* kAusserhalb = "Eingabe außerhalb erlaubtem Bereich.";
 inline constexpr const char* kAusserhalbRsv = "Eingabe RSV außerhalb erlaubtem Bereich.";
@@ -127,6 +131,15 @@ inline constexpr const char* kVordatieren = "Buchungsdatum größer Tagesdatum, 
 inline constexpr const char* kVorjahr = "Buchungsdatum liegt im Vorjahr, okay ?";
 inline constexpr const char* kNichtGebucht = "Beträge wurden nicht gebucht.";
 inline constexpr const char* kWertZuGross = "Wert zu groß oder zu klein.";
+// Letters the tables' code page lacks.
+inline std::string lettersReplaced(const std::vector<std::string>& replaced) {
+  std::string t = "Diese Zeichen kann die Datei nicht speichern, sie werden ersetzt:";
+  for (const auto& r : replaced) t += "\r\n   " + r;
+  return t + "\r\nSpeichern?";
+}
+inline std::string characterRefused(std::string_view c) {
+  return "Das Zeichen >" + std::string(c) + "< kann nicht gespeichert werden.\r\nBitte entfernen oder ersetzen.";
+}
 // A member record held by another workstation.
 inline constexpr const char* kGesperrt = "Mitglieds-Datensatz bereits gesperrt. ";
 // Rights.

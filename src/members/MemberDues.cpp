@@ -1,4 +1,4 @@
-#include "members/dialog/MemberDues.h"
+#include "members/MemberDues.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // of a membership and how it is split over the open years; the recent list.
 #include <gtest/gtest.h>
 
-#include "members/dialog/MemberDues.h"
-#include "members/dialog/RecentMembers.h"
+#include "members/MemberDues.h"
+#include "members/RecentMembers.h"
 
 namespace zev::members {
 namespace {

@@ -1,10 +1,10 @@
-#include "members/dialog/CounterBooking.h"
+#include "members/CounterBooking.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "common/BookingFunctions.h"
-#include "members/dialog/MemberDialogTexts.h"
+#include "members/MemberTexts.h"
 
 namespace zev::members {
 
@@ -26,6 +26,8 @@ bool CounterBooking::inRange(int row, Money amount) {
   int64_t limit = row >= 10 ? 100000 : 1000000;  // cents
   return amount.cents() < limit && amount.cents() > -limit;
 }
+
+bool CounterBooking::typeable(Money amount) { return amount.cents() < 1000000 && amount.cents() > -1000000; }
 
 std::array<std::string, CounterBooking::kRows> CounterBooking::captions(const std::array<Date, 5>& y,
                                                                         const std::array<std::string, 5>& fees,
@@ -73,7 +75,10 @@ int CounterBooking::check(Ui& ui, const Input& in, const Context& ctx) {
                    MessageIcon::Exclamation, 0});
     return r;
   }
-  if (in.budat.isEmpty()) return -1;
+  if (in.budat.isEmpty()) {
+    ui.messageBox({texts::kHinweis, texts::kBuchungsdatumFehlt, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return kDateMissing;
+  }
   if (in.budat > ctx.today &&
       ui.messageBox({"Frage", texts::kVordatieren, Buttons::YesNo, MessageIcon::Question, 0}) != Answer::Yes)
     return -1;
@@ -115,6 +120,9 @@ Result<int> CounterBooking::book(Ui& ui, const common::AppFacts& facts, xbase::W
   };
   common::BookingOptions options;
   options.cZahlweg = in.zahlweg.empty() ? "K" : in.zahlweg;
+  // Every row is a payment: a negative amount is cash paid out (HABEN
+  // negative, with its route), not a debit.
+  options.lAsPayment = true;
   for (int r = 1; r <= kRows; ++r) {
     const Row& row = in.rows[static_cast<size_t>(r - 1)];
     if (row.amount.isZero()) continue;

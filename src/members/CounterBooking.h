@@ -1,7 +1,8 @@
 // Payments taken at the counter (the booking page of the member dialog):
 // fifteen rows, one per kind of open amount, each with a booking text and
 // an amount, a payment route and a booking date. Booking appends one
-// journal row per non-zero row (HABEN, the route, BUCHART = the row number)
+// journal row per non-zero row (HABEN, the route, BUCHART = the row number;
+// a negative amount is a payment out: HABEN negative, with the route)
 // and reduces the open amount of the row in the member or insurance record.
 //
 //   CounterBooking::Input in{"B", today, rows};
@@ -23,6 +24,7 @@ namespace zev::members {
 class CounterBooking {
  public:
   static constexpr int kRows = 15;
+  static constexpr int kDateMissing = -2;
 
   struct Row {
     std::string text;  // BUTEXT
@@ -47,6 +49,8 @@ class CounterBooking {
   static bool inInsurance(int row);
   // Range of a row's amount: rows 1-9 below 10000, the premium rows below 1000.
   static bool inRange(int row, Money amount);
+  // What an amount field takes while typing: below 10000 either way.
+  static bool typeable(Money amount);
 
   // The captions of the rows: "Beitrag " + year, the fee captions, the
   // premium years. years: [0] JH1 .. [3] JH4, [4] JH0; fees: admission,
@@ -58,8 +62,8 @@ class CounterBooking {
 
   // The checks before booking, in order; a message for the first that
   // fails. Returns 0 when everything may be booked, the row (1..15) whose
-  // entry is to be corrected, or -1 (the route or the date: the booking is
-  // not done).
+  // entry is to be corrected, kDateMissing (no booking date), or -1 (the
+  // route, or a date the person would not book on: not done).
   static int check(Ui& ui, const Input& in, const Context& ctx);
 
   // Books: the member record (positioned and locked by the caller) and the

@@ -1,4 +1,4 @@
-#include "members/dialog/RecentMembers.h"
+#include "members/RecentMembers.h"
 
 #include <algorithm>
 
