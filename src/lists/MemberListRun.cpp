@@ -177,9 +177,9 @@ std::string MemberListRun::anrede(const std::string& code) {
 }
 
 Status MemberListRun::positionRelated(const std::string& mitgnr, bool needBank, bool needPerson, bool needRsv) {
-  if (needRsv) ZEV_RETURN_IF_ERROR(seekMember(*t_->rs, mitgnr).status());
-  if (needBank) ZEV_RETURN_IF_ERROR(seekMember(*t_->bank, mitgnr).status());
-  if (needPerson) ZEV_RETURN_IF_ERROR(seekMember(*t_->p2, mitgnr).status());
+  if (needRsv) ZEV_RETURN_IF_ERROR(seekMember(*t_->rs, mitgnr));
+  if (needBank) ZEV_RETURN_IF_ERROR(seekMember(*t_->bank, mitgnr));
+  if (needPerson) ZEV_RETURN_IF_ERROR(seekMember(*t_->p2, mitgnr));
   return Status::ok();
 }
 
