@@ -65,7 +65,7 @@ int runAppend(CommandContext& ctx) {
 
   xbase::Environment env(ctx.platform);
   prepareEnvironment(env);
-  auto opened = env.open(cl.positional()[0]);
+  auto opened = openTable(ctx, env, cl.positional()[0]);
   if (!opened) return fail(ctx, opened.status());
   xbase::WorkArea& a = **opened;
 

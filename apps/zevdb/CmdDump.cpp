@@ -66,7 +66,7 @@ int runDump(CommandContext& ctx) {
   xbase::OpenOptions options;
   options.readOnly = true;
   options.indexFiles = indexFilesOption(cl);
-  auto area = env.open(cl.positional()[0], options);
+  auto area = openTable(ctx, env, cl.positional()[0], options);
   if (!area) return fail(ctx, area.status());
   xbase::WorkArea& a = **area;
   a.setHideDeleted(!withDeleted);

@@ -36,7 +36,7 @@ int runIndex(CommandContext& ctx) {
   xbase::OpenOptions options;
   options.exclusive = true;
   options.indexFiles = indexFilesOption(cl);
-  auto opened = env.open(cl.positional()[0], options);
+  auto opened = openTable(ctx, env, cl.positional()[0], options);
   if (!opened) return fail(ctx, opened.status());
   xbase::WorkArea& a = **opened;
   auto order = xbase::IndexCommands::indexOn(a, o);

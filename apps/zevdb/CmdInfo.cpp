@@ -49,7 +49,7 @@ int runInfo(CommandContext& ctx) {
   xbase::OpenOptions options;
   options.readOnly = true;
   options.indexFiles = indexFilesOption(cl);
-  auto opened = env.open(cl.positional()[0], options);
+  auto opened = openTable(ctx, env, cl.positional()[0], options);
   if (!opened) return fail(ctx, opened.status());
   xbase::WorkArea& area = **opened;
   const xbase::Table& table = area.table();

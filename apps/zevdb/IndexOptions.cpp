@@ -23,4 +23,14 @@ std::string describeOrder(const xbase::OrderSource& order) {
   return s;
 }
 
+xbase::IndexOnOptions orderAsIndexOn(const xbase::OrderSource& order) {
+  xbase::IndexOnOptions o;
+  o.tag = order.tagName();
+  o.key = cp850ToUtf8(order.keyExpression());
+  o.forCondition = cp850ToUtf8(order.forExpression());
+  o.unique = order.isUnique();
+  o.descending = order.isDescending();
+  return o;
+}
+
 }  // namespace zev::tool

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "xbase/IndexCommands.h"
 #include "xbase/OrderSource.h"
 
 namespace zev::tool {
@@ -17,5 +18,8 @@ std::vector<std::filesystem::path> indexFilesOption(const CommandLine& cl);
 
 // "IMITGNAM  UPPER(NAME+VORNAME)  FOR AKTIV  UNIQUE  DESCENDING" (UTF-8).
 std::string describeOrder(const xbase::OrderSource& order);
+
+// The INDEX ON that builds the order again (tag, key, FOR, flags; UTF-8).
+xbase::IndexOnOptions orderAsIndexOn(const xbase::OrderSource& order);
 
 }  // namespace zev::tool

@@ -37,6 +37,16 @@ void prepareEnvironment(xbase::Environment& env) {
   xbase::StandardIndexes::install(env);
 }
 
+Result<xbase::WorkArea*> openTable(CommandContext& ctx, xbase::Environment& env, const std::string& table,
+                                   xbase::OpenOptions options) {
+  options.withoutDamagedIndex = true;
+  ZEV_ASSIGN_OR_RETURN(xbase::WorkArea * area, env.open(table, options));
+  if (!area->fileProblem().empty()) ctx.err << "zevdb: Warnung: " << area->fileProblem() << "\n";
+  if (!area->indexProblem().empty())
+    ctx.err << "zevdb: Warnung: " << area->indexProblem() << " Die Tabelle ist ohne diese Indexdatei geöffnet.\n";
+  return area;
+}
+
 int fail(CommandContext& ctx, const Status& status) {
   ctx.err << "zevdb: " << status.message() << "\n";
   return kExitFailed;

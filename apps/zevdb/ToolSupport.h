@@ -14,6 +14,13 @@ namespace zev::tool {
 // opener here, so that every command sees the tables' index tags.
 void prepareEnvironment(xbase::Environment& env);
 
+// Opens a table for a command. A structural index that is too damaged to
+// open leaves the table open without it (for reading: dump and info work,
+// reindex can build it anew); a table or memo file that was cut short opens
+// as far as it goes. Either is shown as a warning on stderr.
+Result<xbase::WorkArea*> openTable(CommandContext& ctx, xbase::Environment& env, const std::string& table,
+                                   xbase::OpenOptions options = {});
+
 // Prints "zevdb: <message>" on stderr and returns kExitFailed.
 int fail(CommandContext& ctx, const Status& status);
 // Prints the message and the command's usage line; returns kExitUsage.

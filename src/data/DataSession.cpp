@@ -8,6 +8,15 @@ namespace zev::data {
 DataSession::DataSession(Platform& platform, Ui& ui, ErrorLog* errorLog)
     : platform_(platform), ui_(ui), errorLog_(errorLog), env_(platform) {
   xbase::StandardIndexes::install(env_);
+  // A table or memo file cut short opens as far as it goes; the clerk is
+  // told once per file and session to call the administrator, the log
+  // keeps it for him.
+  env_.setDamageNotice([this](const std::string& problem) {
+    log("Datei beschädigt", problem);
+    if (!damageShown_.insert(problem).second) return;
+    (void)ui_.messageBox({"Datei beschädigt", problem + "\r\nBitte den Administrator verständigen.", Buttons::Ok,
+                          MessageIcon::Exclamation, 0});
+  });
 }
 
 // Nobody is left to tell at this point; every write was committed and

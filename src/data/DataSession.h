@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ class DataSession {
   xbase::Environment env_;
   OpenTableRegistry registry_;
   std::vector<std::string> logged_;
+  std::set<std::string> damageShown_;  // damage the clerk was told of
   std::function<void()> endProgram_;
   bool endRequested_ = false;
   MainWindowPoster poster_;

@@ -3,10 +3,10 @@
 namespace zev::xbase {
 
 Status BriefLock::acquire(Platform& platform, File& file, uint64_t offset, uint64_t length, const std::string& what,
-                          int limitMillis) {
+                          int limitMillis, LockKind kind) {
   int64_t start = -1;
   for (int attempt = 0;; ++attempt) {
-    Status s = file.lock(offset, length, LockKind::Exclusive, false);
+    Status s = file.lock(offset, length, kind, false);
     if (s.isOk() || s.code() != StatusCode::Locked) return s;
     int64_t now = platform.monotonicMillis();
     if (start < 0) start = now;

@@ -16,10 +16,11 @@ class BriefLock {
  public:
   static constexpr int kDefaultLimitMillis = 5000;
 
-  // Takes an exclusive byte-range lock on `file`, retrying for up to
-  // limitMillis. `what` names the lock in the German error message.
+  // Takes a byte-range lock (exclusive unless asked otherwise) on `file`,
+  // retrying for up to limitMillis. `what` names the lock in the German
+  // error message.
   static Status acquire(Platform& platform, File& file, uint64_t offset, uint64_t length, const std::string& what,
-                        int limitMillis = kDefaultLimitMillis);
+                        int limitMillis = kDefaultLimitMillis, LockKind kind = LockKind::Exclusive);
 };
 
 }  // namespace zev::xbase

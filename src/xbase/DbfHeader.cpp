@@ -18,6 +18,39 @@ Status corrupt(const std::string& file, const std::string& what) {
   return Status::corrupt("Tabelle " + file + " ist beschädigt: " + what);
 }
 
+// Descriptors no writer makes: a number with more decimals than places, a
+// date, logical or memo field of another length, a name or type that is
+// no text. Foreign types (Visual FoxPro's binary fields, null flags) pass.
+Status checkDescriptor(const FieldDef& f, size_t number, const std::string& fileName) {
+  std::string where = "Feld " + std::to_string(number) + " (" + f.name + ")";
+  for (unsigned char c : f.name)
+    if (c < 0x20 || c >= 0x7F) return corrupt(fileName, where + " hat einen ungültigen Namen");
+  const char t = f.type;
+  bool knownKind = (t >= 'A' && t <= 'Z') || (t >= '0' && t <= '9') || t == '@' || t == '+';
+  if (!knownKind) return corrupt(fileName, where + " hat den unbekannten Typ " + std::to_string(static_cast<int>(t)));
+  switch (t) {
+    case 'N':
+    case 'F':
+      if (f.dec > 0 && f.dec >= f.len)
+        return corrupt(fileName, where + ": " + std::to_string(f.dec) + " Nachkommastellen bei der Länge " +
+                                     std::to_string(f.len) + " sind nicht möglich");
+      break;
+    case 'D':
+      if (f.len != 8) return corrupt(fileName, where + ": ein Datumsfeld hat die Länge 8, nicht " + std::to_string(f.len));
+      break;
+    case 'L':
+      if (f.len != 1)
+        return corrupt(fileName, where + ": ein logisches Feld hat die Länge 1, nicht " + std::to_string(f.len));
+      break;
+    case 'M':
+      if (f.len != 10 && f.len != 4)
+        return corrupt(fileName, where + ": ein Memofeld hat die Länge 10 (oder 4), nicht " + std::to_string(f.len));
+      break;
+    default: break;
+  }
+  return Status::ok();
+}
+
 }  // namespace
 
 bool DbfHeader::hasMemoFields() const {
@@ -92,6 +125,7 @@ Result<DbfHeader> DbfHeader::parse(const uint8_t* data, size_t size, uint64_t fi
     if (len == 0) return corrupt(fileName, "Feld " + std::to_string(h.fields.size() + 1) + " hat die Länge 0");
     if (f.name.empty()) return corrupt(fileName, "Feld " + std::to_string(h.fields.size() + 1) + " hat keinen Namen");
     f.len = static_cast<uint16_t>(len);
+    ZEV_RETURN_IF_ERROR(checkDescriptor(f, h.fields.size() + 1, fileName));
     // Foreign types (VFP binary fields, null flags, ...) are kept as they
     // are; the field accessors hand them out as raw bytes.
     f.offset = offset;
@@ -101,6 +135,15 @@ Result<DbfHeader> DbfHeader::parse(const uint8_t* data, size_t size, uint64_t fi
     pos += 32;
   }
   if (!terminated) return corrupt(fileName, "die Feldliste hat kein Abschlusszeichen");
+  // The records start right behind the field list (its end mark and, with
+  // most writers, one 0 byte; Visual FoxPro keeps 263 bytes for the
+  // database container between). A header length beyond that would read
+  // every field at the wrong place.
+  const size_t slack = h.isVisualFoxPro() ? 264 : 1;
+  if (h.headerLength > pos + 1 + slack)
+    return corrupt(fileName, "die Kopflänge " + std::to_string(h.headerLength) + " passt nicht zur Feldliste (" +
+                                 std::to_string(h.fields.size()) + " Felder, Ende bei Byte " + std::to_string(pos) +
+                                 ")");
   if (h.fields.empty()) return corrupt(fileName, "die Tabelle hat keine Felder");
   if (offset != h.recordLength)
     return corrupt(fileName, "die Satzlänge im Kopf (" + std::to_string(h.recordLength) +

@@ -76,7 +76,10 @@ Result<std::string> DbtMemoFile::read(uint32_t block) {
     data.append(chunk, got);
     if (got < kBlockSize) break;
   }
-  return data;
+  // Every writer ends a memo with its end mark; a memo that runs into the
+  // end of the file lost its end (and maybe more) when the file was cut.
+  return corrupt("das Memo in Block " + std::to_string(block) + " endet nicht vor dem Dateiende (die Datei ist "
+                 "abgeschnitten)");
 }
 
 Result<uint32_t> DbtMemoFile::write(std::string_view data, uint32_t oldBlock) {
@@ -99,11 +102,17 @@ Result<uint32_t> DbtMemoFile::write(std::string_view data, uint32_t oldBlock) {
 }
 
 Result<uint32_t> DbtMemoFile::allocate(std::string_view buf) {
+  return MemoBlocks::append(platform_, *file_, path_, exclusive_, blockLayout(), buf);
+}
+
+MemoBlockLayout DbtMemoFile::blockLayout() const {
   MemoBlockLayout layout;
   layout.blockSize = kBlockSize;
   layout.firstUsableBlock = 1;
   layout.bigEndianPointer = false;
-  return MemoBlocks::append(platform_, *file_, path_, exclusive_, layout, buf);
+  return layout;
 }
+
+Result<std::string> DbtMemoFile::lengthProblem() { return MemoBlocks::lengthProblem(*file_, path_, blockLayout()); }
 
 }  // namespace zev::xbase

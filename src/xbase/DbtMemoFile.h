@@ -4,6 +4,7 @@
 // by dBASE IV (starting FF FF 08 00 with a u32 length) are read as well.
 #pragma once
 
+#include "xbase/MemoBlocks.h"
 #include "xbase/MemoFile.h"
 
 namespace zev::xbase {
@@ -22,11 +23,13 @@ class DbtMemoFile final : public MemoFile {
   File& file() override { return *file_; }
   Result<std::string> read(uint32_t block) override;
   Result<uint32_t> write(std::string_view data, uint32_t oldBlock) override;
+  Result<std::string> lengthProblem() override;
 
  private:
   DbtMemoFile(Platform& platform, std::unique_ptr<File> file, bool exclusive);
   Result<uint32_t> allocate(std::string_view data);
   Status corrupt(const std::string& what) const;
+  MemoBlockLayout blockLayout() const;
 
   Platform& platform_;
   std::unique_ptr<File> file_;

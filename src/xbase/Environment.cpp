@@ -8,6 +8,10 @@
 namespace zev::xbase {
 namespace {
 
+// How long an open waits for the append lock to compare the file lengths
+// with the header (an append holds it for a moment only).
+constexpr int kOpenCheckLockMillis = 250;
+
 std::filesystem::path canonical(Platform& platform, const std::filesystem::path& p) {
   std::error_code ec;
   auto c = std::filesystem::weakly_canonical(platform.resolveCase(p), ec);
@@ -34,6 +38,10 @@ Result<WorkArea*> Environment::open(const std::filesystem::path& file, const Ope
     if (area(alias)) return Status::exists("Der Alias " + alias + " ist schon vergeben.");
   }
   ZEV_ASSIGN_OR_RETURN(auto table, Table::open(platform_, file, options.exclusive, options.readOnly));
+  // A check that cannot be made (the append lock stays busy) says nothing;
+  // the table is opened all the same.
+  auto lengthProblem = table->lengthProblem(kOpenCheckLockMillis);
+  std::string problem = lengthProblem ? *lengthProblem : std::string();
   if (alias.empty()) alias = uniqueAlias(AliasName::fromFileName(table->path().filename().string()));
 
   size_t slot = 0;
@@ -50,6 +58,10 @@ Result<WorkArea*> Environment::open(const std::filesystem::path& file, const Ope
     return s;
   }
   current_ = number;
+  if (!problem.empty()) {
+    a->setFileProblem(problem);
+    if (damageNotice_) damageNotice_(problem);
+  }
   return a;
 }
 
@@ -85,8 +97,14 @@ Status Environment::attachIndexes(WorkArea& area, const OpenOptions& options) {
     request.readOnly = options.readOnly;
     request.structural = structural;
     request.records = &area.records();
-    ZEV_ASSIGN_OR_RETURN(auto bag, indexOpener_(request));
-    ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(bag)));
+    auto bag = indexOpener_(request);
+    if (!bag && structural && options.withoutDamagedIndex &&
+        (bag.status().code() == StatusCode::Corrupt || bag.status().code() == StatusCode::Unsupported)) {
+      area.markIndexUnmaintained(path, bag.status().message());
+      continue;
+    }
+    if (!bag) return bag.status();
+    ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(bag).value()));
   }
   return Status::ok();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,11 @@ class Environment final : public AreaResolver {
   // commit() syncs the files to the disk (default true).
   void setHardCommit(bool on) { hardCommit_ = on; }
   bool hardCommit() const { return hardCommit_; }
+  // Told (with the German message) when a table opens whose file or memo
+  // file was cut short (Table::lengthProblem): the program logs it and asks
+  // the clerk to call the administrator. The table opens all the same; what
+  // is there can be read.
+  void setDamageNotice(std::function<void(const std::string& problem)> notice) { damageNotice_ = std::move(notice); }
 
  private:
   std::string uniqueAlias(std::string alias) const;
@@ -85,6 +91,7 @@ class Environment final : public AreaResolver {
   IndexOpener indexOpener_;
   bool hideDeleted_ = true;
   bool hardCommit_ = true;
+  std::function<void(const std::string&)> damageNotice_;
 };
 
 }  // namespace zev::xbase

@@ -118,11 +118,17 @@ Result<uint32_t> FptMemoFile::allocate(std::string_view data) {
   putBe32(p + 4, static_cast<uint32_t>(data.size()));
   std::memcpy(p + 8, data.data(), data.size());
   if ((8 + data.size()) % blockSize_ != 0 && isFlex()) p[buf.size() - 1] = kFlexFill;
+  return MemoBlocks::append(platform_, *file_, path_, exclusive_, blockLayout(), buf);
+}
+
+MemoBlockLayout FptMemoFile::blockLayout() const {
   MemoBlockLayout layout;
   layout.blockSize = blockSize_;
   layout.firstUsableBlock = blocksFor(headerSize_, blockSize_);
   layout.bigEndianPointer = true;
-  return MemoBlocks::append(platform_, *file_, path_, exclusive_, layout, buf);
+  return layout;
 }
+
+Result<std::string> FptMemoFile::lengthProblem() { return MemoBlocks::lengthProblem(*file_, path_, blockLayout()); }
 
 }  // namespace zev::xbase

@@ -6,6 +6,7 @@
 // text) and u32 big-endian length, then the data.
 #pragma once
 
+#include "xbase/MemoBlocks.h"
 #include "xbase/MemoFile.h"
 
 namespace zev::xbase {
@@ -25,6 +26,7 @@ class FptMemoFile final : public MemoFile {
   File& file() override { return *file_; }
   Result<std::string> read(uint32_t block) override;
   Result<uint32_t> write(std::string_view data, uint32_t oldBlock) override;
+  Result<std::string> lengthProblem() override;
 
   bool isFlex() const { return headerSize_ == 1024; }
 
@@ -32,6 +34,7 @@ class FptMemoFile final : public MemoFile {
   FptMemoFile(Platform& platform, std::unique_ptr<File> file, bool exclusive);
   Result<uint32_t> allocate(std::string_view data);
   Status corrupt(const std::string& what) const;
+  MemoBlockLayout blockLayout() const;
 
   Platform& platform_;
   std::unique_ptr<File> file_;

@@ -28,12 +28,13 @@
 //      lag; the error is returned by the call that flushed.
 //
 // For a record appended by this area:
-//   1. appendBlank writes the blank record under the append lock (the table
-//      grows), releases the append lock and keeps the new record locked.
+//   1. appendBlank reserves the record number under the append lock and
+//      locks the new record; nothing is written yet.
 //   2. Modifications make no beforeChange call (there are no old keys).
 //   3. afterAppend(rec) — at the record's first flush point (see above),
-//      under its record lock, with its field values in place. The bag inserts
-//      the record's keys. (Other processes may briefly see the new record
+//      once the filled record has been written (in one write, after which
+//      the append lock goes), under its record lock. The bag inserts the
+//      record's keys. (Other processes may briefly see the new record
 //      without keys, as with other dBASE engines.)
 //
 // After pack and zap (exclusive use only):

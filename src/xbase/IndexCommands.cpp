@@ -198,9 +198,7 @@ Result<OrderSource*> buildCompound(WorkArea& area, const IndexOnOptions& o, cons
   bool created = false;
   if (!bag) {
     if (!platform.exists(target.file)) {
-      idx::CdxOpenOptions co;
-      co.shared = false;
-      ZEV_RETURN_IF_ERROR(idx::CdxFile::create(platform, target.file, co));
+      ZEV_RETURN_IF_ERROR(idx::IndexFileBag::createCdx(platform, target.file));
       created = true;
     }
     auto opened = openBag(area, target.file, !target.temporary && !area.isExclusive(), target.temporary);
@@ -238,14 +236,11 @@ Result<OrderSource*> buildCompound(WorkArea& area, const IndexOnOptions& o, cons
 Result<OrderSource*> buildSingle(WorkArea& area, const IndexOnOptions& o, const Target& target, NewOrder order) {
   Platform& platform = area.environment().platform();
   // Built under a name of its own and renamed over the file only when done.
-  auto building = target.file;
-  building.replace_extension(".NT~");
+  const auto building = idx::IndexFileBag::sideFile(target.file);
   idx::NtxOpenOptions no;
   no.shared = false;
   no.keyType = order.spec.keyType;
-  {
-    ZEV_RETURN_IF_ERROR(idx::NtxFile::create(platform, building, order.spec, no));
-  }
+  ZEV_RETURN_IF_ERROR(idx::NtxFile::create(platform, building, order.spec, no));
   auto total = area.lastRec();
   Status built = total.status();
   if (built) {
@@ -332,6 +327,52 @@ Status IndexCommands::reindex(WorkArea& area, const IndexProgress& progress, con
     ZEV_RETURN_IF_ERROR(bag->rebuild(scan, buildOptions(cancel)));
     ZEV_RETURN_IF_ERROR(bag->flush());
   }
+  if (progress) progress(total, total);
+  return area.goTop();
+}
+
+Status IndexCommands::rebuildStructuralIndex(WorkArea& area, const std::vector<IndexOnOptions>& tags,
+                                             const IndexProgress& progress, const std::atomic<bool>* cancel) {
+  if (area.isReadOnly()) return Status::invalid("Die Tabelle " + area.table().name() + " ist nur zum Lesen geöffnet.");
+  if (!area.isExclusive())
+    return Status::invalid("Der Neuaufbau der Indexdatei braucht die Tabelle " + area.table().name() +
+                           " exklusiv; sie ist gemeinsam geöffnet.");
+  ZEV_RETURN_IF_ERROR(area.flush());
+  Platform& platform = area.environment().platform();
+  Target target;
+  target.file = structuralCdx(area);
+  std::vector<idx::IndexFileBag::NewTag> built;
+  for (const auto& o : tags) {
+    ZEV_ASSIGN_OR_RETURN(NewOrder order, prepare(area, o, target));
+    built.push_back({order.spec, std::move(order.keys)});
+  }
+  ZEV_ASSIGN_OR_RETURN(uint32_t total, area.lastRec());
+  // The tags are written into a file of their own, which takes the place of
+  // the old one (damaged or not) only when it is complete. It keeps the
+  // extension, so that it opens as what it is.
+  auto scratch = target.file;
+  scratch.replace_filename(target.file.stem().string() + "~" + target.file.extension().string());
+  Status s = [&]() -> Status {
+    ZEV_RETURN_IF_ERROR(idx::IndexFileBag::createCdx(platform, scratch));
+    ZEV_ASSIGN_OR_RETURN(auto bag, openBag(area, scratch, false, false));
+    ProgressScan scan(area.records(), progress, cancel, 0, total);
+    ZEV_RETURN_IF_ERROR(fileBagOf(bag.get())->replaceOrders(std::move(built), scan, buildOptions(cancel)));
+    return bag->flush();
+  }();
+  if (s) {
+    const int attached = attachedIndex(area, target.file);
+    if (attached >= 0) s = area.detachIndex(static_cast<size_t>(attached)).status();
+  }
+  if (s) s = platform.rename(scratch, target.file);
+  if (!s) {
+    ignoreCleanupError(platform.remove(scratch));
+    return s;
+  }
+  ZEV_RETURN_IF_ERROR(platform.syncDirectory(target.file.parent_path().empty() ? std::filesystem::path(".")
+                                                                                : target.file.parent_path()));
+  ZEV_ASSIGN_OR_RETURN(auto opened, openBag(area, target.file, false, false));
+  ZEV_RETURN_IF_ERROR(area.attachIndex(std::move(opened)));
+  area.refreshOrders();
   if (progress) progress(total, total);
   return area.goTop();
 }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Status.h"
 #include "xbase/OrderSource.h"
@@ -65,6 +66,13 @@ class IndexCommands {
   // records. Progress runs over all files together.
   static Status reindex(WorkArea& area, const IndexProgress& progress = {},
                         const std::atomic<bool>* cancel = nullptr);
+  // Writes the table's structural CDX anew with exactly these tags (in this
+  // sequence; options.file is not used), built from every record: how the
+  // table of a data set gets back the tags its catalogue lists, also when
+  // its index file is damaged beyond opening. The old file is replaced only
+  // when the new one is complete. Exclusive use only.
+  static Status rebuildStructuralIndex(WorkArea& area, const std::vector<IndexOnOptions>& tags,
+                                       const IndexProgress& progress = {}, const std::atomic<bool>* cancel = nullptr);
   // DELETE TAG: removes an order; the file goes with its last order (an
   // NTX file always).
   static Status deleteTag(WorkArea& area, std::string_view tag);

@@ -47,4 +47,16 @@ Result<uint32_t> MemoBlocks::append(Platform& platform, File& file, const std::f
   return static_cast<uint32_t>(block);
 }
 
+Result<std::string> MemoBlocks::lengthProblem(File& file, const std::filesystem::path& path,
+                                              const MemoBlockLayout& layout) {
+  uint8_t head[4];
+  ZEV_RETURN_IF_ERROR(file.readExact(0, head, 4));
+  ZEV_ASSIGN_OR_RETURN(uint64_t size, file.size());
+  const uint64_t next = layout.bigEndianPointer ? bytes::be32(head) : bytes::le32(head);
+  if (next <= layout.firstUsableBlock || size > (next - 1) * layout.blockSize) return std::string();
+  return "Die Memodatei " + path.filename().string() + " ist abgeschnitten: ihr Kopf nennt Block " +
+         std::to_string(next) + " als ersten freien, die Datei reicht nur bis Block " +
+         std::to_string(size / layout.blockSize) + ". Memos dahinter sind verloren.";
+}
+
 }  // namespace zev::xbase

@@ -44,6 +44,11 @@ class MemoBlocks {
   static Result<uint32_t> append(Platform& platform, File& file, const std::filesystem::path& path, bool exclusive,
                                  const MemoBlockLayout& layout, std::string_view memo);
   static uint64_t blocksFor(uint64_t bytes, uint32_t blockSize) { return (bytes + blockSize - 1) / blockSize; }
+  // "" when the file reaches into the block before its next-free pointer
+  // (the last memo's last block need not be padded); otherwise the file
+  // was cut short and the message says so.
+  static Result<std::string> lengthProblem(File& file, const std::filesystem::path& path,
+                                           const MemoBlockLayout& layout);
 };
 
 }  // namespace zev::xbase

@@ -38,6 +38,10 @@ class MemoFile {
   // write fails.
   virtual Result<uint32_t> write(std::string_view data, uint32_t oldBlock) = 0;
 
+  // "" when the file is as long as its header says; otherwise the message
+  // that it was cut short (memos behind the cut are lost).
+  virtual Result<std::string> lengthProblem() = 0;
+
   // Opens an existing memo file (exclusive: the table is opened exclusively,
   // so the allocation lock is not needed).
   static Result<std::unique_ptr<MemoFile>> open(Platform& platform, const std::filesystem::path& path, MemoKind kind,

@@ -16,6 +16,11 @@ struct OpenOptions {
   std::string alias;
   // Open the structural CDX (table base name + ".CDX") when it exists.
   bool openStructuralIndex = true;
+  // A structural CDX that cannot be read (damaged) leaves the table open
+  // without it, for reading only; WorkArea::indexProblem() says why. The
+  // administrator's tools open tables so to show and rebuild them;
+  // otherwise the open fails.
+  bool withoutDamagedIndex = false;
   // Further index files to attach (NTX files of older tables), in order.
   std::vector<std::filesystem::path> indexFiles;
 };

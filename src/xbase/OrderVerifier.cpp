@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "xbase/TemporaryIndexBag.h"
 #include "xbase/index/IndexFileBag.h"
@@ -64,25 +65,61 @@ Result<Entries> storedEntries(idx::KeyTree& tree) {
   return out;
 }
 
-void compareOrder(idx::TagOrder& order, Entries expected, OrderCheck& check) {
+// Records whose keys differ between the records and the order.
+std::set<uint32_t> differing(const Entries& expected, const Entries& stored, const idx::KeyOrdering& ordering,
+                             bool unique) {
+  Entries want = expected;
+  sortEntries(want, ordering);
+  if (unique) keepFirstOfEachKey(want, ordering);
+  std::map<uint32_t, const std::string*> w, h;
+  std::set<uint32_t> out;
+  for (const auto& e : want) w[e.recno] = &e.key;
+  for (const auto& e : stored)
+    if (!h.emplace(e.recno, &e.key).second) out.insert(e.recno);
+  for (const auto& [recno, key] : w) {
+    auto it = h.find(recno);
+    if (it == h.end() || *it->second != *key) out.insert(recno);
+  }
+  for (const auto& [recno, key] : h)
+    if (!w.count(recno)) out.insert(recno);
+  return out;
+}
+
+void dropRecords(Entries& e, const std::set<uint32_t>& records) {
+  e.erase(std::remove_if(e.begin(), e.end(), [&](const idx::IndexEntry& x) { return records.count(x.recno) != 0; }),
+          e.end());
+}
+
+void compareOrder(idx::TagOrder& order, Table& table, Entries expected, OrderCheck& check) {
   idx::KeyTree& tree = order.tree();
   const idx::KeyOrdering& ordering = tree.ordering();
   Findings findings(check);
-  sortEntries(expected, ordering);
-  if (tree.unique()) keepFirstOfEachKey(expected, ordering);
-  check.expected = expected.size();
 
   auto stored = storedEntries(tree);
   if (!stored) {
     findings.add(stored.status().message());
     return;
   }
+  // A record another workstation holds locked is being changed: its new
+  // bytes may be in the table while its keys wait for the index lock this
+  // check holds. Such a record is left out, not reported.
+  std::set<uint32_t> underWay;
+  for (uint32_t recno : differing(expected, *stored, ordering, tree.unique())) {
+    auto locked = table.lockedElsewhere(recno);
+    if (locked && *locked) underWay.insert(recno);
+  }
+  const size_t storedAll = stored->size();
+  dropRecords(expected, underWay);
+  dropRecords(*stored, underWay);
+  sortEntries(expected, ordering);
+  if (tree.unique()) keepFirstOfEachKey(expected, ordering);
+  check.expected = expected.size();
   check.keys = stored->size();
   auto counted = tree.count();
   if (!counted) findings.add(counted.status().message());
-  else if (*counted != stored->size())
+  else if (*counted != storedAll)
     findings.add("Die Seiten zählen " + std::to_string(*counted) + " Schlüssel, gelesen wurden " +
-                 std::to_string(stored->size()) + ".");
+                 std::to_string(storedAll) + ".");
   for (size_t i = 1; i < stored->size(); ++i) {
     const auto& a = (*stored)[i - 1];
     const auto& b = (*stored)[i];
@@ -127,6 +164,10 @@ Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report) {
     report.fileProblems.push_back(fileName + ": keine Indexdatei dieses Programms.");
     return Status::ok();
   }
+  // One state of the index for the whole check: writers of other
+  // workstations wait with their index changes until it is done.
+  idx::ReadLock lock(file->cdx() ? file->cdx()->file() : file->ntx()->file());
+  ZEV_RETURN_IF_ERROR(lock.status());
   auto pages = file->cdx() ? idx::IndexVerifier::verify(*file->cdx()) : idx::IndexVerifier::verify(*file->ntx());
   if (!pages) report.fileProblems.push_back(pages.status().message());
 
@@ -148,7 +189,7 @@ Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report) {
     check.file = fileName;
     check.tag = bag.order(i)->tagName();
     if (!orders[i]) check.problems.push_back("Diese Sortierung kann nicht geprüft werden.");
-    else compareOrder(*orders[i], std::move(expected[i]), check);
+    else compareOrder(*orders[i], area.table(), std::move(expected[i]), check);
     report.orders.push_back(std::move(check));
   }
   return Status::ok();

@@ -3,6 +3,11 @@
 // its records should give — one per record whose FOR condition holds, for
 // unique orders only the lowest record of each key value — in key order,
 // and the key of every such record is found by a seek.
+//
+// Beside workstations that go on writing, each file is checked in one state:
+// its index read lock is held for the whole check, and a record that
+// another workstation holds locked (its change is under way, its keys wait
+// for that lock) is left out instead of being reported.
 #pragma once
 
 #include <cstdint>

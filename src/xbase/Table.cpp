@@ -44,6 +44,7 @@ Table::Table(Platform& platform, std::filesystem::path path, std::unique_ptr<Fil
 // WorkArea::close writes the header first and returns its error; here
 // nobody is left to tell.
 Table::~Table() {
+  cancelAppend();
   if (file_ && !readOnly_) (void)flushHeader();
 }
 
@@ -172,8 +173,44 @@ Result<uint32_t> Table::refreshCount() {
   return count_;
 }
 
+Result<std::string> Table::lengthProblem(int lockLimitMillis) {
+  const bool shared = !exclusive_;
+  if (shared) {
+    ZEV_RETURN_IF_ERROR(BriefLock::acquire(platform_, *file_, LockScheme::kHeader, 1, "Der Kopf der Tabelle " + name(),
+                                           lockLimitMillis, LockKind::Shared));
+  }
+  uint8_t head[8];
+  Status s = file_->readExact(0, head, sizeof head);
+  auto size = file_->size();
+  if (shared) ignoreCleanupError(file_->unlock(LockScheme::kHeader, 1));  // the file's close releases it too
+  ZEV_RETURN_IF_ERROR(s);
+  if (!size) return size.status();
+  const uint32_t headerCount = bytes::le32(head + 4);
+  const uint64_t body = *size > header_.headerLength ? *size - header_.headerLength : 0;
+  const uint64_t complete = body / header_.recordLength;
+  const uint64_t rest = body % header_.recordLength;
+  std::string problem;
+  if (headerCount > complete) {
+    problem = "Die Tabelle " + name() + " ist abgeschnitten: ihr Kopf nennt " + std::to_string(headerCount) +
+              " Sätze, die Datei enthält nur " + std::to_string(complete) + " vollständige";
+    if (rest > 1)
+      problem += " (von Satz " + std::to_string(complete + 1) + " sind nur " + std::to_string(rest) + " von " +
+                 std::to_string(header_.recordLength) + " Bytes da)";
+    problem += ". Die fehlenden Sätze sind verloren; bitte die Datensicherung zurückholen oder den Administrator "
+               "verständigen.";
+  }
+  if (memo_) {
+    ZEV_ASSIGN_OR_RETURN(std::string memoProblem, memo_->lengthProblem());
+    if (!memoProblem.empty()) problem += (problem.empty() ? "" : " ") + memoProblem;
+  }
+  return problem;
+}
+
 Status Table::readRecord(uint32_t recNo, uint8_t* out, ReadHint hint) {
   const size_t len = header_.recordLength;
+  // Another workstation may have appended the record since the count was
+  // taken (an order leads to it before the next count would).
+  if (recNo > count_ && !exclusive_) ZEV_RETURN_IF_ERROR(refreshCount());
   if (recNo == 0 || recNo > count_) return Status::invalid(where(recNo) + " existiert nicht.");
   bool inWindow = recNo >= windowFirst_ && recNo - windowFirst_ < windowCount_;
   if (hint == ReadHint::Fresh) {
@@ -227,64 +264,103 @@ Status Table::writeRecord(uint32_t recNo, const uint8_t* data) {
   return Status::ok();
 }
 
-Result<uint32_t> Table::append(const uint8_t* blank) {
+Result<uint32_t> Table::beginAppend(const uint8_t* blank) {
   if (readOnly_) return Status::invalid("Die Tabelle " + name() + " ist nur zum Lesen geöffnet.");
+  if (pending_) return Status::invalid("In der Tabelle " + name() + " ist schon ein neuer Satz angefangen.");
   const bool shared = !exclusive_;
-  if (shared) ZEV_RETURN_IF_ERROR(BriefLock::acquire(platform_, *file_, LockScheme::kHeader, 1,
-                                                     "Der Kopf der Tabelle " + name()));
-  auto releaseHeader = [&] {
+  if (shared) {
+    ZEV_RETURN_IF_ERROR(
+        BriefLock::acquire(platform_, *file_, LockScheme::kHeader, 1, "Der Kopf der Tabelle " + name()));
+  }
+  auto refuse = [&](const Status& why) {
     if (shared) ignoreCleanupError(file_->unlock(LockScheme::kHeader, 1));
+    return why;
   };
   auto count = refreshCount();
-  if (!count) {
-    releaseHeader();
-    return count.status();
-  }
-  uint32_t recNo = *count + 1;
-  if (recNo > LockScheme::kMaxRecords) {
-    releaseHeader();
-    return Status::invalid("Die Tabelle " + name() + " kann keine weiteren Sätze aufnehmen.");
-  }
+  if (!count) return refuse(count.status());
+  const uint32_t recNo = *count + 1;
+  if (recNo > LockScheme::kMaxRecords)
+    return refuse(Status::invalid("Die Tabelle " + name() + " kann keine weiteren Sätze aufnehmen."));
   const bool lockNew = shared && !fileLocked_;
   if (lockNew) {
     Status s = file_->lock(LockScheme::record(recNo), 1, LockKind::Exclusive, false);
-    if (!s.isOk()) {
-      releaseHeader();
-      return s.code() == StatusCode::Locked ? Status::locked("Der neue " + where(recNo) + " ist gesperrt.") : s;
+    if (!s.isOk())
+      return refuse(s.code() == StatusCode::Locked ? Status::locked("Der neue " + where(recNo) + " ist gesperrt.") : s);
+  }
+  // The record's place is taken on disk now, so that a full disk shows
+  // here and not when the clerk's entries are saved: all of the blank
+  // record but its last byte. A piece of a record is no record to anybody
+  // who counts records by the file size, and the finished record is
+  // written over it.
+  const uint64_t end = recordOffset(recNo);
+  Status s = file_->write(end, blank, header_.recordLength - 1u);
+  if (!s.isOk()) {
+    cutBack(end);
+    if (lockNew) ignoreCleanupError(file_->unlock(LockScheme::record(recNo), 1));
+    return refuse(s);
+  }
+  pending_ = recNo;
+  pendingLocked_ = lockNew;
+  return recNo;
+}
+
+void Table::cutBack(uint64_t end) {
+  // Leaves the file as it was before an append: the end mark behind the
+  // last record. What fails here leaves at most a piece of a record, which
+  // counts as none.
+  ignoreCleanupError(file_->truncate(end + 1));
+  uint8_t eof = kEofByte;
+  ignoreCleanupError(file_->write(end, &eof, 1));
+}
+
+Status Table::finishAppend(const uint8_t* record) {
+  if (!pending_) return Status::invalid("In der Tabelle " + name() + " ist kein neuer Satz angefangen.");
+  const bool shared = !exclusive_;
+  const uint32_t recNo = pending_;
+  const uint64_t end = recordOffset(recNo);
+  std::vector<uint8_t> buf(header_.recordLength + 1);
+  std::memcpy(buf.data(), record, header_.recordLength);
+  buf.back() = kEofByte;
+  // The filled record and the end mark in one write: the record is in the
+  // table complete, or (when the write fails or the program dies before)
+  // not at all.
+  Status s = file_->write(end, buf.data(), buf.size());
+  if (s.isOk()) {
+    count_ = recNo;
+    header_.recCount = recNo;
+    header_.lastUpdate = platform_.today();
+    touched_ = true;
+    if (shared) {
+      uint8_t bytes[7];
+      header_.encodeDateAndCount(bytes);
+      s = file_->write(1, bytes, 7);
+    } else {
+      headerDirty_ = true;
     }
   }
-  const uint64_t end = recordOffset(recNo);
-  auto rollBack = [&](const Status& why) {
-    // Cut the file back so that no partial or blank record remains.
-    ignoreCleanupError(file_->truncate(end + 1));
-    uint8_t eof = kEofByte;
-    ignoreCleanupError(file_->write(end, &eof, 1));
+  if (!s.isOk()) {
     count_ = recNo - 1;
     header_.recCount = count_;
-    if (lockNew) ignoreCleanupError(file_->unlock(LockScheme::record(recNo), 1));
-    releaseHeader();
-    return why;
-  };
-  std::vector<uint8_t> buf(header_.recordLength + 1);
-  std::memcpy(buf.data(), blank, header_.recordLength);
-  buf.back() = kEofByte;
-  Status s = file_->write(end, buf.data(), buf.size());
-  if (!s.isOk()) return rollBack(s);
-  count_ = recNo;
-  header_.recCount = recNo;
-  header_.lastUpdate = platform_.today();
-  touched_ = true;
-  if (shared) {
-    uint8_t bytes[7];
-    header_.encodeDateAndCount(bytes);
-    s = file_->write(1, bytes, 7);
-    if (!s.isOk()) return rollBack(s);
-  } else {
-    headerDirty_ = true;
+    cancelAppend();
+    return s;
   }
-  releaseHeader();
-  if (lockNew) locks_.insert(recNo);
-  return recNo;
+  const bool locked = pendingLocked_;
+  pending_ = 0;
+  pendingLocked_ = false;
+  if (shared) ignoreCleanupError(file_->unlock(LockScheme::kHeader, 1));  // closing the file releases it too
+  if (locked) locks_.insert(recNo);
+  return Status::ok();
+}
+
+void Table::cancelAppend() {
+  if (!pending_) return;
+  // The reserved place goes; the locks go, a failed unlock with the file at
+  // the latest.
+  cutBack(recordOffset(pending_));
+  if (pendingLocked_) ignoreCleanupError(file_->unlock(LockScheme::record(pending_), 1));
+  if (!exclusive_) ignoreCleanupError(file_->unlock(LockScheme::kHeader, 1));
+  pending_ = 0;
+  pendingLocked_ = false;
 }
 
 Status Table::lockRecord(uint32_t recNo) {
@@ -295,6 +371,17 @@ Status Table::lockRecord(uint32_t recNo) {
   ZEV_RETURN_IF_ERROR(s);
   locks_.insert(recNo);
   return Status::ok();
+}
+
+Result<bool> Table::lockedElsewhere(uint32_t recNo) {
+  if (exclusive_ || fileLocked_ || locks_.count(recNo) || recNo == pending_) return false;
+  // A shared lock is refused while anybody holds the byte exclusively, and
+  // held only for this moment (a read-only file can take it).
+  Status s = file_->lock(LockScheme::record(recNo), 1, LockKind::Shared, false);
+  if (s.code() == StatusCode::Locked) return true;
+  ZEV_RETURN_IF_ERROR(s);
+  ignoreCleanupError(file_->unlock(LockScheme::record(recNo), 1));  // the file's close releases it too
+  return false;
 }
 
 Status Table::unlockRecord(uint32_t recNo) {

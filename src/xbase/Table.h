@@ -74,6 +74,16 @@ class Table {
   // exclusive tables know their count).
   uint32_t knownCount() const { return count_; }
   Result<uint32_t> refreshCount();
+  // What the file's length says against the header, "" when they agree: a
+  // table whose header counts more records than the file holds complete was
+  // cut short (its last records are lost; what is there can still be read).
+  // A file may hold more records than its header counts (other writers
+  // rewrite the header only now and then), and a piece of a record behind
+  // the last one is what an interrupted append leaves; neither is damage.
+  // Read under the append lock in shared mode, so that no append is seen
+  // half done (waiting up to lockLimitMillis). The memo file is checked as
+  // well.
+  Result<std::string> lengthProblem(int lockLimitMillis = 5000);
 
   // Reads record recNo (1..knownCount()) into out (recordLength() bytes).
   Status readRecord(uint32_t recNo, uint8_t* out, ReadHint hint);
@@ -83,12 +93,22 @@ class Table {
   void forgetReadAhead() { dropWindow(); }
   Status writeRecord(uint32_t recNo, const uint8_t* data);
 
-  // Appends `blank` as a new record: under the header lock the count is taken
-  // from the file size, the new record is locked (shared mode, unless the
-  // file is locked), the file grows by the record and the header count is
-  // rewritten. Returns the new record number. On failure (full disk) the file
-  // is cut back to its previous length.
-  Result<uint32_t> append(const uint8_t* blank);
+  // Appending, so that a record appears in the table complete or not at all:
+  // beginAppend(blank) reserves the next record number. In shared mode it
+  // takes the header (append) lock and keeps it, takes the count from the
+  // file size and locks the new record (unless the file is locked); it
+  // writes all of the blank record but its last byte (a full disk shows
+  // here; a piece of a record counts as none). finishAppend(record) writes
+  // the filled record with the end-of-file byte in one write, rewrites the
+  // header count and releases the append lock (the record stays locked).
+  // cancelAppend() gives the number back without a trace. On a failed
+  // write the file is cut back to its previous length and the append is
+  // cancelled.
+  Result<uint32_t> beginAppend(const uint8_t* blank);
+  Status finishAppend(const uint8_t* record);
+  void cancelAppend();
+  // The record number reserved by beginAppend, 0 when none.
+  uint32_t pendingAppend() const { return pending_; }
 
   // Locks (never waiting). In exclusive mode they succeed without touching
   // the file. lockRecord does not release other locks; the work area does.
@@ -97,8 +117,13 @@ class Table {
   Status lockFile();
   Status unlockFile();
   Status unlockAll();
-  bool isLocked(uint32_t recNo) const { return exclusive_ || fileLocked_ || locks_.count(recNo) != 0; }
+  bool isLocked(uint32_t recNo) const {
+    return exclusive_ || fileLocked_ || locks_.count(recNo) != 0 || (pending_ != 0 && recNo == pending_);
+  }
   bool hasFileLock() const { return fileLocked_; }
+  // Whether another opener (workstation or work area) holds the record's
+  // lock, or the file lock, right now: a change of it is under way.
+  Result<bool> lockedElsewhere(uint32_t recNo);
   const std::set<uint32_t>& lockedRecords() const { return locks_; }
 
   // Writes the header's date and record count, and syncs when asked.
@@ -118,6 +143,7 @@ class Table {
   Status loadHeader();
   Status openMemo();
   Status touch();
+  void cutBack(uint64_t end);
   void dropWindow() { windowCount_ = 0; }
   std::string where(uint32_t recNo) const;
 
@@ -135,6 +161,8 @@ class Table {
   bool touched_ = false;      // the date was written in this session
   std::set<uint32_t> locks_;
   bool fileLocked_ = false;
+  uint32_t pending_ = 0;        // reserved by beginAppend, not written yet
+  bool pendingLocked_ = false;  // its record lock is taken
 
   // Read-ahead window: records [windowFirst_, windowFirst_ + windowCount_).
   std::vector<uint8_t> window_;

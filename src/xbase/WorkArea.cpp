@@ -1,5 +1,6 @@
 #include "xbase/WorkArea.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/CodePage.h"
@@ -94,7 +95,7 @@ Status WorkArea::settle(uint32_t recNo, int dir, bool hide) {
     setEof();
     return Status::ok();
   }
-  if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount().status());
+  if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount());
   ZEV_RETURN_IF_ERROR(load(recNo, Table::ReadHint::Fresh));
   if (hide && isDeleted()) {
     ZEV_ASSIGN_OR_RETURN(auto r, step(dir, hide));
@@ -175,7 +176,7 @@ Status WorkArea::skip(int64_t n, DeletedMode deleted) {
 Status WorkArea::goTo(uint32_t recNo) {
   ZEV_RETURN_IF_ERROR(flush());
   found_ = bof_ = false;
-  if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount().status());
+  if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount());
   if (recNo == 0 || recNo > table_->knownCount()) {
     setEof();
     return Status::ok();
@@ -183,11 +184,14 @@ Status WorkArea::goTo(uint32_t recNo) {
   return load(recNo, Table::ReadHint::Fresh);
 }
 
-Result<uint32_t> WorkArea::lastRec() { return table_->refreshCount(); }
+Result<uint32_t> WorkArea::lastRec() {
+  ZEV_ASSIGN_OR_RETURN(uint32_t n, table_->refreshCount());
+  return std::max(n, table_->pendingAppend());
+}
 
 uint32_t WorkArea::recCount() const {
   auto n = table_->refreshCount();
-  return n ? *n : table_->knownCount();
+  return std::max(n ? *n : table_->knownCount(), table_->pendingAppend());
 }
 
 // -------------------------------------------------------------------- fields
@@ -331,7 +335,8 @@ Status WorkArea::checkWritable(const FieldDef* f) const {
   if (!unmaintainedIndex_.empty()) {
     return Status::unsupported("Die Indexdatei " + unmaintainedIndex_.filename().string() +
                                " kann nicht gepflegt werden; die Tabelle " + table_->name() +
-                               " ist daher nur zum Lesen geöffnet.");
+                               " ist daher nur zum Lesen geöffnet." +
+                               (indexProblem_.empty() ? std::string() : " " + indexProblem_));
   }
   if (eof_) return Status::invalid("In der Tabelle " + table_->name() + " steht kein Satz zur Bearbeitung (Dateiende).");
   if (!table_->isLocked(recNo_)) return Status::invalid(where() + " ist nicht gesperrt.");
@@ -452,6 +457,17 @@ Status WorkArea::recall() {
 }
 
 Status WorkArea::flush() {
+  if (appendUnwritten_) {
+    // The new record goes into the file now, filled, in one write.
+    appendUnwritten_ = false;
+    dirty_ = false;
+    Status s = table_->finishAppend(buffer_.data());
+    if (!s.isOk()) {
+      appendPending_ = changeAnnounced_ = false;
+      setEof();
+      return s;
+    }
+  }
   if (dirty_) {
     ZEV_RETURN_IF_ERROR(table_->writeRecord(recNo_, buffer_.data()));
     dirty_ = false;
@@ -476,6 +492,13 @@ Status WorkArea::flush() {
 
 Status WorkArea::revert() {
   dirty_ = false;
+  if (appendUnwritten_) {
+    // The new record was never written: it goes without a trace.
+    appendUnwritten_ = appendPending_ = changeAnnounced_ = false;
+    table_->cancelAppend();
+    setEof();
+    return Status::ok();
+  }
   if (!eof_) ZEV_RETURN_IF_ERROR(load(recNo_, Table::ReadHint::Fresh));
   return flush();
 }
@@ -495,7 +518,8 @@ Status WorkArea::appendBlank(bool keepOtherLocks) {
   if (!unmaintainedIndex_.empty()) return checkWritable(nullptr);
   ZEV_RETURN_IF_ERROR(flush());
   if (!keepOtherLocks) ZEV_RETURN_IF_ERROR(releaseLocksExcept(0));
-  ZEV_ASSIGN_OR_RETURN(auto r, table_->append(blank_.data()));
+  ZEV_ASSIGN_OR_RETURN(auto r, table_->beginAppend(blank_.data()));
+  appendUnwritten_ = true;
   recNo_ = r;
   buffer_ = blank_;
   eof_ = bof_ = found_ = false;
@@ -521,7 +545,7 @@ Status WorkArea::lockCurrent(bool keepOthers) {
 Status WorkArea::lockRecord(uint32_t recNo, bool keepOthers) {
   ZEV_RETURN_IF_ERROR(flush());
   if (!keepOthers) ZEV_RETURN_IF_ERROR(releaseLocksExcept(recNo));
-  if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount().status());
+  if (recNo > table_->knownCount()) ZEV_RETURN_IF_ERROR(table_->refreshCount());
   if (recNo == 0 || recNo > table_->knownCount()) {
     return Status::invalid("Satz " + std::to_string(recNo) + " gibt es in der Tabelle " + table_->name() + " nicht.");
   }
@@ -558,7 +582,10 @@ std::vector<uint32_t> WorkArea::lockedRecords() const {
 Status WorkArea::attachIndex(std::unique_ptr<IndexBag> bag) {
   if (!bag) return Status::invalid("Keine Indexdatei angegeben.");
   for (size_t i = 0; i < bag->orderCount(); ++i) orders_.push_back(bag->order(i));
-  if (bag->isStructural() && unmaintainedIndex_ == bag->path()) unmaintainedIndex_.clear();
+  if (bag->isStructural() && unmaintainedIndex_ == bag->path()) {
+    unmaintainedIndex_.clear();
+    indexProblem_.clear();
+  }
   bags_.push_back(std::move(bag));
   return Status::ok();
 }

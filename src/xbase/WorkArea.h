@@ -14,7 +14,11 @@
 //     (IndexBag::beforeChange); the record is written at the next flush point
 //     (commit, unlock, any movement, a lock or append of another record,
 //     close), then the indexes are told again (afterWrite / afterAppend);
-//   * appendBlank appends a blank record and leaves it locked (and current).
+//   * appendBlank starts a new blank record and leaves it locked (and
+//     current); the record goes into the file, filled, at the next flush
+//     point, in one write. Until then other workstations wait for their own
+//     appends (the append lock is held), and revert() takes it back without
+//     a trace.
 //   Fields are put as typed values; text is UTF-8 and converted to CP850
 //   here (characters CP850 lacks become '?'), and cut to the field width as
 //   dBASE does. Numbers that do not fit their field are refused.
@@ -168,10 +172,21 @@ class WorkArea final : public RecordSource {
   // Every record in natural order, apart from the record pointer (index
   // builds and the maintenance of unique orders).
   TableScan& records();
-  // The structural CDX exists but no index support could open it: reading
-  // works, writing is refused.
-  void markIndexUnmaintained(std::filesystem::path indexFile) { unmaintainedIndex_ = std::move(indexFile); }
+  // The structural CDX exists but could not be opened (no index support, or
+  // the file is damaged: `problem` says how): reading works, writing is
+  // refused.
+  void markIndexUnmaintained(std::filesystem::path indexFile, std::string problem = {}) {
+    unmaintainedIndex_ = std::move(indexFile);
+    indexProblem_ = std::move(problem);
+  }
   const std::filesystem::path& unmaintainedIndex() const { return unmaintainedIndex_; }
+  // Why the structural CDX is not open ("" when it is, or when there is no
+  // index support at all).
+  const std::string& indexProblem() const { return indexProblem_; }
+  // What the lengths of the table and memo files said when the table was
+  // opened: "" when nothing is wrong (see Table::lengthProblem).
+  const std::string& fileProblem() const { return fileProblem_; }
+  void setFileProblem(std::string problem) { fileProblem_ = std::move(problem); }
 
   // Pack (remove deleted records, compact the memo file) and zap (remove all
   // records). Exclusive use only. Both write new files and rename them over
@@ -223,6 +238,7 @@ class WorkArea final : public RecordSource {
   bool hideDeleted_ = true;
   bool dirty_ = false;            // buffer differs from the file
   bool appendPending_ = false;    // appended, indexes not told yet
+  bool appendUnwritten_ = false;  // appended, not in the file yet (Table::beginAppend)
   bool changeAnnounced_ = false;  // beforeChange made for the current record
   std::vector<std::unique_ptr<IndexBag>> bags_;
   std::vector<OrderSource*> orders_;
@@ -230,6 +246,8 @@ class WorkArea final : public RecordSource {
   std::string orderTag_;  // tag name of the current order
   std::unique_ptr<TableScan> records_;
   std::filesystem::path unmaintainedIndex_;
+  std::string indexProblem_;
+  std::string fileProblem_;
 };
 
 }  // namespace zev::xbase

@@ -220,6 +220,40 @@ TEST_F(TableAccess, MoreThanFifteenIndexFilesAttachTheFirstFifteen) {
   ZEV_EXPECT_OK(t->area()->setOrder(1));
 }
 
+// A member table cut short (a restore broke off, a disk failed): it opens
+// with what is there, the clerk is told once to call the administrator, and
+// the log keeps it each time.
+TEST_F(TableAccess, ATableCutShortOpensAndTheClerkIsToldOnce) {
+  {
+    xbase::Environment env;
+    auto a = env.open(dir_ / "MITGLIED.DBF");
+    ASSERT_TRUE(a.isOk());
+    for (const char* nr : {"1001", "1002", "1003"}) {
+      ZEV_ASSERT_OK((*a)->appendBlank());
+      ZEV_ASSERT_OK((*a)->putText("MITGNR", nr));
+    }
+    ZEV_ASSERT_OK(env.closeAll());
+  }
+  const auto file = dir_ / "MITGLIED.DBF";
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 30);  // into record 3
+
+  ui_.expectMessage("Datei beschädigt");
+  for (int opening = 1; opening <= 2; ++opening) {
+    auto t = QD_NETTABLE::New(session_, table("MITGLIED"));
+    ASSERT_TRUE(t->lOK) << t->cError;
+    EXPECT_EQ(t->area()->lastRec().valueOr(0), 2u);
+    t->Axit();
+  }
+  ASSERT_EQ(ui_.messageTexts().size(), 1u);
+  EXPECT_NE(ui_.messageTexts()[0].find("Die Tabelle MITGLIED.DBF ist abgeschnitten: ihr Kopf nennt 3 Sätze"),
+            std::string::npos)
+      << ui_.messageTexts()[0];
+  EXPECT_NE(ui_.messageTexts()[0].find("Administrator"), std::string::npos);
+  size_t entries = 0;
+  for (const auto& e : session_.loggedEntries()) entries += e.find("abgeschnitten") != std::string::npos;
+  EXPECT_EQ(entries, 2u);
+}
+
 TEST_F(TableAccess, ClosingEverythingEmptiesTheRegistry) {
   auto a = SharedTable::open(session_, table("MITGLIED"));
   auto b = SharedTable::open(session_, table("1ABC"));

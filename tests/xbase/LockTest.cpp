@@ -139,8 +139,12 @@ TEST_F(TwoWorkstations, AppendedRecordComesLockedAndIsSeenByTheOther) {
   EXPECT_EQ(b->recNo(), 11u);
   EXPECT_EQ(*b->getText("NAME"), "Neu");
 
-  // Both append in turn; the header count follows the file.
+  // Both append in turn; the header count follows the file. A new record
+  // goes into the file filled, in one write, when it is saved: until then
+  // the append lock is held, and the other workstation appends after it.
   ZEV_ASSERT_OK(b->appendBlank());
+  ZEV_ASSERT_OK(b->putText("NAME", "Filiale"));
+  ZEV_ASSERT_OK(b->commit());
   ZEV_ASSERT_OK(a->appendBlank());
   EXPECT_EQ(b->recNo(), 12u);
   EXPECT_EQ(a->recNo(), 13u);

@@ -76,5 +76,52 @@ TEST(ZevdbIndex, IndexDumpInfoVerifyAndReindexATable) {
   EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\n4\t\tBauer\n1\t\tMüller\n3\t\tÖzdemir\n2\t\tZander\n");
 }
 
+// A table of a data set: the catalogue INDEX.DBF beside it names the tags
+// its index file must have. Verify reports a catalogued tag the file lacks,
+// reindex builds it; and an index file too damaged to open is written anew
+// from the catalogue, while dump reads the table without it meanwhile.
+TEST(ZevdbIndex, ADataSetTableGetsTheTagsItsCatalogueLists) {
+  test::TempDir dir;
+  const std::string table = (dir / "KUNDEN.DBF").string();
+  const std::string catalogue = (dir / "INDEX.DBF").string();
+  ASSERT_EQ(test::runZevdb({"create", table, "--fields", "NAME C 20, BEITRAG N 9 2"}).exitCode, 0);
+  for (const char* name : {"NAME=Müller", "NAME=abel", "NAME=Özdemir"})
+    ASSERT_EQ(test::runZevdb({"append", table, name, "BEITRAG=10"}).exitCode, 0);
+  ASSERT_EQ(test::runZevdb({"create", catalogue, "--fields", "DATABASE C 12, INDEXFILE C 10, INDEX C 100"}).exitCode, 0);
+  ASSERT_EQ(test::runZevdb({"append", catalogue, "DATABASE=KUNDEN.DBF", "INDEXFILE=INAME", "INDEX=UPPER(NAME)"}).exitCode,
+            0);
+  ASSERT_EQ(test::runZevdb({"append", catalogue, "DATABASE=KUNDEN.DBF", "INDEXFILE=IBEITR", "INDEX=BEITRAG"}).exitCode, 0);
+  ASSERT_EQ(test::runZevdb({"index", table, "--tag", "INAME", "--key", "UPPER(NAME)"}).exitCode, 0);
+
+  auto r = test::runZevdb({"verify", table});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "Der Index IBEITR fehlt (der Index-Katalog INDEX.DBF nennt ihn)")) << r.out;
+  r = test::runZevdb({"reindex", table}, true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "2 Sortierungen in 1 Datei neu aufgebaut.")) << r.out;
+  r = test::runZevdb({"verify", table});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+
+  // The file header scribbled over: the table still lists, the index is
+  // written anew from the catalogue.
+  {
+    std::fstream f(dir / "KUNDEN.CDX", std::ios::in | std::ios::out | std::ios::binary);
+    f.write(std::string(700, '\x5A').data(), 700);
+  }
+  r = test::runZevdb({"dump", table, "--columns", "NAME"}, true);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "Warnung: Die Indexdatei KUNDEN.CDX ist beschädigt")) << r.out;
+  EXPECT_TRUE(contains(r.out, "1\t\tMüller\n2\t\tabel\n3\t\tÖzdemir\n")) << r.out;
+  r = test::runZevdb({"verify", table});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  r = test::runZevdb({"append", table, "NAME=Bauer"}, true);
+  EXPECT_EQ(r.exitCode, 1) << "no record without its keys";
+  r = test::runZevdb({"reindex", table}, true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(test::runZevdb({"verify", table}).exitCode, 0);
+  r = test::runZevdb({"dump", table, "--tag", "INAME", "--columns", "NAME"});
+  EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\n2\t\tabel\n1\t\tMüller\n3\t\tÖzdemir\n");
+}
+
 }  // namespace
 }  // namespace zev::xbase

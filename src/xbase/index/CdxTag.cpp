@@ -39,8 +39,12 @@ class CdxIterator final : public TreeIterator {
     bool displaced = false;
     ZEV_RETURN_IF_ERROR(revalidate(displaced));
     if (displaced || !valid_) return Status::ok();
+    const std::string fromKey = key_;
+    const uint32_t fromRecno = recno_;
     ++idx_;
-    return settleForward();
+    ZEV_RETURN_IF_ERROR(settleForward());
+    if (!steppedInOrder(tag_.ordering(), fromKey, fromRecno, true)) return outOfOrder();
+    return Status::ok();
   }
 
   Status prev() override {
@@ -51,7 +55,20 @@ class CdxIterator final : public TreeIterator {
     bool displaced = false;
     ZEV_RETURN_IF_ERROR(revalidate(displaced));
     if (!valid_) return edge(true);
-    return stepBack();
+    const std::string fromKey = key_;
+    const uint32_t fromRecno = recno_;
+    ZEV_RETURN_IF_ERROR(stepBack());
+    if (!steppedInOrder(tag_.ordering(), fromKey, fromRecno, false)) return outOfOrder();
+    return Status::ok();
+  }
+
+  Status recheck(bool& displaced) override {
+    ReadLock lock(tag_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(tag_.refresh());
+    displaced = false;
+    if (!valid_) return Status::ok();
+    return revalidate(displaced);
   }
 
   Result<uint64_t> rank() override {
@@ -112,6 +129,8 @@ class CdxIterator final : public TreeIterator {
   }
 
  private:
+  Status outOfOrder() { return tag_.corruptTree("Schlüsselreihenfolge gestört"); }
+
   void setLeaf(uint32_t off, std::shared_ptr<const TreeNode> leaf, size_t idx) {
     leafOff_ = off;
     leaf_ = std::move(leaf);
@@ -172,8 +191,7 @@ class CdxIterator final : public TreeIterator {
     const TreeNode& node = *n;
     uint32_t back = rightwards ? node.left : node.right;
     if (!node.leaf || back != leafOff_)
-      return tag_.file().corrupt("Geschwisterverweise der Seite " + std::to_string(off) + " im Tag " + tag_.name() +
-                                 " passen nicht");
+      return tag_.corruptPage(off, "Geschwisterverweise passen nicht");
     out = n;
     return Status::ok();
   }
@@ -189,13 +207,13 @@ class CdxIterator final : public TreeIterator {
         valid_ = false;
         return Status::ok();
       }
-      if (++hops > limit) return tag_.file().corrupt("zyklische Geschwisterverweise im Tag " + tag_.name());
+      if (++hops > limit) return tag_.corruptTree("zyklische Geschwisterverweise");
       std::shared_ptr<const TreeNode> next;
       ZEV_RETURN_IF_ERROR(hopTo(leaf_->right, true, next));
       uint32_t off = leaf_->right;
       if (haveLast && next->size() &&
           tag_.ordering().compareEntry(next->key(0), next->recnos[0], KeyProbe::at(lastKey, lastRec)) <= 0)
-        return tag_.file().corrupt("Schlüsselreihenfolge im Tag " + tag_.name() + " ist gestört");
+        return outOfOrder();
       setLeaf(off, next, 0);
     }
     load();
@@ -218,14 +236,14 @@ class CdxIterator final : public TreeIterator {
         valid_ = false;
         return Status::ok();
       }
-      if (++hops > limit) return tag_.file().corrupt("zyklische Geschwisterverweise im Tag " + tag_.name());
+      if (++hops > limit) return tag_.corruptTree("zyklische Geschwisterverweise");
       std::shared_ptr<const TreeNode> prev;
       ZEV_RETURN_IF_ERROR(hopTo(leaf_->left, false, prev));
       uint32_t off = leaf_->left;
       if (haveFirst && prev->size() &&
           tag_.ordering().compareEntry(prev->key(prev->size() - 1), prev->recnos.back(),
                                        KeyProbe::at(firstKey, firstRec)) >= 0)
-        return tag_.file().corrupt("Schlüsselreihenfolge im Tag " + tag_.name() + " ist gestört");
+        return outOfOrder();
       setLeaf(off, prev, prev->size());
       if (idx_ > 0) {
         --idx_;

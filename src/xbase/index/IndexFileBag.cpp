@@ -6,11 +6,27 @@ namespace zev::xbase::idx {
 
 namespace {
 
-std::string upperStem(const std::filesystem::path& p) {
-  std::string s = p.stem().string();
+std::string upperAscii(std::string_view text) {
+  std::string s(text);
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
+}
+
+std::string upperStem(const std::filesystem::path& p) { return upperAscii(p.stem().string()); }
+
+// The order of a tag just written from `spec`.
+OrderDescription cdxOrder(const CdxTag& tag, const TagSpec& spec, const std::filesystem::path& file) {
+  OrderDescription d;
+  d.tagName = tag.name();
+  d.bagName = upperStem(file);
+  d.keyExpression = spec.keyExpression;
+  d.forExpression = spec.forExpression;
+  d.keyLength = spec.keyLength;
+  d.unique = spec.unique;
+  d.descending = spec.descending;
+  d.format = KeyEncoder::Format::Cdx;
+  return d;
 }
 
 // A record as appendBlank writes it (every field empty), standing where
@@ -52,7 +68,7 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openCdx(const IndexOpenReque
   o.readOnly = request.readOnly;
   o.collation = collation;
   ZEV_ASSIGN_OR_RETURN(auto f, CdxFile::open(platform, request.file, o));
-  std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
+  std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural, platform, o, collation));
   bag->cdx_ = std::move(f);
   bag->records_ = request.records;
   for (CdxTag* tag : bag->cdx_->tags()) {
@@ -78,14 +94,15 @@ Result<std::unique_ptr<IndexFileBag>> IndexFileBag::openNtx(const IndexOpenReque
   NtxHeaderCheck check = NtxFile::checkFile(platform, request.file);
   if (!check.ok()) {
     if (check.outcome == NtxHeaderCheck::Outcome::CannotOpen) return Status::notFound(check.reason);
-    return Status::corrupt("Die Indexdatei " + request.file.filename().string() + " ist beschädigt: " + check.reason);
+    return Status::corrupt("Die Indexdatei " + request.file.filename().string() + " ist beschädigt: " + check.reason +
+                           ". " + PagedFile::kRebuildAdvice);
   }
   NtxOpenOptions o;
   o.shared = request.shared;
   o.readOnly = request.readOnly;
   o.collation = collation;
   ZEV_ASSIGN_OR_RETURN(auto f, NtxFile::open(platform, request.file, o));
-  std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural));
+  std::unique_ptr<IndexFileBag> bag(new IndexFileBag(request.file, request.structural, platform, o, collation));
   bag->ntx_ = std::move(f);
   bag->records_ = request.records;
   NtxFile& n = *bag->ntx_;
@@ -122,6 +139,7 @@ Result<std::vector<std::optional<std::string>>> IndexFileBag::keysOf(const Recor
 Status IndexFileBag::apply(uint32_t recno, const std::vector<std::optional<std::string>>* before,
                            const std::vector<std::optional<std::string>>& after,
                            const std::vector<std::optional<std::string>>* blank) {
+  ZEV_RETURN_IF_ERROR(usable());
   WriteTxn txn(file());
   ZEV_RETURN_IF_ERROR(txn.status());
   std::vector<std::pair<size_t, std::string>> vacated;
@@ -213,11 +231,11 @@ Status IndexFileBag::afterAppend(const RecordSource& rec) {
   return apply(rec.recNo(), nullptr, keys, &*blank);
 }
 
-Status IndexFileBag::fill(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches, TableScan& table,
-                          const BuildOptions& options) {
+Status IndexFileBag::fillBatches(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches,
+                                 TableScan& table, const BuildOptions& options) {
   return table.scan([&](const RecordSource& rec) -> Status {
     for (size_t i = 0; i < sources.size(); ++i) {
-      ZEV_ASSIGN_OR_RETURN(auto in, sources[i]->accepts(rec));
+      ZEV_ASSIGN_OR_RETURN(bool in, sources[i]->accepts(rec));
       if (!in) continue;
       ZEV_ASSIGN_OR_RETURN(auto k, sources[i]->key(rec));
       batches[i].add(k, rec.recNo());
@@ -227,18 +245,205 @@ Status IndexFileBag::fill(const std::vector<KeySource*>& sources, std::vector<Ke
   });
 }
 
+std::filesystem::path IndexFileBag::sideFile(const std::filesystem::path& file) {
+  // Same stem, so that an NTX file written there keeps no name of its own.
+  auto side = file;
+  std::string ext = file.extension().string();
+  bool building = !ext.empty() && ext.back() == '~';
+  side.replace_extension(!building && ext.size() >= 3 ? ext.substr(0, 3) + "~" : ext + "~");
+  return side;
+}
+
+Status IndexFileBag::createCdx(Platform& platform, const std::filesystem::path& file) {
+  const auto side = sideFile(file);
+  Status s = [&]() -> Status {
+    CdxOpenOptions o;
+    o.shared = false;
+    ZEV_ASSIGN_OR_RETURN(auto made, CdxFile::create(platform, side, o));
+    return made->sync();
+  }();
+  if (s) s = moveOver(platform, side, file);
+  if (!s) ignoreCleanupError(platform.remove(side));
+  return s;
+}
+
+TagSpec IndexFileBag::specOf(TagOrder& order) {
+  const OrderDescription& d = order.description();
+  TagSpec s;
+  s.name = d.tagName;
+  s.keyExpression = d.keyExpression;
+  s.forExpression = d.forExpression;
+  s.keyType = order.keySource().type();
+  s.keyLength = d.keyLength;
+  s.decimals = d.decimals;
+  s.unique = d.unique;
+  s.descending = d.descending;
+  return s;
+}
+
+Status IndexFileBag::writeCdx(Platform& platform, const std::filesystem::path& file, Collation collation,
+                              const std::vector<TagSpec>& specs, const std::vector<KeyBatch>& batches,
+                              const BuildOptions& options) {
+  const auto side = sideFile(file);
+  Status s = [&]() -> Status {
+    CdxOpenOptions o;
+    o.shared = false;
+    o.collation = collation;
+    ZEV_ASSIGN_OR_RETURN(auto fresh, CdxFile::create(platform, side, o));
+    {
+      // Nobody else knows the file yet: all of it in one transaction, so
+      // that it is written in a few large pieces.
+      WriteTxn txn(fresh->file());
+      ZEV_RETURN_IF_ERROR(txn.status());
+      for (size_t i = 0; i < specs.size(); ++i) {
+        ZEV_ASSIGN_OR_RETURN(CdxTag * tag, fresh->addTag(specs[i]));
+        ZEV_RETURN_IF_ERROR(tag->build(batches[i], options));
+      }
+      ZEV_RETURN_IF_ERROR(txn.commit());
+    }
+    return fresh->sync();
+  }();
+  if (s) s = moveOver(platform, side, file);
+  if (!s) ignoreCleanupError(platform.remove(side));
+  return s;
+}
+
+Status IndexFileBag::moveOver(Platform& platform, const std::filesystem::path& side,
+                              const std::filesystem::path& file) {
+  ZEV_RETURN_IF_ERROR(platform.rename(side, file));
+  auto dir = file.parent_path();
+  return platform.syncDirectory(dir.empty() ? std::filesystem::path(".") : dir);
+}
+
+Status IndexFileBag::copyFile(Platform& platform, const std::filesystem::path& from, const std::filesystem::path& to) {
+  ZEV_ASSIGN_OR_RETURN(auto in, platform.open(from, OpenMode::ReadOnly));
+  ZEV_ASSIGN_OR_RETURN(auto out, platform.open(to, OpenMode::CreateTruncate));
+  ZEV_ASSIGN_OR_RETURN(uint64_t size, in->size());
+  std::vector<uint8_t> chunk(1u << 20);
+  for (uint64_t off = 0; off < size; off += chunk.size()) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - off));
+    ZEV_RETURN_IF_ERROR(in->readExact(off, chunk.data(), n));
+    ZEV_RETURN_IF_ERROR(out->write(off, chunk.data(), n));
+  }
+  return Status::ok();
+}
+
+Status IndexFileBag::changeCdxCopy(const std::function<Status(CdxFile& copy)>& change) {
+  ZEV_RETURN_IF_ERROR(usable());
+  ZEV_RETURN_IF_ERROR(flush());
+  const auto side = sideFile(path_);
+  Status s = [&]() -> Status {
+    ZEV_RETURN_IF_ERROR(copyFile(*platform_, path_, side));
+    CdxOpenOptions o;
+    o.shared = false;
+    o.collation = collation_;
+    o.keyTypeOf = [this](const std::string& name, const CdxTag::Header&) {
+      for (auto& order : orders_)
+        if (order->tagName() == name) return order->keySource().type();
+      return KeyType::Character;
+    };
+    ZEV_ASSIGN_OR_RETURN(auto copy, CdxFile::open(*platform_, side, o));
+    {
+      WriteTxn txn(copy->file());
+      ZEV_RETURN_IF_ERROR(txn.status());
+      ZEV_RETURN_IF_ERROR(change(*copy));
+      ZEV_RETURN_IF_ERROR(txn.commit());
+    }
+    return copy->sync();
+  }();
+  if (s) s = moveOver(*platform_, side, path_);
+  if (!s) {
+    ignoreCleanupError(platform_->remove(side));
+    return s;
+  }
+  return reopen();
+}
+
+Status IndexFileBag::reopen() {
+  // From here on the file on disk is the new one; a bag that cannot follow
+  // it must not write into the old one any more.
+  Status s = [&]() -> Status {
+    if (ntx_) {
+      NtxOpenOptions o;
+      static_cast<OpenOptions&>(o) = openOptions_;
+      o.collation = collation_;
+      o.keyType = orders_.empty() ? KeyType::Character : orders_.front()->keySource().type();
+      ZEV_ASSIGN_OR_RETURN(auto f, NtxFile::open(*platform_, path_, o));
+      for (auto& order : orders_) order->rebind(*f);
+      ntx_ = std::move(f);
+      return Status::ok();
+    }
+    CdxOpenOptions o;
+    static_cast<OpenOptions&>(o) = openOptions_;
+    o.collation = collation_;
+    ZEV_ASSIGN_OR_RETURN(auto f, CdxFile::open(*platform_, path_, o));
+    std::vector<std::unique_ptr<TagOrder>> kept;
+    for (auto& order : orders_) {
+      CdxTag* tag = f->tag(order->tagName());
+      if (!tag) continue;
+      tag->setKeyType(order->keySource().type(), collation_);
+      order->rebind(*tag);
+      kept.push_back(std::move(order));
+    }
+    orders_ = std::move(kept);
+    cdx_ = std::move(f);
+    sortOrders();
+    return Status::ok();
+  }();
+  if (!s) broken_ = s;
+  return s;
+}
+
+Status IndexFileBag::usable() const {
+  if (broken_.isOk()) return Status::ok();
+  return Status(broken_.code(), "Die Indexdatei " + path_.filename().string() +
+                                    " wurde neu geschrieben, ließ sich aber nicht wieder öffnen: " + broken_.message());
+}
+
+void IndexFileBag::sortOrders() {
+  if (!cdx_) return;
+  // Orders keep the sequence of the tag headers in the file.
+  std::stable_sort(orders_.begin(), orders_.end(), [&](const auto& a, const auto& b) {
+    return cdx_->orderNumber(a->tagName()) < cdx_->orderNumber(b->tagName());
+  });
+}
+
 Status IndexFileBag::rebuild(TableScan& table, const BuildOptions& options) {
+  ZEV_RETURN_IF_ERROR(usable());
   std::vector<KeyBatch> batches;
   std::vector<KeySource*> sources;
   for (auto& o : orders_) {
     batches.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
     sources.push_back(&o->keySource());
   }
-  ZEV_RETURN_IF_ERROR(fill(sources, batches, table, options));
-  WriteTxn txn(file());
-  ZEV_RETURN_IF_ERROR(txn.status());
-  for (size_t i = 0; i < orders_.size(); ++i) ZEV_RETURN_IF_ERROR(orders_[i]->tree().build(batches[i], options));
-  return txn.commit();
+  ZEV_RETURN_IF_ERROR(fillBatches(sources, batches, table, options));
+  return writeAnew(batches, options);
+}
+
+Status IndexFileBag::writeAnew(const std::vector<KeyBatch>& batches, const BuildOptions& options) {
+  ZEV_RETURN_IF_ERROR(flush());
+  std::vector<TagSpec> specs;
+  for (auto& o : orders_) specs.push_back(specOf(*o));
+  if (cdx_) {
+    ZEV_RETURN_IF_ERROR(writeCdx(*platform_, path_, collation_, specs, batches, options));
+    return reopen();
+  }
+  const auto side = sideFile(path_);
+  Status s = [&]() -> Status {
+    NtxOpenOptions o;
+    o.shared = false;
+    o.collation = collation_;
+    o.keyType = specs.front().keyType;
+    ZEV_ASSIGN_OR_RETURN(auto fresh, NtxFile::create(*platform_, side, specs.front(), o));
+    ZEV_RETURN_IF_ERROR(fresh->build(batches.front(), options));
+    return fresh->file().sync();
+  }();
+  if (s) s = moveOver(*platform_, side, path_);
+  if (!s) {
+    ignoreCleanupError(platform_->remove(side));
+    return s;
+  }
+  return reopen();
 }
 
 Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr<KeySource> keys, TableScan& table,
@@ -246,68 +451,82 @@ Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr
   if (!cdx_) return Status::unsupported("Eine NTX-Datei hat nur eine Sortierung.");
   std::vector<KeyBatch> batch;
   batch.emplace_back(spec.keyLength, keys->type() == KeyType::Character ? ' ' : 0);
-  ZEV_RETURN_IF_ERROR(fill({keys.get()}, batch, table, options));
-  std::string name = spec.name;
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  for (size_t i = 0; i < orders_.size(); ++i) {
-    if (orders_[i]->tagName() != name) continue;
-    ZEV_RETURN_IF_ERROR(cdx_->deleteTag(name));
-    orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
-    break;
-  }
+  ZEV_RETURN_IF_ERROR(fillBatches({keys.get()}, batch, table, options));
   TagSpec s = spec;
+  s.name = upperAscii(spec.name);
   s.keyType = keys->type();
-  auto tag = cdx_->addTag(s);
-  if (!tag) return tag.status();
-  Status built = (*tag)->build(batch[0], options);
-  if (!built) {
-    ignoreCleanupError(cdx_->deleteTag(name));
-    return built;
-  }
-  OrderDescription d;
-  d.tagName = (*tag)->name();
-  d.bagName = upperStem(path_);
-  d.keyExpression = s.keyExpression;
-  d.forExpression = s.forExpression;
-  d.keyLength = s.keyLength;
-  d.unique = s.unique;
-  d.descending = s.descending;
-  d.format = KeyEncoder::Format::Cdx;
-  orders_.push_back(std::make_unique<TagOrder>(**tag, std::move(keys), d));
-  // Orders keep the sequence of the tag headers in the file.
-  std::stable_sort(orders_.begin(), orders_.end(), [&](const auto& a, const auto& b) {
-    return cdx_->orderNumber(a->tagName()) < cdx_->orderNumber(b->tagName());
-  });
+  // The tag is built in a copy of the file, which replaces the file only
+  // when it is complete: a reader (or the next open after a crash) finds
+  // either every old tag or every new one.
+  ZEV_RETURN_IF_ERROR(changeCdxCopy([&](CdxFile& copy) -> Status {
+    if (copy.tag(s.name)) ZEV_RETURN_IF_ERROR(copy.deleteTag(s.name));
+    ZEV_ASSIGN_OR_RETURN(CdxTag * tag, copy.addTag(s));
+    return tag->build(batch[0], options);
+  }));
+  // The order of a replaced tag goes; the new one takes its name.
+  orders_.erase(std::remove_if(orders_.begin(), orders_.end(), [&](const auto& o) { return o->tagName() == s.name; }),
+                orders_.end());
+  CdxTag* tag = cdx_->tag(s.name);
+  if (!tag) return Status::notFound("Der Tag " + s.name + " fehlt in " + path_.filename().string() + ".");
+  tag->setKeyType(s.keyType, collation_);
+  const OrderDescription d = cdxOrder(*tag, s, path_);
+  orders_.push_back(std::make_unique<TagOrder>(*tag, std::move(keys), d));
+  sortOrders();
   for (auto& o : orders_)
     if (o->tagName() == d.tagName) return static_cast<OrderSource*>(o.get());
   return Status::notFound("Der Tag " + d.tagName + " fehlt.");
 }
 
-Status IndexFileBag::deleteOrder(std::string_view tagName) {
-  std::string name(tagName);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (!cdx_) return Status::unsupported("Die Sortierung einer NTX-Datei geht nur mit der Datei selbst.");
-  for (size_t i = 0; i < orders_.size(); ++i) {
-    if (orders_[i]->tagName() != name) continue;
-    ZEV_RETURN_IF_ERROR(cdx_->deleteTag(name));
-    orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
-    return Status::ok();
+Status IndexFileBag::replaceOrders(std::vector<NewTag> tags, TableScan& table, const BuildOptions& options) {
+  ZEV_RETURN_IF_ERROR(usable());
+  if (!cdx_) return Status::unsupported("Eine NTX-Datei hat nur eine Sortierung.");
+  std::vector<KeyBatch> batches;
+  std::vector<KeySource*> sources;
+  std::vector<TagSpec> specs;
+  for (auto& t : tags) {
+    t.spec.name = upperAscii(t.spec.name);
+    t.spec.keyType = t.keys->type();
+    batches.emplace_back(t.spec.keyLength, t.spec.keyType == KeyType::Character ? ' ' : 0);
+    sources.push_back(t.keys.get());
+    specs.push_back(t.spec);
   }
-  return Status::notFound("Den Tag " + name + " gibt es in " + path_.filename().string() + " nicht.");
+  ZEV_RETURN_IF_ERROR(fillBatches(sources, batches, table, options));
+  ZEV_RETURN_IF_ERROR(flush());
+  ZEV_RETURN_IF_ERROR(writeCdx(*platform_, path_, collation_, specs, batches, options));
+  orders_.clear();
+  ZEV_RETURN_IF_ERROR(reopen());
+  for (auto& t : tags) {
+    CdxTag* tag = cdx_->tag(t.spec.name);
+    if (!tag) return Status::notFound("Der Tag " + t.spec.name + " fehlt in " + path_.filename().string() + ".");
+    tag->setKeyType(t.spec.keyType, collation_);
+    orders_.push_back(std::make_unique<TagOrder>(*tag, std::move(t.keys), cdxOrder(*tag, t.spec, path_)));
+  }
+  sortOrders();
+  return Status::ok();
+}
+
+Status IndexFileBag::deleteOrder(std::string_view tagName) {
+  const std::string name = upperAscii(tagName);
+  if (!cdx_) return Status::unsupported("Die Sortierung einer NTX-Datei geht nur mit der Datei selbst.");
+  auto it = std::find_if(orders_.begin(), orders_.end(), [&](const auto& o) { return o->tagName() == name; });
+  if (it == orders_.end())
+    return Status::notFound("Den Tag " + name + " gibt es in " + path_.filename().string() + " nicht.");
+  // reopen() drops the order whose tag is gone.
+  return changeCdxCopy([&](CdxFile& copy) { return copy.deleteTag(name); });
 }
 
 Status IndexFileBag::afterPack(TableScan& table) { return rebuild(table, {}); }
 
 Status IndexFileBag::afterZap() {
-  WriteTxn txn(file());
-  ZEV_RETURN_IF_ERROR(txn.status());
-  for (auto& o : orders_) ZEV_RETURN_IF_ERROR(o->tree().clear());
-  return txn.commit();
+  ZEV_RETURN_IF_ERROR(usable());
+  std::vector<KeyBatch> empty;
+  for (auto& o : orders_)
+    empty.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
+  return writeAnew(empty, {});
 }
 
 Status IndexFileBag::flush() {
+  ZEV_RETURN_IF_ERROR(usable());
   if (file().readOnly()) return Status::ok();
   return file().sync();
 }

@@ -40,8 +40,21 @@ class TreeIterator {
   virtual Result<uint64_t> rank() = 0;
   // Goes to the entry with that many entries before it (the end when out of range).
   virtual Status seekRank(uint64_t rank) = 0;
+  // Finds the current entry again after the file changed (here or in
+  // another process). `displaced` when it is gone: the iterator then stands
+  // on the entry after it (or at the end).
+  virtual Status recheck(bool& displaced) = 0;
 
  protected:
+  // After a step: the entry reached must lie beyond the one left in the
+  // direction of the step. Otherwise the pages are out of order, and a walk
+  // could come back to entries it has shown (a damaged tree).
+  bool steppedInOrder(const KeyOrdering& o, const std::string& fromKey, uint32_t fromRecno, bool forward) const {
+    if (!valid_) return true;
+    int c = o.compareEntry(key_, recno_, KeyProbe::at(fromKey, fromRecno));
+    return forward ? c > 0 : c < 0;
+  }
+
   bool valid_ = false;
   std::string key_;
   uint32_t recno_ = 0;

@@ -62,6 +62,8 @@ class NtxIterator final : public TreeIterator {
     bool displaced = false;
     ZEV_RETURN_IF_ERROR(revalidate(displaced));
     if (displaced || !valid_) return Status::ok();
+    const std::string fromKey = key_;
+    const uint32_t fromRecno = recno_;
     Frame& top = path_.back();
     if (!top.node->leaf) {
       ++top.idx;
@@ -69,7 +71,9 @@ class NtxIterator final : public TreeIterator {
     } else {
       ++top.idx;
     }
-    return settleForward();
+    ZEV_RETURN_IF_ERROR(settleForward());
+    if (!steppedInOrder(f_.ordering(), fromKey, fromRecno, true)) return outOfOrder();
+    return Status::ok();
   }
 
   Status prev() override {
@@ -80,9 +84,22 @@ class NtxIterator final : public TreeIterator {
     bool displaced = false;
     ZEV_RETURN_IF_ERROR(revalidate(displaced));
     if (!valid_) return last();
+    const std::string fromKey = key_;
+    const uint32_t fromRecno = recno_;
     Frame& top = path_.back();
     if (!top.node->leaf) ZEV_RETURN_IF_ERROR(down(top.node->children[top.idx], true));
-    return settleBackward();
+    ZEV_RETURN_IF_ERROR(settleBackward());
+    if (!steppedInOrder(f_.ordering(), fromKey, fromRecno, false)) return outOfOrder();
+    return Status::ok();
+  }
+
+  Status recheck(bool& displaced) override {
+    ReadLock lock(f_.file());
+    ZEV_RETURN_IF_ERROR(lock.status());
+    ZEV_RETURN_IF_ERROR(f_.refresh());
+    displaced = false;
+    if (!valid_) return Status::ok();
+    return revalidate(displaced);
   }
 
   Result<uint64_t> rank() override {
@@ -146,6 +163,8 @@ class NtxIterator final : public TreeIterator {
   }
 
  private:
+  Status outOfOrder() { return f_.corruptTree("Schlüsselreihenfolge gestört"); }
+
   struct Frame {
     uint32_t off;
     std::shared_ptr<const TreeNode> node;

@@ -95,7 +95,7 @@ class NtxFile final : public PageTree {
   Result<uint32_t> readRoot() override;
   bool decodePage(const uint8_t* page, TreeNode& out, std::string* error) override;
   bool interiorKeysAreEntries() const override { return true; }
-  std::string treeName() const override { return ""; }
+  std::string treeName() const override { return " im Index " + tagName(); }
 
  private:
   NtxFile(std::unique_ptr<PagedFile> file, Header header, const NtxOpenOptions& options);

@@ -156,6 +156,13 @@ Status OrderCursor::goTo(std::string_view key, uint32_t recno) {
   return Status::ok();
 }
 
+Result<bool> OrderCursor::standsOn(uint32_t recno) {
+  if (!onEntry() || it_->recno() != recno) return false;
+  bool displaced = false;
+  ZEV_RETURN_IF_ERROR(it_->recheck(displaced));
+  return !displaced && it_->valid() && it_->recno() == recno && inScope(*it_);
+}
+
 Result<uint64_t> OrderCursor::logicalPos(TreeIterator& it) {
   ZEV_ASSIGN_OR_RETURN(auto r, it.rank());
   if (!reversed_) return r + 1;

@@ -44,6 +44,12 @@ class OrderCursor {
   Status seek(std::string_view key, SeekOptions options);
   // Stands on (key, recno); found() tells whether the order holds it.
   Status goTo(std::string_view key, uint32_t recno);
+  // Whether the cursor still stands on an entry of `recno` that the order
+  // holds (after changes of the file, here or elsewhere). A walk goes on
+  // from there instead of looking the record up by its key again, so that a
+  // record whose key was changed without its index (by another program, a
+  // restore) cannot send it back to entries it has shown.
+  Result<bool> standsOn(uint32_t recno);
   // Whether a key matches a search key as a seek compares them.
   bool matches(std::string_view entryKey, std::string_view searchKey) const;
 

@@ -55,7 +55,7 @@ Result<std::unique_ptr<PagedFile>> PagedFile::create(Platform& platform, const s
 }
 
 Status PagedFile::corrupt(const std::string& what) const {
-  return Status::corrupt("Die Indexdatei " + fileName() + " ist beschädigt: " + what);
+  return Status::corrupt("Die Indexdatei " + fileName() + " ist beschädigt: " + what + ". " + kRebuildAdvice);
 }
 
 Status PagedFile::lockIndex(bool exclusive) {

@@ -89,7 +89,11 @@ class PagedFile {
   // Writes the file to disk (on close and commit of the table).
   Status sync();
 
+  // Corrupt status naming the file and `what` (the tag and page where known),
+  // with the advice to rebuild the indexes.
   Status corrupt(const std::string& what) const;
+  static constexpr const char* kRebuildAdvice =
+      "Bitte die Indizes neu aufbauen (\"Index und Reorganisation\" oder zevdb reindex).";
 
  private:
   PagedFile(Platform& platform, std::unique_ptr<File> file, std::filesystem::path path,

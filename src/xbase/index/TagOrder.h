@@ -34,9 +34,12 @@ class TagOrder final : public OrderSource {
   Result<uint32_t> keyCount() override;
   Result<uint32_t> recNoAtKeyNo(uint32_t keyNo) override;
   Status setScope(const std::optional<SeekKey>& top, const std::optional<SeekKey>& bottom) override;
-  void clearScope() override { cursor_.clearScope(); }
+  void clearScope() override { cursor_->clearScope(); }
 
-  KeyTree& tree() { return tree_; }
+  KeyTree& tree() { return *tree_; }
+  // The order's file was written anew and opened again: go on with its
+  // tree there (the scope is kept, the position is found again by key).
+  void rebind(KeyTree& tree);
   KeySource& keySource() { return *source_; }
   const KeyEncoder& encoder() const { return enc_; }
   const OrderDescription& description() const { return desc_; }
@@ -44,13 +47,13 @@ class TagOrder final : public OrderSource {
  private:
   // Puts the cursor on the area's current record (or where its key would be).
   Status locate(const RecordSource& at);
-  uint32_t current() const { return cursor_.eof() ? 0 : cursor_.recno(); }
+  uint32_t current() const { return cursor_->eof() ? 0 : cursor_->recno(); }
 
-  KeyTree& tree_;
+  KeyTree* tree_;
   std::unique_ptr<KeySource> source_;
   OrderDescription desc_;
   KeyEncoder enc_;
-  OrderCursor cursor_;
+  std::unique_ptr<OrderCursor> cursor_;
 };
 
 }  // namespace zev::xbase::idx
