@@ -1,5 +1,7 @@
 #include "data/DataSetCreator.h"
 
+#include <algorithm>
+
 #include "base/Decimal.h"
 #include "base/IniFile.h"
 #include "base/StringUtil.h"
@@ -87,9 +89,11 @@ Result<int> DataSetCreator::writeRows(const std::filesystem::path& dir, const Ta
   xbase::WorkArea& a = **opened;
   int written = 0;
   Status s;
+  // The last record, counting the one appended but not yet written.
+  auto last = [&a] { return std::max(a.table().knownCount(), a.table().pendingAppend()); };
   for (const auto& row : rows.rows) {
     // Rows with a record number stand at that number; gaps stay blank.
-    while (s.isOk() && rows.hasRecordNumbers && a.table().knownCount() + 1 < static_cast<uint32_t>(row.recordNumber))
+    while (s.isOk() && rows.hasRecordNumbers && last() + 1 < static_cast<uint32_t>(row.recordNumber))
       s = a.appendBlank();
     if (s.isOk()) s = a.appendBlank();
     for (size_t c = 0; s.isOk() && c < rows.columns.size(); ++c) {

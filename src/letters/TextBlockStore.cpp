@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/CodePage.h"
+#include "base/CodePageFit.h"
 #include "base/StringUtil.h"
 #include "letters/OrderLookup.h"
 
@@ -47,8 +48,8 @@ std::string unstorable(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
     const char32_t c = nextUtf8(text, pos);
-    if (c == U'?') continue;
-    if (utf8ToCp850(text.substr(start, pos - start)) == "?") return std::string(text.substr(start, pos - start));
+    // The stored text must be what the clerk wrote: no letter is replaced here.
+    if (!codePageHolds(c, CodePage::Cp850)) return std::string(text.substr(start, pos - start));
   }
   return {};
 }

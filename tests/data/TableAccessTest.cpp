@@ -239,10 +239,10 @@ TEST_F(TableAccess, ATableCutShortOpensAndTheClerkIsToldOnce) {
 
   ui_.expectMessage("Datei beschädigt");
   for (int opening = 1; opening <= 2; ++opening) {
-    auto t = QD_NETTABLE::New(session_, table("MITGLIED"));
+    auto t = SharedTable::open(session_, table("MITGLIED"));
     ASSERT_TRUE(t->lOK) << t->cError;
     EXPECT_EQ(t->area()->lastRec().valueOr(0), 2u);
-    t->Axit();
+    t->release();
   }
   ASSERT_EQ(ui_.messageTexts().size(), 1u);
   EXPECT_NE(ui_.messageTexts()[0].find("Die Tabelle MITGLIED.DBF ist abgeschnitten: ihr Kopf nennt 3 Sätze"),

@@ -123,7 +123,7 @@ TEST_F(OperatorTest, LogicalOperatorsAndKeywordCase) {
 TEST_F(OperatorTest, TheSecondMemberGivesOtherAnswers) {
   mitglied.goTo(2);
   EXPECT_EQ(show("EMPTY(ENDEM) .AND. BEITRAG > 100"), "L:.F.");
-  EXPECT_EQ(show("TRIM(NAME) + \", \" + VORNAME"), "C:Özdemir, Ay?e                ");  // ş has no place in CP850
+  EXPECT_EQ(show("TRIM(NAME) + \", \" + VORNAME"), "C:Özdemir, Ayse                ");  // ş has no place in CP850: the nearest letter
   EXPECT_EQ(show("\"Ö\" $ NAME .AND. .NOT. AKTIV"), "L:.T.");
   mitglied.goTo(3);  // end of file: a blank record
   EXPECT_EQ(show("EMPTY(NAME) .AND. BEITRAG = 0 .AND. EOF()"), "L:.T.");
