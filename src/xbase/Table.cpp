@@ -196,8 +196,7 @@ Result<std::string> Table::lengthProblem(int lockLimitMillis) {
     if (rest > 1)
       problem += " (von Satz " + std::to_string(complete + 1) + " sind nur " + std::to_string(rest) + " von " +
                  std::to_string(header_.recordLength) + " Bytes da)";
-    problem += ". Die fehlenden Sätze sind verloren; bitte die Datensicherung zurückholen oder den Administrator "
-               "verständigen.";
+    problem += ". Die fehlenden Sätze sind verloren; bitte die Datensicherung zurückholen.";
   }
   if (memo_) {
     ZEV_ASSIGN_OR_RETURN(std::string memoProblem, memo_->lengthProblem());
