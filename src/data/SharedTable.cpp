@@ -478,16 +478,7 @@ bool SharedTable::appendRecord(const std::function<Status(xbase::WorkArea&)>& wr
 }
 
 bool SharedTable::deleteCurrent(const std::string& cPrefix) {
-  if (!lockCurrent(cPrefix)) return false;
-  xbase::WorkArea& a = *area();
-  Status s = a.deleteRecord();
-  if (s.isOk()) s = a.commit();
-  if (!s.isOk()) {
-    (void)a.revert();  // the failure is told; the record is read again where it can be
-    notice(DataTexts::nachricht(1) + "\r\n" + s.message());
-  }
-  releaseLocks(a);
-  return s.isOk();
+  return changeCurrent(cPrefix, [](xbase::WorkArea& a) { return a.deleteRecord(); });
 }
 
 Status SharedTable::unlock() {
