@@ -18,6 +18,7 @@ const std::vector<Command>& commands() {
       {"index", runIndex,
        "index TABELLE --tag NAME --key AUSDRUCK [--for BEDINGUNG] [--unique] [--descending] [--file DATEI]"},
       {"reindex", runReindex, "reindex TABELLE [--index DATEI,...]"},
+      {"benutzerpasswort", runUserPassword, "benutzerpasswort ORDNER BENUTZER  (Passwort von der Standardeingabe)"},
       {"kontoauszug", runStatement, "kontoauszug DATEI [--json] [--zeichensatz UTF-8|ISO-8859-1|CP850|CP1252]"},
   };
   return list;

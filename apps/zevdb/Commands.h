@@ -15,6 +15,7 @@ int runVerify(CommandContext& ctx);
 int runIndex(CommandContext& ctx);
 int runReindex(CommandContext& ctx);
 int runStatement(CommandContext& ctx);
+int runUserPassword(CommandContext& ctx);
 // verify with a table instead of a folder (called by runVerify).
 class CommandLine;
 int runVerifyTable(CommandContext& ctx, const CommandLine& cl);

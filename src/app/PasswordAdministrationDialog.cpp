@@ -1,7 +1,10 @@
 #include "app/PasswordAdministrationDialog.h"
 
+#include "app/HeldTable.h"
 #include "app/MainWindow.h"
 #include "app/PasswordStore.h"
+#include "base/StringUtil.h"
+#include "common/UserPasswords.h"
 
 namespace zev::app {
 
@@ -10,7 +13,7 @@ PasswordAdministrationDialog::PasswordAdministrationDialog(fw::Application& app)
 }
 
 void PasswordAdministrationDialog::declare(fw::DialogLayout& d) {
-  d.row().combo(kKind, "Passwortart", 20, {"Geschäftsleitung", "Buchhaltung", "Anwendung"});
+  d.row().combo(kKind, "Passwortart", 20, {"Geschäftsleitung", "Buchhaltung", "Anwendung", "Eigenes Benutzerpasswort"});
   d.row().edit(kOld, "Altes Passwort", 16, 15);
   d.row().edit(kNew, "Neues Passwort", 16, 15);
   d.row().edit(kConfirm, "Bestätigung", 16, 15);
@@ -36,6 +39,7 @@ void PasswordAdministrationDialog::tell(const std::string& text, int focus) { ap
 void PasswordAdministrationDialog::save() {
   auto& shell = static_cast<MainWindow&>(app());
   int kind = curSel(kKind) + 1;
+  if (kind == kOwnPassword) return saveOwnPassword();
   if (kind < 1 || kind > 3) {
     tell("Speichern ist nicht möglich, bitte wählen Sie eine Passwortart aus.", kKind);
     return;
@@ -62,6 +66,37 @@ void PasswordAdministrationDialog::save() {
   }
   for (int id : {kOld, kNew, kConfirm}) setText(id, "");
   tell("Das Passwort wurde geändert.", kOld);
+}
+
+void PasswordAdministrationDialog::saveOwnPassword() {
+  auto& shell = static_cast<MainWindow&>(app());
+  const std::string& user = shell.data().cUserid;
+  HeldTable rechte(shell.data().session(), shell.data().cRECHTE);
+  if (!rechte.ok()) {
+    tell("RECHTE.DBF kann nicht geöffnet werden.", kKind);
+    return;
+  }
+  auto stored = common::UserPasswords::storedFor(*rechte.area(), user);
+  if (!stored) {
+    tell(stored.status().message(), kKind);
+    return;
+  }
+  if (!stored->empty() && !common::PasswordCodec::verifyHash(*stored, getText(kOld))) {
+    tell("Altes Passwort ist falsch!", kOld);
+    return;
+  }
+  const std::string typed = getText(kNew);
+  if (typed != getText(kConfirm)) {
+    tell("Neues und bestätigtes Passwort sind unterschiedlich!", kNew);
+    return;
+  }
+  Status s = common::UserPasswords::change(*rechte.area(), user, typed, shell.codec(), shell.platform().today());
+  if (!s.isOk()) {
+    tell(s.message(), kOld);
+    return;
+  }
+  for (int id : {kOld, kNew, kConfirm}) setText(id, "");
+  tell("Das Passwort des Benutzers >" + user + "< wurde " + (trim(typed).empty() ? "gelöscht." : "geändert."), kOld);
 }
 
 }  // namespace zev::app

@@ -16,6 +16,8 @@
 #include "common/ClerkCode.h"
 #include "common/Commands.h"
 #include "common/PathFunctions.h"
+#include "common/SignOnIdentity.h"
+#include "common/UserPasswords.h"
 #include "data/IndexBuilder.h"
 #include "data/KeptPosition.h"
 #include "data/SharedTable.h"
@@ -216,12 +218,40 @@ bool Startup::associationMaster() {
 
 void Startup::userAndClerk() {
   // The user and the clerk code derived from the user name.
-  std::string user = common::ClerkCode::userName(platform_.userName());
+  std::string user = common::ClerkCode::userName(signOn());
   if (user.empty()) user = common::ClerkCode::kUnknown;
   data_->cUserid = user;
   log_->setUser(user);
   data_->cSb = common::ClerkCode::fromUserName(user, data_->cVnr);
   trace("cSb", data_->cSb);
+}
+
+std::string Startup::signOn() {
+  // The login name, or the user ZEV_USER asks for where that is allowed.
+  common::SignOnRequest request;
+  request.loginName = common::ClerkCode::userName(platform_.userName());
+  request.requested = common::ClerkCode::userName(platform_.environmentVariable("ZEV_USER"));
+  if (request.requested.empty()) return request.loginName;
+  request.demoDataSet = config_->data().getInt("System", common::SignOnIdentity::kDemoDataKey, 0) == 1;
+  if (!request.demoDataSet) {
+    auto rechte = data::SharedTable::open(data_->session(), false, data_->DPFAD + "RECHTE");
+    if (rechte->lOK) {
+      auto stored = common::UserPasswords::storedFor(*rechte->area(), request.requested);
+      if (stored) request.storedPassword = *stored;
+      rechte->release(true);
+    }
+  }
+  common::SignOnResult result = common::SignOnIdentity::decide(request, [this](const std::string& prompt) {
+    return ui_.inputText(common::SignOnIdentity::kTitle, prompt, {}, true);
+  });
+  if (!result.logLine.empty()) {
+    log_->setUser(result.user);
+    (void)log_->log(result.logLine, "Computer " + platform_.computerName());
+    trace("Anmeldung", result.logLine);
+  }
+  if (!result.notice.empty()) ui_.messageBox(
+        {common::SignOnIdentity::kTitle, result.notice, Buttons::Ok, MessageIcon::Exclamation, 0});
+  return result.user;
 }
 
 void Startup::backupBeforeMigration() {

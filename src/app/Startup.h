@@ -75,6 +75,7 @@ class Startup {
   bool directories();
   bool associationMaster();
   void userAndClerk();
+  std::string signOn();
   void backupBeforeMigration();
   bool indexCatalogue();
   void rightsRowAndStore();

@@ -101,7 +101,8 @@ class Platform {
   virtual void sleepMillis(int ms) = 0;
   Date today() { return now().date; }
 
-  // Identity
+  // Identity: the operating system's login name (ZEV_USER is a request the
+  // start decides on, not an identity).
   virtual std::string userName() = 0;
   virtual std::string computerName() = 0;
   virtual std::string environmentVariable(const std::string& name) = 0;

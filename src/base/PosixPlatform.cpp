@@ -240,7 +240,6 @@ class PosixPlatform final : public Platform {
   void sleepMillis(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
   std::string userName() override {
-    if (const char* u = std::getenv("ZEV_USER")) return u;  // set by administrators and tests
     if (struct passwd* pw = ::getpwuid(::geteuid())) return pw->pw_name;
     if (const char* u = std::getenv("USER")) return u;
     return "user";

@@ -8,11 +8,14 @@
 #include <memory>
 #include <utility>
 
+#include "base/ConfigStores.h"
+#include "base/IniFile.h"
 #include "base/StringUtil.h"
 #include "common/BookingFunctions.h"
 #include "common/ClerkCode.h"
 #include "common/MemberTableFunctions.h"
 #include "common/PasswordCodec.h"
+#include "common/SignOnIdentity.h"
 #include "data/DataSetCreator.h"
 #include "data/ReportLayoutCopy.h"
 #include "data/SharedTable.h"
@@ -188,6 +191,11 @@ Result<DemoReport> DemoDataSet::create(data::DataSession& session, const data::D
   if (!created) return created.status();
   auto layouts = data::copyReportLayouts(platform, templateDir, dir);
   if (!layouts) return layouts.status();
+  {
+    // Marks the invented data: here anybody may work as any of its users.
+    IniFile ini(platform, dir / ConfigStores::kIniName);
+    ZEV_RETURN_IF_ERROR(ini.writeString("System", common::SignOnIdentity::kDemoDataKey, "1"));
+  }
 
   common::AppFacts facts;
   facts.cVnr = options.verein;

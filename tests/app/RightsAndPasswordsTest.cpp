@@ -5,7 +5,9 @@
 #include "app/PasswordStore.h"
 #include "base/IniFile.h"
 #include "common/PasswordCodec.h"
+#include "support/FileText.h"
 #include "support/ShellWorkplace.h"
+#include "xbase/ToolRun.h"
 
 namespace zev::app {
 namespace {
@@ -170,6 +172,67 @@ TEST_F(Passwords, StorageModeTwoClearsThePasswordsAtEveryStart) {
   test::setField(w.table("ZEVSTAM2"), "CW1", "           1234", "ZEVNR", "12");
   start(2);
   EXPECT_TRUE(test::fieldOf(w.table("ZEVSTAM2"), "CW1", "ZEVNR", "12").empty());
+}
+
+
+// ZEV_USER asks to work as another user; the login name stays the identity
+// unless the data set is the demo or the person knows that user's password.
+class SignOn : public ::testing::Test {
+ protected:
+  SignOn() : w("mueller") {
+    test::setField(w.table("ZEVSTAM1"), "UPD12", "N");
+    w.platform.setEnvironment("ZEV_USER", "ADMIN");
+  }
+  std::string errorLog() const { return test::fileText(w.program() / "Error.txt"); }
+
+  Workplace w;
+};
+
+TEST_F(SignOn, AUserWithoutOwnPasswordCannotBeChosen) {
+  w.ui.expectMessage(
+      "Der Benutzer >ADMIN< hat kein eigenes Passwort. Unter einem anderen Namen arbeitet nur, wer dessen Passwort "
+      "kennt.\r\nDas Programm arbeitet unter Ihrem Anmeldenamen >mueller<.");
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
+  EXPECT_EQ(w.app().data().cUserid, "mueller");
+  EXPECT_FALSE(w.app().lUpd) << "mueller has no rights row";
+  EXPECT_NE(errorLog().find("ZEV_USER >ADMIN< abgelehnt (kein eigenes Passwort)"), std::string::npos) << errorLog();
+}
+
+TEST_F(SignOn, TheAdministratorsPasswordSetByZevdbLetsThePersonWorkAsAdministrator) {
+  auto set = test::runShell("printf 'Geheim1\\n' | " + test::shellQuote(test::programPath("zevdb").string()) +
+                            " benutzerpasswort " + test::shellQuote(w.data().string()) + " admin");
+  ASSERT_EQ(set.exitCode, 0) << set.output;
+  const std::string stored = test::fieldOf(w.table("RECHTE"), "PASSWORT", "TEILNEHMER", "ADMIN");
+  EXPECT_TRUE(common::PasswordCodec::verifyHash(stored, "Geheim1")) << stored;
+  w.ui.answerInput("geheim1", "Passwort des Benutzers >ADMIN<:");
+  w.ui.answerInput("Geheim1", "Das Passwort ist falsch.\r\nPasswort des Benutzers >ADMIN<:");
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
+  EXPECT_EQ(w.app().data().cUserid, "ADMIN");
+  EXPECT_TRUE(w.app().lUpd);
+  EXPECT_NE(errorLog().find("Anmeldung als >ADMIN< mit dessen Passwort (Anmeldename >mueller<)"), std::string::npos)
+      << errorLog();
+  w.ui.verifyAllAnswersUsed();
+}
+
+TEST_F(SignOn, OnTheDemoDataAnyUserMayBeChosen) {
+  IniFile ini(w.platform, w.data() / "ZEV4W.INI");
+  ASSERT_TRUE(ini.writeString("System", "Demodaten", "1").isOk());
+  ASSERT_EQ(w.start(), Startup::Outcome::Run);
+  EXPECT_EQ(w.app().data().cUserid, "ADMIN");
+  EXPECT_NE(errorLog().find("Demodaten"), std::string::npos) << errorLog();
+}
+
+TEST_F(Passwords, TheClerkSetsTheOwnPasswordAfterTheOldOne) {
+  start();
+  change(PasswordAdministrationDialog::kOwnPassword, "", "Mein1", "Mein1");
+  EXPECT_EQ(w.app().notice().text(), "Das Passwort des Benutzers >ADMIN< wurde geändert.");
+  const std::string stored = test::fieldOf(w.table("RECHTE"), "PASSWORT", "TEILNEHMER", "ADMIN");
+  EXPECT_TRUE(common::PasswordCodec::verifyHash(stored, "Mein1")) << stored;
+  change(PasswordAdministrationDialog::kOwnPassword, "Falsch", "Neu", "Neu");
+  EXPECT_EQ(w.app().notice().text(), "Altes Passwort ist falsch!");
+  change(PasswordAdministrationDialog::kOwnPassword, "Mein1", "", "");
+  EXPECT_EQ(w.app().notice().text(), "Das Passwort des Benutzers >ADMIN< wurde gelöscht.");
+  EXPECT_TRUE(test::fieldOf(w.table("RECHTE"), "PASSWORT", "TEILNEHMER", "ADMIN").empty());
 }
 
 }  // namespace
