@@ -13,6 +13,9 @@ using bytes::putBe32;
 
 constexpr char kFlexSignature[] = "FlexFile3\x03";
 constexpr size_t kFlexSignatureLength = 10;
+// The maker's mark the other engine of this file family writes at offset 8
+// (readers ignore it; written so that a new file is the very one it makes).
+constexpr char kMakerMark[8] = {'H', 'a', 'r', 'b', 'o', 'u', 'r', '\0'};
 constexpr uint32_t kTypeText = 1;
 constexpr uint8_t kFlexFill = 0xAF;
 
@@ -57,6 +60,7 @@ Result<std::unique_ptr<FptMemoFile>> FptMemoFile::create(Platform& platform, std
   auto* p = reinterpret_cast<uint8_t*>(header.data());
   putBe32(p, static_cast<uint32_t>(blocksFor(1024, blockSize)));
   putBe32(p + 4, blockSize);
+  std::memcpy(p + 8, kMakerMark, sizeof kMakerMark);
   std::memcpy(p + 512, kFlexSignature, kFlexSignatureLength);
   ZEV_RETURN_IF_ERROR(m->file_->truncate(0));
   ZEV_RETURN_IF_ERROR(m->file_->write(0, header.data(), header.size()));

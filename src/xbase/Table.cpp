@@ -221,6 +221,7 @@ Status Table::readRecord(uint32_t recNo, uint8_t* out, ReadHint hint) {
     std::memcpy(out, window_.data() + (recNo - windowFirst_) * len, len);
     return Status::ok();
   }
+  if (hint == ReadHint::Single) return file_->readExact(recordOffset(recNo), out, len);
   uint32_t capacity = static_cast<uint32_t>(std::max<size_t>(1, kWindowBytes / len));
   uint32_t first = hint == ReadHint::Forward ? recNo : (recNo > capacity ? recNo - capacity + 1 : 1);
   uint32_t last = std::min<uint32_t>(first + capacity - 1, count_);

@@ -30,7 +30,10 @@ namespace zev::xbase {
 
 class Table {
  public:
-  enum class ReadHint { Fresh, Forward, Backward };
+  // Fresh: from the file; Forward/Backward: a walk in record order, served
+  // from a read-ahead window; Single: one record of a walk in another order
+  // (from the window when it holds the record, else only that record read).
+  enum class ReadHint { Fresh, Forward, Backward, Single };
 
   // Opens an existing table. The file name is found case-insensitively, and
   // ".DBF" is added when the name has no extension. Shared opens fail with

@@ -85,7 +85,13 @@ Result<uint32_t> WorkArea::step(int dir, bool hide) {
       }
     }
     if (r == 0) return 0u;
-    ZEV_RETURN_IF_ERROR(load(r, dir > 0 ? Table::ReadHint::Forward : Table::ReadHint::Backward));
+    // An order leads anywhere in the file: reading ahead would fetch a window
+    // of records for nearly every step, unless it goes on to the next record.
+    const bool inRecordOrder = dir > 0 ? r == recNo_ + 1 : r + 1 == recNo_;
+    const Table::ReadHint hint = order && !inRecordOrder ? Table::ReadHint::Single
+                                 : dir > 0                ? Table::ReadHint::Forward
+                                                          : Table::ReadHint::Backward;
+    ZEV_RETURN_IF_ERROR(load(r, hint));
     if (!hide || !isDeleted()) return r;
   }
 }

@@ -9,6 +9,7 @@
 #include "JsonLine.h"
 #include "ToolRun.h"
 #include "support/CommandRun.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldCodec.h"
@@ -204,6 +205,18 @@ TEST(MemoRewrite, ShorterTextStaysInPlaceLongerTextGetsNewBlocks) {
   EXPECT_EQ(*a->getText("TEXT"), "zweiter Satz");
   ZEV_ASSERT_OK(a->goTo(1));
   EXPECT_EQ(*a->getText("TEXT"), "wieder da");
+}
+
+// A new, empty memo file is byte for byte the one the other engine makes
+// for a table without memos yet (LEER.FPT).
+TEST(MemoRewrite, ANewMemoFileIsTheOneTheOtherEngineMakes) {
+  test::TempDir dir;
+  auto table = dir / "LEER.DBF";
+  Environment env;
+  ZEV_ASSERT_OK(env.createTable(table, *FieldListParser::parse("ID N 5, TEXT M")));
+  const std::string made = test::fileText(dir / "LEER.FPT");
+  const std::string theirs = test::fileText(test::fixturePath("xbase/LEER.FPT"));
+  EXPECT_TRUE(made == theirs) << "made " << made.size() << " bytes, the other engine " << theirs.size();
 }
 
 // TEXTE.FPT keeps a free-block list of the other engine; new memos must not
