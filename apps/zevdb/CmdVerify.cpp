@@ -14,12 +14,13 @@
 
 namespace zev::tool {
 namespace {
-constexpr const char* kUsage = "verify ORDNER [--template ORDNER] | verify TABELLE [--index DATEI,...]";
+constexpr const char* kUsage =
+    "verify ORDNER [--template ORDNER] [--streng] | verify TABELLE [--index DATEI,...] [--streng]";
 }
 
 int runVerify(CommandContext& ctx) {
   CommandLine cl;
-  std::string error = cl.parse(ctx.args, {"template", "index"}, {});
+  std::string error = cl.parse(ctx.args, {"template", "index"}, {"streng"});
   if (!error.empty()) return usageError(ctx, error, kUsage);
   if (cl.positional().size() != 1)
     return usageError(ctx, "Bitte genau einen Ordner oder eine Tabelle angeben.", kUsage);
@@ -32,6 +33,7 @@ int runVerify(CommandContext& ctx) {
   data::DataSession session(ctx.platform, ui);
   prepareEnvironment(session.env());
   data::DataSetVerifier verifier(session, &*schema);
+  verifier.strictUnique = cl.flag("streng");
   auto check = verifier.verify(cl.positional()[0]);
   if (!check) return fail(ctx, check.status());
 
@@ -39,6 +41,7 @@ int runVerify(CommandContext& ctx) {
     ctx.out << (t.ok() ? "ok     " : "FEHLER ") << std::left << std::setw(9) << t.table << " " << t.records
             << " Sätze, " << t.tags << " Indizes\n";
     for (const auto& p : t.problems) ctx.out << "       " << p << "\n";
+    for (const auto& note : t.notes) ctx.out << "       Hinweis: " << note << "\n";
   }
   int n = check->problems();
   if (n == 0) ctx.out << check->tables.size() << " Tabellen geprüft, keine Fehler.\n";

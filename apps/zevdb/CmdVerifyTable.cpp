@@ -66,13 +66,14 @@ int runVerifyTable(CommandContext& ctx, const CommandLine& cl) {
   for (const auto& u : unreadable) problem(u);
   if (!a.indexProblem().empty()) problem(a.indexProblem());
 
-  auto check = xbase::OrderVerifier::verify(a);
+  auto check = xbase::OrderVerifier::verify(a, cl.flag("streng"));
   if (!check) return fail(ctx, check.status());
   for (const auto& p : check->fileProblems) problem(p);
   for (const auto& o : check->orders) {
     ctx.out << (o.ok() ? "ok     " : "FEHLER ") << std::left << std::setw(12) << o.file << " " << std::setw(10)
             << o.tag << " " << o.keys << " Schlüssel\n";
     for (const auto& p : o.problems) ctx.out << "       " << p << "\n";
+    for (const auto& note : o.notes) ctx.out << "       Hinweis: " << note << "\n";
     n += o.problems.size();
   }
 

@@ -83,13 +83,15 @@ TableCheck DataSetVerifier::checkTable(const std::filesystem::path& dir, const s
     if (present) ++c.tags;
     else c.problems.push_back("Der Index " + t + " fehlt in " + cdx.filename().string() + ".");
   }
-  auto check = xbase::OrderVerifier::verify(ia);
+  auto check = xbase::OrderVerifier::verify(ia, strictUnique);
   if (!check) {
     c.problems.push_back(check.status().message());
   } else {
     for (const auto& f : check->fileProblems) c.problems.push_back(f);
-    for (const auto& o : check->orders)
+    for (const auto& o : check->orders) {
       for (const auto& p : o.problems) c.problems.push_back(o.tag + ": " + p);
+      for (const auto& note : o.notes) c.notes.push_back(o.tag + ": " + note);
+    }
   }
   (void)session_.env().close(&ia);  // opened to read only: nothing to write back
   return c;

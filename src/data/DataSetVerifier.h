@@ -20,6 +20,7 @@ struct TableCheck {
   uint32_t records = 0;
   int tags = 0;
   std::vector<std::string> problems;  // German, one per finding
+  std::vector<std::string> notes;     // worth knowing, no fault
   bool ok() const { return problems.empty(); }
 };
 
@@ -33,6 +34,10 @@ class DataSetVerifier {
  public:
   // Without a schema the fields are not compared.
   DataSetVerifier(DataSession& session, const DataSetSchema* schema) : session_(session), schema_(schema) {}
+
+  // A unique order that another xBase program kept without the keys it does
+  // not pass on is a note unless this is set (see OrderVerifier).
+  bool strictUnique = false;
 
   // Errors only when the folder cannot be read at all; findings are in the result.
   Result<DataSetCheck> verify(const std::filesystem::path& dir);

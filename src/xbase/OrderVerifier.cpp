@@ -90,7 +90,29 @@ void dropRecords(Entries& e, const std::set<uint32_t>& records) {
           e.end());
 }
 
-void compareOrder(idx::TagOrder& order, Table& table, Entries expected, OrderCheck& check) {
+// Whether a unique order that lacks keys is still sound for its readers:
+// the pages count what they hold, the keys stand in order without a value
+// twice, each belongs to its record as the records give it, and each is
+// found by a seek. `expected` holds every record's key (not only the first
+// of each value), `stored` the order's entries.
+bool soundWithMissingKeys(idx::KeyTree& tree, const Entries& expected, const Entries& stored, size_t storedAll) {
+  const idx::KeyOrdering& ordering = tree.ordering();
+  auto counted = tree.count();
+  if (!counted || *counted != storedAll) return false;
+  for (size_t i = 1; i < stored.size(); ++i)
+    if (ordering.compare(stored[i - 1].key, stored[i].key) >= 0) return false;
+  std::map<uint32_t, const std::string*> records;
+  for (const auto& e : expected) records[e.recno] = &e.key;
+  idx::OrderCursor cursor(tree);
+  for (const auto& e : stored) {
+    auto r = records.find(e.recno);
+    if (r == records.end() || *r->second != e.key) return false;
+    if (!cursor.seek(e.key, SeekOptions{}) || !cursor.found()) return false;
+  }
+  return true;
+}
+
+void compareOrder(idx::TagOrder& order, Table& table, Entries expected, OrderCheck& check, bool strictUnique) {
   idx::KeyTree& tree = order.tree();
   const idx::KeyOrdering& ordering = tree.ordering();
   Findings findings(check);
@@ -112,6 +134,21 @@ void compareOrder(idx::TagOrder& order, Table& table, Entries expected, OrderChe
   dropRecords(expected, underWay);
   dropRecords(*stored, underWay);
   sortEntries(expected, ordering);
+  if (tree.unique() && !strictUnique) {
+    Entries first = expected;
+    keepFirstOfEachKey(first, ordering);
+    if ((first.size() != stored->size() || differing(first, *stored, ordering, true).size() > 0) &&
+        soundWithMissingKeys(tree, expected, *stored, storedAll)) {
+      check.expected = first.size();
+      check.keys = stored->size();
+      check.notes.push_back("Eindeutiger Index mit " + std::to_string(check.keys) + " Schlüsselwerten, nach den Sätzen " +
+                            std::to_string(check.expected) +
+                            " (jeweils beim ersten Satz): andere xBase-Programme geben einen Wert nicht an den "
+                            "nächsten Satz weiter, wenn sich sein Satz ändert. Für Leser ist er in Ordnung; "
+                            "zevdb reindex baut ihn vollständig auf.");
+      return;
+    }
+  }
   if (tree.unique()) keepFirstOfEachKey(expected, ordering);
   check.expected = expected.size();
   check.keys = stored->size();
@@ -157,7 +194,7 @@ void compareOrder(idx::TagOrder& order, Table& table, Entries expected, OrderChe
   }
 }
 
-Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report) {
+Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report, bool strictUnique) {
   const std::string fileName = bag.path().filename().string();
   idx::IndexFileBag* file = fileBagOf(&bag);
   if (!file) {
@@ -189,7 +226,7 @@ Status checkBag(WorkArea& area, IndexBag& bag, IndexCheck& report) {
     check.file = fileName;
     check.tag = bag.order(i)->tagName();
     if (!orders[i]) check.problems.push_back("Diese Sortierung kann nicht geprüft werden.");
-    else compareOrder(*orders[i], area.table(), std::move(expected[i]), check);
+    else compareOrder(*orders[i], area.table(), std::move(expected[i]), check, strictUnique);
     report.orders.push_back(std::move(check));
   }
   return Status::ok();
@@ -205,10 +242,11 @@ size_t IndexCheck::problemCount() const {
   return n;
 }
 
-Result<IndexCheck> OrderVerifier::verify(WorkArea& area) {
+Result<IndexCheck> OrderVerifier::verify(WorkArea& area, bool strictUnique) {
   ZEV_RETURN_IF_ERROR(area.flush());
   IndexCheck report;
-  for (size_t i = 0; i < area.indexCount(); ++i) ZEV_RETURN_IF_ERROR(checkBag(area, *area.index(i), report));
+  for (size_t i = 0; i < area.indexCount(); ++i)
+    ZEV_RETURN_IF_ERROR(checkBag(area, *area.index(i), report, strictUnique));
   return report;
 }
 

@@ -4,6 +4,12 @@
 // unique orders only the lowest record of each key value — in key order,
 // and the key of every such record is found by a seek.
 //
+// A unique order kept by the other engine of this file family may lack keys:
+// that engine does not give a key value to the next record when the record
+// holding it changes. Such an order is still sound for its readers (every
+// key it holds belongs to its record, no value twice, all found by a seek);
+// unless the check is strict, that is a note, not a fault.
+//
 // Beside workstations that go on writing, each file is checked in one state:
 // its index read lock is held for the whole check, and a record that
 // another workstation holds locked (its change is under way, its keys wait
@@ -25,6 +31,7 @@ struct OrderCheck {
   uint64_t keys = 0;      // keys the order holds
   uint64_t expected = 0;  // keys the records give
   std::vector<std::string> problems;  // German, one per finding
+  std::vector<std::string> notes;     // what is worth knowing but no fault
   bool ok() const { return problems.empty(); }
 };
 
@@ -41,7 +48,8 @@ class OrderVerifier {
   static constexpr size_t kMaxFindings = 10;
 
   // Errors only when the records cannot be read; findings are in the result.
-  static Result<IndexCheck> verify(WorkArea& area);
+  // strictUnique: a unique order must hold the first record of every key value.
+  static Result<IndexCheck> verify(WorkArea& area, bool strictUnique = true);
 };
 
 }  // namespace zev::xbase

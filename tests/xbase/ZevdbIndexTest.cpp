@@ -80,6 +80,37 @@ TEST(ZevdbIndex, IndexDumpInfoVerifyAndReindexATable) {
 // its index file must have. Verify reports a catalogued tag the file lacks,
 // reindex builds it; and an index file too damaged to open is written anew
 // from the catalogue, while dump reads the table without it meanwhile.
+// Another xBase program keeps a unique tag without passing a key value on
+// to the next record when the record holding it changes: the value is then
+// missing, which its readers do not mind. verify notes it (and fails only
+// when strict); a key that does not belong to its record stays a fault.
+TEST(ZevdbIndex, AUniqueTagWithoutAValueNotPassedOnIsANote) {
+  test::TempDir dir;
+  const std::string table = (dir / "ORTE.DBF").string();
+  ASSERT_EQ(test::runZevdb({"create", table, "--fields", "NAME C 10"}).exitCode, 0);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(test::runZevdb({"append", table, "NAME=Yburg"}).exitCode, 0);
+  ASSERT_EQ(test::runZevdb({"index", table, "--tag", "IUNI", "--key", "NAME", "--unique"}).exitCode, 0);
+  scribble(table, 2, "Xdorf     ");  // the other program changed record 2: "Xdorf" has no key
+
+  auto r = test::runZevdb({"verify", table}, true);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "Hinweis: Eindeutiger Index mit 1 Schlüsselwerten, nach den Sätzen 2")) << r.out;
+  r = test::runZevdb({"verify", table, "--streng"}, true);
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "FEHLER")) << r.out;
+
+  scribble(table, 1, "Zell      ");  // now the key "Yburg" belongs to no record
+  r = test::runZevdb({"verify", table}, true);
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_FALSE(contains(r.out, "Hinweis")) << r.out;
+
+  ASSERT_EQ(test::runZevdb({"reindex", table}).exitCode, 0);
+  r = test::runZevdb({"verify", table, "--streng"}, true);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  r = test::runZevdb({"dump", table, "--tag", "IUNI", "--columns", "NAME"});
+  EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\n2\t\tXdorf\n1\t\tZell\n");
+}
+
 TEST(ZevdbIndex, ADataSetTableGetsTheTagsItsCatalogueLists) {
   test::TempDir dir;
   const std::string table = (dir / "KUNDEN.DBF").string();
