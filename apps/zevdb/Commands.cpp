@@ -17,6 +17,7 @@ const std::vector<Command>& commands() {
       {"verify", runVerify, "verify ORDNER [--template ORDNER] | verify TABELLE [--index DATEI,...]"},
       {"index", runIndex,
        "index TABELLE --tag NAME --key AUSDRUCK [--for BEDINGUNG] [--unique] [--descending] [--file DATEI]"},
+      {"pack", runPack, "pack TABELLE|ORDNER [--index DATEI,...]"},
       {"reindex", runReindex, "reindex TABELLE [--index DATEI,...]"},
       {"benutzerpasswort", runUserPassword, "benutzerpasswort ORDNER BENUTZER  (Passwort von der Standardeingabe)"},
       {"kontoauszug", runStatement, "kontoauszug DATEI [--json] [--zeichensatz UTF-8|ISO-8859-1|CP850|CP1252]"},

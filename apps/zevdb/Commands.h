@@ -14,6 +14,7 @@ int runDemo(CommandContext& ctx);
 int runVerify(CommandContext& ctx);
 int runIndex(CommandContext& ctx);
 int runReindex(CommandContext& ctx);
+int runPack(CommandContext& ctx);
 int runStatement(CommandContext& ctx);
 int runUserPassword(CommandContext& ctx);
 // verify with a table instead of a folder (called by runVerify).

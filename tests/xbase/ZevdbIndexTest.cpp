@@ -6,8 +6,11 @@
 
 #include <fstream>
 
+#include "EngineTestUtil.h"
 #include "ToolRun.h"
 #include "support/TempDir.h"
+#include "xbase/Environment.h"
+#include "xbase/StandardIndexes.h"
 
 namespace zev::xbase {
 namespace {
@@ -109,6 +112,50 @@ TEST(ZevdbIndex, AUniqueTagWithoutAValueNotPassedOnIsANote) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   r = test::runZevdb({"dump", table, "--tag", "IUNI", "--columns", "NAME"});
   EXPECT_EQ(r.out, "Satz\tGelöscht\tNAME\n2\t\tXdorf\n1\t\tZell\n");
+}
+
+// The administrator packs a table: deleted records go for good, the tags
+// are built anew; while a workstation has the table open nothing changes.
+TEST(ZevdbIndex, PackRemovesDeletedRecordsOnlyWhenNobodyHasTheTableOpen) {
+  test::TempDir dir;
+  const std::string table = (dir / "KUNDEN.DBF").string();
+  const std::string other = (dir / "ORTE.DBF").string();
+  ASSERT_EQ(test::runZevdb({"create", table, "--fields", "NAME C 20, NOTIZ M"}).exitCode, 0);
+  ASSERT_EQ(test::runZevdb({"create", other, "--fields", "ORT C 20"}).exitCode, 0);
+  for (const char* name : {"NAME=Müller", "NAME=Abel", "NAME=Özdemir"})
+    ASSERT_EQ(test::runZevdb({"append", table, name, "NOTIZ=Notiz zu " + std::string(name + 5)}).exitCode, 0);
+  ASSERT_EQ(test::runZevdb({"index", table, "--tag", "INAME", "--key", "UPPER(NAME)"}).exitCode, 0);
+  Environment env;
+  StandardIndexes::install(env);
+  {
+    auto a = env.open(table);
+    ASSERT_TRUE(a) << a.status().message();
+    ZEV_ASSERT_OK((*a)->goTo(2));
+    ZEV_ASSERT_OK((*a)->lockCurrent());
+    ZEV_ASSERT_OK((*a)->deleteRecord());
+    ZEV_ASSERT_OK((*a)->commit());
+    // Still open here, as on a workstation: the pack refuses.
+    auto r = test::runZevdb({"pack", table}, true);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "noch von einem anderen Anwender geöffnet")) << r.out;
+    r = test::runZevdb({"pack", dir.path().string()}, true);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "KUNDEN.DBF: nicht gepackt.")) << r.out;
+    EXPECT_TRUE(contains(r.out, "ORTE.DBF: 0 Sätze behalten, 0 gelöschte entfernt.")) << r.out;
+    ZEV_ASSERT_OK(env.close(*a));
+  }
+  EXPECT_EQ(test::runZevdb({"dump", table, "--deleted", "--columns", "NAME"}).out,
+            "Satz\tGelöscht\tNAME\n1\t\tMüller\n2\t*\tAbel\n3\t\tÖzdemir\n")
+      << "nothing changed while the table was open";
+
+  auto r = test::runZevdb({"pack", table}, true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "KUNDEN.DBF: 2 Sätze behalten, 1 gelöschte entfernt, 1 Sortierung neu aufgebaut."))
+      << r.out;
+  EXPECT_EQ(test::runZevdb({"dump", table, "--tag", "INAME", "--columns", "NAME,NOTIZ"}).out,
+            "Satz\tGelöscht\tNAME\tNOTIZ\n1\t\tMüller\tNotiz zu Müller\n2\t\tÖzdemir\tNotiz zu Özdemir\n");
+  r = test::runZevdb({"verify", table, "--streng"}, true);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 TEST(ZevdbIndex, ADataSetTableGetsTheTagsItsCatalogueLists) {
