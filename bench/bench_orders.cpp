@@ -30,6 +30,11 @@ using namespace zev::xbase;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kRecords = 1000000;
+
+// A failed engine step ends the benchmark with its message.
+void must(const Status& s) {
+  if (!s.isOk()) throw std::runtime_error(s.message());
+}
 constexpr const char* kStructure = "MITGNR C 8, NAME C 30, VORNAME C 20, PLZ C 5, ORT C 25, EINTRITT D, BEITRAG N 9 2";
 
 struct Member {
@@ -82,14 +87,14 @@ Data& data() {
     if (!a) throw std::runtime_error(a.status().message());
     for (uint32_t i = 0; i < kRecords; ++i) {
       const Member& m = x.members[i];
-      (*a)->appendBlank();
-      (*a)->putText("MITGNR", std::to_string(10000000 + i));
-      (*a)->putText("NAME", m.name);
-      (*a)->putText("VORNAME", m.vorname);
-      (*a)->putDate("EINTRITT", Date::fromJulian(m.eintritt));
-      (*a)->putDecimal("BEITRAG", Decimal(m.cents, 2));
+      must((*a)->appendBlank());
+      must((*a)->putText("MITGNR", std::to_string(10000000 + i)));
+      must((*a)->putText("NAME", m.name));
+      must((*a)->putText("VORNAME", m.vorname));
+      must((*a)->putDate("EINTRITT", Date::fromJulian(m.eintritt)));
+      must((*a)->putDecimal("BEITRAG", Decimal(m.cents, 2)));
     }
-    env.closeAll();
+    must(env.closeAll());
     return x;
   }();
   return d;
@@ -208,10 +213,10 @@ WorkArea* openMembers(Environment& env, bool shared) {
 void BM_WalkTable(benchmark::State& state) {
   Environment env;
   WorkArea* a = openMembers(env, state.range(1) != 0);
-  a->setOrder(static_cast<int>(state.range(0)));
+  must(a->setOrder(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     uint32_t n = 0;
-    for (a->goTop(); !a->eof(); a->skip()) ++n;
+    for (must(a->goTop()); !a->eof(); must(a->skip())) ++n;
     if (n != kRecords) state.SkipWithError("wrong count");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
@@ -222,14 +227,14 @@ void BM_WalkTable(benchmark::State& state) {
 void BM_PartialSeekAnd100Skips(benchmark::State& state) {
   Environment env;
   WorkArea* a = openMembers(env, state.range(0) != 0);
-  a->setOrder("INAME");
+  must(a->setOrder("INAME"));
   std::mt19937 rng(2);
   const Data& d = data();
   for (auto _ : state) {
     const std::string& name = d.members[rng() % kRecords].name;
     auto found = a->seek(KeyText().upper(name.substr(0, 3)).key(), {true, false});
     benchmark::DoNotOptimize(found);
-    for (int i = 0; i < 100 && !a->eof(); ++i) a->skip();
+    for (int i = 0; i < 100 && !a->eof(); ++i) must(a->skip());
   }
 }
 
@@ -238,13 +243,13 @@ void BM_PartialSeekAnd100Skips(benchmark::State& state) {
 void BM_ScopeCountAndPosition(benchmark::State& state) {
   Environment env;
   WorkArea* a = openMembers(env, state.range(0) != 0);
-  a->setOrder("INAME");
+  must(a->setOrder("INAME"));
   std::mt19937 rng(3);
   const Data& d = data();
   for (auto _ : state) {
     SeekKey prefix = KeyText().upper(d.members[rng() % kRecords].name.substr(0, 2)).key();
-    a->setScope(prefix, prefix);
-    a->goTop();
+    must(a->setScope(prefix, prefix));
+    must(a->goTop());
     benchmark::DoNotOptimize(a->keyCount());
     benchmark::DoNotOptimize(a->keyNo());
   }
