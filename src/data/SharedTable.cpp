@@ -449,12 +449,16 @@ bool SharedTable::changeCurrent(const std::string& cPrefix, const std::function<
   return s.isOk();
 }
 
+std::string SharedTable::appendFailedText(const Status& s) const {
+  return "Kann Datensatz nicht an " + fileName() + " anhängen.\r\n" + s.message();
+}
+
 bool SharedTable::appendBlank() {
   xbase::WorkArea* a = area();
   if (!a) return false;
   Status s = a->appendBlank();
   if (s.isOk()) return true;
-  notice("Kann Datensatz nicht an " + fileName() + " anhängen.\r\n" + s.message());
+  notice(appendFailedText(s));
   return false;
 }
 
@@ -465,7 +469,7 @@ bool SharedTable::appendRecord(const std::function<Status(xbase::WorkArea&)>& wr
   Status s = write(a);
   if (s.isOk()) s = a.commit();
   if (!s.isOk()) {
-    std::string text = "Kann Datensatz nicht an " + fileName() + " anhängen.\r\n" + s.message();
+    std::string text = appendFailedText(s);
     Status back = takeBackAppendedRow(a);
     if (back.isOk()) back = a.commit();
     if (!back.isOk()) {

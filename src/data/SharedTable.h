@@ -117,6 +117,8 @@ class SharedTable {
 
  private:
   explicit SharedTable(DataSession& session) : session_(&session) {}
+  // "Kann Datensatz nicht an <file> anhängen." with the reason.
+  std::string appendFailedText(const Status& s) const;
   static Ptr openNew(DataSession& session, const NetTableRequest& request, std::source_location caller);
   // One opening attempt of a table that is not open here yet.
   Status tryOpen(const NetTableRequest& request);
