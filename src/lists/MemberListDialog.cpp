@@ -53,6 +53,23 @@ const std::vector<OptionUse>& optionUses() {
   return uses;
 }
 
+// The member numbers typed one per line (the memo edit hands its lines
+// over with CR LF) or separated by commas or semicolons.
+std::vector<std::string> pickedMemberNumbers(const std::string& text) {
+  std::vector<std::string> numbers;
+  std::string current;
+  auto take = [&] {
+    if (!trim(current).empty()) numbers.emplace_back(trim(current));
+    current.clear();
+  };
+  for (char c : text) {
+    if (c == '\r' || c == '\n' || c == ',' || c == ';') take();
+    else current += c;
+  }
+  take();
+  return numbers;
+}
+
 Date parseDate(const std::string& text, Date today) {
   auto d = Date::parseGerman(trim(text), today.year());
   return d ? *d : Date();
@@ -290,9 +307,7 @@ ListOptions MemberListDialog::Options() const {
   o.dRsvEnde = parseDate(getText(kRsvEnde), today);
   o.nJahr = static_cast<int>(leadingInteger(getText(kJahr)));
   o.lEinzeln = isChecked(kErfasste) || isChecked(kEinzeln);
-  for (std::string line : split(getText(kNummern), '\n'))
-    for (const std::string& part : split(line, ','))
-      if (!trim(part).empty()) o.aMitglieder.emplace_back(trim(part));
+  o.aMitglieder = pickedMemberNumbers(getText(kNummern));
   o.cCondition = selection_->condition();
   o.order = isChecked(kFolgeName) ? ListOrder::Name
             : isChecked(kFolgePlz) ? ListOrder::Postcode

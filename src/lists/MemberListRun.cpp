@@ -569,10 +569,11 @@ ListResult MemberListRun::run(bool countOnly) {
   auto reads = [&](const char* alias) {
     return std::find(cond_.aliases.begin(), cond_.aliases.end(), alias) != cond_.aliases.end();
   };
-  const bool needRsv = reads("RECHTSCH") || o_.kind == ListKind::Rsv || (!countOnly && o_.kind != ListKind::Email);
-  const bool needBank = reads("MITGBANK") || (!countOnly && o_.kind != ListKind::Email);
-  const bool needPerson = reads("MIPERSON") || (!countOnly && o_.kind != ListKind::Email) ||
-                          (o_.kind == ListKind::Ema && (o_.lMitAdresse2P || o_.lNur2P));
+  // Every row written stands beside its own member's insurance, bank and
+  // second person, in every loop; a count positions what the condition reads.
+  const bool needRsv = reads("RECHTSCH") || o_.kind == ListKind::Rsv || !countOnly;
+  const bool needBank = reads("MITGBANK") || !countOnly;
+  const bool needPerson = reads("MIPERSON") || !countOnly || (o_.kind == ListKind::Ema && (o_.lMitAdresse2P || o_.lNur2P));
 
   // Exchange tables and the work table.
   auto& env = place_.session.env();
@@ -678,6 +679,8 @@ ListResult MemberListRun::run(bool countOnly) {
       if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) continue;
       auto f = seekMember(*t_->m, nr);
       if (!f) { err = f.status(); break; }
+      err = positionRelated(nr, needBank, needPerson, needRsv);
+      if (!err.isOk()) break;
       ++counters_.checked;
       auto c = condition();
       if (!c) { err = c.status(); break; }
@@ -698,6 +701,9 @@ ListResult MemberListRun::run(bool countOnly) {
       const std::string nr = text(p2, "MITGNR");
       auto f = seekMember(*t_->m, nr);
       if (!f) { err = f.status(); break; }
+      // The walked second person stays; the member's other tables follow it.
+      if (*f) err = positionRelated(nr, needBank, false, needRsv);
+      if (!err.isOk()) break;
       if (*f) {
         auto pass = passesRules();
         if (!pass) { err = pass.status(); break; }

@@ -40,6 +40,8 @@ struct Member {
   Date gebdat2;
   // A note (when verweis is set); the remark may hold the euro byte.
   std::string verweis, bemerkCp850;
+  // Direct-debit data (when iban is set).
+  std::string iban, bank;
 };
 
 // The members every session test starts from (2 March 2026 is "today"):
@@ -118,7 +120,8 @@ inline void writeMembers(const std::filesystem::path& data, const std::vector<Me
   xbase::WorkArea* rs = open("RECHTSCH");
   xbase::WorkArea* p2 = open("MIPERSON");
   xbase::WorkArea* verw = open("MITGVERW");
-  ASSERT_TRUE(m && rs && p2 && verw);
+  xbase::WorkArea* bank = open("MITGBANK");
+  ASSERT_TRUE(m && rs && p2 && verw && bank);
   auto ok = [](const Status& s) { ASSERT_TRUE(s.isOk()) << s.message(); };
   for (const Member& x : members) {
     ok(m->appendBlank());
@@ -160,6 +163,13 @@ inline void writeMembers(const std::filesystem::path& data, const std::vector<Me
       ok(p2->putText("ORT2", x.ort2));
       ok(p2->putDate("GEBDAT2", x.gebdat2));
       ok(p2->flush());
+    }
+    if (!x.iban.empty()) {
+      ok(bank->appendBlank());
+      ok(bank->putText("MITGNR", x.nr));
+      ok(bank->putText("IBANNR", x.iban));
+      ok(bank->putText("BANK", x.bank));
+      ok(bank->flush());
     }
     if (!x.verweis.empty()) {
       ok(verw->appendBlank());
