@@ -17,6 +17,7 @@
 #include "output/ExportFormat.h"
 #include "output/ListWorkTables.h"
 #include "output/OutputChoice.h"
+#include "selection/MemberSelection.h"
 #include "xbase/expr/Expression.h"
 
 namespace zev::lists {
@@ -73,6 +74,8 @@ struct MemberListRun::Tables {
   data::SharedTable::Ptr mitglied, rechtsch, mitgbank, miperson, tabelle, zevstam2, mitgverw, journal;
   WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *p2 = nullptr, *tab = nullptr, *zev = nullptr,
            *verw = nullptr, *jour = nullptr;
+  std::vector<data::SharedTable::Ptr> many;  // JOURNAL, BERATUNG, RBRAKTE the condition reads
+  std::vector<std::pair<WorkArea*, std::string>> manyAreas;
   std::vector<data::KeptPosition> saved;
   WorkArea* out = nullptr;       // the work table
   WorkArea* exchange = nullptr;  // EMADISK or DMBDISK, exclusive
@@ -141,6 +144,15 @@ Status MemberListRun::openTables() {
   if (o_.kind == ListKind::Notes) ZEV_RETURN_IF_ERROR(open(t_->mitgverw, t_->verw, "MITGVERW", "IVEMITGV"));
   if (o_.kind == ListKind::Ema && o_.lBuchen && o_.lExport)
     ZEV_RETURN_IF_ERROR(open(t_->journal, t_->jour, "JOURNAL", ""));
+  // The tables of which the condition reads every row of the member.
+  if (!o_.lEinzeln && o_.kind != ListKind::Notes)
+    for (const selection::ManyRowTable& many : selection::manyRowTablesNamed(o_.cCondition)) {
+      data::SharedTable::Ptr p;
+      WorkArea* a = nullptr;
+      ZEV_RETURN_IF_ERROR(open(p, a, many.alias, ""));
+      t_->many.push_back(p);
+      t_->manyAreas.emplace_back(a, many.tag);
+    }
   // The association's record (of the chosen mandant when it has one).
   auto f = t_->zev->seek(xbase::SeekKey::ofText(utf8ToCp850(place_.facts.cVnr + o_.mandant)));
   if (f.isOk() && !*f && !o_.mandant.empty()) f = t_->zev->seek(xbase::SeekKey::ofText(utf8ToCp850(place_.facts.cVnr)));
@@ -158,6 +170,8 @@ void MemberListRun::closeTables() {
   for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->miperson, &t_->tabelle, &t_->zevstam2,
                   &t_->mitgverw, &t_->journal})
     if (*p) (*p)->release();
+  for (auto& p : t_->many)
+    if (p) p->release();
   t_.reset();
 }
 
@@ -557,7 +571,7 @@ ListResult MemberListRun::run(bool countOnly) {
   WorkArea* walked = o_.kind == ListKind::Notes ? t_->verw : o_.kind == ListKind::SecondPersons ? t_->p2 : t_->m;
   cond_ = {};
   if (!o_.lEinzeln && !trim(o_.cCondition).empty()) {
-    ListAreas areas{walked, t_->m, t_->rs, t_->bank, walked == t_->p2 ? nullptr : t_->p2};
+    ListAreas areas{walked, t_->m, t_->rs, t_->bank, walked == t_->p2 ? nullptr : t_->p2, t_->manyAreas};
     auto c = factory_(std::string(trim(o_.cCondition)), areas, place_.session);
     if (!c) {
       // The factory told the clerk.
