@@ -4,6 +4,7 @@
 #include "base/StringUtil.h"
 #include "output/DbfExportWriter.h"
 #include "output/ExportFormat.h"
+#include "output/ExportTarget.h"
 #include "output/SpreadsheetExportWriter.h"
 #include "report/CsvExporter.h"
 #include "report/LayoutParser.h"
@@ -116,22 +117,24 @@ void ReportJob::addArchiveMarkers() {
   }
 }
 
-Status ReportJob::writePdf(const fs::path& file) {
+Status ReportJob::writePdf(const fs::path& name) {
   if (!doc_) return Status::invalid("Report nicht vorbereitet");
-  if (file.empty()) return Status::invalid("Name Exportdatei fehlt.");
+  // A relative name lies in the data folder; a missing folder is refused.
+  auto file = output::resolveExportTarget(platform_, layoutDir_, name.string());
+  if (!file) return file.status();
   report::ReportDocument limited = *doc_;
   if (record_.RI_ENDPAGE > 0 && static_cast<size_t>(record_.RI_ENDPAGE) < limited.pages.size())
     limited.pages.resize(record_.RI_ENDPAGE);
-  if (!file.parent_path().empty()) ZEV_RETURN_IF_ERROR(platform_.createDirectories(file.parent_path()));
-  return report::PdfRenderer::writeFile(limited, platform_, file);
+  return report::PdfRenderer::writeFile(limited, platform_, *file);
 }
 
-Status ReportJob::writeExport(const fs::path& file, bool statistic) {
-  if (file.empty()) return Status::invalid("Name Exportdatei fehlt.");
+Status ReportJob::writeExport(const fs::path& name, bool statistic) {
+  auto target = output::resolveExportTarget(platform_, layoutDir_, name.string());
+  if (!target) return target.status();
+  const fs::path& file = *target;
   const output::ExportFormat format = output::exportFormatOf(file.string());
   if (format == output::ExportFormat::Pdf) return writePdf(file);
   if (!flow_) return Status::invalid("Report nicht vorbereitet");
-  if (!file.parent_path().empty()) ZEV_RETURN_IF_ERROR(platform_.createDirectories(file.parent_path()));
   report::CsvOptions co;
   co.printDate = printDate();
   if (format == output::ExportFormat::Text) {

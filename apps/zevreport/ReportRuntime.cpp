@@ -38,6 +38,9 @@ Result<std::vector<output::ControlRecord>> ReportRuntime::readJobs() {
     if (!(*area)->eof() && !(*area)->isDeleted()) {
       auto rec = output::ControlRecord::read(**area);
       if (!rec) return rec.status();
+      // The whole texts of fields that hold only what fits.
+      for (const auto& [field, text] : args_.values)
+        if (std::string* member = rec->textField(field)) *member = text;
       name = std::string(trim(rec->RI_REPORT));
       if (!name.empty()) jobs.push_back(std::move(*rec));
     }

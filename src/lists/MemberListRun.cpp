@@ -15,6 +15,7 @@
 #include "lists/ExportText.h"
 #include "lists/StreetSplit.h"
 #include "output/ExportFormat.h"
+#include "output/ExportTarget.h"
 #include "output/ListWorkTables.h"
 #include "output/OutputChoice.h"
 #include "selection/MemberSelection.h"
@@ -542,6 +543,16 @@ ListResult MemberListRun::run(bool countOnly) {
   if (exportFile && (trim(o_.cExportFile).empty() || o_.cExportFile.find_first_of("*?") != std::string::npos)) {
     ui().info("Hinweis", "Name Exportdatei fehlt.");
     return r;
+  }
+  if (exportFile) {
+    // A relative name lies in the data folder; a missing folder or a name
+    // too long is refused before anything is announced.
+    auto target = output::resolveExportTarget(place_.session.platform(), place_.dataDir, o_.cExportFile);
+    if (!target) {
+      ui().info("Hinweis", target.status().message());
+      return r;
+    }
+    o_.cExportFile = target->string();
   }
   if (exportFile && !ownFile) {
     Answer a = ui().messageBox({"Hinweis", "Daten werden nach >" + o_.cExportFile + "< exportiert.", Buttons::OkCancel,

@@ -209,7 +209,10 @@ inline std::string storedOf(const std::filesystem::path& table, const std::strin
 // with the real report runtime.
 class ListSession {
  public:
-  explicit ListSession(const std::vector<Member>& members) {
+  // `folder`: the start of the name of the folder that holds the program
+  // and data folders.
+  explicit ListSession(const std::vector<Member>& members, const std::string& folder = "zevshell")
+      : w("ADMIN", folder) {
     auto layouts = data::copyReportLayouts(Platform::system(), std::filesystem::path(ZEV_SOURCE_DIR) / "datasets",
                                            w.data());
     // The shell's workplace leaves empty layout files; the lists need the real ones.
