@@ -135,11 +135,16 @@ Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord, const Lo
   return startReportRuntime(ctx, runInTable(ctx), nRecord, longValues);
 }
 
-Result<int> startReportRuntime(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord,
-                               const LongValues& longValues) {
+std::vector<std::string> runtimeArguments(const ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord,
+                                          const LongValues& longValues) {
   std::vector<std::string> args{controlTable.string(), std::to_string(nRecord), dirArgument(ctx.dataDir)};
   for (const auto& [name, text] : longValues) args.push_back("/V" + name + "=" + text);
-  return startRuntime(ctx, std::move(args));
+  return args;
+}
+
+Result<int> startReportRuntime(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord,
+                               const LongValues& longValues) {
+  return startRuntime(ctx, runtimeArguments(ctx, controlTable, nRecord, longValues));
 }
 
 Status createBatchTable(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs) {

@@ -59,7 +59,10 @@ Result<RunInRecord> findRunInRecord(ReportRunContext& ctx, const std::string& cR
 // RUNRRW: starts the runtime on a record of RRWRUNIN ("<dir>RRWRUNIN.DBF
 // <n> /R<dir>") without waiting; the process id. A start that fails shows
 // "RRWRUN.EXE kann nicht gestartet werden !".
-// The texts that did not fit the record follow as "/V<field>=<text>".
+// The runtime's command line for a record of a control table; the texts
+// that did not fit the record follow as "/V<field>=<text>".
+std::vector<std::string> runtimeArguments(const ReportRunContext& ctx, const std::filesystem::path& controlTable,
+                                          uint32_t nRecord, const LongValues& longValues = {});
 Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord, const LongValues& longValues = {});
 // The same on another control table (archive copies).
 Result<int> startReportRuntime(ReportRunContext& ctx, const std::filesystem::path& controlTable, uint32_t nRecord,

@@ -264,8 +264,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MasterMissing", {{"RI_MASTER", "/nirgends/LISTXX.DBF"}}, "LISTXX.DBF wurde nicht gefunden!"},
         FailureCase{"IndexMissing", {{"RI_MINDEX", "LISTMI01.CDX,,INAME"}}, "LISTMI01.CDX wurde nicht gefunden!"},
         FailureCase{"NoOutputFile", {{"RI_OUTFILE", ""}}, "Name Exportdatei fehlt."},
+        FailureCase{"OutputFolderMissing", {{"RI_OUTFILE", "/nirgends/ordner/x.pdf"}},
+                    "Der Ordner >/nirgends/ordner< existiert nicht."},
         FailureCase{"UnknownOutput", {{"RI_PRINTER", "X"}}, "Unbekannte Ausgabeart >X<."}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A relative output name lies in the data folder; a path longer than the
+// control record's fields reaches the runtime whole.
+TEST(ZevreportRun, RelativeNamesLieInTheDataFolderAndLongNamesArriveWhole) {
+  OutputWorkplace w;
+  fs::path list = w.writeMemberList(sampleListMembers(3));
+  EXPECT_EQ(w.runReport("MITGLIST.RRW", {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "}, {"RI_OUTFILE", "rel.pdf"}}),
+            0);
+  EXPECT_EQ(pdfPages(w.data / "rel.pdf"), 1);
+  fs::path deep = w.work / std::string(120, 'x') / "Liste mit einem langen Namen.pdf";
+  fs::create_directories(deep.parent_path());
+  EXPECT_EQ(w.runReport("MITGLIST.RRW", {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "},
+                                         {"RI_OUTFILE", deep.string()}}),
+            0);
+  EXPECT_EQ(pdfPages(deep), 1);
+}
 
 TEST(ZevreportRun, ARecordThatHoldsNoReportIsAnsweredAsMissing) {
   OutputWorkplace w;
