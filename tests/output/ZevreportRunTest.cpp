@@ -285,6 +285,33 @@ TEST(ZevreportRun, RelativeNamesLieInTheDataFolderAndLongNamesArriveWhole) {
   EXPECT_EQ(pdfPages(deep), 1);
 }
 
+// What a clerk reads on the delivered list layouts: whole place names in
+// narrow columns, no bank labels for members without bank data, the count
+// of checked members with its thousands point.
+TEST(ZevreportRun, ListLayoutsShowWholePlacesNoEmptyBankLabelsAndGroupedCounts) {
+  OutputWorkplace w;
+  auto members = sampleListMembers(3);
+  members[1].plz = "51427";
+  members[1].ort = "Bergisch Gladbach";
+  fs::path list = w.writeMemberList(members);
+  struct Case {
+    const char* layout;
+    const char* options;
+  } cases[] = {{"MITGLIST.RRW", "NJNN"}, {"EMALISTE.RRW", "N"}, {"RSLISTE.RRW", "N"}};
+  for (const Case& c : cases) {
+    fs::path pdf = w.work / (std::string(c.layout) + ".pdf");
+    ASSERT_EQ(w.runReport(c.layout, {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "}, {"RI_OUTFILE", pdf.string()},
+                                     {"DRU_P2", c.options}, {"PARAM2", "93773"}}),
+              0)
+        << c.layout << ": " << w.answer();
+    std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("51427 Bergisch Gladbach"), std::string::npos) << c.layout << "\n" << text;
+    EXPECT_EQ(text.find("IBAN"), std::string::npos) << c.layout << "\n" << text;
+    if (std::string(c.layout) != "RSLISTE.RRW")
+      EXPECT_NE(text.find("von 93.773 geprüften Mitgliedern"), std::string::npos) << c.layout << "\n" << text;
+  }
+}
+
 TEST(ZevreportRun, ARecordThatHoldsNoReportIsAnsweredAsMissing) {
   OutputWorkplace w;
   EXPECT_EQ(w.runRuntime({(w.data / "RRWRUNIN.DBF").string(), "88", "/R" + w.data.string()}), 1);
