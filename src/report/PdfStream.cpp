@@ -9,27 +9,38 @@
 
 namespace zev::report {
 
-// The file under its temporary name, written through the platform.
+// The file under its temporary name, written through the platform in
+// blocks (the PDF writer hands over many small pieces).
 class PdfStream::Device : public QIODevice {
  public:
   explicit Device(std::unique_ptr<File> file) : file_(std::move(file)) {}
   bool isSequential() const override { return true; }
   const Status& status() const { return status_; }
-  Status sync() { return status_.isOk() ? file_->sync() : status_; }
+  Status sync() {
+    flushBlock();
+    return status_.isOk() ? file_->sync() : status_;
+  }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 len) override {
     if (!status_.isOk()) return -1;
-    status_ = file_->write(offset_, data, static_cast<size_t>(len));
-    if (!status_.isOk()) return -1;
-    offset_ += static_cast<uint64_t>(len);
-    return len;
+    block_.append(data, static_cast<size_t>(len));
+    if (block_.size() >= kBlock) flushBlock();
+    return status_.isOk() ? len : -1;
   }
 
  private:
+  static constexpr size_t kBlock = 256 * 1024;
+  void flushBlock() {
+    if (block_.empty() || !status_.isOk()) return;
+    status_ = file_->write(offset_, block_.data(), block_.size());
+    offset_ += block_.size();
+    block_.clear();
+  }
   std::unique_ptr<File> file_;
   uint64_t offset_ = 0;
+  std::string block_;
   Status status_;
 };
 
