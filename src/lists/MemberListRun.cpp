@@ -762,7 +762,10 @@ ListResult MemberListRun::run(bool countOnly) {
     }
   } else {
     WorkArea* m = t_->m;
-    for (err = m->goTop(); err.isOk() && !m->eof() && !stop_; err = m->skip()) {
+    // A count does not depend on the order: the table is read as it lies,
+    // without walking the print order's index.
+    if (countOnly) err = m->setOrder(0);
+    for (err = err.isOk() ? m->goTop() : err; err.isOk() && !m->eof() && !stop_; err = m->skip()) {
       ++counters_.read;
       err = member(text(m, "MITGNR"));
       if (!err.isOk() || !tick(counters_.read, all)) break;
