@@ -294,12 +294,12 @@ class PosixPlatform final : public Platform {
       std::lock_guard<std::mutex> lock(children_.mutex);
       children_.running.insert(pid);
     }
-    std::thread([this, pid] {
+    std::thread([c = &children_, pid] {
       int code = collect(pid);
-      std::lock_guard<std::mutex> lock(children_.mutex);
-      children_.running.erase(pid);
-      children_.ended[pid] = code;
-      children_.changed.notify_all();
+      std::lock_guard<std::mutex> lock(c->mutex);
+      c->running.erase(pid);
+      c->ended[pid] = code;
+      c->changed.notify_all();
     }).detach();
     return static_cast<int>(pid);
   }

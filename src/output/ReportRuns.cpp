@@ -106,6 +106,7 @@ Result<RunInRecord> setRunInRecord(ReportRunContext& ctx, const std::string& cRe
   LongValues longValues;
   auto row = withReportRow(ctx, cReport, [&](data::SharedTable& t) {
     return t.changeCurrent(kRunIn, [&](xbase::WorkArea& a) {
+      longValues.clear();  // a change that is tried again starts afresh
       for (const auto& [name, value] : values) {
         const xbase::FieldDef* def = a.field(name);
         if (!def) continue;  // a missing or mistyped field is passed over
