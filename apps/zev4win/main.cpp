@@ -8,6 +8,7 @@
 // PARAMETER     one start parameter: UpdateOK, UpdateNoOK<n>, ReportDll...,
 //               4Archiv=<folder>, 4HUGEXPORT=<file>, 4TELEFON=<file>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -34,6 +35,16 @@ namespace {
 
 void usage() {
   std::cerr << "Aufruf: zev4win [--data VERZEICHNIS] [--script DATEI] [PARAMETER]\n";
+}
+
+// The local socket of this user's program on a data folder: one program
+// per user and data folder (the folder's canonical path, hashed, so that a
+// long path still gives a short socket name).
+QString instanceName(const std::string& user, const std::string& dataDir) {
+  QFileInfo info(QString::fromStdString(dataDir));
+  QString folder = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+  QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  return QStringLiteral("zev4win-") + QString::fromStdString(user) + "-" + QString::fromLatin1(hash);
 }
 
 // Another instance of this user answers on its local socket.
@@ -83,8 +94,9 @@ int main(int argc, char** argv) {
   zev::Platform& platform = zev::Platform::system();
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
   options.executable = QCoreApplication::applicationFilePath().toStdString();
-  const QString instanceName = QStringLiteral("zev4win-") + QString::fromStdString(platform.userName());
-  options.otherInstanceRunning = otherInstanceAnswers(instanceName);
+  options.otherInstanceOn = [&platform](const std::filesystem::path& dataDir) {
+    return otherInstanceAnswers(instanceName(platform.userName(), dataDir.string()));
+  };
 
   // A scripted session answers message boxes by itself.
   std::unique_ptr<zev::gui::QtUi> ownUi = script.isEmpty() ? std::make_unique<zev::gui::QtUi>()
@@ -149,10 +161,12 @@ int main(int argc, char** argv) {
   zev::app::MainWindow& app = start.app();
   if (!window->isVisible()) window->showMainWindow(app.lMaximised);
 
-  // A later start of the same user brings this window to the front.
+  // A later start of the same user on the same data folder brings this
+  // window to the front.
   QLocalServer server;
-  QLocalServer::removeServer(instanceName);
-  if (server.listen(instanceName)) {
+  const QString ownName = instanceName(platform.userName(), app.data().DPFAD);
+  QLocalServer::removeServer(ownName);
+  if (server.listen(ownName)) {
     QObject::connect(&server, &QLocalServer::newConnection, &server, [&] {
       while (QLocalSocket* s = server.nextPendingConnection()) {
         s->deleteLater();

@@ -4,10 +4,12 @@
 #include "base/StringUtil.h"
 #include "output/DbfExportWriter.h"
 #include "output/ExportFormat.h"
+#include "output/ExportTarget.h"
 #include "output/SpreadsheetExportWriter.h"
 #include "report/CsvExporter.h"
 #include "report/LayoutParser.h"
 #include "report/PdfRenderer.h"
+#include "report/PdfStream.h"
 #include "report/QtTextMeasurer.h"
 #include "report/ReportEngine.h"
 #include "report/TableDataSource.h"
@@ -95,6 +97,10 @@ Status ReportJob::prepare(bool paginate) {
 // Mahnung @E", "@DRU 05.03.2024 @E"): tiny white text at the top of every
 // page, invisible on paper, present in the print data and in PDFs.
 void ReportJob::addArchiveMarkers() {
+  for (auto& page : doc_->pages) markPage(page, doc_->page.width);
+}
+
+void ReportJob::markPage(report::ReportPage& page, double width) const {
   std::string markers;
   for (const std::string* m : {&record_.BELEGART, &record_.DRUCKDATUM}) {
     std::string t(trim(*m));
@@ -103,35 +109,52 @@ void ReportJob::addArchiveMarkers() {
     markers += t;
   }
   if (markers.empty()) return;
-  for (auto& page : doc_->pages) {
-    report::TextRun run;
-    run.x = 1;
-    run.y = 1;
-    run.w = doc_->page.width - 2;
-    run.h = 2;
-    run.text = markers;
-    run.font.size = 2;
-    run.color = 0xffffff;
-    page.items.push_back(run);
-  }
+  report::TextRun run;
+  run.x = 1;
+  run.y = 1;
+  run.w = width - 2;
+  run.h = 2;
+  run.text = markers;
+  run.font.size = 2;
+  run.color = 0xffffff;
+  page.items.push_back(run);
 }
 
-Status ReportJob::writePdf(const fs::path& file) {
-  if (!doc_) return Status::invalid("Report nicht vorbereitet");
-  if (file.empty()) return Status::invalid("Name Exportdatei fehlt.");
+Status ReportJob::writePdf(const fs::path& name) {
+  if (!flow_) return Status::invalid("Report nicht vorbereitet");
+  // A relative name lies in the data folder; a missing folder is refused.
+  auto file = output::resolveExportTarget(platform_, layoutDir_, name.string());
+  if (!file) return file.status();
+  if (!doc_) {
+    // Each page is written as soon as it is laid out.
+    report::PdfStream pdf(platform_, *file);
+    ZEV_RETURN_IF_ERROR(pdf.begin(title(), layout_->page));
+    report::ReportEngine engine(*layout_, platform_);
+    report::ReportRunOptions ro;
+    ro.printDate = printDate();
+    report::QtTextMeasurer measurer;
+    const double width = layout_->page.width;
+    auto laid = engine.stream(*flow_, measurer, [&](report::ReportPage&& page) -> Status {
+      if (record_.RI_ENDPAGE > 0 && pdf.pages() >= record_.RI_ENDPAGE) return Status::ok();
+      markPage(page, width);
+      return pdf.addPage(page);
+    }, ro);
+    if (!laid.isOk()) return laid.status();
+    return pdf.finish();
+  }
   report::ReportDocument limited = *doc_;
   if (record_.RI_ENDPAGE > 0 && static_cast<size_t>(record_.RI_ENDPAGE) < limited.pages.size())
     limited.pages.resize(record_.RI_ENDPAGE);
-  if (!file.parent_path().empty()) ZEV_RETURN_IF_ERROR(platform_.createDirectories(file.parent_path()));
-  return report::PdfRenderer::writeFile(limited, platform_, file);
+  return report::PdfRenderer::writeFile(limited, platform_, *file);
 }
 
-Status ReportJob::writeExport(const fs::path& file, bool statistic) {
-  if (file.empty()) return Status::invalid("Name Exportdatei fehlt.");
+Status ReportJob::writeExport(const fs::path& name, bool statistic) {
+  auto target = output::resolveExportTarget(platform_, layoutDir_, name.string());
+  if (!target) return target.status();
+  const fs::path& file = *target;
   const output::ExportFormat format = output::exportFormatOf(file.string());
   if (format == output::ExportFormat::Pdf) return writePdf(file);
   if (!flow_) return Status::invalid("Report nicht vorbereitet");
-  if (!file.parent_path().empty()) ZEV_RETURN_IF_ERROR(platform_.createDirectories(file.parent_path()));
   report::CsvOptions co;
   co.printDate = printDate();
   if (format == output::ExportFormat::Text) {

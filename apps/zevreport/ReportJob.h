@@ -33,7 +33,9 @@ class ReportJob {
 
   // The output file named by RI_OUTFILE ("" when none).
   std::filesystem::path outputFile() const;
-  // PDF to the file (pages up to RI_ENDPAGE).
+  // PDF to the file (pages up to RI_ENDPAGE). Without laid-out pages
+  // (prepare(false)) the pages are laid out and written one by one, so
+  // that memory does not grow with the report.
   Status writePdf(const std::filesystem::path& file);
   // The export of the detail rows, in the format the file name asks for: a
   // PDF for ".PDF", a dBASE table for ".DBF", a spreadsheet for ".XLS", else
@@ -44,6 +46,8 @@ class ReportJob {
  private:
   zev::Date printDate() const;
   void addArchiveMarkers();
+  // The archive markers on one page of the given width.
+  void markPage(report::ReportPage& page, double width) const;
 
   Platform& platform_;
   std::filesystem::path layoutDir_;

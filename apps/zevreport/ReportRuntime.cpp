@@ -38,6 +38,9 @@ Result<std::vector<output::ControlRecord>> ReportRuntime::readJobs() {
     if (!(*area)->eof() && !(*area)->isDeleted()) {
       auto rec = output::ControlRecord::read(**area);
       if (!rec) return rec.status();
+      // The whole texts of fields that hold only what fits.
+      for (const auto& [field, text] : args_.values)
+        if (std::string* member = rec->textField(field)) *member = text;
       name = std::string(trim(rec->RI_REPORT));
       if (!name.empty()) jobs.push_back(std::move(*rec));
     }
@@ -96,8 +99,6 @@ Status ReportRuntime::runJob(const output::ControlRecord& record) {
   std::string c = code(record);
   bool exportCode = c == "A" || c == "M" || c == "?" || c == "W";
   std::filesystem::path out = job->outputFile();
-  std::string outName = out.string();
-  bool pdfName = outName.size() >= 4 && equalsIgnoreCase(outName.substr(outName.size() - 4), ".PDF");
   if (exportCode && out.empty() && screen_) {
     // No file named: the person chooses one (or gives up, which is no error).
     QString name = QFileDialog::getSaveFileName(
@@ -105,9 +106,10 @@ Status ReportRuntime::runJob(const output::ControlRecord& record) {
         "Exportdatei (*.csv *.txt);;dBASE-Tabelle (*.dbf);;Excel-Tabelle (*.xls);;PDF (*.pdf);;Alle Dateien (*)");
     if (name.isEmpty()) return Status::ok();
     out = name.toStdString();
-    pdfName = equalsIgnoreCase(out.extension().string(), ".PDF");
   }
-  ZEV_RETURN_IF_ERROR(job->prepare(!exportCode || pdfName));
+  // The printer and the preview need the laid-out pages; a PDF is laid out
+  // and written page by page.
+  ZEV_RETURN_IF_ERROR(job->prepare(c == "P" || c == "D"));
   if (c.empty()) return job->writePdf(out);
   if (exportCode) return job->writeExport(out, c == "W");
   if (c == "P") return print(*job);

@@ -5,14 +5,21 @@
 namespace zev::reportapp {
 
 const char* RuntimeArguments::usage() {
-  return "Aufruf: zevreport STEUERTABELLE.DBF [SATZNUMMER] [/RLAYOUTORDNER]\n"
+  return "Aufruf: zevreport STEUERTABELLE.DBF [SATZNUMMER] [/RLAYOUTORDNER] [/VFELD=TEXT ...]\n"
          "  mit Satznummer: der Report dieses Steuersatzes (RRWRUNIN)\n"
-         "  ohne Satznummer: jeder Auftrag der Tabelle (RRWRALL)\n";
+         "  ohne Satznummer: jeder Auftrag der Tabelle (RRWRALL)\n"
+         "  /VFELD=TEXT: der ganze Text eines Feldes, das nur einen Teil fasst\n";
 }
 
 Result<RuntimeArguments> RuntimeArguments::parse(const std::vector<std::string>& args) {
   RuntimeArguments a;
   for (const auto& arg : args) {
+    const bool option = arg.size() > 2 && (arg[0] == '/' || arg[0] == '-') && !a.controlTable.empty();
+    if (option && (arg[1] == 'V' || arg[1] == 'v') && arg.find('=') != std::string::npos) {
+      const size_t eq = arg.find('=');
+      a.values.emplace_back(arg.substr(2, eq - 2), arg.substr(eq + 1));
+      continue;
+    }
     if (arg.size() > 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == 'R' || arg[1] == 'r') &&
         a.layoutDir.empty() && !a.controlTable.empty()) {
       a.layoutDir = arg.substr(2);

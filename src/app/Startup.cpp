@@ -90,7 +90,11 @@ Startup::Outcome Startup::run() {
   // application object with the dialogs the shell brings itself.
   std::string sysDir = withSeparator(options_.programDir.string());
   config_ = std::make_unique<ConfigStores>(platform_, sysDir, sysDir, options_.userIni);
-  if (!instanceAllowed(config_->user(), options_.otherInstanceRunning)) return Outcome::Raise;
+  // One program per user and data folder: a start on another data folder
+  // is another program.
+  const bool otherRunning = options_.otherInstanceRunning ||
+                            (options_.otherInstanceOn && options_.otherInstanceOn(dataDirectory()));
+  if (!instanceAllowed(config_->user(), otherRunning)) return Outcome::Raise;
   ErrorLogOptions lo;
   lo.logFile = std::filesystem::path(sysDir) / "Error.txt";
   lo.executable = options_.executable;
@@ -165,6 +169,15 @@ Startup::Outcome Startup::run() {
   return Outcome::Run;
 }
 
+std::string Startup::dataDirectory() {
+  std::string sysDir = withSeparator(options_.programDir.string());
+  std::string dataDir = options_.dataDir ? options_.dataDir->string()
+                                         : std::string(trim(config_->central().getString("Directory", "SysDir", sysDir)));
+  if (dataDir.empty()) dataDir = sysDir;
+  std::replace(dataDir.begin(), dataDir.end(), '\\', '/');
+  return dataDir;
+}
+
 bool Startup::directories() {
   IniFile& central = config_->central();
   // The temp folder.
@@ -173,11 +186,7 @@ bool Startup::directories() {
   else app_->TempDir = common::tempFolder(platform_, options_.executable, "ZevWin");
   // The data directory; --data overrides the setting.
   std::string sysDir = withSeparator(options_.programDir.string());
-  std::string dataDir = options_.dataDir ? options_.dataDir->string()
-                                         : std::string(trim(central.getString("Directory", "SysDir", sysDir)));
-  if (dataDir.empty()) dataDir = sysDir;
-  std::replace(dataDir.begin(), dataDir.end(), '\\', '/');
-  data_->setDirectories(sysDir, dataDir);
+  data_->setDirectories(sysDir, dataDirectory());
   trace("dPfad", data_->DPFAD);
   // A data set of the database server is not served by this version.
   if (auto files = platform_.listDirectory(data_->DPFAD)) {

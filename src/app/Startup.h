@@ -34,7 +34,10 @@ struct StartOptions {
   std::optional<std::filesystem::path> dataDir;  // --data DIR: overrides [Directory] SysDir
   std::filesystem::path userIni;            // the per-user store ("": the XDG default)
   std::string param;                        // the one start parameter, if any
-  bool otherInstanceRunning = false;        // a window of this user's program is open
+  bool otherInstanceRunning = false;        // a window of this user's program is open on this data folder
+  // Asked with the data folder the start will use (when set): whether a
+  // window of this user's program is open on that folder.
+  std::function<bool(const std::filesystem::path& dataDir)> otherInstanceOn;
   int passwordIterations = common::PasswordCodec::kDefaultIterations;
   // Types into password prompts (tests; the desktop program leaves it empty).
   std::function<void(PasswordPrompt&)> promptDriver;
@@ -73,6 +76,9 @@ class Startup {
  private:
   void trace(const std::string& checkpoint, const std::string& value = {});
   bool directories();
+  // The data folder the start uses: --data, else [Directory] SysDir of the
+  // program folder's ZEV4W.INI, else the program folder.
+  std::string dataDirectory();
   bool associationMaster();
   void userAndClerk();
   std::string signOn();

@@ -14,6 +14,10 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "base/Platform.h"
@@ -282,19 +286,61 @@ class PosixPlatform final : public Platform {
     int rc = ::posix_spawn(&pid, program.c_str(), &fa, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return errnoStatus(rc, "Programm kann nicht gestartet werden:", program);
+    // A started program is collected as soon as it ends, whether anyone
+    // waits for it or not, so none is left behind as a zombie; its exit
+    // code is kept for waitProcess.
+    {
+      std::lock_guard<std::mutex> lock(children_.mutex);
+      children_.running.insert(pid);
+    }
+    std::thread([c = &children_, pid] {
+      int code = collect(pid);
+      std::lock_guard<std::mutex> lock(c->mutex);
+      c->running.erase(pid);
+      c->ended[pid] = code;
+      c->changed.notify_all();
+    }).detach();
     return static_cast<int>(pid);
   }
 
   Result<int> waitProcess(int pid) override {
+    {
+      std::unique_lock<std::mutex> lock(children_.mutex);
+      if (children_.running.count(pid) || children_.ended.count(pid)) {
+        children_.changed.wait(lock, [&] { return children_.ended.count(pid) > 0; });
+        int code = children_.ended[pid];
+        children_.ended.erase(pid);
+        if (code == kNotFound) return Status::ioError("Prozess " + std::to_string(pid) + " nicht gefunden");
+        return code;
+      }
+    }
+    int code = collect(pid);
+    if (code == kNotFound) return Status::ioError("Prozess " + std::to_string(pid) + " nicht gefunden");
+    return code;
+  }
+
+ private:
+  static constexpr int kNotFound = -1000;
+  // Waits for a child; its exit code (128 + signal when killed).
+  static int collect(int pid) {
     int st = 0;
     for (;;) {
       if (::waitpid(pid, &st, 0) >= 0) break;
-      if (errno != EINTR) return Status::ioError("Prozess " + std::to_string(pid) + " nicht gefunden");
+      if (errno != EINTR) return kNotFound;
     }
     if (WIFEXITED(st)) return WEXITSTATUS(st);
     if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
     return -1;
   }
+  struct Children {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<int> running;
+    std::map<int, int> ended;  // exit codes nobody has asked for yet
+  };
+  // Kept for the life of the program: a collecting thread may still end
+  // while the program exits.
+  Children& children_ = *new Children;
 };
 
 }  // namespace

@@ -53,6 +53,29 @@ const std::vector<OptionUse>& optionUses() {
   return uses;
 }
 
+// The member numbers typed one per line (the memo edit hands its lines
+// over with CR LF) or separated by commas or semicolons.
+std::vector<std::string> pickedMemberNumbers(const std::string& text) {
+  std::vector<std::string> numbers;
+  std::string current;
+  auto take = [&] {
+    if (!trim(current).empty()) numbers.emplace_back(trim(current));
+    current.clear();
+  };
+  for (char c : text) {
+    if (c == '\r' || c == '\n' || c == ',' || c == ';') take();
+    else current += c;
+  }
+  take();
+  return numbers;
+}
+
+// The table views the dialog opens: the pickers and the stored conditions.
+const fw::DbViewRegistry& tableViews() {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  return registry;
+}
+
 Date parseDate(const std::string& text, Date today) {
   auto d = Date::parseGerman(trim(text), today.year());
   return d ? *d : Date();
@@ -84,10 +107,32 @@ MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(outp
       ListRunPlace{data.session(), *ctx_, facts, fs::path(data.DPFAD), ctx_->workDir, tabNr, {}, {}});
   place_->askExportPassword = [this] { return shell_.askPassword(1, "Datenexport", this); };
   place_->idle = [this] { this->app().localExec(); };
-  selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data});
+  selection::SelectionPageOptions page{data, &tableViews()};
+  // The check ("Prüfen", and before each run) sees the tables of which a
+  // condition reads every row of the member, as the run does.
+  page.setup = [this] {
+    data::AppData& d = shell_.data();
+    auto setup = selection::MemberSelectionSetup::fromAppData(d);
+    for (const selection::ManyRowTable& many : selection::manyRowTablesNamed(selection_->condition())) {
+      data::SharedTable::Ptr table;
+      for (auto& open : manyRowTables_)
+        if (open->area() && toUpperAscii(open->area()->alias()) == many.alias) table = open;
+      if (!table) {
+        table = data::SharedTable::open(d.session(), (fs::path(d.DPFAD) / many.alias).string());
+        if (!table || !table->lOK || !table->area()) continue;  // the check names the unknown alias
+        manyRowTables_.push_back(table);
+      }
+      setup.eachRowOf(table->area(), many.tag);
+    }
+    return setup;
+  };
+  selection_ = std::make_unique<selection::SelectionPage>(*this, std::move(page));
 }
 
-MemberListDialog::~MemberListDialog() = default;
+MemberListDialog::~MemberListDialog() {
+  selection_.reset();
+  for (auto& t : manyRowTables_) t->release();
+}
 
 void MemberListDialog::declare(fw::DialogLayout& d) {
   d.row().combo(kVerein, "Verein", 40);
@@ -247,9 +292,8 @@ void MemberListDialog::typeChanged() {
 void MemberListDialog::exportChanged() { enable(kDatei, isChecked(kExport)); }
 
 void MemberListDialog::openLookup(int type, int target, const char* keyField) {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
   fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      app(), shell_.slotDialog(1), registry, shell_.data(), this, type, {},
+      app(), shell_.slotDialog(1), tableViews(), shell_.data(), this, type, {},
       [this, target, keyField](fw::TableViewDialog& v) {
         fw::Value chosen = v.field(keyField);
         setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
@@ -290,9 +334,7 @@ ListOptions MemberListDialog::Options() const {
   o.dRsvEnde = parseDate(getText(kRsvEnde), today);
   o.nJahr = static_cast<int>(leadingInteger(getText(kJahr)));
   o.lEinzeln = isChecked(kErfasste) || isChecked(kEinzeln);
-  for (std::string line : split(getText(kNummern), '\n'))
-    for (const std::string& part : split(line, ','))
-      if (!trim(part).empty()) o.aMitglieder.emplace_back(trim(part));
+  o.aMitglieder = pickedMemberNumbers(getText(kNummern));
   o.cCondition = selection_->condition();
   o.order = isChecked(kFolgeName) ? ListOrder::Name
             : isChecked(kFolgePlz) ? ListOrder::Postcode

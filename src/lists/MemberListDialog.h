@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/ProgramContext.h"
+#include "data/SharedTable.h"
 #include "framework/Dialog.h"
 #include "framework/ProgramShell.h"
 #include "lists/ListOptions.h"
@@ -68,6 +69,8 @@ class MemberListDialog : public fw::Dialog {
   std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<ListRunPlace> place_;
   std::unique_ptr<selection::SelectionPage> selection_;
+  // JOURNAL, BERATUNG, RBRAKTE, opened when a condition first names them.
+  std::vector<data::SharedTable::Ptr> manyRowTables_;
   std::vector<std::string> mandants_;
   ListResult last_;
   bool running_ = false;

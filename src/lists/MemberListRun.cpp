@@ -15,8 +15,10 @@
 #include "lists/ExportText.h"
 #include "lists/StreetSplit.h"
 #include "output/ExportFormat.h"
+#include "output/ExportTarget.h"
 #include "output/ListWorkTables.h"
 #include "output/OutputChoice.h"
+#include "selection/MemberSelection.h"
 #include "xbase/expr/Expression.h"
 
 namespace zev::lists {
@@ -73,6 +75,8 @@ struct MemberListRun::Tables {
   data::SharedTable::Ptr mitglied, rechtsch, mitgbank, miperson, tabelle, zevstam2, mitgverw, journal;
   WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *p2 = nullptr, *tab = nullptr, *zev = nullptr,
            *verw = nullptr, *jour = nullptr;
+  std::vector<data::SharedTable::Ptr> many;  // JOURNAL, BERATUNG, RBRAKTE the condition reads
+  std::vector<std::pair<WorkArea*, std::string>> manyAreas;
   std::vector<data::KeptPosition> saved;
   WorkArea* out = nullptr;       // the work table
   WorkArea* exchange = nullptr;  // EMADISK or DMBDISK, exclusive
@@ -141,6 +145,15 @@ Status MemberListRun::openTables() {
   if (o_.kind == ListKind::Notes) ZEV_RETURN_IF_ERROR(open(t_->mitgverw, t_->verw, "MITGVERW", "IVEMITGV"));
   if (o_.kind == ListKind::Ema && o_.lBuchen && o_.lExport)
     ZEV_RETURN_IF_ERROR(open(t_->journal, t_->jour, "JOURNAL", ""));
+  // The tables of which the condition reads every row of the member.
+  if (!o_.lEinzeln && o_.kind != ListKind::Notes)
+    for (const selection::ManyRowTable& many : selection::manyRowTablesNamed(o_.cCondition)) {
+      data::SharedTable::Ptr p;
+      WorkArea* a = nullptr;
+      ZEV_RETURN_IF_ERROR(open(p, a, many.alias, ""));
+      t_->many.push_back(p);
+      t_->manyAreas.emplace_back(a, many.tag);
+    }
   // The association's record (of the chosen mandant when it has one).
   auto f = t_->zev->seek(xbase::SeekKey::ofText(utf8ToCp850(place_.facts.cVnr + o_.mandant)));
   if (f.isOk() && !*f && !o_.mandant.empty()) f = t_->zev->seek(xbase::SeekKey::ofText(utf8ToCp850(place_.facts.cVnr)));
@@ -158,6 +171,8 @@ void MemberListRun::closeTables() {
   for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->miperson, &t_->tabelle, &t_->zevstam2,
                   &t_->mitgverw, &t_->journal})
     if (*p) (*p)->release();
+  for (auto& p : t_->many)
+    if (p) p->release();
   t_.reset();
 }
 
@@ -529,6 +544,16 @@ ListResult MemberListRun::run(bool countOnly) {
     ui().info("Hinweis", "Name Exportdatei fehlt.");
     return r;
   }
+  if (exportFile) {
+    // A relative name lies in the data folder; a missing folder or a name
+    // too long is refused before anything is announced.
+    auto target = output::resolveExportTarget(place_.session.platform(), place_.dataDir, o_.cExportFile);
+    if (!target) {
+      ui().info("Hinweis", target.status().message());
+      return r;
+    }
+    o_.cExportFile = target->string();
+  }
   if (exportFile && !ownFile) {
     Answer a = ui().messageBox({"Hinweis", "Daten werden nach >" + o_.cExportFile + "< exportiert.", Buttons::OkCancel,
                                 MessageIcon::Information, 0});
@@ -557,7 +582,7 @@ ListResult MemberListRun::run(bool countOnly) {
   WorkArea* walked = o_.kind == ListKind::Notes ? t_->verw : o_.kind == ListKind::SecondPersons ? t_->p2 : t_->m;
   cond_ = {};
   if (!o_.lEinzeln && !trim(o_.cCondition).empty()) {
-    ListAreas areas{walked, t_->m, t_->rs, t_->bank, walked == t_->p2 ? nullptr : t_->p2};
+    ListAreas areas{walked, t_->m, t_->rs, t_->bank, walked == t_->p2 ? nullptr : t_->p2, t_->manyAreas};
     auto c = factory_(std::string(trim(o_.cCondition)), areas, place_.session);
     if (!c) {
       // The factory told the clerk.
@@ -569,10 +594,11 @@ ListResult MemberListRun::run(bool countOnly) {
   auto reads = [&](const char* alias) {
     return std::find(cond_.aliases.begin(), cond_.aliases.end(), alias) != cond_.aliases.end();
   };
-  const bool needRsv = reads("RECHTSCH") || o_.kind == ListKind::Rsv || (!countOnly && o_.kind != ListKind::Email);
-  const bool needBank = reads("MITGBANK") || (!countOnly && o_.kind != ListKind::Email);
-  const bool needPerson = reads("MIPERSON") || (!countOnly && o_.kind != ListKind::Email) ||
-                          (o_.kind == ListKind::Ema && (o_.lMitAdresse2P || o_.lNur2P));
+  // Every row written stands beside its own member's insurance, bank and
+  // second person, in every loop; a count positions what the condition reads.
+  const bool needRsv = reads("RECHTSCH") || o_.kind == ListKind::Rsv || !countOnly;
+  const bool needBank = reads("MITGBANK") || !countOnly;
+  const bool needPerson = reads("MIPERSON") || !countOnly || (o_.kind == ListKind::Ema && (o_.lMitAdresse2P || o_.lNur2P));
 
   // Exchange tables and the work table.
   auto& env = place_.session.env();
@@ -678,6 +704,8 @@ ListResult MemberListRun::run(bool countOnly) {
       if (o_.lMandantBeachten && severalMandants() && memberMandant(nr) != o_.mandant) continue;
       auto f = seekMember(*t_->m, nr);
       if (!f) { err = f.status(); break; }
+      err = positionRelated(nr, needBank, needPerson, needRsv);
+      if (!err.isOk()) break;
       ++counters_.checked;
       auto c = condition();
       if (!c) { err = c.status(); break; }
@@ -698,6 +726,9 @@ ListResult MemberListRun::run(bool countOnly) {
       const std::string nr = text(p2, "MITGNR");
       auto f = seekMember(*t_->m, nr);
       if (!f) { err = f.status(); break; }
+      // The walked second person stays; the member's other tables follow it.
+      if (*f) err = positionRelated(nr, needBank, false, needRsv);
+      if (!err.isOk()) break;
       if (*f) {
         auto pass = passesRules();
         if (!pass) { err = pass.status(); break; }
@@ -731,7 +762,10 @@ ListResult MemberListRun::run(bool countOnly) {
     }
   } else {
     WorkArea* m = t_->m;
-    for (err = m->goTop(); err.isOk() && !m->eof() && !stop_; err = m->skip()) {
+    // A count does not depend on the order: the table is read as it lies,
+    // without walking the print order's index.
+    if (countOnly) err = m->setOrder(0);
+    for (err = err.isOk() ? m->goTop() : err; err.isOk() && !m->eof() && !stop_; err = m->skip()) {
       ++counters_.read;
       err = member(text(m, "MITGNR"));
       if (!err.isOk() || !tick(counters_.read, all)) break;

@@ -77,6 +77,9 @@ struct ListAreas {
   xbase::WorkArea* rechtsch = nullptr;
   xbase::WorkArea* mitgbank = nullptr;
   xbase::WorkArea* miperson = nullptr;  // nullptr when it is the walked table
+  // The tables of which the condition reads every row of the member
+  // (JOURNAL, BERATUNG, RBRAKTE), with their member-number order.
+  std::vector<std::pair<xbase::WorkArea*, std::string>> manyRows;
 };
 using ConditionFactory =
     std::function<Result<ListCondition>(const std::string& condition, const ListAreas& areas, data::DataSession&)>;

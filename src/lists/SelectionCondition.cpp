@@ -24,6 +24,7 @@ ConditionFactory selectionConditionFactory(Ui* ui) {
     setup.also(areas.rechtsch, "IMIRECHT").also(areas.mitgbank, "IMIMITGB");
     // The second persons' list walks MIPERSON itself: it is not moved.
     if (areas.miperson) setup.also(areas.miperson, "IMIPERS2");
+    for (const auto& [area, tag] : areas.manyRows) setup.eachRowOf(area, tag);
     auto sel = selection::MemberSelection::prepare(condition, std::move(setup), ui);
     if (!sel) return sel.status();
     std::shared_ptr<selection::MemberSelection> shared(std::move(*sel));

@@ -1,5 +1,6 @@
 #include "output/ControlRecord.h"
 
+#include "base/CodePage.h"
 #include "base/StringUtil.h"
 
 namespace zev::output {
@@ -89,6 +90,22 @@ Status ControlRecord::write(xbase::WorkArea& area) const {
   if (const xbase::FieldDef* f = area.field("RI_DISPERR"); f && f->type == 'L')
     ZEV_RETURN_IF_ERROR(area.putLogical("RI_DISPERR", RI_DISPERR));
   return Status::ok();
+}
+
+std::string* ControlRecord::textField(std::string_view name) {
+  for (auto& [field, member] : textFields(*this))
+    if (equalsIgnoreCase(field, name)) return member;
+  return nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> ControlRecord::tooLongFor(const xbase::WorkArea& area) const {
+  std::vector<std::pair<std::string, std::string>> longer;
+  ControlRecord copy = *this;
+  for (auto& [name, member] : textFields(copy)) {
+    const xbase::FieldDef* f = area.field(name);
+    if (f && f->type == 'C' && utf8ToCp850(*member).size() > f->len) longer.emplace_back(name, *member);
+  }
+  return longer;
 }
 
 std::vector<std::pair<std::string, std::string>> ControlRecord::parameters() const {

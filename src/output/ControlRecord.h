@@ -42,6 +42,12 @@ struct ControlRecord {
   // holds the lock or the table exclusively).
   Status write(xbase::WorkArea& area) const;
 
+  // A text field by name (upper case); nullptr when there is none.
+  std::string* textField(std::string_view name);
+  // The texts too long for the fields of a control table (CP850 bytes
+  // against the field widths), by field name.
+  std::vector<std::pair<std::string, std::string>> tooLongFor(const xbase::WorkArea& area) const;
+
   // The control values a layout can show (VEREIN, DRU_P1, ..., RI_WTITLE),
   // as name and UTF-8 text.
   std::vector<std::pair<std::string, std::string>> parameters() const;

@@ -1,5 +1,6 @@
 #include "output/ReportRuns.h"
 
+#include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "data/SharedTable.h"
 #include "output/ReportWindowRegistry.h"
@@ -102,10 +103,15 @@ Result<RunInRecord> findRunInRecord(ReportRunContext& ctx, const std::string& cR
 }
 
 Result<RunInRecord> setRunInRecord(ReportRunContext& ctx, const std::string& cReport, const FieldValues& values) {
-  return withReportRow(ctx, cReport, [&](data::SharedTable& t) {
+  LongValues longValues;
+  auto row = withReportRow(ctx, cReport, [&](data::SharedTable& t) {
     return t.changeCurrent(kRunIn, [&](xbase::WorkArea& a) {
+      longValues.clear();  // a change that is tried again starts afresh
       for (const auto& [name, value] : values) {
-        if (!a.field(name)) continue;  // a missing or mistyped field is passed over
+        const xbase::FieldDef* def = a.field(name);
+        if (!def) continue;  // a missing or mistyped field is passed over
+        if (def->type == 'C' && value.isText() && utf8ToCp850(value.text()).size() > def->len)
+          longValues.emplace_back(toUpperAscii(name), value.text());
         Status s = a.put(name, value);
         if (!s.isOk() && value.isText()) {
           // A number or logical given as text.
@@ -122,12 +128,24 @@ Result<RunInRecord> setRunInRecord(ReportRunContext& ctx, const std::string& cRe
       return Status::ok();
     });
   });
+  if (row) row->longValues = std::move(longValues);
+  return row;
 }
 
-Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord) { return startReportRuntime(ctx, runInTable(ctx), nRecord); }
+Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord, const LongValues& longValues) {
+  return startReportRuntime(ctx, runInTable(ctx), nRecord, longValues);
+}
 
-Result<int> startReportRuntime(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord) {
-  return startRuntime(ctx, {controlTable.string(), std::to_string(nRecord), dirArgument(ctx.dataDir)});
+std::vector<std::string> runtimeArguments(const ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord,
+                                          const LongValues& longValues) {
+  std::vector<std::string> args{controlTable.string(), std::to_string(nRecord), dirArgument(ctx.dataDir)};
+  for (const auto& [name, text] : longValues) args.push_back("/V" + name + "=" + text);
+  return args;
+}
+
+Result<int> startReportRuntime(ReportRunContext& ctx, const fs::path& controlTable, uint32_t nRecord,
+                               const LongValues& longValues) {
+  return startRuntime(ctx, runtimeArguments(ctx, controlTable, nRecord, longValues));
 }
 
 Status createBatchTable(ReportRunContext& ctx, const std::vector<ControlRecord>& jobs) {
@@ -140,6 +158,13 @@ Status createBatchTable(ReportRunContext& ctx, const std::vector<ControlRecord>&
   auto area = env.open(table, exclusiveTable());
   if (!area) return area.status();
   for (const auto& job : jobs) {
+    // A batch names many jobs: a text that does not fit is refused, not cut.
+    auto longer = job.tooLongFor(**area);
+    if (!longer.empty()) {
+      (void)env.closeAll();
+      return Status::invalid("Der Name >" + longer.front().second + "< ist zu lang für den Sammelauftrag (" +
+                             longer.front().first + ").");
+    }
     ZEV_RETURN_IF_ERROR((*area)->appendBlank());
     ZEV_RETURN_IF_ERROR(job.write(**area));
   }
@@ -166,7 +191,7 @@ bool closeReportWindows(ReportRunContext& ctx, const std::string& cTitle) {
 }
 
 Result<int> archiveCopy(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
-                        const std::string& cBelegart, const std::string& cDruckdatum) {
+                        const std::string& cBelegart, const std::string& cDruckdatum, const LongValues& longValues) {
   Platform& p = ctx.platform();
   xbase::Environment env(p);
   auto src = env.open(runInTable(ctx), readOnlyTable());
@@ -196,7 +221,11 @@ Result<int> archiveCopy(ReportRunContext& ctx, uint32_t nRecord, const std::stri
     ZEV_RETURN_IF_ERROR(env.close(*dst));
   }
   (void)env.closeAll();
-  return startReportRuntime(ctx, copy, 1);
+  // The copy prints: it has no output file.
+  LongValues copyValues;
+  for (const auto& v : longValues)
+    if (v.first != "RI_OUTFILE") copyValues.push_back(v);
+  return startReportRuntime(ctx, copy, 1, copyValues);
 }
 
 bool awaitRunAnswer(ReportRunContext& ctx, int pid, const std::function<Result<int>()>& restart) {
@@ -238,18 +267,18 @@ Result<ReportRun> runReport(ReportRunContext& ctx, const ReportRequest& request)
   if (!set) return set.status();
   ReportRun run;
   run.title = set->cTitle;
-  auto pid = startReportRuntime(ctx, set->nRecord);
+  auto pid = startReportRuntime(ctx, set->nRecord, set->longValues);
   if (!pid) return pid.status();
   run.pid = *pid;
   if (ctx.serverMode) {
     uint32_t n = set->nRecord;
-    if (!awaitRunAnswer(ctx, run.pid, [&] { return startReportRuntime(ctx, n); }))
+    if (!awaitRunAnswer(ctx, run.pid, [&] { return startReportRuntime(ctx, n, set->longValues); }))
       return Status::cancelled("Der Reportgenerator meldet einen Fehler.");
   }
   run.started = true;
   if (request.archive && trim(ctx.flags.UPD16) == "J") {
     std::string type = request.belegart.empty() ? run.title : request.belegart;
-    auto a = archiveCopy(ctx, set->nRecord, request.archivePrinter, type, request.druckdatum);
+    auto a = archiveCopy(ctx, set->nRecord, request.archivePrinter, type, request.druckdatum, set->longValues);
     if (a) run.archivePid = *a;
   }
   return run;

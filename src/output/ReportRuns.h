@@ -34,9 +34,15 @@ std::filesystem::path runInTable(const ReportRunContext& ctx);
 // $ZEV_REPORT_PROGRAM wins when set.
 std::filesystem::path findReportRuntime(Platform& platform, const std::vector<std::filesystem::path>& candidates);
 
+// A text longer than its field of the control table (a long path): the
+// field keeps what fits for those who read it, and the runtime gets the
+// whole text on its command line ("/V<field>=<text>").
+using LongValues = std::vector<std::pair<std::string, std::string>>;
+
 struct RunInRecord {
   uint32_t nRecord = 0;  // record number in RRWRUNIN
   std::string cTitle;    // RI_WTITLE, trimmed
+  LongValues longValues;  // the texts written that did not fit their fields
 };
 
 // SETRRWRUNIN: locks the row whose trimmed RI_REPORT is the report's name,
@@ -53,9 +59,14 @@ Result<RunInRecord> findRunInRecord(ReportRunContext& ctx, const std::string& cR
 // RUNRRW: starts the runtime on a record of RRWRUNIN ("<dir>RRWRUNIN.DBF
 // <n> /R<dir>") without waiting; the process id. A start that fails shows
 // "RRWRUN.EXE kann nicht gestartet werden !".
-Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord);
+// The runtime's command line for a record of a control table; the texts
+// that did not fit the record follow as "/V<field>=<text>".
+std::vector<std::string> runtimeArguments(const ReportRunContext& ctx, const std::filesystem::path& controlTable,
+                                          uint32_t nRecord, const LongValues& longValues = {});
+Result<int> startReportRuntime(ReportRunContext& ctx, uint32_t nRecord, const LongValues& longValues = {});
 // The same on another control table (archive copies).
-Result<int> startReportRuntime(ReportRunContext& ctx, const std::filesystem::path& controlTable, uint32_t nRecord);
+Result<int> startReportRuntime(ReportRunContext& ctx, const std::filesystem::path& controlTable, uint32_t nRecord,
+                               const LongValues& longValues = {});
 
 // The batch table RRWRALL in the clerk's job folder, created anew.
 std::filesystem::path batchTable(const ReportRunContext& ctx);
@@ -76,7 +87,8 @@ bool closeReportWindows(ReportRunContext& ctx, const std::string& cTitle);
 // as record 1. The process id.
 // Routine ARCHIVECOPY.
 Result<int> archiveCopy(ReportRunContext& ctx, uint32_t nRecord, const std::string& cArchivePrinter,
-                        const std::string& cBelegart, const std::string& cDruckdatum = {});
+                        const std::string& cBelegart, const std::string& cDruckdatum = {},
+                        const LongValues& longValues = {});
 
 // The runtime's answer to the run of process `pid`, waited for as in server
 // mode: up to 3 rounds of 1 second; a message is shown as "Der

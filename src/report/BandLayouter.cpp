@@ -40,15 +40,21 @@ Status BandLayouter::layoutText(const LayoutItem& item, const ReportValue& value
     return Status::ok();
   }
 
-  const double lh = measurer_.lineHeight(item.font);
+  FontSpec font = item.font;
   std::vector<std::string> lines;
   if (item.wrap) {
-    lines = fitter_.wrap(text, item.font, item.w);
+    lines = fitter_.wrap(text, font, item.w);
   } else {
     std::replace(text.begin(), text.end(), '\n', ' ');
-    if (mayCut && !placeholders) text = fitter_.fit(text, item.font, item.w);
+    // A long place name is set a little smaller rather than cut.
+    if (item.fit && !placeholders) {
+      const double smallest = item.font.size * 0.8;
+      while (font.size - 0.25 >= smallest && measurer_.width(font, text) > item.w) font.size -= 0.25;
+    }
+    if (mayCut && !placeholders) text = fitter_.fit(text, font, item.w);
     lines.push_back(std::move(text));
   }
+  const double lh = measurer_.lineHeight(item.font);
   double offset = 0;
   if (item.grow) {
     piece.growth = std::max(0.0, lines.size() * lh - item.h);
@@ -67,7 +73,7 @@ Status BandLayouter::layoutText(const LayoutItem& item, const ReportValue& value
     run.w = item.w;
     run.h = lh;
     run.text = std::move(lines[i]);
-    run.font = item.font;
+    run.font = font;
     run.align = item.align;
     run.color = item.color;
     run.placeholders = placeholders;

@@ -51,6 +51,7 @@ struct LayoutItem {
   bool wrap = false;    // break the text into lines within the width
   bool grow = false;    // wrap, and make the band taller for more lines
   bool shrink = false;  // take no room when the value is blank
+  bool fit = false;     // a text too wide for one line is set smaller (to 80 %) before it is cut
   bool keepRatio = true;
 
   SumScope scope = SumScope::Default;

@@ -566,9 +566,9 @@ class Parser {
         ZEV_RETURN_IF_ERROR(needValue(t));
         if (!ValueFormatter::isValidFormat(t.value)) return Status::invalid("Unbekanntes Format " + marked(t.value));
         it.format = t.value;
-      } else if ((k == "wrap" || k == "grow" || k == "shrink") && text) {
+      } else if ((k == "wrap" || k == "grow" || k == "shrink" || k == "fit") && text) {
         ZEV_RETURN_IF_ERROR(noValue(t));
-        (k == "wrap" ? it.wrap : k == "grow" ? it.grow : it.shrink) = true;
+        (k == "wrap" ? it.wrap : k == "grow" ? it.grow : k == "fit" ? it.fit : it.shrink) = true;
       } else if ((k == "keepratio" || k == "stretch") && image) {
         ZEV_RETURN_IF_ERROR(noValue(t));
         it.keepRatio = k == "keepratio";

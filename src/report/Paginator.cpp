@@ -21,7 +21,7 @@ Paginator::Paginator(const ReportFlow& flow, BandLayouter& layouter, const Repor
 }
 
 Status Paginator::startPage() {
-  if (static_cast<int>(doc_.pages.size()) >= options_.maxPages)
+  if (static_cast<int>(pageSection_.size()) >= options_.maxPages)
     return Status::invalid("Der Bericht hätte mehr als " + std::to_string(options_.maxPages) + " Seiten.");
   bool firstOfSection = pageSection_.empty() || pageSection_.back() != section_;
   doc_.pages.emplace_back();
@@ -73,7 +73,8 @@ void Paginator::put(const LaidBand& laid, bool content) {
 // (footer) record, page sums and carried report totals.
 Status Paginator::pagePart(BandKind kind, int frame, const std::vector<DecimalSum>& reportSums) {
   const PageSetup& pg = layout_.page;
-  bool firstOfSection = doc_.pages.size() == 1 || pageSection_[doc_.pages.size() - 2] != pageSection_.back();
+  const size_t pages = pageSection_.size();
+  bool firstOfSection = pages == 1 || pageSection_[pages - 2] != pageSection_.back();
   double y = kind == BandKind::PageHeader ? pg.top : bodyBottom_;
   size_t frameBand = 0, sumIndex = 0;
   for (const LayoutBand& band : layout_.bands) {
@@ -121,7 +122,35 @@ Status Paginator::finishPage() {
   ZEV_RETURN_IF_ERROR(pagePart(BandKind::PageHeader, frameOf(first), reportSumsBefore_));
   ZEV_RETURN_IF_ERROR(pagePart(BandKind::PageFooter, frameOf(last), reportSums_));
   pageOpen_ = false;
-  return Status::ok();
+  return sink_ ? emitPage() : Status::ok();
+}
+
+// The finished page goes to the sink with its page numbers.
+Status Paginator::emitPage() {
+  const size_t n = pageSection_.size();
+  const int section = pageSection_.back();
+  sectionSeen_ = n >= 2 && pageSection_[n - 2] == section ? sectionSeen_ + 1 : 1;
+  const int count = sectionPages_ && section < static_cast<int>(sectionPages_->size()) ? (*sectionPages_)[section]
+                                                                                       : sectionSeen_;
+  ReportPage page = std::move(doc_.pages.back());
+  doc_.pages.pop_back();
+  resolvePage(page, sectionSeen_, count);
+  return (*sink_)(std::move(page));
+}
+
+std::vector<int> Paginator::sectionPageCounts() const {
+  std::vector<int> count(section_ + 1, 0);
+  for (int s : pageSection_) ++count[s];
+  return count;
+}
+
+Result<ReportDocument> Paginator::run(const PageSink& sink, const std::vector<int>& sectionPages) {
+  sink_ = &sink;
+  sectionPages_ = &sectionPages;
+  auto doc = run();
+  sink_ = nullptr;
+  sectionPages_ = nullptr;
+  return doc;
 }
 
 // The record's values count for the page on which its first band lands.
@@ -242,24 +271,27 @@ Result<ReportDocument> Paginator::run() {
 }
 
 void Paginator::resolvePlaceholders() {
-  std::vector<int> count(section_ + 1, 0);
-  for (int s : pageSection_) ++count[s];
+  if (sink_) return;  // streamed pages were resolved one by one
+  std::vector<int> count = sectionPageCounts();
   std::vector<int> seen(section_ + 1, 0);
   for (size_t p = 0; p < doc_.pages.size(); ++p) {
-    ReportPage& page = doc_.pages[p];
     int s = pageSection_[p];
-    page.number = ++seen[s];
-    page.count = count[s];
-    for (PagePrimitive& prim : page.items) {
-      auto* run = std::get_if<TextRun>(&prim);
-      if (!run || !run->placeholders) continue;
-      std::string& t = run->text;
-      for (auto [key, value] : {std::pair<std::string, int>{"{pages}", page.count}, {"{page}", page.number}})
-        for (size_t pos = t.find(key); pos != std::string::npos; pos = t.find(key))
-          t.replace(pos, key.size(), std::to_string(value));
-      if (run->clip) t = layouter_.fitter().fit(t, run->font, run->w);
-      run->placeholders = false;
-    }
+    resolvePage(doc_.pages[p], ++seen[s], count[s]);
+  }
+}
+
+void Paginator::resolvePage(ReportPage& page, int number, int count) {
+  page.number = number;
+  page.count = count;
+  for (PagePrimitive& prim : page.items) {
+    auto* run = std::get_if<TextRun>(&prim);
+    if (!run || !run->placeholders) continue;
+    std::string& t = run->text;
+    for (auto [key, value] : {std::pair<std::string, int>{"{pages}", page.count}, {"{page}", page.number}})
+      for (size_t pos = t.find(key); pos != std::string::npos; pos = t.find(key))
+        t.replace(pos, key.size(), std::to_string(value));
+    if (run->clip) t = layouter_.fitter().fit(t, run->font, run->w);
+    run->placeholders = false;
   }
 }
 

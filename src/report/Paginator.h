@@ -5,6 +5,7 @@
 // between lines of a grown text, and page numbers "x von y" per section.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "report/BandLayouter.h"
@@ -14,10 +15,23 @@
 
 namespace zev::report {
 
+// Where finished pages go when they are not kept: each page as soon as it
+// is laid out (its page numbers resolved), so that memory does not grow
+// with the report.
+using PageSink = std::function<Status(ReportPage&& page)>;
+
 class Paginator {
  public:
   Paginator(const ReportFlow& flow, BandLayouter& layouter, const ReportRunOptions& options);
+  // Every page kept in the document.
   Result<ReportDocument> run();
+  // Every page handed to `sink` as it is finished; `sectionPages` are the
+  // page counts of the page-number sections ("von y"), as an earlier run
+  // (with an empty sink) found them in sectionPageCounts(). The document
+  // returned holds title and paper only.
+  Result<ReportDocument> run(const PageSink& sink, const std::vector<int>& sectionPages);
+  // After a run: the pages of each page-number section.
+  std::vector<int> sectionPageCounts() const;
 
  private:
   Status startPage();
@@ -32,12 +46,17 @@ class Paginator {
   double keepWithNextHeight(size_t index) const;
   Status pagePart(BandKind kind, int frame, const std::vector<DecimalSum>& reportSums);
   void resolvePlaceholders();
+  void resolvePage(ReportPage& page, int number, int count);
+  Status emitPage();
 
   const ReportFlow& flow_;
   const Layout& layout_;
   BandLayouter& layouter_;
   const ReportRunOptions& options_;
   ReportDocument doc_;
+  const PageSink* sink_ = nullptr;           // pages streamed (not kept) when set
+  const std::vector<int>* sectionPages_ = nullptr;
+  int sectionSeen_ = 0;                      // pages of the current section streamed
 
   std::vector<int> pageSection_;  // per page
   int section_ = 0;

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QPdfWriter>
 
-#include "base/FileIo.h"
+#include "report/PdfStream.h"
 #include "report/ReportPainter.h"
 
 namespace zev::report {
@@ -24,14 +24,11 @@ Result<std::string> PdfRenderer::render(const ReportDocument& doc) {
 }
 
 Status PdfRenderer::writeFile(const ReportDocument& doc, Platform& platform, const std::filesystem::path& path) {
-  auto bytes = render(doc);
-  if (!bytes.isOk()) return bytes.status();
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  Status s = replaceFile(platform, path, temp, *bytes);
-  if (!s.isOk())
-    return Status(s.code(), "PDF-Datei >" + path.string() + "< kann nicht geschrieben werden: " + s.message());
-  return Status::ok();
+  if (doc.pages.empty()) return Status::invalid("Der Bericht enthält keine Seite.");
+  PdfStream pdf(platform, path);
+  ZEV_RETURN_IF_ERROR(pdf.begin(doc.title, doc.page));
+  for (const ReportPage& page : doc.pages) ZEV_RETURN_IF_ERROR(pdf.addPage(page));
+  return pdf.finish();
 }
 
 }  // namespace zev::report

@@ -12,6 +12,7 @@
 #include "report/Layout.h"
 #include "report/ReportDataSource.h"
 #include "report/ReportDocument.h"
+#include "report/Paginator.h"
 #include "report/ReportFlow.h"
 #include "report/ReportRunOptions.h"
 #include "report/TextMeasurer.h"
@@ -27,6 +28,13 @@ class ReportEngine {
   // Lays collected values out on pages.
   Result<ReportDocument> paginate(const ReportFlow& flow, TextMeasurer& measurer,
                                   const ReportRunOptions& options = {});
+  // Lays collected values out and hands every page to `sink` as soon as it
+  // is finished, so that memory does not grow with the number of pages. A
+  // first pass counts the pages for "Seite x von y" without keeping any.
+  // Label sheets are laid out whole first. The document returned holds
+  // title and paper only.
+  Result<ReportDocument> stream(const ReportFlow& flow, TextMeasurer& measurer, const PageSink& sink,
+                                const ReportRunOptions& options = {});
   // Both steps.
   Result<ReportDocument> run(ReportDataSource& source, TextMeasurer& measurer, const ReportRunOptions& options = {});
 

@@ -51,6 +51,20 @@ MemberSelectionSetup& MemberSelectionSetup::also(xbase::WorkArea* area, std::str
   return *this;
 }
 
+MemberSelectionSetup& MemberSelectionSetup::eachRowOf(xbase::WorkArea* area, std::string tag) {
+  if (area) manyRows.push_back({area, std::move(tag)});
+  return *this;
+}
+
+std::vector<ManyRowTable> manyRowTablesNamed(std::string_view condition) {
+  std::string upper = toUpperAscii(condition);
+  std::erase_if(upper, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  std::vector<ManyRowTable> named;
+  for (const ManyRowTable& t : kManyRowTables)
+    if (upper.find(std::string(t.alias) + "->") != std::string::npos) named.push_back(t);
+  return named;
+}
+
 MemberSelection::MemberSelection(MemberSelectionSetup setup) : setup_(std::move(setup)) {}
 
 MemberSelection::~MemberSelection() { (void)restore(); }
@@ -62,6 +76,10 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::prepare(std::string_vi
     if (ui) ui->show(UserMessage{"Fehler", text, MessageIcon::Stop});
     return Status::invalid(text);
   }
+  // The many-row tables are kept and put back like the related ones.
+  const size_t single = setup.related.size();
+  for (auto& r : setup.manyRows) setup.related.push_back(r);
+  setup.manyRows.clear();
   std::unique_ptr<MemberSelection> sel(new MemberSelection(std::move(setup)));
   MemberSelectionSetup& s = sel->setup_;
   sel->condition_ = std::string(condition);
@@ -77,6 +95,7 @@ Result<std::unique_ptr<MemberSelection>> MemberSelection::prepare(std::string_vi
       saved.recNo = r.area->eof() ? 0 : r.area->recNo();
       saved.wanted = orderOf(*r.area, r.tag);
     }
+    saved.manyRows = sel->saved_.size() >= single;
     sel->saved_.push_back(saved);
   }
   sel->restored_ = false;
@@ -140,10 +159,39 @@ Result<bool> MemberSelection::selects() {
   // Only the tables the condition reads are needed for the test; the others
   // follow when the member is selected.
   ZEV_RETURN_IF_ERROR(position(Which::Read));
-  auto keep = expression_->test(*setup_.mitglied);
+  auto keep = testManyRows();
   if (!keep) return keep.status();
   if (*keep) ZEV_RETURN_IF_ERROR(position(Which::Unread));
   return *keep;
+}
+
+Result<bool> MemberSelection::testManyRows() {
+  xbase::WorkArea& member = *setup_.mitglied;
+  std::vector<xbase::WorkArea*> many;
+  for (size_t i = 0; i < saved_.size(); ++i)
+    if (saved_[i].manyRows && saved_[i].read && setup_.related[i].area) many.push_back(setup_.related[i].area);
+  if (many.empty()) return expression_->test(member);
+  // First the member record alone, every many-row table on a blank row.
+  for (xbase::WorkArea* a : many) ZEV_RETURN_IF_ERROR(a->goTo(0));
+  auto keep = expression_->test(member);
+  if (!keep || *keep || member.eof()) return keep;
+  auto key = member.getRaw("MITGNR");
+  if (!key) return key.status();
+  // Then each of the member's rows, one table at a time.
+  for (xbase::WorkArea* a : many) {
+    auto found = a->seek(xbase::SeekKey::ofText(*key));
+    if (!found) return found.status();
+    for (bool more = *found; more;) {
+      keep = expression_->test(member);
+      if (!keep || *keep) return keep;
+      ZEV_RETURN_IF_ERROR(a->skip());
+      auto nr = a->eof() ? Result<std::string>(std::string()) : a->getRaw("MITGNR");
+      if (!nr) return nr.status();
+      more = !a->eof() && *nr == *key;
+    }
+    ZEV_RETURN_IF_ERROR(a->goTo(0));
+  }
+  return false;
 }
 
 Result<bool> MemberSelection::selectsRecord(uint32_t recNo) {

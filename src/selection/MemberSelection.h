@@ -82,7 +82,24 @@ struct MemberSelectionSetup {
   static MemberSelectionSetup fromAppData(data::AppData& data);
   // A further table the run needs on the member (MAHNB, MITGVERW, ...).
   MemberSelectionSetup& also(xbase::WorkArea* area, std::string tag = {});
+  // A table of which a member has many rows (JOURNAL, BERATUNG, RBRAKTE):
+  // a condition that reads it selects the member when it holds for the
+  // member record (the table on a blank row) or for any of the member's rows.
+  MemberSelectionSetup& eachRowOf(xbase::WorkArea* area, std::string tag);
+
+  std::vector<RelatedTable> manyRows;  // see eachRowOf
 };
+
+// The tables of which a condition reads every row of the member: journal
+// entries, consultations, legal-advice files, with their member-number order.
+struct ManyRowTable {
+  const char* alias;
+  const char* tag;
+};
+inline constexpr ManyRowTable kManyRowTables[] = {{"JOURNAL", "IMIJOURN"}, {"BERATUNG", "IMIBERAT"},
+                                                  {"RBRAKTE", "IMIRBRAK"}};
+// Those of them the condition names (ALIAS->FIELD, any case).
+std::vector<ManyRowTable> manyRowTablesNamed(std::string_view condition);
 
 class MemberSelection {
  public:
@@ -132,9 +149,12 @@ class MemberSelection {
     uint32_t recNo = 0;
     int wanted = 0;     // the order number keyed by MITGNR
     bool read = false;  // the condition reads the table
+    bool manyRows = false;  // every row of the member is tried
   };
   enum class Which { All, Read, Unread };
   Status position(Which which);
+  // The test over the member's rows of the tables in manyRows it reads.
+  Result<bool> testManyRows();
 
   MemberSelectionSetup setup_;
   std::unique_ptr<SelectionSums> sums_;

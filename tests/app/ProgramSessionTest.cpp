@@ -43,6 +43,35 @@ class ProgramSession : public ::testing::Test {
   const fs::path data = dir / "daten";
 };
 
+// One program per clerk and data folder: a second start on the same folder
+// brings the first window to the front and ends; a start on another data
+// folder (a second association, a test data set) is a program of its own.
+TEST_F(ProgramSession, OneProgramPerClerkAndDataFolder) {
+  const fs::path other = dir / "zweiter Verein";
+  auto made = runZevdb({"demo", other.string(), "--mitglieder", "10", "--ohne-anmeldung"}, true);
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+
+  Zev4winProcess first(dir / "schmidt", "SCHMIDT", "erster");
+  first.start(data, "status " + path("erster-da.txt") + "\nuntil file " + path("ende") + " " +
+                        std::to_string(kPatience) + "\nquit\n");
+  ASSERT_TRUE(first.waitForFile(dir / "erster-da.txt", kPatience)) << first.finish().out;
+
+  // The same data folder again: raised, not started.
+  Zev4winProcess again(dir / "schmidt", "SCHMIDT", "nochmal");
+  auto raised = again.run(data, "status " + path("nochmal-da.txt") + "\nquit\n");
+  EXPECT_EQ(raised.exitCode, 0) << raised.out;
+  EXPECT_FALSE(fs::exists(dir / "nochmal-da.txt")) << raised.out;
+
+  // Another data folder: a program of its own, beside the first.
+  Zev4winProcess second(dir / "schmidt", "SCHMIDT", "zweiter");
+  auto own = second.run(other, "status " + path("zweiter-da.txt") + "\nquit\n");
+  EXPECT_EQ(own.exitCode, 0) << own.out;
+  EXPECT_TRUE(fs::exists(dir / "zweiter-da.txt")) << own.out;
+
+  { std::ofstream(dir / "ende") << "\n"; }
+  EXPECT_EQ(first.finish().exitCode, 0);
+}
+
 TEST_F(ProgramSession, TheClerkGivesWayWhenTheAdministratorStartsMaintenanceMode) {
   // The stop flag is looked at on every tick of the 5-second timer, and a
   // warned workstation closes one tick after the warning.

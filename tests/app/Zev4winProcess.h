@@ -34,7 +34,10 @@ class Zev4winProcess {
     std::string out;  // standard output and error
   };
 
-  Zev4winProcess(std::filesystem::path folder, std::string user) : folder_(std::move(folder)), user_(std::move(user)) {
+  // `name`: the script's and the output's file names in the folder, so that
+  // two programs of one user (one folder) keep theirs apart.
+  Zev4winProcess(std::filesystem::path folder, std::string user, std::string name = "ablauf")
+      : folder_(std::move(folder)), user_(std::move(user)), name_(std::move(name)) {
     std::filesystem::create_directories(folder_ / "run");
     std::filesystem::permissions(folder_ / "run", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(folder_ / "tmp");
@@ -46,7 +49,7 @@ class Zev4winProcess {
   // Starts the program on `data` with the script's steps and returns at once.
   void start(const std::filesystem::path& data, const std::string& script) {
     {
-      std::ofstream f(folder_ / "ablauf.txt");
+      std::ofstream f(folder_ / (name_ + ".txt"));
       f << script;
     }
     std::string env = "QT_QPA_PLATFORM=offscreen ZEV_USER=" + shellQuote(user_) +
@@ -55,8 +58,8 @@ class Zev4winProcess {
                       " XDG_RUNTIME_DIR=" + shellQuote((folder_ / "run").string()) +
                       " TMPDIR=" + shellQuote((folder_ / "tmp").string());
     std::string cmd = env + " " + shellQuote(programPath("zev4win").string()) + " --data " +
-                      shellQuote(data.string()) + " --script " + shellQuote((folder_ / "ablauf.txt").string()) +
-                      " > " + shellQuote((folder_ / "out.txt").string()) + " 2>&1";
+                      shellQuote(data.string()) + " --script " + shellQuote((folder_ / (name_ + ".txt")).string()) +
+                      " > " + shellQuote((folder_ / (name_ + "-out.txt")).string()) + " 2>&1";
     running_ = std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); });
   }
   // Waits until the program (through a "status" step) or another process
@@ -74,7 +77,7 @@ class Zev4winProcess {
   // Waits for the program's end.
   Run finish() {
     int rc = running_.valid() ? running_.get() : -1;
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, fileText(folder_ / "out.txt")};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, fileText(folder_ / (name_ + "-out.txt"))};
   }
   Run run(const std::filesystem::path& data, const std::string& script) {
     start(data, script);
@@ -86,6 +89,7 @@ class Zev4winProcess {
  private:
   std::filesystem::path folder_;
   std::string user_;
+  std::string name_;
   std::future<int> running_;
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <ctime>
 
 #include "base/Platform.h"
@@ -90,6 +93,31 @@ TEST(Platform, StartsAProcessAndWaits) {
   auto rc = os.waitProcess(*pid);
   ASSERT_TRUE(rc);
   EXPECT_EQ(*rc, 3);
+}
+
+// A started program that nobody waits for is collected when it ends: no
+// zombie stays behind, and its exit code can still be asked for later.
+TEST(Platform, EndedProgramIsCollectedWithoutWaitingAndKeepsItsExitCode) {
+  auto& os = Platform::system();
+  ProcessOptions o;
+  o.args = {"-c", "exit 4"};
+  auto pid = os.startProcess("/bin/sh", o);
+  ASSERT_TRUE(pid);
+  const std::string stat = "/proc/" + std::to_string(*pid) + "/stat";
+  auto state = [&]() -> char {
+    std::ifstream in(stat);
+    std::string line;
+    if (!std::getline(in, line)) return 0;  // gone
+    auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+  };
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (state() != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(state(), 0) << "the ended program is still listed (Z = zombie)";
+  auto rc = os.waitProcess(*pid);
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, 4);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ struct Member {
   Date gebdat2;
   // A note (when verweis is set); the remark may hold the euro byte.
   std::string verweis, bemerkCp850;
+  // Direct-debit data (when iban is set).
+  std::string iban, bank;
 };
 
 // The members every session test starts from (2 March 2026 is "today"):
@@ -118,7 +120,8 @@ inline void writeMembers(const std::filesystem::path& data, const std::vector<Me
   xbase::WorkArea* rs = open("RECHTSCH");
   xbase::WorkArea* p2 = open("MIPERSON");
   xbase::WorkArea* verw = open("MITGVERW");
-  ASSERT_TRUE(m && rs && p2 && verw);
+  xbase::WorkArea* bank = open("MITGBANK");
+  ASSERT_TRUE(m && rs && p2 && verw && bank);
   auto ok = [](const Status& s) { ASSERT_TRUE(s.isOk()) << s.message(); };
   for (const Member& x : members) {
     ok(m->appendBlank());
@@ -161,6 +164,13 @@ inline void writeMembers(const std::filesystem::path& data, const std::vector<Me
       ok(p2->putDate("GEBDAT2", x.gebdat2));
       ok(p2->flush());
     }
+    if (!x.iban.empty()) {
+      ok(bank->appendBlank());
+      ok(bank->putText("MITGNR", x.nr));
+      ok(bank->putText("IBANNR", x.iban));
+      ok(bank->putText("BANK", x.bank));
+      ok(bank->flush());
+    }
     if (!x.verweis.empty()) {
       ok(verw->appendBlank());
       ok(verw->putText("VERWEIS", x.verweis));
@@ -199,7 +209,10 @@ inline std::string storedOf(const std::filesystem::path& table, const std::strin
 // with the real report runtime.
 class ListSession {
  public:
-  explicit ListSession(const std::vector<Member>& members) {
+  // `folder`: the start of the name of the folder that holds the program
+  // and data folders.
+  explicit ListSession(const std::vector<Member>& members, const std::string& folder = "zevshell")
+      : w("ADMIN", folder) {
     auto layouts = data::copyReportLayouts(Platform::system(), std::filesystem::path(ZEV_SOURCE_DIR) / "datasets",
                                            w.data());
     // The shell's workplace leaves empty layout files; the lists need the real ones.

@@ -106,7 +106,7 @@ int OutputWorkplace::runReport(const std::string& report, const output::FieldVal
   auto row = output::setRunInRecord(*ctx, report, v);
   EXPECT_TRUE(row.isOk()) << row.status().message();
   if (!row) return -1;
-  return runRuntime({(data / "RRWRUNIN.DBF").string(), std::to_string(row->nRecord), "/R" + data.string() + "/"});
+  return runRuntime(output::runtimeArguments(*ctx, data / "RRWRUNIN.DBF", row->nRecord, row->longValues));
 }
 
 std::string OutputWorkplace::answer(const fs::path& folder) const {

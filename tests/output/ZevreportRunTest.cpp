@@ -264,8 +264,53 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MasterMissing", {{"RI_MASTER", "/nirgends/LISTXX.DBF"}}, "LISTXX.DBF wurde nicht gefunden!"},
         FailureCase{"IndexMissing", {{"RI_MINDEX", "LISTMI01.CDX,,INAME"}}, "LISTMI01.CDX wurde nicht gefunden!"},
         FailureCase{"NoOutputFile", {{"RI_OUTFILE", ""}}, "Name Exportdatei fehlt."},
+        FailureCase{"OutputFolderMissing", {{"RI_OUTFILE", "/nirgends/ordner/x.pdf"}},
+                    "Der Ordner >/nirgends/ordner< existiert nicht."},
         FailureCase{"UnknownOutput", {{"RI_PRINTER", "X"}}, "Unbekannte Ausgabeart >X<."}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A relative output name lies in the data folder; a path longer than the
+// control record's fields reaches the runtime whole.
+TEST(ZevreportRun, RelativeNamesLieInTheDataFolderAndLongNamesArriveWhole) {
+  OutputWorkplace w;
+  fs::path list = w.writeMemberList(sampleListMembers(3));
+  EXPECT_EQ(w.runReport("MITGLIST.RRW", {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "}, {"RI_OUTFILE", "rel.pdf"}}),
+            0);
+  EXPECT_EQ(pdfPages(w.data / "rel.pdf"), 1);
+  fs::path deep = w.work / std::string(120, 'x') / "Liste mit einem langen Namen.pdf";
+  fs::create_directories(deep.parent_path());
+  EXPECT_EQ(w.runReport("MITGLIST.RRW", {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "},
+                                         {"RI_OUTFILE", deep.string()}}),
+            0);
+  EXPECT_EQ(pdfPages(deep), 1);
+}
+
+// What a clerk reads on the delivered list layouts: whole place names in
+// narrow columns, no bank labels for members without bank data, the count
+// of checked members with its thousands point.
+TEST(ZevreportRun, ListLayoutsShowWholePlacesNoEmptyBankLabelsAndGroupedCounts) {
+  OutputWorkplace w;
+  auto members = sampleListMembers(3);
+  members[1].plz = "51427";
+  members[1].ort = "Bergisch Gladbach";
+  fs::path list = w.writeMemberList(members);
+  struct Case {
+    const char* layout;
+    const char* options;
+  } cases[] = {{"MITGLIST.RRW", "NJNN"}, {"EMALISTE.RRW", "N"}, {"RSLISTE.RRW", "N"}};
+  for (const Case& c : cases) {
+    fs::path pdf = w.work / (std::string(c.layout) + ".pdf");
+    ASSERT_EQ(w.runReport(c.layout, {{"RI_MASTER", list.string()}, {"RI_PRINTER", " "}, {"RI_OUTFILE", pdf.string()},
+                                     {"DRU_P2", c.options}, {"PARAM2", "93773"}}),
+              0)
+        << c.layout << ": " << w.answer();
+    std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("51427 Bergisch Gladbach"), std::string::npos) << c.layout << "\n" << text;
+    EXPECT_EQ(text.find("IBAN"), std::string::npos) << c.layout << "\n" << text;
+    if (std::string(c.layout) != "RSLISTE.RRW")
+      EXPECT_NE(text.find("von 93.773 geprüften Mitgliedern"), std::string::npos) << c.layout << "\n" << text;
+  }
+}
 
 TEST(ZevreportRun, ARecordThatHoldsNoReportIsAnsweredAsMissing) {
   OutputWorkplace w;

@@ -72,6 +72,38 @@ TEST_F(MemberList, EveryMemberOnceAndHeadersOnEveryPage) {
   for (const auto& r : rows) EXPECT_EQ(listed.count(r.mitgnr), 1u) << r.mitgnr;
 }
 
+// Pages handed out one by one as they are laid out (the PDF written while
+// the list is laid out) are the pages of the whole document, with the same
+// "Seite x von y", also where each mandant begins its own page numbers.
+TEST_F(MemberList, StreamedPagesAreThePagesOfTheWholeDocument) {
+  for (bool resetPerMandant : {false, true}) {
+    SCOPED_TRACE(resetPerMandant ? "page numbers per mandant" : "page numbers over the list");
+    if (resetPerMandant) layout.groups[0].resetPage = true;
+    ReportDocument whole = print();
+    MemoryDataSource src = memberSource(rows);
+    ReportEngine engine(layout, Platform::system());
+    auto flow = engine.collect(src, options);
+    ASSERT_TRUE(flow.isOk());
+    std::vector<ReportPage> streamed;
+    auto head = engine.stream(*flow, measurer, [&](ReportPage&& page) {
+      streamed.push_back(std::move(page));
+      return Status::ok();
+    }, options);
+    ASSERT_TRUE(head.isOk()) << head.status().message();
+    EXPECT_TRUE(head->pages.empty()) << "no page kept beside the ones handed out";
+    ASSERT_EQ(streamed.size(), whole.pages.size());
+    for (size_t p = 0; p < streamed.size(); ++p) {
+      EXPECT_EQ(streamed[p].number, whole.pages[p].number) << p;
+      EXPECT_EQ(streamed[p].count, whole.pages[p].count) << p;
+      std::vector<std::string> a, b;
+      for (const TextRun* t : textsOf(streamed[p])) a.push_back(t->text);
+      for (const TextRun* t : textsOf(whole.pages[p])) b.push_back(t->text);
+      EXPECT_EQ(a, b) << "page " << p + 1;
+    }
+    if (resetPerMandant) EXPECT_LT(whole.pages.back().count, static_cast<int>(whole.pages.size()));
+  }
+}
+
 TEST_F(MemberList, MandantHeaderRepeatsWhereAPageBeginsInsideTheMandant) {
   ReportDocument doc = print();
   std::map<std::string, std::string> mandantOf;

@@ -87,7 +87,7 @@ void createReportLayouts(const std::filesystem::path& dataDir) {
   }
 }
 
-Workplace::Workplace(std::string u) : user(std::move(u)) {
+Workplace::Workplace(std::string u, const std::string& folder) : dir(folder), user(std::move(u)) {
   copyNewDataSet(data());
   createReportLayouts(data());
   std::filesystem::create_directories(program());

@@ -46,7 +46,9 @@ void createReportLayouts(const std::filesystem::path& dataDir);
 // One workstation: the program started on the data set.
 class Workplace {
  public:
-  explicit Workplace(std::string user = "ADMIN");
+  // `folder`: the start of the temporary folder's name (program and data
+  // folders lie in it).
+  explicit Workplace(std::string user = "ADMIN", const std::string& folder = "zevshell");
   ~Workplace();
 
   // Typed into every password prompt (nullopt: the prompt is cancelled).
