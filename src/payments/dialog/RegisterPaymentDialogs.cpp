@@ -1,0 +1,14 @@
+#include "payments/dialog/RegisterPaymentDialogs.h"
+
+#include "app/MainWindow.h"
+#include "common/Commands.h"
+#include "payments/dialog/BankDataDialog.h"
+
+namespace zev::payments {
+
+void registerPaymentDialogs(app::MainWindow& app) {
+  app.registerDialog(app::cmd::kDebitAccounts,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
+}
+
+}  // namespace zev::payments

@@ -1,0 +1,13 @@
+// Registers the dialogs of the dues and bank data with the main window's
+// commands: 103 "Kontodaten Lastschrift" (DIALOG_13) for the current member.
+#pragma once
+
+namespace zev::app {
+class MainWindow;
+}
+
+namespace zev::payments {
+
+void registerPaymentDialogs(app::MainWindow& app);
+
+}  // namespace zev::payments
