@@ -3,12 +3,15 @@
 #include "app/MainWindow.h"
 #include "common/Commands.h"
 #include "payments/dialog/BankDataDialog.h"
+#include "payments/dialog/ContributionAdjustmentDialog.h"
 
 namespace zev::payments {
 
 void registerPaymentDialogs(app::MainWindow& app) {
   app.registerDialog(app::cmd::kDebitAccounts,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
+  app.registerDialog(app::cmd::kDuesUpdate,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }
 
 }  // namespace zev::payments
