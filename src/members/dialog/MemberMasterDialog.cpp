@@ -17,6 +17,7 @@
 #include "framework/MemoField.h"
 #include "framework/TableViewDialog.h"
 #include "payments/dialog/ClassChangeDialog.h"
+#include "payments/dialog/RateDialog.h"
 #include "payments/dialog/SplitBookingDialog.h"
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/ClassXAmountDialog.h"
@@ -981,7 +982,8 @@ void MemberMasterDialog::stepBack() {
 void MemberMasterDialog::updateRest() { scatter({kRest}); }
 
 void MemberMasterDialog::openLookup(int type, const std::string& filter, int target, const char* keyField) {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  // The dues-class view maintains the dues table too.
+  const fw::DbViewRegistry& registry = payments::RateDialog::viewsWithMaintenance(zev_);
   fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
       zev_, zev_.slotDialog(1), registry, data(), this, type, filter,
       [this, target, keyField](fw::TableViewDialog& v) {

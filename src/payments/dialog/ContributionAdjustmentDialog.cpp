@@ -5,7 +5,9 @@
 #include "data/KeptPosition.h"
 #include "framework/MaskedField.h"
 #include "framework/ProgressBar.h"
+#include "framework/TableViewDialog.h"
 #include "payments/DuesTables.h"
+#include "payments/dialog/RateDialog.h"
 
 namespace zev::payments {
 namespace {
@@ -21,7 +23,7 @@ ContributionAdjustmentDialog::ContributionAdjustmentDialog(fw::Application& app)
 }
 
 void ContributionAdjustmentDialog::declare(fw::DialogLayout& d) {
-  d.row().masked(kKlasse, "Beitragsklasse", "!X", 3);
+  d.row().masked(kKlasse, "Beitragsklasse", "!X", 3).picker(kLookup);
   d.row().number(kBetrag, "Betrag [EUR]", "@E 999.99");
   d.row().date(kDatum, "Buchungsdatum");
   d.row().edit(kText, "Buchungstext", 25, 25);
@@ -68,6 +70,19 @@ void ContributionAdjustmentDialog::onCommand(int id, int notifyCode) {
       case kStop:
         if (running_) stop_ = true;
         return;
+      case kLookup: {
+        // The dues classes: the chosen row's class goes into 110.
+        if (running_) return;
+        fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+            zev_, zev_.slotDialog(1), RateDialog::viewsWithMaintenance(zev_), zev_.data(), this, 8, "",
+            [this](fw::TableViewDialog& v) {
+              fw::Value k = v.field("KLASSE");
+              setText(kKlasse, k.isText() ? trimmed(k.text()) : std::string());
+            },
+            fw::Value(getText(kKlasse)));
+        if (view) zev_.setSlot(1, view);
+        return;
+      }
       case kClose:
         if (running_) {
           ui().beep();
