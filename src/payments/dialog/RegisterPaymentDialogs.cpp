@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "common/Commands.h"
+#include "payments/dialog/AccountCheckDialog.h"
 #include "payments/dialog/BankDataDialog.h"
 #include "payments/dialog/ContributionAdjustmentDialog.h"
 
@@ -10,6 +11,8 @@ namespace zev::payments {
 void registerPaymentDialogs(app::MainWindow& app) {
   app.registerDialog(app::cmd::kDebitAccounts,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
+  app.registerDialog(app::cmd::kCheckAccounts,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }

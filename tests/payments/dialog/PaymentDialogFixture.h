@@ -48,8 +48,8 @@ class PaymentDialogs : public ::testing::Test {
  protected:
   // The banks of the directory the tests use: Commerzbank Köln, the
   // Bundesbank in Berlin, a Berlin bank marked for deletion and its successor.
-  void loadDirectory(const std::set<std::string>& codes = {"37040044", "10000000", "10060198", "37060193",
-                                                            "50010517"}) {
+  // The lines of the September 2025 Bundesbank file for some bank codes.
+  static std::string directoryLines(const std::set<std::string>& codes) {
     std::string bytes = fileText(fixturePath("blz/blz_20250915.txt"));
     std::string kept;
     size_t pos = 0;
@@ -60,7 +60,11 @@ class PaymentDialogs : public ::testing::Test {
       if (line.size() >= 8 && codes.count(line.substr(0, 8))) kept += line;
       pos = end + 1;
     }
-    auto dir = payments::BankCodeDirectory::parse(kept, "blz");
+    return kept;
+  }
+  void loadDirectory(const std::set<std::string>& codes = {"37040044", "10000000", "10060198", "37060193",
+                                                            "50010517"}) {
+    auto dir = payments::BankCodeDirectory::parse(directoryLines(codes), "blz");
     ASSERT_TRUE(dir.isOk()) << dir.status().message();
     ScriptedUi ui;
     data::DataSession session(Platform::system(), ui);
