@@ -11,6 +11,8 @@
 #include "payments/InstalmentRule.h"
 #include "payments/MandateLapse.h"
 #include "payments/OldBankData.h"
+#include "payments/dialog/ClerkStamp.h"
+#include "payments/dialog/OwnBankCodeDialog.h"
 
 namespace zev::payments {
 namespace {
@@ -174,17 +176,7 @@ void BankDataDialog::onInitDialog() {
     return Value(text);
   }, nullptr, never);
   addControl(kLapse, nullptr, [this](int64_t) { return Value(lapseText()); }, nullptr, never);
-  addControl(kStamp, nullptr, [this](int64_t rec) {
-    Value g = rec > 0 ? bank_->readField(rec, "GUELTIG") : Value();
-    std::string date = g.isDate() ? g.date().toGerman() : std::string();
-    return Value("SB: " + field("SACHB") + " - " + date);
-  }, [this](int64_t rec, const Value&) -> Status {
-    // The clerk stamp of every save.
-    auto g = saveField(rec, Value(zev_.platform().today()), "GUELTIG");
-    if (!g.isOk()) return g.status();
-    auto c = saveField(rec, Value(common::clerkText(zev_.tableFacts())), "SACHB");
-    return c.isOk() ? Status::ok() : c.status();
-  }, never);
+  bindClerkStamp(*this, *bank_, zev_, kStamp);
   for (int id : {kOwnTable, kDirectory, kKennung, kBlzTable}) addControl(id, fw::kEditInEditModes);
 
   std::vector<fw::BrowseColumn> cols = {
@@ -225,7 +217,6 @@ void BankDataDialog::onInitDialog() {
   }
   nRecord = area()->eof() ? bank_->phantomRecord() : area()->recNo();
   TabDialog::onInitDialog();
-  setTextColour(kStamp, fw::kGrey);
   tidyOldLink();
 }
 
@@ -421,7 +412,11 @@ void BankDataDialog::onCommand(int id, int notifyCode) {
         if (isEditing()) setForeign(isChecked(kForeign), mode() == fw::kModeEdit || isChecked(kForeign));
         return;
       case kBlzTable:
-        if (isChecked(kOwnTable)) fromOwnTable();
+        // The own short list: the typed code looked up, or the list to keep it.
+        if (isChecked(kOwnTable)) {
+          if (trimmed(getText(kKennung)).empty()) zev_.open<OwnBankCodeDialog>(this);
+          else fromOwnTable();
+        }
         return;
       default: break;
     }

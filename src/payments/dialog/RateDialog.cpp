@@ -7,6 +7,7 @@
 #include "framework/MaskedField.h"
 #include "framework/TableViewDialog.h"
 #include "payments/RateRowCheck.h"
+#include "payments/dialog/ClerkStamp.h"
 
 namespace zev::payments {
 namespace {
@@ -103,18 +104,7 @@ void RateDialog::onInitDialog() {
     auto b = saveField(rec, Value(RateRowCheck::datKey(d)), "DATKEY");
     return b.isOk() ? Status::ok() : b.status();
   });
-  addControl(kStamp, nullptr, [this](int64_t rec) {
-    Value g = rec > 0 ? rates_->readField(rec, "GUELTIG") : Value();
-    Value s = rec > 0 ? rates_->readField(rec, "SACHB") : Value();
-    return Value("SB: " + (s.isText() ? trimmed(s.text()) : std::string()) + " - " +
-                 (g.isDate() ? g.date().toGerman() : std::string()));
-  }, [this](int64_t rec, const Value&) -> Status {
-    if (!rates_->fieldSpec("SACHB")) return Status::ok();
-    auto g = saveField(rec, Value(zev_.platform().today()), "GUELTIG");
-    if (!g.isOk()) return g.status();
-    auto c = saveField(rec, Value(common::clerkText(zev_.tableFacts())), "SACHB");
-    return c.isOk() ? Status::ok() : c.status();
-  }, fw::kNeverEditable);
+  bindClerkStamp(*this, *rates_, zev_, kStamp);
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("ART", "Typ", 40), fw::BrowseColumn::field("KLASSE", "Klasse", 55),
       fw::BrowseColumn::field("BETRAG", "Beitrag [ € ]", 90, 'N').withPicture("@E 9999.99"),
@@ -133,7 +123,6 @@ void RateDialog::onInitDialog() {
     nRecord = table_->area()->eof() ? rates_->phantomRecord() : table_->area()->recNo();
   }
   TabDialog::onInitDialog();
-  setTextColour(kStamp, fw::kGrey);
   int code = startMode_ == 'E' ? fw::USR_EDIT : startMode_ == 'N' ? fw::USR_NEW : startMode_ == 'L' ? fw::USR_DEL : 0;
   if (code) zev_.postMessage(hwnd(), fw::WM_DLGACTION, code, 0);
 }

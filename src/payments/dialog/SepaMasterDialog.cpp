@@ -11,6 +11,7 @@
 #include "payments/MandateLapse.h"
 #include "payments/SepaMandate.h"
 #include "payments/SepaText.h"
+#include "payments/dialog/ClerkStamp.h"
 
 namespace zev::payments {
 namespace {
@@ -92,15 +93,7 @@ void SepaMasterDialog::onInitDialog() {
   bind(kBankName, "BANKNAME");
   bind(kZusatz, "MNDTZUSATZ");
   bind(kLfdSepa, "LFDSEPA");
-  addControl(kStamp, nullptr, [this](int64_t rec) {
-    Value g = rec > 0 ? sepa_->readField(rec, "GUELTIG") : Value();
-    return Value("SB: " + field("SACHB") + " - " + (g.isDate() ? g.date().toGerman() : std::string()));
-  }, [this](int64_t rec, const Value&) -> Status {
-    auto g = saveField(rec, Value(zev_.platform().today()), "GUELTIG");
-    if (!g.isOk()) return g.status();
-    auto c = saveField(rec, Value(common::clerkText(zev_.tableFacts())), "SACHB");
-    return c.isOk() ? Status::ok() : c.status();
-  }, fw::kNeverEditable);
+  bindClerkStamp(*this, *sepa_, zev_, kStamp);
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("NRINKASSO", "Kennung", 60), fw::BrowseColumn::field("GLID", "Gläubiger-ID", 140),
       fw::BrowseColumn::field("IBANNR", "IBAN-Nr.", 210), fw::BrowseColumn::field("BIC", "BIC", 95),
@@ -116,7 +109,6 @@ void SepaMasterDialog::onInitDialog() {
   nRecord = table_->area()->eof() ? sepa_->phantomRecord() : table_->area()->recNo();
   TabDialog::onInitDialog();
   setText(kLapseMonths, "3");
-  setTextColour(kStamp, fw::kGrey);
   showControl(kProgress, false);
 }
 
