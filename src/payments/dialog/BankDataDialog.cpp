@@ -452,6 +452,10 @@ bool BankDataDialog::beforeAction(int code, int64_t param) {
       before_.reset();
       keep_.reset();
       return true;
+    case fw::USR_DEL_OK:
+      // The record moves on after the delete: whose debit ends is kept now.
+      deletedMember_ = field("MITGNR");
+      return true;
     case fw::USR_SAVE_OK:
       if (mode() != fw::kModeSaveQuestion && mode() != fw::kModeEdit && mode() != fw::kModeNew) return true;
       lSave = false;
@@ -525,10 +529,11 @@ void BankDataDialog::afterAction(int code, int64_t param) {
       ui().messageBox({kHinweis, s.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
     scatter();
   }
-  if (code == fw::USR_DEL_OK && !isEditing()) {
+  if (code == fw::USR_DEL_OK && !isEditing() && !deletedMember_.empty()) {
     // The member pays no longer by direct debit.
-    if (Status s = updateMember(); !s.isOk())
+    if (Status s = updateMember(deletedMember_); !s.isOk())
       ui().messageBox({kHinweis, s.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+    deletedMember_.clear();
   }
 }
 
@@ -570,12 +575,12 @@ void BankDataDialog::keepOldData() {
   ui().messageBox({kHinweis, "Alte Bankdaten gespeichert.", Buttons::Ok, MessageIcon::Information, 0});
 }
 
-Status BankDataDialog::updateMember() {
+Status BankDataDialog::updateMember(const std::string& deletedMember) {
   // Only the dues account's records decide the member's direct debit.
   if (tables_.bank != "MITGBANK") return Status::ok();
-  std::string nr = mitgnr_;
-  bool deleted = nRecord <= 0 || area()->eof() || bank_->recordDeleted(nRecord);
-  if (!deleted) nr = field("MITGNR");
+  const bool deleted = !deletedMember.empty();
+  const std::string nr = deleted ? deletedMember : field("MITGNR");
+  if (nr.empty()) return Status::ok();
   xbase::WorkArea& m = *zev_.data().oMitglieder->area();
   data::KeptPosition keep(m);
   ZEV_RETURN_IF_ERROR(m.setOrder(1));

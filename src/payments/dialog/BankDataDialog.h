@@ -73,7 +73,9 @@ class BankDataDialog : public fw::TabDialog {
   void proposeNew();
   bool checkBeforeSave();
   void keepOldData();
-  Status updateMember();
+  // LASTS and the instalment of the member of the record shown, or of the
+  // member whose record was deleted.
+  Status updateMember(const std::string& deletedMember = {});
   void tidyOldLink();
   std::string memberName(const std::string& mitgnr);
   std::string lapseText();
@@ -91,6 +93,7 @@ class BankDataDialog : public fw::TabDialog {
   std::optional<BankSnapshot> before_;
   std::optional<MandateChange> keep_;
   bool saving_ = false;
+  std::string deletedMember_;
 };
 
 }  // namespace zev::payments

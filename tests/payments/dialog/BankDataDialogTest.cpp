@@ -198,5 +198,44 @@ TEST_F(BankData, OnlyTheBicChangedAndNoBankChangeKeepsNoOldData) {
   EXPECT_TRUE(rows("BANKOLD", "1000001").empty());
 }
 
+TEST_F(BankData, DeletingTheRecordEndsTheMembersDirectDebitAndNoOneElses) {
+  D* dlg = open("1000001");
+  ASSERT_NE(dlg, nullptr);
+  newGermanAccount(dlg, "37040044", "532013000");
+  save(dlg);
+  dlg->followMember("1000002");
+  deliver();
+  command(dlg, fw::USR_NEW);
+  type(dlg, D::kBlz, "37040044");
+  type(dlg, D::kKtonr, "532013000");
+  leaveTo(dlg, D::kRhythm);
+  save(dlg);
+  ASSERT_EQ(row("MITGLIED", "1000002")["LASTS"], "T");
+
+  // The first member's record is shown again and deleted.
+  dlg->followMember("1000001");
+  deliver();
+  ASSERT_EQ(trim(dlg->getText(D::kMitgnr)), "1000001");
+  w.ui.answer(fw::Answer::Yes, "löschen");
+  command(dlg, fw::USR_DEL);
+  EXPECT_TRUE(rows("MITGBANK", "1000001").empty());
+  EXPECT_EQ(row("MITGLIED", "1000001")["LASTS"], "F");
+  EXPECT_EQ(row("MITGLIED", "1000002")["LASTS"], "T");
+}
+
+TEST_F(BankData, ABankCodeMarkedForDeletionOffersItsSuccessor) {
+  D* dlg = open("1000001");
+  ASSERT_NE(dlg, nullptr);
+  command(dlg, fw::USR_EDIT);
+  w.ui.answer(fw::Answer::Yes, "BLZ zur Löschung vorgemerkt!\r\nNeue BLZ ist: 37060193, verwenden?");
+  type(dlg, D::kKtonr, "1234567");
+  type(dlg, D::kBlz, "10060198");
+  leaveTo(dlg, D::kRhythm);
+  EXPECT_EQ(trim(dlg->getText(D::kBlz)), "37060193");
+  EXPECT_EQ(trim(dlg->getText(D::kBic)), "GENODED1PA6");
+  save(dlg);
+  EXPECT_EQ(row("MITGBANK", "1000001")["BLZ"], "37060193");
+}
+
 }  // namespace
 }  // namespace zev::test
