@@ -93,8 +93,10 @@ void BankDataDialog::declare(fw::DialogLayout& d) {
   account.row().edit(kKennung, "Bankkennung", 3, 2).button(kBlzTable, "BLZ-Tabelle").check(kForeign, "Ausländische Bankdaten");
   account.row().masked(kBlz, "Bankleitzahl", "99999999", 9).edit(kBank, "Bank", 40, 40);
   account.row().edit(kKtonr, "Kontonummer", 13, 12);
-  account.row().masked(kIbanDe, "IBAN / BIC", kGermanPicture, 28).masked(kBic, "", "!!!!!!!!!!!", 12);
+  // The German or the foreign IBAN field, whichever the account is; the other is hidden.
+  account.row().masked(kIbanDe, "IBAN", kGermanPicture, 28);
   account.row().masked(kIbanForeign, "IBAN (Ausland)", kForeignPicture, 34);
+  account.row().masked(kBic, "BIC", "!!!!!!!!!!!", 12);
   auto& debit = page.group(1902, "Lastschrift");
   debit.row().masked(kRhythm, "Zahlungsrhythmus", "9", 2).text(kRhythmText, "", 24);
   debit.row().number(kLsrate, "Rate für Lastschrift", "@E 99999.99");
@@ -231,7 +233,14 @@ void BankDataDialog::followMember(const std::string& mitgnr) {
   mitgnr_ = mitgnr;
   (void)bank_->setOrder(1);
   auto found = area()->seek(xbase::SeekKey::ofText(utf8ToCp850(mitgnr)));
-  if (found.isOk() && *found) zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(area()->recNo()));
+  if (found.isOk() && *found) {
+    zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(area()->recNo()));
+    return;
+  }
+  // No bank record yet: the empty record, not another member's account;
+  // "Ändern" starts the new one.
+  setRecord(bank_->phantomRecord());
+  scatter();
 }
 
 std::string BankDataDialog::memberName(const std::string& mitgnr) {

@@ -10,8 +10,10 @@ void bindClerkStamp(fw::Dialog& dialog, fw::RecordFields& fields, app::MainWindo
   auto get = [&fields](int64_t rec) {
     fw::Value g = rec > 0 ? fields.readField(rec, "GUELTIG") : fw::Value();
     fw::Value s = rec > 0 ? fields.readField(rec, "SACHB") : fw::Value();
-    return fw::Value("SB: " + (s.isText() ? std::string(trim(s.text())) : std::string()) + " - " +
-                     (g.isDate() ? g.date().toGerman() : std::string()));
+    std::string clerk = s.isText() ? std::string(trim(s.text())) : std::string();
+    std::string date = g.isDate() && !g.date().isEmpty() ? g.date().toGerman() : std::string();
+    // A record never saved has no stamp.
+    return fw::Value(clerk.empty() && date.empty() ? std::string() : "SB: " + clerk + " - " + date);
   };
   auto set = [&dialog, &fields, &app, mandant](int64_t rec, const fw::Value&) -> Status {
     if (!fields.fieldSpec("SACHB")) return Status::ok();

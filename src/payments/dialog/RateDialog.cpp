@@ -44,7 +44,7 @@ Status RateDialog::beforeCreate() {
 
 void RateDialog::declare(fw::DialogLayout& d) {
   auto& page = d.page(kPageData, "Beitrag");
-  page.row().radio(kBeitrag, "Beitrag", 1).radio(kGebuehr, "Gebühr", 1).radio(kPraemie, "Prämie", 1);
+  page.group(1020, "Art").row().radio(kBeitrag, "Beitrag", 1).radio(kGebuehr, "Gebühr", 1).radio(kPraemie, "Prämie", 1);
   page.row().masked(kKlasse, "Beitragsklasse", "!!", 3);
   page.row().number(kBetrag, "Betrag [ € ]", "@E 9999.99");
   page.row().date(kGueltig, "Gültig ab");

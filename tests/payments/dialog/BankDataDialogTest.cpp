@@ -73,10 +73,14 @@ TEST_F(BankData, ANewGermanAccountGetsItsIbanBicAndTheMembersDebit) {
   EXPECT_EQ(member["ZAHLRATE"], "120.00");
 
   // A title goes between name and first name.
+  // The member dialog moves on to a member without bank data: nothing of
+  // the first member's account is shown, "Ändern" starts a new record.
   w.app().cMitgnr = "1000002";
   dlg->followMember("1000002");
   deliver();
-  command(dlg, fw::USR_NEW);
+  EXPECT_EQ(trim(dlg->getText(D::kIbanDe)), "");
+  command(dlg, fw::USR_EDIT);
+  ASSERT_EQ(dlg->mode(), fw::kModeNew);
   EXPECT_EQ(trim(dlg->getText(D::kKtoinh)), "Schmidt, Dr. Bernd");
   command(dlg, fw::USR_CANCEL);
 }
@@ -232,7 +236,7 @@ TEST_F(BankData, ABankCodeMarkedForDeletionOffersItsSuccessor) {
   type(dlg, D::kBlz, "10060198");
   leaveTo(dlg, D::kRhythm);
   EXPECT_EQ(trim(dlg->getText(D::kBlz)), "37060193");
-  EXPECT_EQ(trim(dlg->getText(D::kBic)), "GENODED1PA6");
+  EXPECT_EQ(trim(dlg->getText(D::kBic)), "GENODED1PAX");  // the successor's own BIC
   save(dlg);
   EXPECT_EQ(row("MITGBANK", "1000001")["BLZ"], "37060193");
 }
