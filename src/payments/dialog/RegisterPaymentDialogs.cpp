@@ -5,6 +5,7 @@
 #include "payments/dialog/AccountCheckDialog.h"
 #include "payments/dialog/BankDataDialog.h"
 #include "payments/dialog/ContributionAdjustmentDialog.h"
+#include "payments/dialog/IbanConversionDialog.h"
 
 namespace zev::payments {
 
@@ -13,6 +14,8 @@ void registerPaymentDialogs(app::MainWindow& app) {
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
   app.registerDialog(app::cmd::kCheckAccounts,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(); });
+  app.registerDialog(app::cmd::kBankCodeExchange,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }
