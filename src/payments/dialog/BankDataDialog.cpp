@@ -6,6 +6,7 @@
 #include "data/KeptPosition.h"
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
+#include "framework/TableViewDialog.h"
 #include "payments/BankCodeTable.h"
 #include "payments/Iban.h"
 #include "payments/InstalmentRule.h"
@@ -13,6 +14,7 @@
 #include "payments/OldBankData.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/OwnBankCodeDialog.h"
+#include "payments/dialog/RateDialog.h"
 
 namespace zev::payments {
 namespace {
@@ -386,6 +388,32 @@ void BankDataDialog::ibanTyped() {
   setText(kBic, trimmed((*bank)->bic));
 }
 
+void BankDataDialog::openDirectory() {
+  // The directory opens on the member's town; the chosen bank's code is
+  // looked up as if typed.
+  std::string ort;
+  if (xbase::WorkArea* m = zev_.data().oMitglieder ? zev_.data().oMitglieder->area() : nullptr) {
+    data::KeptPosition keep(*m);
+    if (m->setOrder(1).isOk())
+      if (auto found = m->seek(xbase::SeekKey::ofText(utf8ToCp850(mitgnr_))); found.isOk() && *found)
+        ort = textOf(*m, "ORT");
+  }
+  if (auto banks = BankCodeTable::forTown(*zevblz_->area(), ort); banks.isOk() && banks->empty() && !ort.empty())
+    zev_.notice().init(BankCodeTable::noneForTown(ort), hwnd(), kBlz);
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), RateDialog::viewsWithMaintenance(zev_), zev_.data(), this, 27, "",
+      [this](fw::TableViewDialog& v) {
+        if (!isEditing()) return;
+        fw::Value blz = v.field("BLZ");
+        setText(kBlz, blz.isText() ? trimmed(blz.text()) : std::string());
+        setText(kBank, "");
+        setText(kBic, "");
+        lookupBank();
+      },
+      Value(ort));
+  if (view) zev_.setSlot(1, view);
+}
+
 void BankDataDialog::fromOwnTable() {
   std::string code = trimmed(getText(kKennung));
   if (code.empty() || !blztab_ || !blztab_->lOK) return;
@@ -425,6 +453,8 @@ void BankDataDialog::onCommand(int id, int notifyCode) {
         if (isChecked(kOwnTable)) {
           if (trimmed(getText(kKennung)).empty()) zev_.open<OwnBankCodeDialog>(this);
           else fromOwnTable();
+        } else if (isEditing() && !foreign()) {
+          openDirectory();
         }
         return;
       default: break;

@@ -70,6 +70,8 @@ class BankDataDialog : public fw::TabDialog {
   // A German IBAN typed: checked, bank code and account taken from it.
   void ibanTyped();
   void fromOwnTable();
+  // The general bank-code directory (view 27) on the member's town.
+  void openDirectory();
   void proposeNew();
   bool checkBeforeSave();
   void keepOldData();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PaymentDialogFixture.h"
+#include "framework/TableViewDialog.h"
 #include "payments/Iban.h"
 #include "payments/OldBankData.h"
 #include "payments/dialog/BankDataDialog.h"
@@ -239,6 +240,32 @@ TEST_F(BankData, ABankCodeMarkedForDeletionOffersItsSuccessor) {
   EXPECT_EQ(trim(dlg->getText(D::kBic)), "GENODED1PAX");  // the successor's own BIC
   save(dlg);
   EXPECT_EQ(row("MITGBANK", "1000001")["BLZ"], "37060193");
+}
+
+TEST_F(BankData, TheBankIsChosenFromTheDirectoryOfTheMembersTown) {
+  D* dlg = open("1000002");
+  ASSERT_NE(dlg, nullptr);
+  command(dlg, fw::USR_EDIT);
+  type(dlg, D::kKtonr, "532013000");
+  dlg->userClick(D::kBlzTable);
+  deliver();
+  auto* view = dialogNamed<fw::TableViewDialog>("DBVIEW_S");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->typeNumber(), 27);
+  // The clerk picks the Commerzbank in Köln.
+  auto all = readTable(w.table("ZEVBLZ"));
+  int64_t commerz = 0;
+  for (size_t i = 0; i < all.size() && !commerz; ++i)
+    if (all[i]["BLZ"] == "37040044" && all[i]["MERKMAL"] != "2") commerz = static_cast<int64_t>(i) + 1;
+  ASSERT_GT(commerz, 0);
+  w.app().postMessage(view->hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, fw::EditDialog::gotoParam(commerz));
+  deliver();
+  view->userClick(fw::IDOK);
+  deliver();
+  EXPECT_EQ(trim(dlg->getText(D::kBlz)), "37040044");
+  EXPECT_EQ(trim(dlg->getText(D::kBic)), "COBADEFFXXX");
+  EXPECT_EQ(trim(dlg->getText(D::kIbanDe)), "DE89 3704 0044 0532 0130 00");
+  command(dlg, fw::USR_CANCEL);
 }
 
 }  // namespace
