@@ -163,7 +163,8 @@ void BankDataDialog::onInitDialog() {
              [this](int64_t rec, const Value&) -> Status {
                auto r = saveField(rec, Value::number(std::max(0, curSel(kSeqtype))), "SEQTYPE");
                return r.isOk() ? Status::ok() : r.status();
-             });
+             },
+             fw::kAlwaysEditable);
   addControl(kForeign, fw::kEditInEditModes);
   addControl(kRhythmText, nullptr, [this](int64_t) {
     std::string code = trimmed(getText(kRhythm));
@@ -461,7 +462,28 @@ void BankDataDialog::onCommand(int id, int notifyCode) {
     }
   }
   if (notifyCode == fw::EN_CHANGE && id == kRhythm) scatter({kRhythmText});
+  if (notifyCode == fw::CBN_SELCHANGE && id == kSeqtype && !isEditing()) storeSequenceState();
   TabDialog::onCommand(id, notifyCode);
+}
+
+void BankDataDialog::storeSequenceState() {
+  // While the record is only shown, a new sequence state ("einmalige",
+  // "letztmalige Lastschrift") is stored at once under the record lock.
+  if (nRecord <= 0 || area()->eof()) return;
+  if (!bank_->lockRecord(nRecord).isOk()) {
+    zev_.notice().init("Kontodaten-Datensatz bereits gesperrt. ", hwnd(), kSeqtype);
+    scatter({kSeqtype});
+    return;
+  }
+  Status s = bank_->writeField(nRecord, "SEQTYPE", Value::number(std::max(0, curSel(kSeqtype))));
+  if (s.isOk()) s = bank_->commit();
+  bank_->unlockRecord();
+  if (!s.isOk()) {
+    ui().messageBox({kHinweis, s.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+    scatter({kSeqtype});
+    return;
+  }
+  bank_->notifyChange(fw::USR_EDIT, nRecord);
 }
 
 void BankDataDialog::onFocusChange(int fromId, int toId) {

@@ -72,6 +72,7 @@ class BankDataDialog : public fw::TabDialog {
   void fromOwnTable();
   // The general bank-code directory (view 27) on the member's town.
   void openDirectory();
+  void storeSequenceState();
   void proposeNew();
   bool checkBeforeSave();
   void keepOldData();

@@ -73,6 +73,12 @@ TEST_F(BankData, ANewGermanAccountGetsItsIbanBicAndTheMembersDebit) {
   EXPECT_EQ(member["LASTS"], "T");
   EXPECT_EQ(member["ZAHLRATE"], "120.00");
 
+  // A one-off debit chosen while the record is only shown is stored at once.
+  dlg->userSelect(D::kSeqtype, 2);
+  deliver();
+  EXPECT_EQ(dlg->mode(), fw::kModeView);
+  EXPECT_EQ(row("MITGBANK", "1000001")["SEQTYPE"], "2");
+
   // A title goes between name and first name.
   // The member dialog moves on to a member without bank data: nothing of
   // the first member's account is shown, "Ändern" starts a new record.
