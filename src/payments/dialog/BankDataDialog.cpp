@@ -13,6 +13,7 @@
 #include "payments/MandateLapse.h"
 #include "payments/OldBankData.h"
 #include "payments/dialog/ClerkStamp.h"
+#include "payments/dialog/OldBankDataDialog.h"
 #include "payments/dialog/OwnBankCodeDialog.h"
 #include "payments/dialog/RateDialog.h"
 
@@ -82,7 +83,7 @@ Status BankDataDialog::beforeCreate() {
 void BankDataDialog::declare(fw::DialogLayout& d) {
   d.row().masked(kSearch, "Suchen", "@!", 30).combo(kOrder, "", 16, {"Mitgliedsnummer", "Kontoinhaber"});
   auto& page = d.page(kPageData, "Kontodaten");
-  page.row().text(kName, "", 70);
+  page.row().text(kName, "", 70).button(kOldData, "Alte Bankdaten");
   auto& mandate = page.group(1900, "Mandat");
   std::string pic = zev_.sMitpic.empty() ? std::string(12, 'X') : zev_.sMitpic;
   mandate.row().masked(kMitgnr, "Mandats-Nr.", pic, 13).masked(kFolge, "", "X99", 4).check(kSperre, "Mandatssperre");
@@ -183,6 +184,7 @@ void BankDataDialog::onInitDialog() {
   addControl(kLapse, nullptr, [this](int64_t) { return Value(lapseText()); }, nullptr, never);
   bindClerkStamp(*this, *bank_, zev_, kStamp);
   for (int id : {kOwnTable, kDirectory, kKennung, kBlzTable}) addControl(id, fw::kEditInEditModes);
+  addControl(kOldData, fw::kEditWhileViewing);
 
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mandats-Nr.", 95), fw::BrowseColumn::field("MNDTFOLGE", "Folge", 45),
@@ -448,6 +450,13 @@ void BankDataDialog::onCommand(int id, int notifyCode) {
       case kBtnCancel: post(fw::USR_CANCEL); return;
       case kForeign:
         if (isEditing()) setForeign(isChecked(kForeign), mode() == fw::kModeEdit || isChecked(kForeign));
+        return;
+      case kOldData:
+        if (!isEditing()) {
+          std::string nr = field("MITGNR");
+          bool shown = nRecord > 0 && !area()->eof() && !nr.empty();
+          zev_.open<OldBankDataDialog>(this, tables_, shown ? nr : mitgnr_, shown ? nRecord : 0, glid_);
+        }
         return;
       case kBlzTable:
         // The own short list: the typed code looked up, or the list to keep it.

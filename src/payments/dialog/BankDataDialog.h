@@ -34,7 +34,7 @@ class BankDataDialog : public fw::TabDialog {
     kKennung = 1066, kBlzTable = 1070, kBlz = 1065, kForeign = 1090, kBank = 1064, kKtonr = 1063,
     kIbanDe = 1072, kIbanForeign = 1077, kBic = 1073, kRhythm = 1069, kRhythmText = 1008, kMandatdat = 1074,
     kLsdatum = 1067, kSeqtype = 1075, kLsrate = 1071, kAblage = 1078, kStamp = 1030, kName = 1011,
-    kLapse = 1012,
+    kLapse = 1012, kOldData = 103,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
 

@@ -10,6 +10,7 @@
 #include "payments/Iban.h"
 #include "payments/OldBankData.h"
 #include "payments/dialog/BankDataDialog.h"
+#include "payments/dialog/OldBankDataDialog.h"
 
 namespace zev::test {
 namespace {
@@ -195,6 +196,19 @@ TEST_F(BankData, AChangeOfBankAndMandateLeavesTheOldDataForTheAmendment) {
   EXPECT_EQ(amendment->indicator, payments::MandateAmendment::Indicator::True);
   EXPECT_EQ(amendment->originalMandateId.value_or(""), "1000001/001");
   EXPECT_TRUE(amendment->otherBank);
+
+  // "Alte Bankdaten" shows the record; the clerk marks it reported to the bank.
+  dlg->userClick(D::kOldData);
+  deliver();
+  auto* oldData = dialogNamed<payments::OldBankDataDialog>("BANKOLD_LS");
+  ASSERT_NE(oldData, nullptr);
+  EXPECT_EQ(trim(oldData->getText(payments::OldBankDataDialog::kIban)), "DE89 3704 0044 0532 0130 00");
+  EXPECT_EQ(trim(oldData->getText(payments::OldBankDataDialog::kFolge)), "001");
+  command(oldData, fw::USR_EDIT);
+  oldData->userSetCheck(payments::OldBankDataDialog::kErledigt, true);
+  save(oldData);
+  EXPECT_EQ(rows("BANKOLD", "1000001")[0]["ERLEDIGT"], "T");
+  EXPECT_EQ(row("MITGBANK", "1000001")["KEYBANKOLD"], bank["KEYBANKOLD"]);
 }
 
 TEST_F(BankData, OnlyTheBicChangedAndNoBankChangeKeepsNoOldData) {
