@@ -7,6 +7,7 @@
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
 #include "framework/TableViewDialog.h"
+#include "members/LookupTable.h"
 #include "payments/BankCodeTable.h"
 #include "payments/Iban.h"
 #include "payments/InstalmentRule.h"
@@ -167,12 +168,13 @@ void BankDataDialog::onInitDialog() {
              },
              fw::kAlwaysEditable);
   addControl(kForeign, fw::kEditInEditModes);
+  // The rhythm's caption: the TABELLE row "ZRHY" + code.
   addControl(kRhythmText, nullptr, [this](int64_t) {
     std::string code = trimmed(getText(kRhythm));
-    static const std::map<std::string, std::string> names = {
-        {"0", "keine Lastschrift"}, {"1", "jährlich"}, {"2", "halbjährlich"}, {"4", "vierteljährlich"}};
-    auto it = names.find(code);
-    return Value(it == names.end() ? std::string("nicht bekannt") : it->second);
+    xbase::WorkArea* t = zev_.data().oTabelle ? zev_.data().oTabelle->area() : nullptr;
+    auto text = t && !code.empty() ? members::LookupTable::text(*t, "ZRHY", code) : Result<std::string>(std::string());
+    std::string caption = text.isOk() ? *text : std::string();
+    return Value(caption.empty() ? std::string("nicht bekannt") : caption);
   }, nullptr, never);
   addControl(kName, nullptr, [this](int64_t) {
     std::string nr = field("MITGNR");

@@ -59,6 +59,7 @@ TEST_F(BankData, ANewGermanAccountGetsItsIbanBicAndTheMembersDebit) {
   EXPECT_EQ(trim(dlg->getText(D::kIbanDe)), "DE89 3704 0044 0532 0130 00");
   save(dlg);
   EXPECT_EQ(dlg->mode(), fw::kModeView);
+  EXPECT_EQ(trim(dlg->getText(D::kRhythmText)), "jährlich");
 
   TableRow bank = row("MITGBANK", "1000001");
   EXPECT_EQ(bank["KTOINH"], "Mueller, Anna");  // the SEPA spelling of the holder
