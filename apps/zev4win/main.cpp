@@ -28,6 +28,7 @@
 #include "gui/QtUi.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
+#include "payments/dialog/RegisterPaymentDialogs.h"
 #include "ScriptRunner.h"
 #include "ScriptUi.h"
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     app.lInteractive = true;
     zev::lists::registerMemberLists(app);
     zev::members::registerMemberDialog(app);
+    zev::payments::registerPaymentDialogs(app);
     app.systemFacts = [&app, exe = options.executable] {
       zev::app::SystemFacts f;
       QStorageInfo storage(QString::fromStdString(app.data().DPFAD));

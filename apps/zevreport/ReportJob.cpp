@@ -6,6 +6,7 @@
 #include "output/ExportFormat.h"
 #include "output/ExportTarget.h"
 #include "output/SpreadsheetExportWriter.h"
+#include "payments/PaymentPrintFunctions.h"
 #include "report/CsvExporter.h"
 #include "report/LayoutParser.h"
 #include "report/PdfRenderer.h"
@@ -73,6 +74,17 @@ Status ReportJob::prepare(bool paginate) {
   if (!o.relatedTable.empty() && o.relatedTable.is_relative()) o.relatedTable = layoutDir_ / o.relatedTable;
   o.layoutDir = layoutDir_;
   for (const auto& [k, v] : record_.parameters()) o.parameters.emplace_back(k, utf8ToCp850(v));
+  // OUTPUTIBAN prints IBANs masked when the association says so (UPD24 "J"
+  // of ZEVSTAM1 in the data folder the layouts live in).
+  bool maskIban = false;
+  if (fs::path stam = platform_.resolveCase(layoutDir_ / "ZEVSTAM1.DBF"); platform_.exists(stam)) {
+    auto z = env.open(stam);
+    if (z.isOk() && (*z)->goTop().isOk() && !(*z)->eof())
+      maskIban = equalsIgnoreCase(trim((*z)->getText("UPD24").valueOr("")), "J");
+  }
+  o.functions = [maskIban](xbase::expr::FunctionRegistry& r) {
+    return payments::PaymentPrintFunctions::registerWith(r, maskIban);
+  };
   auto source = report::TableDataSource::open(env, *layout_, o);
   if (!source) return source.status();
 

@@ -12,6 +12,7 @@
 #include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/StringUtil.h"
+#include "common/BulkRun.h"
 #include "common/Commands.h"
 #include "common/TextFunctions.h"
 #include "data/DataTexts.h"
@@ -339,6 +340,11 @@ void MainWindow::onCommand(int id, int notifyCode) {
 
 void MainWindow::closeRequest() {
   if (!maintenance_->canClose()) return;
+  // A run that changes records one by one ends first (its stop button).
+  if (common::BulkRun::anyRunning()) {
+    ui().beep();
+    return;
+  }
   lAppEnde = true;
   close(0);
 }

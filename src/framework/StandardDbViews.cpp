@@ -152,6 +152,12 @@ void StandardDbViews::addTo(DbViewRegistry& reg) {
                  {C::field("KZBLZ", "Kürzel", 60), C::field("BLZ", "BLZ", 80), C::field("BANK", "Bankname", 240)},
                  "BLZT");
   });
+  // The general bank-code directory, by town (offices included).
+  reg.registerView(27, [](const DbViewRequest& r) {
+    return plain(r, r.data.cZEVBLZ, "Allgemeine Bankleitzahlen", "IORTBLZ",
+                 {C::field("BLZ", "BLZ", 75), C::field("BANKNAME", "Bankname", 240), C::field("ORT", "Ort", 140),
+                  C::field("PLZ", "PLZ", 50), C::field("BIC", "BIC", 95), C::field("BLZFOLLOW", "Folge BLZ", 75)});
+  });
   reg.registerView(30, [](const DbViewRequest& r) {
     return plain(r, r.data.cPOSTEN, "Rechnungsposten", "IPNRPOST",
                  {C::field("POSTENNR", "Posten", 70), C::field("BEZEICHNG", "Bezeichnung", 240),

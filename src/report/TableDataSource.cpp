@@ -71,6 +71,7 @@ struct TableDataSource::Relation {
 Result<std::unique_ptr<TableDataSource>> TableDataSource::open(xbase::Environment& env, const Layout& layout,
                                                                const TableSourceOptions& options) {
   std::unique_ptr<TableDataSource> source(new TableDataSource(env));
+  if (options.functions) ZEV_RETURN_IF_ERROR(options.functions(source->functions_));
   ZEV_RETURN_IF_ERROR(source->openMaster(options));
   for (const auto& r : layout.relations) {
     Status s = source->openRelation(r, options);

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+
 #include "base/Status.h"
 #include "report/Layout.h"
 #include "report/ReportDataSource.h"
@@ -48,6 +50,9 @@ struct TableSourceOptions {
   std::filesystem::path layoutDir;     // related tables are looked for here after the master's folder
   // Control values by name, CP850 bytes as the control table holds them.
   std::vector<std::pair<std::string, std::string>> parameters;
+  // The program's functions the layouts call (OUTPUTIBAN, ...), registered
+  // before any expression is compiled.
+  std::function<Status(xbase::expr::FunctionRegistry&)> functions;
 };
 
 class TableDataSource : public ReportDataSource, private ValueEvaluator {

@@ -3,13 +3,20 @@
 // own texts; a clerk's application shown by the Qt layer; typing and clicking.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/Application.h"
 #include "framework/MemorySettingStore.h"
@@ -86,6 +93,33 @@ inline void typeText(QWidget* w, const QString& text) {
     int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
     typeKey(w, key, QString(c));
   }
+}
+
+// A dialog window as a clerk reads it on a 1280 x 800 screen: every visible
+// label of `page` shows its whole text, no two visible edits or buttons
+// overlap, and the window fits the screen.
+inline void expectReadable(QWidget* window, QWidget* page, const std::string& what) {
+  std::vector<QWidget*> shown;
+  for (QWidget* c : page->findChildren<QWidget*>()) {
+    if (!c->isVisible() || c->width() <= 0) continue;
+    auto* l = qobject_cast<QLabel*>(c);
+    if (l && !l->text().isEmpty()) {
+      EXPECT_GE(l->width() + 1, l->fontMetrics().horizontalAdvance(l->text()))
+          << what << ": label cut off: " << l->text().toStdString();
+    }
+    if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractButton*>(c)) shown.push_back(c);
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      QRect a(shown[i]->mapTo(window, QPoint()), shown[i]->size());
+      QRect b(shown[j]->mapTo(window, QPoint()), shown[j]->size());
+      if (shown[i]->isAncestorOf(shown[j]) || shown[j]->isAncestorOf(shown[i])) continue;
+      EXPECT_FALSE(a.intersects(b)) << what << ": controls overlap: " << shown[i]->objectName().toStdString()
+                                    << " / " << shown[j]->objectName().toStdString();
+    }
+  EXPECT_LE(window->width(), 1280) << what << ": the window does not fit the screen";
+  EXPECT_LE(window->minimumSizeHint().width(), 1280) << what;
+  EXPECT_LE(window->minimumSizeHint().height(), 800) << what;
 }
 
 }  // namespace zev::test

@@ -16,6 +16,9 @@
 #include "framework/MaskedField.h"
 #include "framework/MemoField.h"
 #include "framework/TableViewDialog.h"
+#include "payments/dialog/ClassChangeDialog.h"
+#include "payments/dialog/RateDialog.h"
+#include "payments/dialog/SplitBookingDialog.h"
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/ClassXAmountDialog.h"
 #include "members/DuplicateCandidates.h"
@@ -547,10 +550,15 @@ void MemberMasterDialog::onInitDialog() {
   setSearchOrder(1, false);
   enableMemberFunctions(true);
   // Commands of dialogs that are not part of this version stay greyed.
-  for (int id : functionCommands()) enable(id, false);
+  for (int id : functionCommands())
+    if (id != kCmdDuesClass) enable(id, false);
   for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin, kCmdHistorie,
-                 kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal, kCmdSplit})
+                 kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal})
     enable(id, false);
+  // The class change while a member is shown; the split booking of special
+  // costs while the booking page is changed.
+  addControl(kCmdDuesClass, fw::kEditWhileViewing);
+  addControl(kCmdSplit, fw::kEditInEditModes);
   // The lookups of the codes pick while a member is changed.
   for (int id : {kCmdStaat, kCmdAnrede, kCmdBeruf, kCmdInfo, kCmdRbr, kCmdPlz, kCmdKlasse, kCmdZahlwege})
     addControl(id, fw::kEditInEditModes);
@@ -845,6 +853,8 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kBtnSave: post(fw::USR_SAVE); return;
       case kBtnCancel: post(fw::USR_CANCEL); return;
       case kCmdBack: stepBack(); return;
+      case kCmdDuesClass: openClassChange(); return;
+      case kCmdSplit: openSplitBooking(); return;
       case kCmdAnrede: openLookup(5, "ANRD", kAnredkz, "TABNR"); return;
       case kCmdStaat: openLookup(5, "STAT", kStaat, "TABNR"); return;
       case kCmdBeruf: openLookup(5, "PROF", kBeruf, "TABNR"); return;
@@ -932,6 +942,33 @@ bool MemberMasterDialog::needRightAndPassword(int level, const std::string& titl
   return true;
 }
 
+void MemberMasterDialog::openClassChange() {
+  if (isEditing() || nRecord <= 0 || area()->eof()) {
+    ui().beep();
+    return;
+  }
+  if (!needRightAndPassword(2, "Beitragsklasse")) return;
+  auto* dlg = zev_.open<payments::ClassChangeDialog>(this, nRecord);
+  if (!dlg) return;
+  const int64_t record = nRecord;
+  dlg->onClosed = [this, record](bool changed) {
+    if (changed) zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record));
+  };
+}
+
+void MemberMasterDialog::openSplitBooking() {
+  if (!bookingEdit_ || nRecord <= 0) {
+    ui().beep();
+    return;
+  }
+  auto* dlg = zev_.open<payments::SplitBookingDialog>(this, nRecord, dBudatum, cZahlweg);
+  if (!dlg) return;
+  dlg->onClosed = [this] {
+    // The member dialog leaves its edit: the split booking wrote the payments.
+    post(fw::USR_CANCEL);
+  };
+}
+
 void MemberMasterDialog::stepBack() {
   if (isEditing()) return;
   auto e = recent_.back();
@@ -945,7 +982,8 @@ void MemberMasterDialog::stepBack() {
 void MemberMasterDialog::updateRest() { scatter({kRest}); }
 
 void MemberMasterDialog::openLookup(int type, const std::string& filter, int target, const char* keyField) {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  // The dues-class view maintains the dues table too.
+  const fw::DbViewRegistry& registry = payments::RateDialog::viewsWithMaintenance(zev_);
   fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
       zev_, zev_.slotDialog(1), registry, data(), this, type, filter,
       [this, target, keyField](fw::TableViewDialog& v) {

@@ -4,9 +4,6 @@
 // their content), and saved as the pictures of the documentation.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 
 #include "gui/DialogWindow.h"
@@ -57,31 +54,8 @@ class MemberDialogWindow : public ::testing::Test {
     clerk.save();
     ASSERT_EQ(dlg->mode(), 'A');
   }
-  // Every visible label shows its whole text, and no two visible controls
-  // of the page overlap.
   void checkReadable(const std::string& what) {
-    QWidget* page = window->tabs() ? window->tabs()->currentWidget() : window;
-    std::vector<QWidget*> shown;
-    for (QWidget* c : page->findChildren<QWidget*>()) {
-      if (!c->isVisible() || c->width() <= 0) continue;
-      auto* l = qobject_cast<QLabel*>(c);
-      if (l && !l->text().isEmpty()) {
-        EXPECT_GE(l->width() + 1, l->fontMetrics().horizontalAdvance(l->text()))
-            << what << ": label cut off: " << l->text().toStdString();
-      }
-      if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractButton*>(c)) shown.push_back(c);
-    }
-    for (size_t i = 0; i < shown.size(); ++i)
-      for (size_t j = i + 1; j < shown.size(); ++j) {
-        QRect a(shown[i]->mapTo(window, QPoint()), shown[i]->size());
-        QRect b(shown[j]->mapTo(window, QPoint()), shown[j]->size());
-        if (shown[i]->isAncestorOf(shown[j]) || shown[j]->isAncestorOf(shown[i])) continue;
-        EXPECT_FALSE(a.intersects(b)) << what << ": controls overlap: " << shown[i]->objectName().toStdString()
-                                      << " / " << shown[j]->objectName().toStdString();
-      }
-    EXPECT_LE(window->width(), 1280) << what << ": the window does not fit the screen";
-    EXPECT_LE(window->minimumSizeHint().width(), 1280) << what;
-    EXPECT_LE(window->minimumSizeHint().height(), 800) << what;
+    test::expectReadable(window, window->tabs() ? window->tabs()->currentWidget() : window, what);
   }
   void shoot(const std::string& name) {
     settle();

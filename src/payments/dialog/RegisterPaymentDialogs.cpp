@@ -1,0 +1,23 @@
+#include "payments/dialog/RegisterPaymentDialogs.h"
+
+#include "app/MainWindow.h"
+#include "common/Commands.h"
+#include "payments/dialog/AccountCheckDialog.h"
+#include "payments/dialog/BankDataDialog.h"
+#include "payments/dialog/ContributionAdjustmentDialog.h"
+#include "payments/dialog/IbanConversionDialog.h"
+
+namespace zev::payments {
+
+void registerPaymentDialogs(app::MainWindow& app) {
+  app.registerDialog(app::cmd::kDebitAccounts,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
+  app.registerDialog(app::cmd::kCheckAccounts,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(); });
+  app.registerDialog(app::cmd::kBankCodeExchange,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
+  app.registerDialog(app::cmd::kDuesUpdate,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
+}
+
+}  // namespace zev::payments
