@@ -155,7 +155,16 @@ Startup::Outcome Startup::run() {
   }
   yearsAndCaptions();
   if (!login()) return Outcome::End;
-  // The status bar names the clerk and the data directory.
+  // The title names the association and the clerk, the status bar the clerk
+  // and the data directory.
+  {
+    std::string title = "ZEV4WIN";
+    std::string verein(trim(d.getString("System", "Verein", "")));
+    if (!verein.empty()) title += " – " + verein;
+    std::string clerk(trim(data_->cSb.empty() ? data_->cUserid : data_->cSb + " (" + data_->cUserid + ")"));
+    if (!clerk.empty()) title += " – " + clerk;
+    app_->cCaption = title;
+  }
   app_->statusBar().setStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
   appointmentPath();
   trace("Start fertig");

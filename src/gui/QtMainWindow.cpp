@@ -294,6 +294,9 @@ void QtMainWindow::dialogCreated(fw::Dialog& dialog) {
 }
 
 void QtMainWindow::statusBarChanged() {
+  // The title follows the login (association and clerk), which sets the
+  // status bar as well.
+  if (windowTitle() != q(app_.cCaption)) setWindowTitle(q(app_.cCaption));
   const auto& panels = app_.statusBar().getStatusBar();
   for (size_t i = 1; i < panels.size(); ++i) {
     if (panels_.size() < i) {
