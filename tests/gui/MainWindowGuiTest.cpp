@@ -103,6 +103,7 @@ TEST_F(MainWindowGui, MaintenanceBannerAndReorganisation) {
   window->show();
   settle();
   app::MainWindow& a = work.app();
+  work.ui.answer(fw::Answer::Yes, "Wartungsmodus starten?");
   a.command(501);
   settle();
   EXPECT_EQ(a.banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");
