@@ -25,6 +25,7 @@
 #include "gui/QtEventLoop.h"
 #include "gui/QtMainWindow.h"
 #include "gui/QtUi.h"
+#include "lists/ListType.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
 #include "ScriptRunner.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   zev::Platform& platform = zev::Platform::system();
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
   options.executable = QCoreApplication::applicationFilePath().toStdString();
+  options.printedReports = zev::lists::listLayouts();
   const QString instanceName = QStringLiteral("zev4win-") + QString::fromStdString(platform.userName());
   options.otherInstanceRunning = otherInstanceAnswers(instanceName);
 

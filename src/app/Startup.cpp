@@ -411,7 +411,13 @@ bool Startup::reportCheck() {
   (void)a->goTop();
   while (!a->eof()) {
     std::string report = trimmed(a->getText("RI_REPORT"));
-    if (!report.empty() && !platform_.exists(platform_.resolveCase(data_->DPFAD + report))) {
+    // A layout of a function this program does not have is no concern of
+    // the clerk's at the start.
+    const auto& printed = options_.printedReports;
+    const bool used = printed.empty() || std::any_of(printed.begin(), printed.end(), [&](const std::string& r) {
+                        return equalsIgnoreCase(r, report);
+                      });
+    if (used && !report.empty() && !platform_.exists(platform_.resolveCase(data_->DPFAD + report))) {
       ui_.messageBox({"Hinweis", "Report " + report + " fehlt im Verzeichnis " + data_->DPFAD, Buttons::Ok,
                       MessageIcon::Exclamation, 0});
       ok = false;

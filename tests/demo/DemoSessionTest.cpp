@@ -91,14 +91,11 @@ TEST(DemoSession, TheClerkLogsInAndSeesTheMainWindow) {
   auto run = clerk.run(data, "# the main window after the login\nlogin demo\nwait 1\nscreenshot " + picture.string() +
                                  "\nstatus " + status.string() + "\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  // Nothing went wrong on the way; the one message allowed is the report
-  // check's about layouts whose functions are not built yet.
+  // Nothing went wrong on the way and nothing was asked: the demo data set
+  // holds every layout the program prints, and layouts of functions not
+  // built yet are no concern at the start.
   std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("Meldung [", 0) == 0) {
-      EXPECT_NE(line.find(" fehlt im Verzeichnis "), std::string::npos) << line;
-    }
-  }
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("Meldung [", 0), 0u) << line;
   EXPECT_EQ(run.out.find("Passwort ist falsch"), std::string::npos) << run.out;
   std::string png = test::fileText(picture);
   ASSERT_GT(png.size(), 2000u) << run.out;
