@@ -76,11 +76,15 @@ bool ScriptRunner::run(const QStringList& s) {
     if (!reached) std::cerr << "zev4win --script: Zeit abgelaufen bei " << s.join(' ').toStdString() << "\n";
     return true;
   }
-  if (verb == "click" || verb == "check") {
-    zev::fw::Dialog* d = dialogIn(s.value(1).toInt());
-    if (!d) return true;
+  if (verb == "click" || verb == "check" || verb == "text") {
+    zev::fw::Dialog* d = dialogIn(s.value(1));
+    if (!d) {
+      std::cerr << "zev4win --script: kein Dialog " << s.value(1).toStdString() << "\n";
+      return true;
+    }
     if (verb == "click") d->userClick(s.value(2).toInt());
-    else d->userSetCheck(s.value(2).toInt(), s.value(3) == "1");
+    else if (verb == "check") d->userSetCheck(s.value(2).toInt(), s.value(3) == "1");
+    else d->userSetText(s.value(2).toInt(), s.mid(3).join(' ').toStdString());
     return true;
   }
   if (verb == "screenshot") {
@@ -88,7 +92,7 @@ bool ScriptRunner::run(const QStringList& s) {
     return true;
   }
   if (verb == "screenshot-slot") {
-    zev::fw::Dialog* d = dialogIn(s.value(1).toInt());
+    zev::fw::Dialog* d = dialogIn(s.value(1));
     if (d)
       if (auto* w = window_.appView().windowOf(d->hwnd())) w->grab().save(s.value(2));
     return true;
@@ -117,7 +121,14 @@ void ScriptRunner::writeStatus(const QString& file) {
   for (const auto& e : app_.dialogRegistry()) out << "dialog=" << QString::fromStdString(e.name) << "\n";
 }
 
-zev::fw::Dialog* ScriptRunner::dialogIn(int slot) {
+zev::fw::Dialog* ScriptRunner::dialogIn(const QString& name) {
+  bool number = false;
+  const int slot = name.toInt(&number);
+  if (!number) {
+    for (const auto& e : app_.dialogRegistry())
+      if (e.dialog && QString::fromStdString(e.name) == name) return e.dialog;
+    return nullptr;
+  }
   if (slot != 0) return app_.slotDialog(slot);
   return app_.oAdr ? app_.dialog(app_.oAdr) : nullptr;
 }

@@ -10,8 +10,10 @@
 //   until file FILE 60        until the file exists (at most 60 s): another
 //                             process (a test) says when to go on
 //   click 23 106              a button of the dialog in a slot (slot 0: the
-//                             member dialog)
+//                             member dialog; a window name such as
+//                             DIALOG_63 names an open dialog instead)
 //   check 23 110 1            a check box of the dialog in a slot
+//   text DIALOG_63 3045 TEXT  the text typed into a field of a dialog
 //   screenshot FILE           the main window as a picture
 //   screenshot-slot 23 FILE   the window of the dialog in a slot
 //   status FILE               the banner, the notice and the state as text
@@ -51,8 +53,9 @@ class ScriptRunner : public QObject {
   void next();
   bool run(const QStringList& step);
   void writeStatus(const QString& file);
-  // The dialog of a slot; 0 is the member dialog, which has no slot.
-  zev::fw::Dialog* dialogIn(int slot);
+  // The dialog of a slot; 0 is the member dialog, which has no slot; a
+  // window name the open dialog of that name.
+  zev::fw::Dialog* dialogIn(const QString& slot);
 
   zev::app::MainWindow& app_;
   zev::gui::QtMainWindow& window_;

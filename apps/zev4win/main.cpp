@@ -26,6 +26,7 @@
 #include "gui/QtEventLoop.h"
 #include "gui/QtMainWindow.h"
 #include "gui/QtUi.h"
+#include "lists/ListType.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
 #include "payments/dialog/RegisterPaymentDialogs.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   zev::Platform& platform = zev::Platform::system();
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
   options.executable = QCoreApplication::applicationFilePath().toStdString();
+  options.printedReports = zev::lists::listLayouts();
   options.otherInstanceOn = [&platform](const std::filesystem::path& dataDir) {
     return otherInstanceAnswers(instanceName(platform.userName(), dataDir.string()));
   };

@@ -50,7 +50,7 @@ int runDemo(CommandContext& ctx) {
   if (auto p = cl.option("passwort")) o.password = *p;
   o.login = !cl.flag("ohne-anmeldung");
 
-  std::filesystem::path templateDir = templateFolder(ctx.platform, cl.option("template"));
+  std::filesystem::path templateDir = templateFolder(ctx.platform, cl.option("template"), ctx.programFile);
   auto schema = data::DataSetSchema::load(ctx.platform, templateDir);
   if (!schema) return fail(ctx, schema.status());
 

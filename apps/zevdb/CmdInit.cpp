@@ -22,7 +22,7 @@ int runInit(CommandContext& ctx) {
   if (!error.empty()) return usageError(ctx, error, kUsage);
   if (cl.positional().size() != 1) return usageError(ctx, "Bitte genau einen Ordner angeben.", kUsage);
 
-  std::filesystem::path templateDir = templateFolder(ctx.platform, cl.option("template"));
+  std::filesystem::path templateDir = templateFolder(ctx.platform, cl.option("template"), ctx.programFile);
   auto schema = data::DataSetSchema::load(ctx.platform, templateDir);
   if (!schema) return fail(ctx, schema.status());
 

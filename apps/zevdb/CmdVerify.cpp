@@ -27,7 +27,8 @@ int runVerify(CommandContext& ctx) {
   // A table instead of a folder: its orders against its records.
   if (!ctx.platform.listDirectory(cl.positional()[0])) return runVerifyTable(ctx, cl);
 
-  auto schema = data::DataSetSchema::load(ctx.platform, templateFolder(ctx.platform, cl.option("template")));
+  auto schema =
+      data::DataSetSchema::load(ctx.platform, templateFolder(ctx.platform, cl.option("template"), ctx.programFile));
   if (!schema) return fail(ctx, schema.status());
   ConsoleUi ui(ctx.err);
   data::DataSession session(ctx.platform, ui);

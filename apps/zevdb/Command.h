@@ -3,6 +3,7 @@
 // 0 done, 1 failed (message on stderr), 2 wrong call.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct CommandContext {
   std::ostream& out;
   std::ostream& err;
   Platform& platform;
+  // The running zevdb (an installation finds its data-set template from it).
+  std::filesystem::path programFile = {};
 };
 
 using CommandFunction = int (*)(CommandContext& ctx);

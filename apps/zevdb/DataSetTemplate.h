@@ -1,5 +1,6 @@
 // Where zevdb finds the template of a new data set: --template DIR, else
-// $ZEV_TEMPLATE_DIR, else the datasets/ folder the program was built with.
+// $ZEV_TEMPLATE_DIR, else the installation's share/zevwin/datasets (beside
+// its bin/ folder), else the datasets/ folder the program was built with.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 namespace zev::tool {
 
-std::filesystem::path templateFolder(Platform& platform, const std::optional<std::string>& option);
+std::filesystem::path templateFolder(Platform& platform, const std::optional<std::string>& option,
+                                     const std::filesystem::path& programFile);
 
 }  // namespace zev::tool

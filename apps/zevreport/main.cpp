@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "gui/GermanTranslation.h"
 #include "ReportRuntime.h"
 #include "RuntimeArguments.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
   if (!display && !platformChosen) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Qt's own dialogs (print, save as PDF) in German, as in zev4win.
+  zev::gui::GermanTranslation::install(app);
   // Message boxes and dialogs need a person at a screen; a preview on the
   // offscreen platform only when the caller chose that platform (tests).
   bool headless = QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal";

@@ -25,6 +25,9 @@
 namespace zev::app {
 namespace {
 
+constexpr const char* kAskMaintenance =
+    "Wartungsmodus starten?\r\nAlle anderen Arbeitsplätze werden aufgefordert, das Programm zu beenden.";
+
 std::string cp(std::string_view utf8) { return utf8ToCp850(utf8); }
 
 std::string trimmed(const Result<std::string>& r) { return r ? std::string(trim(*r)) : std::string(); }
@@ -261,6 +264,9 @@ void MainWindow::onCommand(int id, int notifyCode) {
       openFunction(id);
       break;
     case cmd::kStartMaintenance:
+      // Every other workstation is asked to end the program: the clerk
+      // confirms first (the menu item is one Enter away from Alt+D).
+      if (!data_.lAdminMode && !ui().question("Wartungsmodus", kAskMaintenance, true)) break;
       maintenance_->start();
       break;
     case cmd::kEndMaintenance:

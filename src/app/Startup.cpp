@@ -161,7 +161,16 @@ Startup::Outcome Startup::run() {
   }
   yearsAndCaptions();
   if (!login()) return Outcome::End;
-  // The status bar names the clerk and the data directory.
+  // The title names the association and the clerk, the status bar the clerk
+  // and the data directory.
+  {
+    std::string title = "ZEV4WIN";
+    std::string verein(trim(d.getString("System", "Verein", "")));
+    if (!verein.empty()) title += " – " + verein;
+    std::string clerk(trim(data_->cSb.empty() ? data_->cUserid : data_->cSb + " (" + data_->cUserid + ")"));
+    if (!clerk.empty()) title += " – " + clerk;
+    app_->cCaption = title;
+  }
   app_->statusBar().setStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
   appointmentPath();
   trace("Start fertig");
@@ -441,7 +450,13 @@ bool Startup::reportCheck() {
   (void)a->goTop();
   while (!a->eof()) {
     std::string report = trimmed(a->getText("RI_REPORT"));
-    if (!report.empty() && !platform_.exists(platform_.resolveCase(data_->DPFAD + report))) {
+    // A layout of a function this program does not have is no concern of
+    // the clerk's at the start.
+    const auto& printed = options_.printedReports;
+    const bool used = printed.empty() || std::any_of(printed.begin(), printed.end(), [&](const std::string& r) {
+                        return equalsIgnoreCase(r, report);
+                      });
+    if (used && !report.empty() && !platform_.exists(platform_.resolveCase(data_->DPFAD + report))) {
       ui_.messageBox({"Hinweis", "Report " + report + " fehlt im Verzeichnis " + data_->DPFAD, Buttons::Ok,
                       MessageIcon::Exclamation, 0});
       ok = false;

@@ -41,6 +41,10 @@ struct StartOptions {
   int passwordIterations = common::PasswordCodec::kDefaultIterations;
   // Types into password prompts (tests; the desktop program leaves it empty).
   std::function<void(PasswordPrompt&)> promptDriver;
+  // The layouts the built functions print (file names such as
+  // "MITGLIST.RRW"): the start warns only when one of these is missing.
+  // Empty: every report of RRWRUNIN is checked.
+  std::vector<std::string> printedReports;
   // Called once the application object exists, before anything is shown:
   // the desktop program builds its main window and event loop here.
   std::function<void(MainWindow&)> onApplication;

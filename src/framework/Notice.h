@@ -29,6 +29,9 @@ class Notice : public MessageTarget {
   const std::string& text() const { return text_; }
   int secondsLeft() const { return secondsLeft_; }
   HWND hwnd() const { return hwnd_; }
+  // The dialog the keyboard goes back to when the notice closes (kNoWindow:
+  // a notice that only informs, beside the clerk's work).
+  HWND focusDialog() const { return focusDialog_; }
 
   std::optional<int64_t> dispatch(int msg, int64_t wParam, int64_t lParam) override;
 

@@ -8,13 +8,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -92,14 +92,6 @@ DialogWindow::DialogWindow(fw::Dialog& dialog, QWidget* parent)
   buildBox(dialog.layout().root(), root, true);
   for (const auto& [page, grids] : gridsOfPage_) alignFirstColumn(grids);
   if (!dialog.lResizable) root->setSizeConstraint(QLayout::SetFixedSize);
-
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, [this] {
-    fw::Dialog* d = link_->dialog;
-    if (!d) return;
-    if (d->findControl(fw::IDCANCEL)) d->userClick(fw::IDCANCEL);
-    else d->userClose();
-  });
 
   syncAll();
   captionChanged();
@@ -559,6 +551,17 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
   // The dialog asks the main window for its context menu.
   if (fw::Dialog* d = link_->dialog) d->userContextMenu(event->globalPos().x(), event->globalPos().y());
   event->accept();
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  fw::Dialog* d = link_->dialog;
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !d) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (d->findControl(fw::IDCANCEL)) d->userClick(fw::IDCANCEL);
+  else d->userClose();
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

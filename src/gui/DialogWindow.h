@@ -50,6 +50,9 @@ class DialogWindow : public QWidget, public fw::DialogObserver {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Escape that no control took (an open drop-down takes its own and
+  // closes): the dialog's Cancel button, else the dialog is closed.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildBox(const fw::LayoutNode& node, QVBoxLayout* into, bool root);

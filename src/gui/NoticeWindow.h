@@ -1,10 +1,14 @@
 // The notice window (Notice): a small topmost window with the text, the
-// seconds left and an OK button.
+// seconds left and an OK button. It opens centred on the window the clerk
+// works in; a notice about an entry takes the keyboard, so that Return
+// closes it instead of reaching the field behind it, and gives it back.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace zev::fw {
 class Application;
@@ -23,6 +27,8 @@ class NoticeWindow : public QWidget {
   fw::Application& app_;
   QLabel* text_;
   QLabel* count_;
+  QPushButton* ok_;
+  QPointer<QWidget> previous_;  // the window that had the keyboard before
 };
 
 }  // namespace zev::gui

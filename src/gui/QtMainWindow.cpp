@@ -1,7 +1,9 @@
 #include "gui/QtMainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -20,6 +23,7 @@
 #include "app/PasswordFields.h"
 #include "app/ToolBar.h"
 #include "framework/Dialog.h"
+#include "gui/BrowseView.h"
 #include "gui/DialogWindow.h"
 #include "gui/QtAppView.h"
 
@@ -290,6 +294,9 @@ void QtMainWindow::dialogCreated(fw::Dialog& dialog) {
 }
 
 void QtMainWindow::statusBarChanged() {
+  // The title follows the login (association and clerk), which sets the
+  // status bar as well.
+  if (windowTitle() != q(app_.cCaption)) setWindowTitle(q(app_.cCaption));
   const auto& panels = app_.statusBar().getStatusBar();
   for (size_t i = 1; i < panels.size(); ++i) {
     if (panels_.size() < i) {
@@ -313,12 +320,26 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(event);
       if (k->isAutoRepeat() || !watched->isWidgetType()) break;
+      auto* w = static_cast<QWidget*>(watched);
       // Each key press reaches the application object once, at its window.
-      if (!static_cast<QWidget*>(watched)->isWindow() && QApplication::focusWidget() != watched) break;
+      if (!w->isWindow() && QApplication::focusWidget() != watched) break;
+      // A message box, an open drop-down or a file chooser answers its own
+      // keys: Return there is that window's, never a save of the dialog
+      // behind it.
+      if (!ownsKeys(w)) break;
       int vkey = virtualKey(k->key());
       if (!vkey) break;
       Qt::KeyboardModifiers m = k->modifiers();
-      return app_.keyDown(vkey, m & Qt::AltModifier, m & Qt::ControlModifier, m & Qt::ShiftModifier);
+      const bool alt = m & Qt::AltModifier, ctrl = m & Qt::ControlModifier;
+      // Up and Down move within a list, a drop-down or a multi-line edit,
+      // never to another record.
+      if ((vkey == app::vk::Up || vkey == app::vk::Down) && !alt && !ctrl && movesWithinItself(w)) break;
+      if (app_.keyDown(vkey, alt, ctrl, m & Qt::ShiftModifier)) return true;
+      // Alt+letter is a hot key (or nothing): it never reaches a field as
+      // text. Alt with Ctrl is AltGr on some keyboards and types @, € ...
+      const bool letterOrDigit = (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) ||
+                                 (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9);
+      return alt && !ctrl && letterOrDigit;
     }
     case QEvent::WindowActivate:
       if (auto* dw = dynamic_cast<DialogWindow*>(watched))
@@ -353,6 +374,22 @@ void QtMainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange)
     app_.lMaximised = isMaximized();
   QMainWindow::changeEvent(event);
+}
+
+bool QtMainWindow::ownsKeys(QWidget* w) const {
+  if (QApplication::activePopupWidget()) return false;
+  QWidget* top = w->window();
+  if (top != this && !dynamic_cast<DialogWindow*>(top)) return false;
+  QWidget* modal = QApplication::activeModalWidget();
+  return !modal || modal == top;
+}
+
+bool QtMainWindow::movesWithinItself(QWidget* w) {
+  for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+    if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QPlainTextEdit*>(p) ||
+        dynamic_cast<BrowseView*>(p))
+      return true;
+  return false;
 }
 
 int QtMainWindow::virtualKey(int k) {

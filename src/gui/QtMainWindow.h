@@ -62,6 +62,11 @@ class QtMainWindow : public QMainWindow, public app::ShellView, public fw::AppOb
   void buildToolBar();
   void requestContextMenu(QWidget* at, const QPoint& globalPos);
   fw::Dialog* dialogOf(QWidget* w) const;
+  // Whether a key for `w` is the program's to look at: the main window or
+  // one of its dialogs, with no drop-down open and no other window modal.
+  bool ownsKeys(QWidget* w) const;
+  // A list, drop-down or multi-line edit, where Up and Down stay inside.
+  static bool movesWithinItself(QWidget* w);
 
   app::MainWindow& app_;
   std::unique_ptr<QtAppView> view_;

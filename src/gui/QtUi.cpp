@@ -7,9 +7,13 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include "framework/Application.h"
+#include "framework/Dialog.h"
+#include "gui/DialogWindow.h"
+#include "gui/NoticeWindow.h"
 
 namespace zev::gui {
 namespace {
@@ -79,7 +83,25 @@ class QtProgress : public fw::ProgressSink {
 
 }  // namespace
 
-QWidget* QtUi::parentWindow() { return QApplication::activeWindow(); }
+QWidget* QtUi::parentWindow() const { return workingWindow(app_); }
+
+QWidget* QtUi::workingWindow(fw::Application* app) {
+  // The active window (not the notice), then a modal window, then the
+  // window of the program's active dialog, else the main window.
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible() && !dynamic_cast<NoticeWindow*>(active) && active->windowType() != Qt::Tool)
+    return active;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  const fw::HWND activeDialog = app ? app->activeDialog() : fw::kNoWindow;
+  QWidget* main = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    auto* dw = dynamic_cast<DialogWindow*>(w);
+    if (dw && activeDialog != fw::kNoWindow && dw->dialog() && dw->dialog()->hwnd() == activeDialog) return dw;
+    if (w->inherits("QMainWindow")) main = w;
+  }
+  return main;
+}
 
 QString QtUi::messageText(const std::string& text) {
   QString s = q(text);
@@ -105,6 +127,14 @@ fw::Answer QtUi::messageBox(const fw::MessageRequest& r) {
   size_t def = static_cast<size_t>(std::max(0, r.defaultButton));
   if (def < set.buttons.size()) box.setDefaultButton(set.buttons[def]);
   box.setEscapeButton(set.escape);
+  // Modal, centred on the clerk's window, with the keyboard: it waits for
+  // the answer.
+  box.setWindowModality(Qt::ApplicationModal);
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+    if (QAbstractButton* def = box.defaultButton()) def->setFocus(Qt::ActiveWindowFocusReason);
+  });
   box.exec();
   auto clicked = box.standardButton(box.clickedButton());
   for (size_t i = 0; i < set.buttons.size(); ++i)

@@ -37,9 +37,11 @@ class QtUi : public fw::Ui {
   static QString filterText(const std::vector<fw::FileFilter>& filters);
   // CR LF and lone CR become the line breaks Qt draws.
   static QString messageText(const std::string& text);
+  // The window the clerk works in, over which messages open centred.
+  static QWidget* workingWindow(fw::Application* app);
 
  private:
-  static QWidget* parentWindow();
+  QWidget* parentWindow() const;
   fw::Application* app_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "lists/ListType.h"
 
+#include <algorithm>
+
 namespace zev::lists {
 
 const std::vector<ListType>& listTypes() {
@@ -34,6 +36,13 @@ const ListType* listTypeByRadio(int radio) {
 bool walksMembers(ListKind kind) {
   return kind == ListKind::Members || kind == ListKind::Ema || kind == ListKind::Rsv || kind == ListKind::Email ||
          kind == ListKind::Komfort;
+}
+
+std::vector<std::string> listLayouts() {
+  std::vector<std::string> out;
+  for (const ListType& t : listTypes())
+    if (std::find(out.begin(), out.end(), t.layout) == out.end()) out.push_back(t.layout);
+  return out;
 }
 
 }  // namespace zev::lists

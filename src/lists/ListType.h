@@ -23,6 +23,8 @@ struct ListType {
 
 // Every list type in the order of the radio buttons.
 const std::vector<ListType>& listTypes();
+// The report layouts the lists print, each once.
+std::vector<std::string> listLayouts();
 const ListType& listTypeOf(ListKind kind);
 // nullptr when no list type has that radio id.
 const ListType* listTypeByRadio(int radio);

@@ -93,7 +93,9 @@ MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(outp
   ctx_ = std::make_unique<output::ReportRunContext>(data.session());
   ctx_->dataDir = data.DPFAD;
   ctx_->workDir = data.cDirTemp.empty() ? fs::path(data.DPFAD) : fs::path(data.cDirTemp);
-  ctx_->runtime = output::findReportRuntime(platform, {fs::path(data.CSYSDIR) / "zevreport"});
+  output::ReportProgram runtime = output::findReportRuntime(platform, fs::path(data.CSYSDIR).parent_path());
+  ctx_->runtime = runtime.program;
+  ctx_->runtimeTried = runtime.tried;
   ctx_->cSb = data.cSb;
   ctx_->cTabNr = program_.userNumber();
   ctx_->serverMode = data.lDBFNTXAX;

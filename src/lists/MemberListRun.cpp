@@ -88,8 +88,9 @@ MemberListRun::MemberListRun(ListRunPlace& place, ListOptions options)
   factory_ = [this](const std::string& condition, const ListAreas& areas, data::DataSession& session) {
     auto c = expressionCondition(condition, areas, session);
     if (!c)
-      ui().messageBox({c.status().message(), "Fehlerhafte Selektion, bitte Schreibweise überprüfen!", Buttons::Ok,
-                       MessageIcon::Exclamation, 0});
+      ui().messageBox({c.status().message(),
+                       "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\n" + c.status().message(),
+                       Buttons::Ok, MessageIcon::Exclamation, 0});
     return c;
   };
 }

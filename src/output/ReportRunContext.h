@@ -33,6 +33,8 @@ struct ReportRunContext {
   std::filesystem::path workDir;
   // The report runtime program (zevreport); see findReportRuntime.
   std::filesystem::path runtime;
+  // The places the runtime was looked for (named when it cannot start).
+  std::vector<std::filesystem::path> runtimeTried;
   std::string cSb;     // clerk code
   std::string cTabNr;  // the user's running number (RECHTE), "01" for the test user
   bool serverMode = false;

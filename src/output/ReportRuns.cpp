@@ -30,9 +30,18 @@ Result<int> startRuntime(ReportRunContext& ctx, std::vector<std::string> args) {
   Result<int> pid = ctx.runtime.empty() ? Result<int>(Status::notFound("kein Reportprogramm"))
                                         : ctx.platform().startProcess(ctx.runtime, po);
   if (!pid) {
-    ctx.session.log("RRWRUN.EXE kann nicht gestartet werden !", ctx.runtime.string() + ": " + pid.status().message());
-    ctx.ui().error("Fehler", "RRWRUN.EXE kann nicht gestartet werden !");
-    return Status(pid.status().code(), "RRWRUN.EXE kann nicht gestartet werden !");
+    // The clerk's message names the program and where it was looked for,
+    // so that the administrator sees at once what is missing.
+    std::string text = "RRWRUN.EXE kann nicht gestartet werden !\r\nReportprogramm: " +
+                       (ctx.runtime.empty() ? std::string("zevreport") : ctx.runtime.string()) + "\r\n" +
+                       pid.status().message();
+    if (!ctx.runtimeTried.empty()) {
+      text += "\r\nGesucht in:";
+      for (const auto& t : ctx.runtimeTried) text += "\r\n  " + t.string();
+    }
+    ctx.session.log("RRWRUN.EXE kann nicht gestartet werden !", text);
+    ctx.ui().error("Fehler", text);
+    return Status(pid.status().code(), text);
   }
   return pid;
 }
@@ -90,12 +99,28 @@ Result<RunInRecord> withReportRow(ReportRunContext& ctx, const std::string& cRep
 fs::path runInTable(const ReportRunContext& ctx) { return ctx.dataDir / "RRWRUNIN.DBF"; }
 fs::path batchTable(const ReportRunContext& ctx) { return ctx.jobDir() / "RRWRALL.DBF"; }
 
-fs::path findReportRuntime(Platform& platform, const std::vector<fs::path>& candidates) {
-  std::string env = platform.environmentVariable("ZEV_REPORT_PROGRAM");
-  if (!env.empty()) return env;
-  for (const auto& c : candidates)
-    if (!c.empty() && platform.exists(c)) return c;
-  return candidates.empty() ? fs::path("zevreport") : candidates.front();
+ReportProgram findReportRuntime(Platform& platform, const fs::path& programDir) {
+  constexpr const char* kName = "zevreport";
+  ReportProgram r;
+  if (std::string env = platform.environmentVariable("ZEV_REPORT_PROGRAM"); !env.empty()) {
+    r.program = env;
+    r.tried = {r.program};
+    return r;
+  }
+  if (!programDir.empty()) {
+    r.tried.push_back(programDir / kName);
+    r.tried.push_back(programDir.parent_path() / kName / kName);
+  }
+  for (const std::string& dir : split(platform.environmentVariable("PATH"), ':'))
+    if (!dir.empty()) r.tried.push_back(fs::path(dir) / kName);
+  for (const auto& c : r.tried) {
+    if (platform.exists(c)) {
+      r.program = c;
+      return r;
+    }
+  }
+  r.program = r.tried.empty() ? fs::path(kName) : r.tried.front();
+  return r;
 }
 
 Result<RunInRecord> findRunInRecord(ReportRunContext& ctx, const std::string& cReport) {

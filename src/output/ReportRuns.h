@@ -29,10 +29,17 @@ using FieldValues = std::vector<std::pair<std::string, xbase::FieldValue>>;
 // The control table of the reports, in the data directory.
 std::filesystem::path runInTable(const ReportRunContext& ctx);
 
-// The report runtime program: the first of `candidates` that exists (for
-// example the program folder, then the folder of the running program);
+// Where the report runtime program was looked for and what was found.
+struct ReportProgram {
+  std::filesystem::path program;             // the first that exists; else the first tried
+  std::vector<std::filesystem::path> tried;  // every place looked at, in order
+};
+
+// The report runtime program zevreport of a program in `programDir`:
+// beside it (an installation's one bin folder), in the build tree's sibling
+// folder (apps/zev4win/ -> apps/zevreport/), then in each folder of $PATH.
 // $ZEV_REPORT_PROGRAM wins when set.
-std::filesystem::path findReportRuntime(Platform& platform, const std::vector<std::filesystem::path>& candidates);
+ReportProgram findReportRuntime(Platform& platform, const std::filesystem::path& programDir);
 
 // A text longer than its field of the control table (a long path): the
 // field keeps what fits for those who read it, and the runtime gets the

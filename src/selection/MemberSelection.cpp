@@ -24,7 +24,7 @@ int orderOf(xbase::WorkArea& area, const std::string& tag) {
 }  // namespace
 
 UserMessage selectionRejection(const std::string& fault) {
-  return UserMessage{fault, xbase::expr::kFehlerhafteSelektion, MessageIcon::Stop};
+  return UserMessage{fault, std::string(xbase::expr::kFehlerhafteSelektion) + "\r\n" + fault, MessageIcon::Stop};
 }
 
 UserMessage selectionAccepted(std::string_view condition) {

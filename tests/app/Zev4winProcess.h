@@ -57,9 +57,9 @@ class Zev4winProcess {
                       " XDG_CACHE_HOME=" + shellQuote((folder_ / "cache").string()) +
                       " XDG_RUNTIME_DIR=" + shellQuote((folder_ / "run").string()) +
                       " TMPDIR=" + shellQuote((folder_ / "tmp").string());
-    std::string cmd = env + " " + shellQuote(programPath("zev4win").string()) + " --data " +
-                      shellQuote(data.string()) + " --script " + shellQuote((folder_ / (name_ + ".txt")).string()) +
-                      " > " + shellQuote((folder_ / (name_ + "-out.txt")).string()) + " 2>&1";
+    std::string cmd = env + " " + shellQuote(program_.string()) + " --data " + shellQuote(data.string()) +
+                      " --script " + shellQuote((folder_ / (name_ + ".txt")).string()) + " > " +
+                      shellQuote((folder_ / (name_ + "-out.txt")).string()) + " 2>&1";
     running_ = std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); });
   }
   // Waits until the program (through a "status" step) or another process
@@ -85,11 +85,14 @@ class Zev4winProcess {
   }
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Another zev4win than the one of the build tree (an installed one).
+  void useProgram(std::filesystem::path program) { program_ = std::move(program); }
 
  private:
   std::filesystem::path folder_;
   std::string user_;
   std::string name_;
+  std::filesystem::path program_ = programPath("zev4win");
   std::future<int> running_;
 };
 

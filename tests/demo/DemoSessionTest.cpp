@@ -4,11 +4,15 @@
 // picture is kept there as main-window.png.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/Zev4winProcess.h"
+#include "support/CommandRun.h"
+#include "support/PdfText.h"
 #include "support/TempDir.h"
 #include "xbase/ToolRun.h"
 
@@ -87,14 +91,11 @@ TEST(DemoSession, TheClerkLogsInAndSeesTheMainWindow) {
   auto run = clerk.run(data, "# the main window after the login\nlogin demo\nwait 1\nscreenshot " + picture.string() +
                                  "\nstatus " + status.string() + "\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  // Nothing went wrong on the way; the one message allowed is the report
-  // check's about layouts whose functions are not built yet.
+  // Nothing went wrong on the way and nothing was asked: the demo data set
+  // holds every layout the program prints, and layouts of functions not
+  // built yet are no concern at the start.
   std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("Meldung [", 0) == 0) {
-      EXPECT_NE(line.find(" fehlt im Verzeichnis "), std::string::npos) << line;
-    }
-  }
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("Meldung [", 0), 0u) << line;
   EXPECT_EQ(run.out.find("Passwort ist falsch"), std::string::npos) << run.out;
   std::string png = test::fileText(picture);
   ASSERT_GT(png.size(), 2000u) << run.out;
@@ -105,6 +106,67 @@ TEST(DemoSession, TheClerkLogsInAndSeesTheMainWindow) {
 
   if (const char* keep = std::getenv("ZEV_SCREENSHOT_DIR"))
     fs::copy_file(picture, fs::path(keep) / "main-window.png", fs::copy_options::overwrite_existing);
+}
+
+// The clerk opens "Listen" in `clerk`'s program on `data` and exports the
+// member list as a PDF; the text of the PDF ("" when none came) and the
+// program's output.
+std::pair<std::string, std::string> memberListAsPdf(test::Zev4winProcess& clerk, const fs::path& data) {
+  const fs::path pdf = clerk.folder() / "liste.pdf";
+  auto run = clerk.run(data, "login demo\nwait 1\ncommand 603\nwait 1\ncheck DIALOG_63 3041 1\n"
+                             "text DIALOG_63 3045 " + pdf.string() + "\nclick DIALOG_63 3150\n"
+                             "until file " + pdf.string() + " 30\nwait 1\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out.find("kann nicht gestartet werden"), std::string::npos) << run.out;
+  // The runtime runs on its own; the PDF is complete once it reads whole.
+  std::string text;
+  for (int i = 0; i < 300 && text.find("Mitgliederliste") == std::string::npos; ++i) {
+    if (fs::exists(pdf)) text = test::pdfText(pdf);
+    if (text.find("Mitgliederliste") == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {text, run.out};
+}
+
+// The program started from the build tree as scripts/run starts it, with no
+// variable naming the report runtime: it finds zevreport itself and the
+// member list comes out as a PDF.
+TEST(DemoSession, TheProgramStartedAsTheReadmeSaysPrintsTheMemberListToPdf) {
+  if (!fs::exists(test::programPath("zev4win")) || !fs::exists(test::programPath("zevreport")))
+    GTEST_SKIP() << "zev4win or zevreport is not built (ZEV_GUI off)";
+  ::unsetenv("ZEV_REPORT_PROGRAM");
+  test::TempDir dir;
+  const fs::path data = dir / "demo";
+  ASSERT_EQ(runZevdb({"demo", data.string(), "--mitglieder", "40"}).exitCode, 0);
+  test::Zev4winProcess clerk(dir / "clerk", "DEMO");
+  auto [text, out] = memberListAsPdf(clerk, data);
+  EXPECT_NE(text.find("Mitgliederliste"), std::string::npos) << out;
+  EXPECT_NE(text.find("Köln"), std::string::npos) << text;
+}
+
+// `cmake --install` gives a working installation: its zevdb makes the demo
+// data set from the installed template, its zev4win prints through the
+// installed zevreport.
+TEST(DemoSession, AnInstallationMadeByCmakeInstallWorks) {
+  if (!fs::exists(test::programPath("zev4win")) || !fs::exists(test::programPath("zevreport")))
+    GTEST_SKIP() << "zev4win or zevreport is not built (ZEV_GUI off)";
+  ::unsetenv("ZEV_REPORT_PROGRAM");
+  ::unsetenv("ZEV_TEMPLATE_DIR");
+  test::TempDir dir;
+  const fs::path prefix = dir / "opt";
+  auto installed = test::runShell("cmake --install " + test::shellQuote(ZEV_BINARY_DIR) + " --prefix " +
+                                   test::shellQuote(prefix.string()));
+  ASSERT_EQ(installed.exitCode, 0) << installed.output;
+  for (const char* program : {"zev4win", "zevreport", "zevdb"}) EXPECT_TRUE(fs::exists(prefix / "bin" / program));
+  ASSERT_TRUE(fs::exists(prefix / "share" / "zevwin" / "datasets" / "reports" / "MITGLIST.RRW"));
+
+  const fs::path data = dir / "demo";
+  auto made = test::runShell(test::shellQuote((prefix / "bin" / "zevdb").string()) + " demo " +
+                              test::shellQuote(data.string()) + " --mitglieder 20");
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  test::Zev4winProcess clerk(dir / "clerk", "DEMO");
+  clerk.useProgram(prefix / "bin" / "zev4win");
+  auto [text, out] = memberListAsPdf(clerk, data);
+  EXPECT_NE(text.find("Mitgliederliste"), std::string::npos) << out;
 }
 
 }  // namespace

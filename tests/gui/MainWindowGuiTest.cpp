@@ -68,7 +68,9 @@ TEST_F(MainWindowGui, StartsWithMenuToolBarAndStatusBar) {
   ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
   window->show();
   settle();
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("ZEV4WIN"));
+  // The title names the program, the association and the clerk.
+  EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("ZEV4WIN – "))) << window->windowTitle().toStdString();
+  EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("ADMIN"))) << window->windowTitle().toStdString();
   EXPECT_EQ(window->menuBar()->actions().size(), 5);
   ASSERT_NE(window->menuAction(503), nullptr);
   EXPECT_TRUE(window->menuAction(503)->isEnabled());
@@ -101,6 +103,7 @@ TEST_F(MainWindowGui, MaintenanceBannerAndReorganisation) {
   window->show();
   settle();
   app::MainWindow& a = work.app();
+  work.ui.answer(fw::Answer::Yes, "Wartungsmodus starten?");
   a.command(501);
   settle();
   EXPECT_EQ(a.banner(), "Das System versucht in den Wartungsmodus zu gehen. Bitte warten ...");

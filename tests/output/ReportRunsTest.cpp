@@ -3,12 +3,14 @@
 // a failed run in server mode, and the closing of an old preview.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "base/StringUtil.h"
 #include "output/ReportWindowRegistry.h"
 #include "output/RunAnswer.h"
 #include "OutputTestSupport.h"
+#include "support/TempDir.h"
 
 namespace zev::test {
 namespace {
@@ -99,8 +101,42 @@ TEST(RuntimeStart, ArgumentsAreTheControlTableTheRecordAndTheLayoutFolder) {
             (w.data / "RRWRUNIN.DBF").string() + " 15 /R" + w.data.string() + "/\n");
 
   w.ctx->runtime = w.dir / "gibtsnicht";
+  w.ctx->runtimeTried = {w.dir / "gibtsnicht", w.dir / "auchnicht"};
   w.ui.expectMessage("RRWRUN.EXE kann nicht gestartet werden !");
-  EXPECT_FALSE(output::startReportRuntime(*w.ctx, 15).isOk());
+  auto failed = output::startReportRuntime(*w.ctx, 15);
+  ASSERT_FALSE(failed.isOk());
+  // The message names the program and every place it was looked for.
+  EXPECT_NE(failed.status().message().find("Reportprogramm: " + (w.dir / "gibtsnicht").string()), std::string::npos);
+  EXPECT_NE(failed.status().message().find((w.dir / "auchnicht").string()), std::string::npos);
+}
+
+// The runtime is found beside the program (an installation's bin folder),
+// in the build tree's sibling folder, or on the PATH, in that order.
+TEST(RuntimeStart, TheRuntimeIsFoundBesideTheProgramInTheSiblingFolderOrOnThePath) {
+  TempDir dir;
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  ::unsetenv("ZEV_REPORT_PROGRAM");
+  auto touch = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\n";
+  };
+  Platform& p = Platform::system();
+  const fs::path program = dir / "apps" / "zev4win";
+  fs::create_directories(program);
+  fs::create_directories(dir / "apps" / "zevreport");  // a folder of that name is no program
+  ::setenv("PATH", (dir / "pfad").string().c_str(), 1);
+  auto none = output::findReportRuntime(p, program);
+  EXPECT_EQ(none.program, program / "zevreport");
+  EXPECT_EQ(none.tried, (std::vector<fs::path>{program / "zevreport", dir / "apps" / "zevreport" / "zevreport",
+                                               dir / "pfad" / "zevreport"}));
+  touch(dir / "pfad" / "zevreport");
+  EXPECT_EQ(output::findReportRuntime(p, program).program, dir / "pfad" / "zevreport");
+  touch(dir / "apps" / "zevreport" / "zevreport");
+  EXPECT_EQ(output::findReportRuntime(p, program).program, dir / "apps" / "zevreport" / "zevreport");
+  touch(program / "zevreport");
+  EXPECT_EQ(output::findReportRuntime(p, program).program, program / "zevreport");
+  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // With archiving on, the run is followed by a copy of its control record

@@ -120,7 +120,8 @@ TEST(MemberSelection, ConditionsThatAreNotLogicalOrFaultyAreRefused) {
     ASSERT_FALSE(sel.isOk()) << c.condition;
     ASSERT_EQ(w.ui.events().size(), 1u);
     EXPECT_EQ(w.ui.events()[0].title.substr(0, c.fault.size()), c.fault) << c.condition;
-    EXPECT_EQ(w.ui.events()[0].text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
+    EXPECT_EQ(w.ui.events()[0].text,
+              "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\n" + w.ui.events()[0].title);
   }
 }
 

@@ -153,7 +153,8 @@ TEST(SelectionPage, AFaultyConditionIsToldAndTheRunDoesNotStart) {
     EXPECT_FALSE(s.dlg->started) << c.condition;
     ASSERT_EQ(s.w.ui.events().size(), 2u) << c.condition;
     for (const auto& e : s.w.ui.events()) {
-      EXPECT_EQ(e.text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
+      // The reason stands in the text under the request to check the spelling.
+      EXPECT_EQ(e.text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\n" + e.title);
       EXPECT_EQ(e.title.substr(0, c.title.size()), c.title) << c.condition;
       EXPECT_FALSE(e.title.empty());
     }

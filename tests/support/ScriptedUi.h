@@ -58,6 +58,12 @@ class ScriptedUi : public fw::Ui {
     script_.push_back({Kind::File, fw::Answer::Ok, {}, std::move(file), std::move(expected)});
     return *this;
   }
+  // From now on message boxes are shown by `real` (the Qt layer's, for tests
+  // that answer them with the keyboard); they are still recorded.
+  ScriptedUi& showMessagesWith(fw::Ui* real) {
+    real_ = real;
+    return *this;
+  }
   // The person presses Cancel in a progress window after it was asked n times.
   ScriptedUi& cancelProgressAfter(int checks) {
     cancelAfter_ = checks;
@@ -89,6 +95,7 @@ class ScriptedUi : public fw::Ui {
   // --- fw::Ui -------------------------------------------------------------
   fw::Answer messageBox(const fw::MessageRequest& r) override {
     events_.push_back({Kind::Message, r.title, r.text});
+    if (real_) return real_->messageBox(r);
     auto step = next(Kind::Message, r.title, r.text);
     if (!step) return fallbackAnswer(r.buttons);
     return step->answer;
@@ -111,6 +118,7 @@ class ScriptedUi : public fw::Ui {
   void beep() override { events_.push_back({Kind::Beep, "", ""}); }
 
  private:
+  fw::Ui* real_ = nullptr;
   struct Step {
     Kind kind;
     fw::Answer answer;

@@ -8,7 +8,9 @@ namespace {
 
 SelektionCheck rejected(std::string title) {
   SelektionCheck r;
-  r.message = UserMessage{std::move(title), kFehlerhafteSelektion, MessageIcon::Stop};
+  // The reason stands in the text as well, where the clerk reads it.
+  std::string text = std::string(kFehlerhafteSelektion) + "\r\n" + title;
+  r.message = UserMessage{std::move(title), std::move(text), MessageIcon::Stop};
   return r;
 }
 

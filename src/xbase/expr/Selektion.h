@@ -17,7 +17,8 @@ inline constexpr const char* kFehlerhafteSelektion = "Fehlerhafte Selektion, bit
 
 struct SelektionCheck {
   bool valid = false;  // true when the condition is empty or valid
-  // Invalid: the rejection (title = the fault, text = kFehlerhafteSelektion).
+  // Invalid: the rejection (title = the fault, text = kFehlerhafteSelektion
+  // and the fault on a line of its own).
   // Valid and `show`: "Aktive Bedingung: " + line break + condition, title
   // "Hinweis". Otherwise empty.
   std::optional<UserMessage> message;

@@ -70,7 +70,7 @@ TEST_F(SelektionTest, AMissingFieldBehindAFalseAndIsStillRejected) {
   EXPECT_FALSE(r.valid);
   ASSERT_TRUE(r.message.has_value());
   EXPECT_EQ(r.message->title, "Unbekanntes Feld: ENDEMX");
-  EXPECT_EQ(r.message->text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!");
+  EXPECT_EQ(r.message->text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\nUnbekanntes Feld: ENDEMX");
   EXPECT_FALSE(r.expression.has_value());
 }
 
@@ -88,7 +88,7 @@ TEST_F(SelektionTest, ConditionsThatDoNotYieldALogicalValueAreRejected) {
     EXPECT_FALSE(r.valid) << c.expr;
     ASSERT_TRUE(r.message.has_value()) << c.expr;
     EXPECT_EQ(r.message->title, c.expected) << c.expr;
-    EXPECT_EQ(r.message->text, kFehlerhafteSelektion);
+    EXPECT_EQ(r.message->text, std::string(kFehlerhafteSelektion) + "\r\n" + c.expected);
   }
   // Where any value will do (e.g. a replacement value), the types C N D L pass.
   for (const char* c : {"NAME", "BEITRAG * 2", "EINTRITT", "AKTIV"})
