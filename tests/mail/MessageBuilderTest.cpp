@@ -86,7 +86,9 @@ TEST(MessageBuilder, SubjectIsEncodedOnlyWhenItHasToBe) {
     ASSERT_TRUE(built);
     std::string subject = field(built->text, "Subject");
     EXPECT_EQ(subject.starts_with("=?UTF-8?B?"), c.encoded) << subject;
-    if (!c.encoded) EXPECT_EQ(subject, c.subject);
+    if (!c.encoded) {
+      EXPECT_EQ(subject, c.subject);
+    }
   }
 }
 
@@ -101,7 +103,9 @@ TEST(MessageBuilder, EveryLineEndsWithCrLfAndKeepsTheLengthLimits) {
     m.to.push_back({"mitglied" + std::to_string(i) + "@example.org",
                     "Mitglied Nummer " + std::to_string(i) + " Müller-Lüdenscheidt"});
   m.cc = {{"vorstand@mieterverein-beispiel.de", "Vorstand, Mieterverein \"Beispiel\""}};
-  m.text = std::string(2500, 'x') + "\nkurz\r\n" + std::string(300, 'ä') + "   \n";
+  std::string umlauts;
+  for (int i = 0; i < 300; ++i) umlauts += "ä";
+  m.text = std::string(2500, 'x') + "\nkurz\r\n" + umlauts + "   \n";
   m.attachments.push_back({"Anhang mit einem sehr langen Namen über Rückstände, Säumniszuschläge und Gebühren 2026.pdf",
                            "", std::string(10000, '\x07')});
   auto built = builder.build(m);
