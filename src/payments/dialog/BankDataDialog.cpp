@@ -17,6 +17,7 @@
 #include "payments/dialog/OldBankDataDialog.h"
 #include "payments/dialog/OwnBankCodeDialog.h"
 #include "payments/dialog/RateDialog.h"
+#include "payments/dialog/RecordButtons.h"
 
 namespace zev::payments {
 namespace {
@@ -444,12 +445,11 @@ void BankDataDialog::post(int code) { zev_.postMessage(hwnd(), fw::WM_DLGACTION,
 
 void BankDataDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
+    if (int action = RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
+      post(action);
+      return;
+    }
     switch (id) {
-      case kBtnNew: post(fw::USR_NEW); return;
-      case kBtnEdit: post(fw::USR_EDIT); return;
-      case kBtnDelete: post(fw::USR_DEL); return;
-      case kBtnSave: post(fw::USR_SAVE); return;
-      case kBtnCancel: post(fw::USR_CANCEL); return;
       case kForeign:
         if (isEditing()) setForeign(isChecked(kForeign), mode() == fw::kModeEdit || isChecked(kForeign));
         return;

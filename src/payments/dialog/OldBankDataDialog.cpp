@@ -5,6 +5,7 @@
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
 #include "payments/OldBankData.h"
+#include "payments/dialog/RecordButtons.h"
 
 namespace zev::payments {
 namespace {
@@ -116,14 +117,9 @@ void OldBankDataDialog::onDestroy() {
 
 void OldBankDataDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
-    auto post = [this](int code) { zev_.postMessage(hwnd(), fw::WM_DLGACTION, code, 0); };
-    switch (id) {
-      case kBtnNew: post(fw::USR_NEW); return;
-      case kBtnEdit: post(fw::USR_EDIT); return;
-      case kBtnDelete: post(fw::USR_DEL); return;
-      case kBtnSave: post(fw::USR_SAVE); return;
-      case kBtnCancel: post(fw::USR_CANCEL); return;
-      default: break;
+    if (int action = RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
+      zev_.postMessage(hwnd(), fw::WM_DLGACTION, action, 0);
+      return;
     }
   }
   TabDialog::onCommand(id, notifyCode);

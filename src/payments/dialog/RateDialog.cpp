@@ -8,6 +8,7 @@
 #include "framework/TableViewDialog.h"
 #include "payments/RateRowCheck.h"
 #include "payments/dialog/ClerkStamp.h"
+#include "payments/dialog/RecordButtons.h"
 
 namespace zev::payments {
 namespace {
@@ -134,13 +135,11 @@ void RateDialog::onDestroy() {
 
 void RateDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
-    auto post = [this](int code) { zev_.postMessage(hwnd(), fw::WM_DLGACTION, code, 0); };
+    if (int action = RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
+      zev_.postMessage(hwnd(), fw::WM_DLGACTION, action, 0);
+      return;
+    }
     switch (id) {
-      case kBtnNew: post(fw::USR_NEW); return;
-      case kBtnEdit: post(fw::USR_EDIT); return;
-      case kBtnDelete: post(fw::USR_DEL); return;
-      case kBtnSave: post(fw::USR_SAVE); return;
-      case kBtnCancel: post(fw::USR_CANCEL); return;
       case kBeitrag: setArt('B'); break;
       case kGebuehr: setArt('G'); break;
       case kPraemie: setArt('R'); break;
