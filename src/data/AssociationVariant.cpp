@@ -87,4 +87,13 @@ HeirsSalutation AssociationVariant::heirsSalutation() const {
   return HeirsSalutation::Both;
 }
 
+bool AssociationVariant::leavesOutOfMemberCount(std::string_view n) const {
+  if (n.empty()) return false;
+  if (is("48")) return (n[0] == 'K' || n[0] == 'I') && n.substr(0, 3) != "000";
+  if (is("51")) return n[0] == '8' || n[0] == '9';
+  return false;
+}
+
+bool AssociationVariant::guardsDuesStart() const { return is("48"); }
+
 }  // namespace zev::data

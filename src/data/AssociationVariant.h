@@ -113,6 +113,13 @@ class AssociationVariant {
   // How letters greet heirs.
   HeirsSalutation heirsSalutation() const;
 
+  // --- Association data ----------------------------------------------------
+  // The member count leaves this member number out (internal and prospect
+  // ranges of some associations).
+  bool leavesOutOfMemberCount(std::string_view memberNumber) const;
+  // Changing the start of dues and premiums needs the manager's password.
+  bool guardsDuesStart() const;
+
  private:
   bool is(std::string_view n) const { return number_ == n; }
 

@@ -45,6 +45,7 @@ TEST(AssociationVariant, EachQuestionIsYesForItsAssociationsOnly) {
       {"comfort list", &V::offersComfortList, {"48"}},
       {"export password", &V::asksExportPassword, {"48"}},
       {"original number", &V::listsOriginalMemberNumber, {"53"}},
+      {"password for the start of dues", &V::guardsDuesStart, {"48"}},
   };
   for (const YesCase& c : cases)
     for (const std::string& n : everyNumber()) {
@@ -54,6 +55,19 @@ TEST(AssociationVariant, EachQuestionIsYesForItsAssociationsOnly) {
   // Missed appointments are the one question most associations answer with yes.
   for (const std::string& n : everyNumber())
     EXPECT_EQ(AssociationVariant(n).offersMissedAppointments(), n != "12" && n != "09") << n;
+}
+
+TEST(AssociationVariant, MembersLeftOutOfTheCount) {
+  struct Case {
+    const char* association;
+    const char* number;
+    bool leftOut;
+  } cases[] = {{"48", "K1000", true},  {"48", "I2000", true},  {"48", "1000001", false}, {"48", "0001", false},
+               {"51", "8000001", true}, {"51", "9000001", true}, {"51", "1000001", false}, {"51", "K1000", false},
+               {"12", "K1000", false},  {"12", "9000001", false}, {"48", "", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AssociationVariant(c.association).leavesOutOfMemberCount(c.number), c.leftOut)
+        << c.association << " " << c.number;
 }
 
 TEST(AssociationVariant, AnswersThatAreValues) {

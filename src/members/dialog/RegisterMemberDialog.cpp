@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "common/Commands.h"
+#include "members/dialog/AssociationDataDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
 
 namespace zev::members {
@@ -10,6 +11,11 @@ void registerMemberDialog(app::MainWindow& app) {
   app.registerDialog(app::cmd::kMemberMaster, [](app::MainWindow& a) -> fw::Dialog* {
     if (a.oAdr && a.hasWindow(a.oAdr)) return a.dialog(a.oAdr);
     return a.open<MemberMasterDialog>();
+  });
+  app.registerDialog(app::cmd::kAssociationData, [](app::MainWindow& a) -> fw::Dialog* {
+    for (const auto& e : a.dialogRegistry())
+      if (e.name == "VEREINSSTAMM") return a.dialog(e.hwnd);
+    return a.open<AssociationDataDialog>();
   });
 }
 
