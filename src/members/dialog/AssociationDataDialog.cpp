@@ -60,30 +60,38 @@ Status AssociationDataDialog::beforeCreate() {
 void AssociationDataDialog::declare(fw::DialogLayout& d) {
   d.row().combo(kMandant, "Mandant", 40);
   auto& data = d.page(kPageData, "Vereinsdaten");
-  auto& verein = data.group(1900, "Verein");
+  auto& sides = data.columns();
+  auto& verein = sides.group(1900, "Verein");
   verein.row().edit(kZevnr, "Interne Vereins-Nr.", 3).edit(kMdt, "Mandant", 2);
-  verein.row().edit(kZevnam, "Vereinsname 1", 50).span(3);
-  verein.row().edit(kZevgst, "Vereinsname 2", 40).span(3);
-  verein.row().masked(kDmbvnr, "Vereins-Nr. Dachverband", "XXX", 4).edit(kVorsitz, "1. Vorsitzender", 25);
-  verein.row().edit(kStrasse, "Straße, Postfach", 25).edit(kStnr, "Steuernummer", 15);
-  verein.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 25);
+  verein.row().edit(kZevnam, "Vereinsname 1", 32, 50).span(3);
+  verein.row().edit(kZevgst, "Vereinsname 2", 32, 40).span(3);
+  verein.row().masked(kDmbvnr, "Vereins-Nr. Dachverband", "XXX", 4).edit(kStnr, "Steuernummer", 15);
+  verein.row().edit(kVorsitz, "1. Vorsitzender", 25).span(3);
+  verein.row().edit(kStrasse, "Straße, Postfach", 25).span(3);
+  verein.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 18, 25);
   verein.row().edit(kTelef, "Telefon", 16).edit(kTefax, "Fax", 16);
-  auto& paper = data.group(1901, "Vereinszeitung");
-  paper.row().edit(kZname, "Name Vereinszeitung", 30).edit(kHeftnr, "Heft-Nr.", 4);
+  auto& right = sides.column();
+  auto& paper = right.group(1901, "Vereinszeitung");
+  paper.row().edit(kZname, "Name Vereinszeitung", 24, 30).edit(kHeftnr, "Heft-Nr.", 4);
   paper.row().edit(kPostvkz, "Postvertriebs-Kennz.", 9).number(kZjebund, "Zeitungen je Bund", "999");
-  auto& court = data.group(1902, "Gerichtliches Mahnverfahren");
+  auto& court = right.group(1902, "Gerichtliches Mahnverfahren");
   court.row().masked(kKennzif, "Kennz. Amtsgericht", "99999999", 9).masked(kKennzifpv, "Kennziffer PV", "99999999", 9);
   court.row().masked(kMb4verein, "Kennz. Verein DTA", "!!!", 4).number(kBelegnra, "Lfd. Nr.", "999");
-  court.row().masked(kAmtplz, "Adresse Amtsgericht", "99999", 6).edit(kAmtort, "", 25).edit(kAmtpostf, "Postfach", 10);
-  court.row().edit(kDiskmbname, "MB-Dateiname", 12).number(kProzpkt, "Prozentpunkte über Basiszinssatz", "@E 99.9");
+  court.row().masked(kAmtplz, "Adresse Amtsgericht", "99999", 6).edit(kAmtort, "", 18, 25);
+  court.row().edit(kAmtpostf, "Postfach", 10).edit(kDiskmbname, "MB-Dateiname", 12);
+  court.row().number(kProzpkt, "Prozentpunkte über Basiszinssatz", "@E 99.9");
   auto& counting = data.group(1903, "Mitgliedszahlen");
   counting.row().button(kShowCounts, "Mitgliedszahlen").button(kCount, "&Mitglieder zählen")
-      .button(kStopCount, "&Abbrechen").progress(kProgress, "", 20);
-  counting.row().memo(kCounts, "", 60, 6).span(3);
-  data.row().button(kSepa, "S&EPA LS");
+      .button(kStopCount, "&Abbrechen").button(kSepa, "S&EPA LS");
+  counting.row().progress(kProgress, "", 20).span(4);
+  counting.row().memo(kCounts, "", 60, 5).span(4);
 
   auto& options = d.page(kPageOptions1, "Festlegungen - 1 ");
-  for (const OptionFlag& f : AssociationSettings::optionFlags()) options.row().check(f.id, f.caption);
+  auto& halves = options.columns();
+  auto& first = halves.column();
+  auto& second = halves.column();
+  const auto& flags = AssociationSettings::optionFlags();
+  for (size_t i = 0; i < flags.size(); ++i) (i < (flags.size() + 1) / 2 ? first : second).row().check(flags[i].id, flags[i].caption);
   options.row().button(kAccounts, "Bankverbindungen");
 
   auto& more = d.page(kPageOptions2, "Festlegungen - 2");
@@ -104,7 +112,7 @@ void AssociationDataDialog::declare(fw::DialogLayout& d) {
       .button(kBtnEdit, "Ä&ndern")
       .button(kBtnSave, "&Speichern")
       .button(kBtnCancel, "Abb&rechen")
-      .button(fw::IDCANCEL, "&Schließen");
+      .button(fw::IDCANCEL, "Schl&ießen");
 }
 
 std::string AssociationDataDialog::settingText(const char* field) const {

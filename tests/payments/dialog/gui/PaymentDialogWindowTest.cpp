@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTest>
 
 #include "../PaymentDialogFixture.h"
 #include "gui/DialogWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
+#include "members/dialog/AssociationDataDialog.h"
+#include "members/dialog/RegisterMemberDialog.h"
 #include "payments/dialog/BankDataDialog.h"
 #include "payments/dialog/RateDialog.h"
 #include "payments/dialog/SepaMasterDialog.h"
@@ -117,6 +120,47 @@ TEST_F(PaymentWindows, SepaMasterDataAndTheDuesTable) {
   shoot(rw, "dues-rates");
   rates->userPage(payments::RateDialog::kPageList);
   shoot(rw, "dues-rates-list");
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST_F(PaymentWindows, AssociationDataFromTheKeyboard) {
+  using A = members::AssociationDataDialog;
+  members::registerMemberDialog(w.app());
+  w.app().command(app::cmd::kAssociationData);
+  deliver();
+  auto* dlg = dialogNamed<A>("VEREINSSTAMM");
+  ASSERT_NE(dlg, nullptr);
+  gui::DialogWindow* window = show(dlg);
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  processUntil([&] { return QApplication::activeWindow() == window; });
+  // "Ändern" clicked, the chairman typed, "Speichern" clicked.
+  QTest::mouseClick(window->widgetFor(A::kBtnEdit), Qt::LeftButton);
+  settle();
+  ASSERT_EQ(dlg->mode(), fw::kModeEdit);
+  QWidget* chair = window->widgetFor(A::kVorsitz);
+  ASSERT_NE(chair, nullptr);
+  chair->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(chair, Qt::Key_End);
+  QTest::keyClicks(chair, "Dr. Anna Vogt");
+  settle();
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  QTest::mouseClick(window->widgetFor(A::kBtnSave), Qt::LeftButton);
+  processUntil([&] { return dlg->mode() == fw::kModeView; }, 3000);
+  settle();
+  EXPECT_EQ(dlg->mode(), fw::kModeView);
+  bool stored = false;
+  for (const TableRow& r : readTable(w.table("ZEVSTAM2")))
+    if (r["ZEVNR"] == "12") stored = r["VORSITZ"].find("Dr. Anna Vogt") != std::string::npos;
+  EXPECT_TRUE(stored);
+  shoot(window, "association-data");
+  dlg->userPage(A::kPageOptions1);
+  shoot(window, "association-options");
 }
 
 }  // namespace
