@@ -4,6 +4,7 @@
 #include "base/StringUtil.h"
 #include "framework/ProgressBar.h"
 #include "members/AssociationSettings.h"
+#include "members/dialog/UserRightsDialog.h"
 #include "payments/dialog/AssociationAccountDialog.h"
 #include "payments/dialog/SepaMasterDialog.h"
 
@@ -92,7 +93,7 @@ void AssociationDataDialog::declare(fw::DialogLayout& d) {
   auto& second = halves.column();
   const auto& flags = AssociationSettings::optionFlags();
   for (size_t i = 0; i < flags.size(); ++i) (i < (flags.size() + 1) / 2 ? first : second).row().check(flags[i].id, flags[i].caption);
-  options.row().button(kAccounts, "Bankverbindungen");
+  options.row().button(kAccounts, "Bankverbindungen").button(kRights, "Berechtigung zur Datenpflege");
 
   auto& more = d.page(kPageOptions2, "Festlegungen - 2");
   more.row().number(kWzeitseek, "Wartezeit fürs Suchen [sec] ", "9.9").masked(kCode1, "Textfeld Überweisung", "99", 3);
@@ -166,7 +167,7 @@ void AssociationDataDialog::onInitDialog() {
              nullptr, fw::kNeverEditable);
   addControl(kUpd11, nullptr, [this, cw1](int64_t) -> fw::Value { return fw::Value(settingText("UPD11") == "J" && !cw1.empty()); },
              nullptr, fw::kNeverEditable);
-  for (int id : {kShowCounts, kCount, kSepa, kAccounts, kMandant, kState, kDuesStart})
+  for (int id : {kShowCounts, kCount, kSepa, kAccounts, kRights, kMandant, kState, kDuesStart})
     addControl(id, fw::kEditWhileViewing);
   addControl(kStopCount, fw::kNeverEditable);
   addControl(kCounts, fw::kNeverEditable);
@@ -219,6 +220,7 @@ void AssociationDataDialog::onCommand(int id, int notifyCode) {
       case kShowCounts: showCounts(); return;
       case kSepa: zev_.open<payments::SepaMasterDialog>(mandant_); return;
       case kAccounts: zev_.open<payments::AssociationAccountDialog>(mandant_); return;
+      case kRights: zev_.open<UserRightsDialog>(); return;
       default: break;
     }
   }
@@ -334,7 +336,7 @@ void AssociationDataDialog::countMembers() {
 
   counting_ = true;
   stop_ = false;
-  for (int id : std::initializer_list<int>{kCount, kShowCounts, kSepa, kAccounts, kMandant, kBtnEdit, fw::IDCANCEL}) enable(id, false);
+  for (int id : std::initializer_list<int>{kCount, kShowCounts, kSepa, kAccounts, kRights, kMandant, kBtnEdit, fw::IDCANCEL}) enable(id, false);
   enable(kStopCount, true);
   showControl(kProgress, true);
   zev_.enableMainWindow(false);
@@ -352,7 +354,7 @@ void AssociationDataDialog::countMembers() {
   zev_.enableMainWindow(true);
   showControl(kProgress, false);
   enable(kStopCount, false);
-  for (int id : std::initializer_list<int>{kCount, kShowCounts, kSepa, kAccounts, kBtnEdit, fw::IDCANCEL}) enable(id, true);
+  for (int id : std::initializer_list<int>{kCount, kShowCounts, kSepa, kAccounts, kRights, kBtnEdit, fw::IDCANCEL}) enable(id, true);
   enable(kMandant, sections_.size() > 1);
   counting_ = false;
   if (!counted.isOk()) {

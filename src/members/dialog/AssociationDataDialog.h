@@ -29,7 +29,7 @@ class AssociationDataDialog : public fw::TabDialog {
     kKennzifpv = 1086, kVorsitz = 1080, kHeftnr = 1093, kDiskmbname = 1078, kProzpkt = 1085,
     kShowCounts = 1105, kCount = 1101, kStopCount = 1102, kSepa = 1110, kProgress = 1103, kCounts = 1104,
     // Page "Festlegungen - 1 "
-    kAccounts = 2033,
+    kAccounts = 2033, kRights = 2035,
     // Page "Festlegungen - 2"
     kWzeitseek = 3015, kCode1 = 3018, kUpd09 = 3063, kBklkurzm = 3068, kBklschuldn = 3051, kTxtschuldn = 3055,
     kCondwvorlg = 3056, kUpd13 = 3065, kState = 3070, kDuesStart = 3005, kUpd10 = 3033, kUpd11 = 3032,

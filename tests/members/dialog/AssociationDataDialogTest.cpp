@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "../../payments/dialog/PaymentDialogFixture.h"
+#include "common/PasswordCodec.h"
 #include "members/dialog/AssociationDataDialog.h"
 #include "members/dialog/RegisterMemberDialog.h"
+#include "members/dialog/UserRightsDialog.h"
 
 namespace zev::test {
 namespace {
@@ -20,6 +22,8 @@ class AssociationDataDialogTest : public PaymentDialogs {
   void SetUp() override {
     addMember("1000001", "Muster", "Max", {{"AUFNDAT", "01.01.2020"}, {"ANZETK", "1"}});
     addMember("1000002", "Beispiel", "Erika", {{"AUFNDAT", "01.01.2019"}, {"ENDEM", "31.01.2026"}});
+    // The manager's password.
+    setField(w.table("ZEVSTAM2"), "CW1", common::PasswordCodec(1000).hash("Chef2026"));
     start();
     members::registerMemberDialog(w.app());
     w.app().command(app::cmd::kAssociationData);
@@ -123,6 +127,48 @@ TEST_F(AssociationDataDialogTest, TheSepaDataAndTheAccountsOpenFromHere) {
   w.app().command(app::cmd::kAssociationData);
   deliver();
   EXPECT_EQ(dialogNamed<A>("VEREINSSTAMM"), dlg);
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST_F(AssociationDataDialogTest, RightsAreGrantedOnlyAfterTheManagersPassword) {
+  using R = members::UserRightsDialog;
+  dlg->userPage(A::kPageOptions1);
+  dlg->userClick(A::kRights);
+  deliver();
+  auto* rights = dialogNamed<R>("TAB_BERECHTIGUNG");
+  ASSERT_NE(rights, nullptr);
+  // Without the password nothing can be changed.
+  w.password = "Kasse";
+  command(rights, fw::USR_NEW);
+  EXPECT_FALSE(rights->isEditing());
+
+  // With it: a new row numbered past the others; the login name is checked.
+  w.password = "Chef2026";
+  command(rights, fw::USR_NEW);
+  ASSERT_EQ(rights->mode(), fw::kModeNew);
+  std::string number = std::string(trim(rights->getText(R::kLfdnr)));
+  EXPECT_EQ(number.size(), 2u);
+  type(rights, R::kTeilnehmer, "jürgen");
+  rights->userSetCheck(R::kMidaten, true);
+  save(rights, [&] { w.ui.expectMessage("Zeichen >ü< nicht erlaubt."); });
+  EXPECT_TRUE(rights->isEditing());
+  type(rights, R::kTeilnehmer, "juergen");
+  save(rights);
+  EXPECT_FALSE(rights->isEditing());
+  bool found = false;
+  for (const TableRow& r : readTable(w.table("RECHTE")))
+    if (r["TEILNEHMER"] == "juergen") {
+      found = true;
+      EXPECT_EQ(r["LFDNR"], number);
+      EXPECT_EQ(r["MIDATEN"], "T");
+      EXPECT_EQ(r["UPDATE"], w.app().platform().today().toDtos());
+    }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
