@@ -68,14 +68,23 @@ void AssociationAccountDialog::onInitDialog() {
       fw::BrowseColumn::field("BIC", "BIC", 95),         fw::BrowseColumn::field("KTONR", "Konto-Nr.", 100),
       fw::BrowseColumn::field("IBANNR", "IBAN", 210),    fw::BrowseColumn::field("BANKNAME", "Kreditinstitut", 200)};
   if (fw::BrowseGrid* grid = newBrowse(kList, table_->area(), cols, "VKONTEN")) {
+    // Only the accounts of this association and mandant.
+    std::string section = zev_.data().cVnr + (mandant_.empty() ? std::string(" ") : mandant_);
+    grid->setScope(fw::Value(section), fw::Value(section));
     grid->bDblClkBlock = [this](int64_t, int, int) { setActivePage(kPageData); };
     setFollowingGrid(grid);
     addControl(kList, fw::kEditWhileViewing);
   }
   for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
-  (void)table_->area()->goTop();
-  nRecord = table_->area()->eof() ? source_->phantomRecord() : table_->area()->recNo();
+  // The first account of the association and mandant.
+  xbase::WorkArea& a = *table_->area();
+  nRecord = source_->phantomRecord();
+  for (Status s = a.goTop(); s.isOk() && !a.eof(); s = a.skip(1))
+    if (trimmed(a.getText("ZEVNR").valueOr("")) == zev_.data().cVnr && trimmed(a.getText("MDT").valueOr("")) == mandant_) {
+      nRecord = a.recNo();
+      break;
+    }
   TabDialog::onInitDialog();
 }
 

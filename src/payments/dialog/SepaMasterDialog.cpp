@@ -84,7 +84,17 @@ std::string SepaMasterDialog::field(const char* name) const {
 }
 
 void SepaMasterDialog::onInitDialog() {
-  bind(kNrInkasso, "NRINKASSO");
+  // The account code, with the mandant the row belongs to.
+  addControl(kNrInkasso, masked(kNrInkasso),
+             [this](int64_t rec) { return rec > 0 ? sepa_->readField(rec, "NRINKASSO") : fw::Value(); },
+             [this](int64_t rec, const fw::Value& v) -> Status {
+               for (const auto& [name, value] : {std::pair<const char*, fw::Value>{"NRINKASSO", v},
+                                                 {"MDT", fw::Value(mandant_)}}) {
+                 auto r = saveField(rec, value, name);
+                 if (!r.isOk()) return r.status();
+               }
+               return Status::ok();
+             });
   bind(kExtraKtoLs, "EXTRAKTOLS");
   bind(kOrtInkasso, "ORTINKASSO");
   bind(kGlid, "GLID");
@@ -100,14 +110,25 @@ void SepaMasterDialog::onInitDialog() {
       fw::BrowseColumn::field("IBANNR", "IBAN-Nr.", 210), fw::BrowseColumn::field("BIC", "BIC", 95),
       fw::BrowseColumn::field("ORTINKASSO", "Vereinskonto (Inkassostelle)", 250)};
   if (fw::BrowseGrid* grid = newBrowse(kList, table_->area(), cols, "SEPALISTE")) {
+    // Only the rows of the mandant the dialog was opened for.
+    grid->bFilter = [this](int64_t rec) {
+      fw::Value v = sepa_->readField(rec, "MDT");
+      return (v.isText() ? trimmed(v.text()) : std::string()) == mandant_;
+    };
     grid->bDblClkBlock = [this](int64_t, int, int) { setActivePage(kPageData); };
     setFollowingGrid(grid);
     addControl(kList, fw::kEditWhileViewing);
   }
   for (int id : {kBtnNew, kBtnEdit, kBtnDelete, kGenerate, kLapseRun, kLapseMonths}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
-  (void)table_->area()->goTop();
-  nRecord = table_->area()->eof() ? sepa_->phantomRecord() : table_->area()->recNo();
+  // The mandant's first row (the collection account "01" as a rule).
+  xbase::WorkArea& a = *table_->area();
+  nRecord = sepa_->phantomRecord();
+  for (Status s = a.goTop(); s.isOk() && !a.eof(); s = a.skip(1))
+    if (trimmed(a.getText("MDT").valueOr("")) == mandant_) {
+      nRecord = a.recNo();
+      break;
+    }
   TabDialog::onInitDialog();
   setText(kLapseMonths, "3");
   showControl(kProgress, false);

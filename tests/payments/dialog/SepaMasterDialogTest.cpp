@@ -110,3 +110,27 @@ TEST_F(SepaMaster, TheListShowsLapsedAndSoonLapsingMandates) {
 
 }  // namespace
 }  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST_F(SepaMaster, EachMandantKeepsItsOwnRows) {
+  // The dialog of mandant "1" shows none of the other mandant's rows.
+  auto* branch = w.app().open<S>("1");
+  ASSERT_NE(branch, nullptr);
+  deliver();
+  EXPECT_EQ(trim(branch->getText(S::kGlid)), "");
+  command(branch, fw::USR_NEW);
+  ASSERT_EQ(branch->mode(), fw::kModeNew);
+  EXPECT_EQ(trim(branch->getText(S::kNrInkasso)), "01");
+  type(branch, S::kGlid, "DE98ZZZ09999999999");
+  type(branch, S::kBic, "COBADEFFXXX");
+  type(branch, S::kOrtInkasso, "Zweigstelle Nord");
+  save(branch);
+  ASSERT_EQ(branch->mode(), fw::kModeView);
+  EXPECT_EQ(fieldOf(w.table("ZEVSEPA"), "MDT", "ORTINKASSO", "Zweigstelle Nord"), "1");
+  EXPECT_EQ(fieldOf(w.table("ZEVSEPA"), "MDT", "ORTINKASSO", "Mieterverein Musterstadt"), "");
+}
+
+}  // namespace
+}  // namespace zev::test
