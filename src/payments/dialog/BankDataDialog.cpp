@@ -105,7 +105,7 @@ void BankDataDialog::declare(fw::DialogLayout& d) {
   auto& debit = page.group(1902, "Lastschrift");
   debit.row().masked(kRhythm, "Zahlungsrhythmus", "9", 2).text(kRhythmText, "", 24);
   debit.row().number(kLsrate, "Rate für Lastschrift", "@E 99999.99");
-  debit.row().edit(kAblage, "Mandatsablage", 50, 80);
+  debit.row().edit(kAblage, "Mandatsablage", 50, 80).picker(kAblagePick);
   page.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 140, 20);
   d.buttons()
@@ -169,6 +169,7 @@ void BankDataDialog::onInitDialog() {
              },
              fw::kAlwaysEditable);
   addControl(kForeign, fw::kEditInEditModes);
+  addControl(kAblagePick, fw::kEditInEditModes);
   // The rhythm's caption: the TABELLE row "ZRHY" + code.
   addControl(kRhythmText, nullptr, [this](int64_t) {
     std::string code = trimmed(getText(kRhythm));
@@ -453,6 +454,9 @@ void BankDataDialog::onCommand(int id, int notifyCode) {
       case kForeign:
         if (isEditing()) setForeign(isChecked(kForeign), mode() == fw::kModeEdit || isChecked(kForeign));
         return;
+      case kAblagePick:
+        if (isEditing()) pickMandateDocument();
+        return;
       case kOldData:
         if (!isEditing()) {
           std::string nr = field("MITGNR");
@@ -475,6 +479,26 @@ void BankDataDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::EN_CHANGE && id == kRhythm) scatter({kRhythmText});
   if (notifyCode == fw::CBN_SELCHANGE && id == kSeqtype && !isEditing()) storeSequenceState();
   TabDialog::onCommand(id, notifyCode);
+}
+
+void BankDataDialog::pickMandateDocument() {
+  // The scanned mandate: the chooser starts in the folder of the document
+  // named so far, else in the data folder.
+  std::filesystem::path current = trimmed(getText(kAblage));
+  std::filesystem::path folder = current.has_parent_path() ? current.parent_path() : std::filesystem::path(zev_.data().DPFAD);
+  auto file = ui().chooseOpenFile({"Mandatsablage", folder, current.filename().string(),
+                                   {{"PDF (*.pdf)", {"*.pdf", "*.PDF"}},
+                                    {"Winword (*.DOC)", {"*.doc", "*.DOC"}},
+                                    {"Winword (*.DOCX)", {"*.docx", "*.DOCX"}},
+                                    {"Alle Dateien (*.*)", {"*"}}}});
+  if (!file) return;
+  std::string path = file->string();
+  if (utf8Length(path) > 80) {
+    ui().messageBox({"Hinweis", "Der Pfad der Mandatsablage ist länger als 80 Zeichen:\r\n" + path, Buttons::Ok,
+                     MessageIcon::Exclamation, 0});
+    return;
+  }
+  setText(kAblage, path);
 }
 
 void BankDataDialog::storeSequenceState() {

@@ -33,7 +33,7 @@ class BankDataDialog : public fw::TabDialog {
     kMitgnr = 1061, kFolge = 1079, kSperre = 1081, kKtoinh = 1062, kOwnTable = 1015, kDirectory = 1016,
     kKennung = 1066, kBlzTable = 1070, kBlz = 1065, kForeign = 1090, kBank = 1064, kKtonr = 1063,
     kIbanDe = 1072, kIbanForeign = 1077, kBic = 1073, kRhythm = 1069, kRhythmText = 1008, kMandatdat = 1074,
-    kLsdatum = 1067, kSeqtype = 1075, kLsrate = 1071, kAblage = 1078, kStamp = 1030, kName = 1011,
+    kLsdatum = 1067, kSeqtype = 1075, kLsrate = 1071, kAblage = 1078, kAblagePick = 1085, kStamp = 1030, kName = 1011,
     kLapse = 1012, kOldData = 103,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
@@ -73,6 +73,7 @@ class BankDataDialog : public fw::TabDialog {
   // The general bank-code directory (view 27) on the member's town.
   void openDirectory();
   void storeSequenceState();
+  void pickMandateDocument();
   void proposeNew();
   bool checkBeforeSave();
   void keepOldData();

@@ -57,9 +57,14 @@ TEST_F(BankData, ANewGermanAccountGetsItsIbanBicAndTheMembersDebit) {
   EXPECT_EQ(trim(dlg->getText(D::kBank)), "Commerzbank");
   EXPECT_EQ(trim(dlg->getText(D::kBic)), "COBADEFFXXX");
   EXPECT_EQ(trim(dlg->getText(D::kIbanDe)), "DE89 3704 0044 0532 0130 00");
+  // The scanned mandate is picked as a file.
+  w.ui.answerFile(std::filesystem::path("/ablage/mandate/1000001.pdf"), "Mandatsablage");
+  dlg->userClick(D::kAblagePick);
+  deliver();
   save(dlg);
   EXPECT_EQ(dlg->mode(), fw::kModeView);
   EXPECT_EQ(trim(dlg->getText(D::kRhythmText)), "jährlich");
+  EXPECT_EQ(row("MITGBANK", "1000001")["MANDATABLG"], "/ablage/mandate/1000001.pdf");
 
   TableRow bank = row("MITGBANK", "1000001");
   EXPECT_EQ(bank["KTOINH"], "Mueller, Anna");  // the SEPA spelling of the holder
