@@ -9,6 +9,7 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "letters/dialog/TextBlockDialog.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
 
@@ -19,8 +20,13 @@ namespace fs = std::filesystem;
 
 // The view types the dialog opens: text blocks (15), the event catalogue
 // (66) and the stored conditions.
+// The text-block view changes, adds and deletes blocks with the editor.
 const fw::DbViewRegistry& tableViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  static const fw::DbViewRegistry registry = [] {
+    fw::DbViewRegistry r = fw::DbViewRegistry::withStandardTypes();
+    TextBlockDialog::registerMaintenance(r);
+    return r;
+  }();
   return registry;
 }
 

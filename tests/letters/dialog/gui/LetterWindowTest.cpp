@@ -13,6 +13,7 @@
 #include "gui/DialogWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
+#include "letters/dialog/TextBlockDialog.h"
 #include "support/Screenshots.h"
 
 namespace zev::test {
@@ -89,6 +90,47 @@ TEST(LetterWindow, ResignationLettersMadeWithTheKeyboard) {
   EXPECT_EQ(pdfPages(pdf), 2);
   EXPECT_NE(pdfText(pdf).find("Sehr geehrter Herr Öztürk,"), std::string::npos);
   EXPECT_EQ(d.getText(LetterDialog::kZaehler3), "2");
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+// The text-block editor opened from the picker for a change of the block,
+// drawn; the text typed into the memo moves the line and column counters.
+TEST(TextBlockWindow, TheEditorShowsTheBlockAndCountsLines) {
+  guiApp();
+  LetterSession l;
+  gui::QtAppView view(l.s.w.app());
+  auto& d = l.open();
+  l.click(d, LetterDialog::kTextPicker);
+  fw::Dialog* list = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (e.name != "DIALOG_61" && l.s.w.app().dialog(e.hwnd)) list = l.s.w.app().dialog(e.hwnd);
+  ASSERT_NE(list, nullptr);
+  l.s.w.app().postMessage(list->hwnd(), fw::WM_DLGACTION, fw::USR_EDIT, 0);
+  l.s.w.app().processPosted();
+  letters::TextBlockDialog* editor = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (auto* t = dynamic_cast<letters::TextBlockDialog*>(l.s.w.app().dialog(e.hwnd))) editor = t;
+  ASSERT_NE(editor, nullptr);
+  gui::DialogWindow* window = view.windowOf(editor->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(760, 560);
+  window->show();
+  auto* memo = window->widgetFor(letters::TextBlockDialog::kText);
+  ASSERT_NE(memo, nullptr);
+  memo->setFocus();
+  typeKey(memo, Qt::Key_End, {}, Qt::ControlModifier);
+  typeText(memo, QStringLiteral("Ihr Mieterverein"));
+  EXPECT_EQ(editor->getText(letters::TextBlockDialog::kZeile), "9");
+  keep(window, "text-block-editor.png");
+  // "Abbrechen" leaves the stored block as it was.
+  editor->userClick(fw::IDCANCEL);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TEXT", "TXTNR", "AU1"), std::string(kResignationText));
 }
 
 }  // namespace
