@@ -27,6 +27,7 @@
 #include "gui/QtMainWindow.h"
 #include "gui/QtUi.h"
 #include "lists/ListType.h"
+#include "letters/dialog/HistoryDialog.h"
 #include "letters/dialog/LetterRegistration.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     app.lInteractive = true;
     zev::lists::registerMemberLists(app);
     zev::letters::registerLetters(app);
+    zev::letters::registerHistory(app);
     zev::members::registerMemberDialog(app);
     zev::payments::registerPaymentDialogs(app);
     app.systemFacts = [&app, exe = options.executable] {
