@@ -184,7 +184,7 @@ void MemberListDialog::declare(fw::DialogLayout& d) {
   dr.row().combo(kEmaFormat, "EMA-Format", 30, emaFormatCaptions());
   dr.row().combo(kRsvFormat, "Rechtsschutz-Format", 30, rsvFormatCaptions());
   dr.row().check(kHistorie, "Daten für Historie speichern").check(kArchiv, "Archivieren");
-  dr.row().edit(kHistorieId, "Historie-ID", 4, 4).edit(kHistorieText, "Bemerkung", 40, 40);
+  dr.row().edit(kHistorieId, "Historie-ID", 4, 4).picker(kHistoriePicker).edit(kHistorieText, "Bemerkung", 40, 40);
   dr.row().progress(kFortschritt, "", 50);
   dr.row().button(kStart, "Start").button(kAbbrechen3, "Abbrechen").button(kSchliessen3, "Schließen");
 }
@@ -307,6 +307,7 @@ void MemberListDialog::openLookup(int type, int target, const char* keyField) {
 void MemberListDialog::historyChanged() {
   const bool on = isChecked(kHistorie);
   enable(kHistorieId, on);
+  enable(kHistoriePicker, on);
   enable(kHistorieText, on);
 }
 
@@ -412,6 +413,8 @@ void MemberListDialog::onCommand(int id, int notifyCode) {
       // The fees (dues classes of kind "G") and the fee reasons ("NFRG").
       case kGebuehrKzPicker: openLookup(14, kGebuehrKz, "KLASSE"); return;
       case kGrundPicker: openLookup(19, kGrund, "TABNR"); return;
+      // The event catalogue of the history (HPROFILE).
+      case kHistoriePicker: openLookup(66, kHistorieId, "ID"); return;
       default: break;
     }
   }
