@@ -13,6 +13,7 @@
 #include "gui/DialogWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
+#include "letters/dialog/HistoryDialog.h"
 #include "letters/dialog/TextBlockDialog.h"
 #include "support/Screenshots.h"
 
@@ -131,6 +132,37 @@ TEST(TextBlockWindow, TheEditorShowsTheBlockAndCountsLines) {
   editor->userClick(fw::IDCANCEL);
   l.s.w.app().processPosted();
   EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TEXT", "TXTNR", "AU1"), std::string(kResignationText));
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+// The dialog "Historie" drawn; the condition typed into its page.
+TEST(HistoryWindow, TheDialogTakesTheTypedCondition) {
+  guiApp();
+  LetterSession l;
+  letters::registerHistory(l.s.w.app());
+  gui::QtAppView view(l.s.w.app());
+  auto* d = l.s.w.app().openFunction(606);
+  ASSERT_NE(d, nullptr);
+  l.s.w.app().processPosted();
+  gui::DialogWindow* window = view.windowOf(d->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(700, 480);
+  window->show();
+  keep(window, "history-dialog.png");
+  QTabWidget* tabs = window->tabs();
+  ASSERT_NE(tabs, nullptr);
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
+  auto* condition = window->widgetFor(letters::HistoryDialog::kBedingung);
+  ASSERT_NE(condition, nullptr);
+  condition->setFocus();
+  typeText(condition, QStringLiteral("ID = \"0007\""));
+  EXPECT_EQ(d->getText(letters::HistoryDialog::kBedingung), "ID = \"0007\"");
 }
 
 }  // namespace
