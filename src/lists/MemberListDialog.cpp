@@ -9,6 +9,7 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
 #include "output/ReportRuns.h"
@@ -51,23 +52,6 @@ const std::vector<OptionUse>& optionUses() {
       {MemberListDialog::kRsvFormat, {K::Rsv}},
   };
   return uses;
-}
-
-// The member numbers typed one per line (the memo edit hands its lines
-// over with CR LF) or separated by commas or semicolons.
-std::vector<std::string> pickedMemberNumbers(const std::string& text) {
-  std::vector<std::string> numbers;
-  std::string current;
-  auto take = [&] {
-    if (!trim(current).empty()) numbers.emplace_back(trim(current));
-    current.clear();
-  };
-  for (char c : text) {
-    if (c == '\r' || c == '\n' || c == ',' || c == ';') take();
-    else current += c;
-  }
-  take();
-  return numbers;
 }
 
 // The table views the dialog opens: the pickers and the stored conditions.

@@ -9,12 +9,12 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "letters/dialog/DialogReportContext.h"
 #include "output/OutputChoice.h"
 
 namespace zev::letters {
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kEventView = 66;
 
 const fw::DbViewRegistry& tableViews() {
@@ -29,23 +29,8 @@ HistoryDialog::HistoryDialog(fw::Application& app, std::function<void(output::Re
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Historie");
-  data::AppData& data = shell_.data();
-  ctx_ = std::make_unique<output::ReportRunContext>(data.session());
-  ctx_->dataDir = data.DPFAD;
-  ctx_->workDir = data.cDirTemp.empty() ? fs::path(data.DPFAD) : fs::path(data.cDirTemp);
-  output::ReportProgram runtime = output::findReportRuntime(data.platform(), fs::path(data.CSYSDIR).parent_path());
-  ctx_->runtime = runtime.program;
-  ctx_->runtimeTried = runtime.tried;
-  ctx_->cSb = data.cSb;
-  ctx_->cTabNr = program_.userNumber();
-  ctx_->serverMode = data.lDBFNTXAX;
-  ctx_->idle = [this] { this->app().localExec(); };
-  if (configure) configure(*ctx_);
-  ctx_->flags = output::readOutputFlags(*ctx_);
-  place_ = std::make_unique<LetterRunPlace>(LetterRunPlace{data.session(), *ctx_, program_.tableFacts(),
-                                                           fs::path(data.DPFAD), ctx_->workDir,
-                                                           program_.userNumber(), data.cUserid,
-                                                           [this] { this->app().localExec(); }});
+  ctx_ = dialogReportContext(shell_, *this, configure);
+  place_ = dialogRunPlace(shell_, *this, *ctx_);
 }
 
 HistoryDialog::~HistoryDialog() = default;

@@ -9,7 +9,9 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "letters/dialog/DialogReportContext.h"
 #include "letters/dialog/TextBlockDialog.h"
+#include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
 
@@ -33,22 +35,6 @@ const fw::DbViewRegistry& tableViews() {
 constexpr int kTextBlockView = 15;
 constexpr int kEventView = 66;
 
-// Member numbers typed one per line or separated by commas or semicolons.
-std::vector<std::string> pickedMemberNumbers(const std::string& text) {
-  std::vector<std::string> numbers;
-  std::string current;
-  auto take = [&] {
-    if (!trim(current).empty()) numbers.emplace_back(trim(current));
-    current.clear();
-  };
-  for (char c : text) {
-    if (c == '\r' || c == '\n' || c == ',' || c == ';') take();
-    else current += c;
-  }
-  take();
-  return numbers;
-}
-
 Date parseDate(const std::string& text, Date today) {
   auto d = Date::parseGerman(trim(text), today.year());
   return d ? *d : Date();
@@ -61,24 +47,9 @@ LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::Repo
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Brief an Mitglieder");
+  ctx_ = dialogReportContext(shell_, *this, configure);
+  place_ = dialogRunPlace(shell_, *this, *ctx_);
   data::AppData& data = shell_.data();
-  Platform& platform = data.platform();
-  ctx_ = std::make_unique<output::ReportRunContext>(data.session());
-  ctx_->dataDir = data.DPFAD;
-  ctx_->workDir = data.cDirTemp.empty() ? fs::path(data.DPFAD) : fs::path(data.cDirTemp);
-  output::ReportProgram runtime = output::findReportRuntime(platform, fs::path(data.CSYSDIR).parent_path());
-  ctx_->runtime = runtime.program;
-  ctx_->runtimeTried = runtime.tried;
-  ctx_->cSb = data.cSb;
-  ctx_->cTabNr = program_.userNumber();
-  ctx_->serverMode = data.lDBFNTXAX;
-  ctx_->idle = [this] { this->app().localExec(); };
-  if (configure) configure(*ctx_);
-  ctx_->flags = output::readOutputFlags(*ctx_);
-  const std::string tabNr = program_.userNumber().empty() ? "01" : program_.userNumber();
-  place_ = std::make_unique<LetterRunPlace>(LetterRunPlace{data.session(), *ctx_, program_.tableFacts(),
-                                                           fs::path(data.DPFAD), ctx_->workDir, tabNr, data.cUserid,
-                                                           [this] { this->app().localExec(); }});
   selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data, &tableViews()});
 }
 
@@ -212,7 +183,7 @@ void LetterDialog::typeChanged() {
 void LetterDialog::sourceChanged() {
   const bool picked = isChecked(kErfasste) || isChecked(kEinzeln);
   enable(kNummern, picked);
-  setText(kAnzahl, std::to_string(pickedMemberNumbers(getText(kNummern)).size()));
+  setText(kAnzahl, std::to_string(lists::pickedMemberNumbers(getText(kNummern)).size()));
 }
 
 void LetterDialog::outputChanged() {
@@ -250,7 +221,7 @@ LetterOptions LetterDialog::options() const {
   o.source = isChecked(kRueckLs)     ? LetterSource::ReturnedDebits
              : isChecked(kLtSelektion) ? LetterSource::Selection
                                        : LetterSource::Picked;
-  o.aMitglieder = pickedMemberNumbers(getText(kNummern));
+  o.aMitglieder = lists::pickedMemberNumbers(getText(kNummern));
   o.cCondition = selection_->condition();
   o.order = isChecked(kFolgeName)      ? lists::ListOrder::Name
             : isChecked(kFolgeStrasse) ? lists::ListOrder::Street
