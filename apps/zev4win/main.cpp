@@ -27,6 +27,8 @@
 #include "gui/QtMainWindow.h"
 #include "gui/QtUi.h"
 #include "lists/ListType.h"
+#include "letters/dialog/HistoryDialog.h"
+#include "letters/dialog/LetterRegistration.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
 #include "payments/dialog/RegisterPaymentDialogs.h"
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     ui.setApplication(&app);
     app.lInteractive = true;
     zev::lists::registerMemberLists(app);
+    zev::letters::registerLetters(app);
+    zev::letters::registerHistory(app);
     zev::members::registerMemberDialog(app);
     zev::payments::registerPaymentDialogs(app);
     app.systemFacts = [&app, exe = options.executable] {

@@ -20,4 +20,25 @@ size_t HistoryEntries::write(data::SharedTable& historie, const AppFacts& facts,
   return written;
 }
 
+size_t HistoryEntries::writeTo(data::DataSession& session, const std::filesystem::path& dataDir,
+                               const AppFacts& facts) const {
+  if (entries_.empty()) return 0;
+  auto historie = data::SharedTable::open(session, (dataDir / "HISTORIE").string());
+  if (!historie || !historie->lOK || !historie->area()) return 0;
+  (void)historie->setOrder("IMIHIST");
+  const size_t written = write(*historie, facts, session.platform().now());
+  historie->release();
+  return written;
+}
+
+bool HistoryEntries::wanted(data::DataSession& session, const std::filesystem::path& dataDir, bool ticked,
+                            std::string_view cId) {
+  if (!ticked || trim(cId).empty()) return false;
+  auto profile = data::SharedTable::open(session, (dataDir / "HPROFILE").string());
+  if (!profile || !profile->lOK || !profile->area()) return false;
+  const bool usable = profile->setOrder("IIDHPROF").isOk() && isHistoryKindUsable(*profile->area(), cId);
+  profile->release();
+  return usable;
+}
+
 }  // namespace zev::common

@@ -7,6 +7,7 @@
 //   h.write(*historie, facts, platform.now());     // after the run
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 #include "base/Date.h"
 #include "base/Money.h"
 #include "common/AppFacts.h"
+#include "data/DataSession.h"
 #include "data/SharedTable.h"
 
 namespace zev::common {
@@ -38,6 +40,15 @@ class HistoryEntries {
   // Writes every entry; stops at the first failure (reported by the table).
   // The number of entries written.
   size_t write(data::SharedTable& historie, const AppFacts& facts, DateTime now) const;
+  // The same on HISTORIE of the data folder, opened for the writing and
+  // released after it; 0 when it cannot be opened (the table told the clerk).
+  size_t writeTo(data::DataSession& session, const std::filesystem::path& dataDir, const AppFacts& facts) const;
+
+  // Whether a dialog's history option asks for entries: the box is ticked
+  // and the event kind is in HPROFILE of the data folder and not switched
+  // off. Otherwise nothing is written and nothing is said.
+  static bool wanted(data::DataSession& session, const std::filesystem::path& dataDir, bool ticked,
+                     std::string_view cId);
 
  private:
   std::string id_, remark_;

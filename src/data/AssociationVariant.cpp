@@ -35,6 +35,8 @@ std::string AssociationVariant::dunningReport() const {
   return {};
 }
 
+std::string AssociationVariant::letterReport() const { return is("40") ? "BRFMKOPF.RRW" : std::string(); }
+
 int AssociationVariant::clerkCodePositions() const { return is("48") || is("12") ? 3 : 2; }
 int AssociationVariant::clerkCodeLength() const { return is("48") ? 3 : 2; }
 

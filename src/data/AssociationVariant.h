@@ -62,6 +62,9 @@ class AssociationVariant {
   bool grantsProspectLetterRight() const;
   // The report that stands for "MAHNA4.RRW" in RRWRUNIN; "" when it stays.
   std::string dunningReport() const;
+  // The layout of the letters to members when the association has its own
+  // ("BRFMKOPF.RRW" with its letterhead); "" for the standard letter.
+  std::string letterReport() const;
   // Characters of the user name read for the clerk code, and the length of
   // the code kept.
   int clerkCodePositions() const;

@@ -147,6 +147,12 @@ void StandardDbViews::addTo(DbViewRegistry& reg) {
                   C::field("FORWORD", "WORD", 50, 'L')},
                  "TEXT");
   });
+  // The event catalogue of the member history ("Übersicht Ereignisse").
+  reg.registerView(66, [](const DbViewRequest& r) {
+    return plain(r, r.data.cHPROFILE, "Übersicht Ereignisse", "IIDHPROF",
+                 {C::field("ID", "ID", 60), C::field("FUNKTION", "Funktion/Modul", 260),
+                  C::field("AKTIV", "aktiv ?", 50)});
+  });
   reg.registerView(16, [](const DbViewRequest& r) {
     return plain(r, r.data.cBLZTAB, LookupTypes::title("BLZT"), "IKZBLZTA",
                  {C::field("KZBLZ", "Kürzel", 60), C::field("BLZ", "BLZ", 80), C::field("BANK", "Bankname", 240)},

@@ -16,6 +16,14 @@
 #include "payments/Iban.h"
 
 namespace zev::letters {
+
+Result<bool> secondPersonJoins(const MemberSource& member, SecondPerson rule) {
+  if (rule == SecondPerson::Never) return false;
+  auto present = hasSecondPerson(member);
+  if (!present || !*present) return present;
+  return logicalOf(member, "MIPERSON", "NAMEFORADR");
+}
+
 namespace {
 
 Result<Replacement> replaced(std::string text, size_t before = 0, size_t after = 0) {
@@ -29,13 +37,6 @@ std::string amountText(Money m, const LineState& line) {
 
 std::string dateText(Date d) { return d.isEmpty() ? std::string() : d.toGerman(); }
 
-// The second person joins address and salutation.
-Result<bool> secondPersonJoins(const MemberSource& member, SecondPerson rule) {
-  if (rule == SecondPerson::Never) return false;
-  auto present = hasSecondPerson(member);
-  if (!present || !*present) return present;
-  return logicalOf(member, "MIPERSON", "NAMEFORADR");
-}
 
 Keyword taxNumber() {
   return Keyword::ofValue("#St-Nr.", [](const KeywordCall& c) { return replaced(c.facts.association.taxNumber); });

@@ -24,6 +24,12 @@ enum class SecondPerson {
   Never,
 };
 
+class MemberSource;
+
+// Whether the second person joins the member's address block and salutation:
+// the member has one and, with ByFlag, its NAMEFORADR is set.
+Result<bool> secondPersonJoins(const MemberSource& member, SecondPerson rule);
+
 struct LetterKeywordOptions {
   // False (one PDF per member: the layout prints the address): a line
   // holding "#Adresse" is dropped.

@@ -9,6 +9,7 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
 #include "output/ReportRuns.h"
@@ -51,23 +52,6 @@ const std::vector<OptionUse>& optionUses() {
       {MemberListDialog::kRsvFormat, {K::Rsv}},
   };
   return uses;
-}
-
-// The member numbers typed one per line (the memo edit hands its lines
-// over with CR LF) or separated by commas or semicolons.
-std::vector<std::string> pickedMemberNumbers(const std::string& text) {
-  std::vector<std::string> numbers;
-  std::string current;
-  auto take = [&] {
-    if (!trim(current).empty()) numbers.emplace_back(trim(current));
-    current.clear();
-  };
-  for (char c : text) {
-    if (c == '\r' || c == '\n' || c == ',' || c == ';') take();
-    else current += c;
-  }
-  take();
-  return numbers;
 }
 
 // The table views the dialog opens: the pickers and the stored conditions.
@@ -184,7 +168,7 @@ void MemberListDialog::declare(fw::DialogLayout& d) {
   dr.row().combo(kEmaFormat, "EMA-Format", 30, emaFormatCaptions());
   dr.row().combo(kRsvFormat, "Rechtsschutz-Format", 30, rsvFormatCaptions());
   dr.row().check(kHistorie, "Daten für Historie speichern").check(kArchiv, "Archivieren");
-  dr.row().edit(kHistorieId, "Historie-ID", 4, 4).edit(kHistorieText, "Bemerkung", 40, 40);
+  dr.row().edit(kHistorieId, "Historie-ID", 4, 4).picker(kHistoriePicker).edit(kHistorieText, "Bemerkung", 40, 40);
   dr.row().progress(kFortschritt, "", 50);
   dr.row().button(kStart, "Start").button(kAbbrechen3, "Abbrechen").button(kSchliessen3, "Schließen");
 }
@@ -307,6 +291,7 @@ void MemberListDialog::openLookup(int type, int target, const char* keyField) {
 void MemberListDialog::historyChanged() {
   const bool on = isChecked(kHistorie);
   enable(kHistorieId, on);
+  enable(kHistoriePicker, on);
   enable(kHistorieText, on);
 }
 
@@ -412,6 +397,8 @@ void MemberListDialog::onCommand(int id, int notifyCode) {
       // The fees (dues classes of kind "G") and the fee reasons ("NFRG").
       case kGebuehrKzPicker: openLookup(14, kGebuehrKz, "KLASSE"); return;
       case kGrundPicker: openLookup(19, kGrund, "TABNR"); return;
+      // The event catalogue of the history (HPROFILE).
+      case kHistoriePicker: openLookup(66, kHistorieId, "ID"); return;
       default: break;
     }
   }

@@ -33,7 +33,7 @@ class MemberListDialog : public fw::Dialog {
   static constexpr int kFolgeNr = 3020, kFolgeName = 3021, kFolgePlz = 3022, kFolgeStrasse = 3023;
   static constexpr int kDruckDatum = 3040, kExport = 3041, kAnsicht = 3043, kDatei = 3045, kDrucker = 3050,
                        kEmaFormat = 3055, kRsvFormat = 3056, kFortschritt = 3062, kHistorie = 3080,
-                       kHistorieId = 3085, kHistorieText = 3086,
+                       kHistorieId = 3085, kHistorieText = 3086, kHistoriePicker = 3090,
                        kArchiv = 3115, kStart = 3150, kAbbrechen3 = 3151, kSchliessen3 = 3001;
 
   // `configure` may adjust the report runs' settings (tests: the runtime).

@@ -1,0 +1,52 @@
+// Window HISTORY_DATA (template "DIALOG_66"), the dialog "Historie"
+// (command 606): history reports with the marking of members in EXTRA1,
+// and the deletion of entries, both over a condition on the page
+// "Selektion". 1070 opens the event catalogue. The runs are
+// HistoryEvaluations.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "common/ProgramContext.h"
+#include "framework/Dialog.h"
+#include "framework/ProgramShell.h"
+#include "letters/dialog/HistoryEvaluation.h"
+
+namespace zev::letters {
+
+class HistoryDialog : public fw::Dialog {
+ public:
+  static constexpr int kKatalog = 1070, kAbVorkommnis = 1021, kZusammenfassung = 1025, kHistorie = 1030,
+                       kEmpfehlungen = 1031, kKuendigungen = 1032, kDruckDatum = 1040, kDatei = 1045,
+                       kDrucker = 1050, kFortschritt = 1062, kDrucken = 1150, kAbbrechen = 1151, kLoeschen = 1152,
+                       kSchliessen = 1001;
+  static constexpr int kBedingung = 2003, kPruefen = 2150;
+
+  HistoryDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure = {});
+  ~HistoryDialog() override;
+
+  void declare(fw::DialogLayout& d) override;
+  void onInitDialog() override;
+  void onCommand(int id, int notifyCode) override;
+
+  HistoryOptions options() const;
+  const HistoryResult& lastResult() const { return last_; }
+
+ private:
+  void run(bool deletion);
+  void reportChanged();
+
+  fw::ProgramShell& shell_;
+  const common::ProgramContext& program_;
+  std::unique_ptr<output::ReportRunContext> ctx_;
+  std::unique_ptr<LetterRunPlace> place_;
+  HistoryResult last_;
+  bool running_ = false;
+  bool cancel_ = false;
+};
+
+// The dialog "Historie" for its menu command 606.
+void registerHistory(fw::ProgramShell& shell, std::function<void(output::ReportRunContext&)> configure = {});
+
+}  // namespace zev::letters

@@ -1,0 +1,330 @@
+#include "letters/dialog/LetterDialog.h"
+
+#include "base/CodePage.h"
+#include "base/GermanFormat.h"
+#include "base/StringUtil.h"
+#include "data/AppData.h"
+#include "framework/Application.h"
+#include "framework/DbViewRegistry.h"
+#include "framework/DialogLayout.h"
+#include "framework/ProgressBar.h"
+#include "framework/TableViewDialog.h"
+#include "letters/dialog/DialogReportContext.h"
+#include "letters/dialog/TextBlockDialog.h"
+#include "lists/PickedMembers.h"
+#include "lists/SelectionCondition.h"
+#include "output/OutputChoice.h"
+
+namespace zev::letters {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The view types the dialog opens: text blocks (15), the event catalogue
+// (66) and the stored conditions.
+// The text-block view changes, adds and deletes blocks with the editor.
+const fw::DbViewRegistry& tableViews() {
+  static const fw::DbViewRegistry registry = [] {
+    fw::DbViewRegistry r = fw::DbViewRegistry::withStandardTypes();
+    TextBlockDialog::registerMaintenance(r);
+    return r;
+  }();
+  return registry;
+}
+
+constexpr int kTextBlockView = 15;
+constexpr int kEventView = 66;
+
+Date parseDate(const std::string& text, Date today) {
+  auto d = Date::parseGerman(trim(text), today.year());
+  return d ? *d : Date();
+}
+
+}  // namespace
+
+LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
+    : Dialog(app, "DIALOG_61"),
+      shell_(dynamic_cast<fw::ProgramShell&>(app)),
+      program_(dynamic_cast<const common::ProgramContext&>(app)) {
+  setCaptionText("Brief an Mitglieder");
+  ctx_ = dialogReportContext(shell_, *this, configure);
+  place_ = dialogRunPlace(shell_, *this, *ctx_);
+  data::AppData& data = shell_.data();
+  selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data, &tableViews()});
+}
+
+LetterDialog::~LetterDialog() = default;
+
+void LetterDialog::declare(fw::DialogLayout& d) {
+  d.row().combo(kVerein, "Verein", 40);
+  auto& typ = d.page(1000, "Brieftyp");
+  auto& art = typ.group(1010, "Brieftyp");
+  for (const LetterType& t : letterTypes()) art.row().radio(t.radio, t.caption, 1);
+  auto& opt = typ.group(1020, "Optionen");
+  opt.row().date(kAustritteBis, "Austritte bis zum");
+  opt.row().date(kBestaetigt, "Kündigung bestätigt am");
+  opt.row().check(kEnde, "Ende Mitgliedschaft beachten");
+  opt.row().check(kMandant, "Abgrenzung Verein beachten");
+  typ.row().text(kZaehler1, "Kontrollsätze", 8);
+  typ.row().progress(kFortschritt, "", 50);
+  typ.row().button(kStart, "Start").button(kAbbrechen1, "Abbrechen").button(kSchliessen1, "Schließen");
+
+  auto& sel = d.page(2000, "Selektion");
+  sel.row().radio(kErfasste, "bereits erfasste Mitgl.", 3).radio(kEinzeln, "Mitglieder einzeln", 3);
+  sel.row().radio(kRueckLs, "Mitglieder lt. Rück-LS", 3).radio(kLtSelektion, "Mitglieder lt. Selektion", 3);
+  sel.row().memo(kNummern, "Mitglieds-Nr.", 50, 2).text(kAnzahl, "Anzahl", 6);
+  selection_->declareInto(sel);
+
+  auto& dr = d.page(3000, "Drucken");
+  auto& folge = dr.group(3010, "Reihenfolge");
+  folge.row().radio(kFolgeNr, "Ausdruck in Folge Mitglieds-Nr.", 4).radio(kFolgeName, "Ausdruck in Folge Name", 4);
+  folge.row().radio(kFolgeStrasse, "Ausdruck in Folge Straße", 4).radio(kFolgePlz, "Ausdruck in Folge PLZ", 4);
+  auto& text = dr.group(3030, "Text");
+  text.row().edit(kTextBlock, "Textbaustein", 3, 3).picker(kTextPicker);
+  text.row().number(kLeerzeilen, "Leerzeilen oberer Rand", "99").number(kRand, "Linker Rand", "99");
+  text.row().date(kDruckDatum, "Druckdatum").check(kNur2P, "nur Anschrift 2. Person drucken");
+  auto& aus = dr.group(3039, "Ausgabe");
+  aus.row().combo(kDrucker, "Drucker", 36);
+  aus.row().radio(kAnsicht, "Ansicht - Ausdruck", 5).radio(kExport, "Liste exportieren", 5);
+  aus.row().check(kPdfJeMitglied, "Brief pro Mitglied als PDF erzeugen").check(kArchiv, "Archivieren");
+  aus.row().edit(kDatei, "Datei / Ordner", 50, 250);
+  auto& his = dr.group(3079, "Historie");
+  his.row().check(kHistorie, "Daten für Historie speichern");
+  his.row().edit(kHistorieId, "Historie-ID", 4, 4).picker(kHistoriePicker).edit(kHistorieText, "Bemerkung", 40, 40);
+  dr.row().text(kZaehler3, "Briefe", 8);
+  dr.row().button(kKontrollliste, "Kontrollliste").button(kBrief, "Brief").button(kAbbrechen3, "Abbrechen")
+      .button(kSchliessen3, "Schließen");
+}
+
+void LetterDialog::onInitDialog() {
+  selection_->onInitDialog();
+  Dialog::onInitDialog();
+  data::AppData& data = shell_.data();
+  const Date today = data.platform().now().date;
+  std::vector<std::string> names;
+  mandants_.clear();
+  xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr;
+  std::vector<std::string> codes = program_.mandants().empty() ? std::vector<std::string>{""} : program_.mandants();
+  for (const std::string& code : codes) {
+    std::string name = data.cVnr + code;
+    if (zev) {
+      auto f = zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr + code)));
+      if (f.isOk() && *f) {
+        auto n = zev->getText("ZEVNAM");
+        if (n.isOk()) name = std::string(trim(*n));
+      }
+    }
+    names.push_back(name);
+    mandants_.push_back(code);
+  }
+  setItems(kVerein, names);
+  setCurSel(kVerein, 0);
+  enable(kVerein, mandants_.size() > 1);
+  showControl(kMandant, mandants_.size() > 1);
+
+  int jh1 = today.year();
+  if (data.oZev && data.oZev->area()) {
+    auto j = data.oZev->area()->getText("JH1");
+    if (j.isOk() && leadingInteger(trim(*j)) > 1900) jh1 = static_cast<int>(leadingInteger(trim(*j)));
+  }
+  setText(kAustritteBis, Date::fromYmd(jh1, 12, 31).toGerman());
+  setText(kBestaetigt, today.toGerman());
+  setText(kDruckDatum, today.toGerman());
+  setCheck(letterTypes().front().radio, true);
+  setCheck(kLtSelektion, true);
+  setCheck(kFolgeNr, true);
+  setCheck(kAnsicht, true);
+  std::vector<std::string> printers;
+  std::string remembered = output::rememberedPrinter(*ctx_);
+  if (!remembered.empty()) printers.push_back(remembered);
+  if (remembered != output::kPdfPrinter) printers.push_back(output::kPdfPrinter);
+  setItems(kDrucker, printers);
+  setCurSel(kDrucker, 0);
+  setText(kDatei, shell_.config().data().getString("Einstellungen", "ExportBrief", ""));
+  showControl(kArchiv, ctx_->flags.UPD16 == "J");
+  enable(kAbbrechen1, false);
+  enable(kAbbrechen3, false);
+  typeChanged();
+  sourceChanged();
+  outputChanged();
+  historyChanged();
+}
+
+LetterKind LetterDialog::kind() const {
+  for (const LetterType& t : letterTypes())
+    if (isChecked(t.radio)) return t.kind;
+  return LetterKind::Resignation;
+}
+
+void LetterDialog::typeChanged() {
+  const LetterType& t = letterTypeOf(kind());
+  const bool serial = t.kind == LetterKind::Serial;
+  enable(kEnde, serial);
+  enable(kMandant, serial);
+  enable(kAustritteBis, !serial);
+  enable(kBestaetigt, !serial);
+  // The type's remembered text block, top lines and margin.
+  LetterSettings s;
+  data::AppData& data = shell_.data();
+  if (xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr) {
+    int m = curSel(kVerein);
+    std::string mandant = m >= 0 && m < static_cast<int>(mandants_.size()) ? mandants_[static_cast<size_t>(m)] : "";
+    auto f = zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr + mandant)));
+    if (f.isOk() && *f) {
+      auto v = zev->getText(t.settingsField);
+      if (v.isOk()) s = parseLetterSettings(*v);
+    }
+  }
+  setText(kTextBlock, s.textBlock);
+  setText(kLeerzeilen, std::to_string(s.topLines));
+  setText(kRand, std::to_string(s.margin));
+}
+
+void LetterDialog::sourceChanged() {
+  const bool picked = isChecked(kErfasste) || isChecked(kEinzeln);
+  enable(kNummern, picked);
+  setText(kAnzahl, std::to_string(lists::pickedMemberNumbers(getText(kNummern)).size()));
+}
+
+void LetterDialog::outputChanged() {
+  const bool pdfs = isChecked(kPdfJeMitglied);
+  enable(kDatei, pdfs || isChecked(kExport));
+  setLabel(kZaehler3, pdfs ? "Erzeugte PDF-Dateien" : "Briefe");
+}
+
+void LetterDialog::historyChanged() {
+  const bool on = isChecked(kHistorie);
+  for (int id : {kHistorieId, kHistoriePicker, kHistorieText}) enable(id, on);
+}
+
+void LetterDialog::openLookup(int type, int target, const char* keyField) {
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      app(), shell_.slotDialog(1), tableViews(), shell_.data(), this, type, {},
+      [this, target, keyField](fw::TableViewDialog& v) {
+        fw::Value chosen = v.field(keyField);
+        setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
+      },
+      fw::Value(getText(target)));
+  if (view) shell_.setSlot(1, view);
+}
+
+LetterOptions LetterDialog::options() const {
+  const Date today = shell_.data().platform().now().date;
+  LetterOptions o;
+  o.kind = kind();
+  int m = curSel(kVerein);
+  o.mandant = m >= 0 && m < static_cast<int>(mandants_.size()) ? mandants_[static_cast<size_t>(m)] : "";
+  o.dAustritteBis = parseDate(getText(kAustritteBis), today);
+  o.dBestaetigt = parseDate(getText(kBestaetigt), today);
+  o.lEndeBeachten = isChecked(kEnde);
+  o.lMandantBeachten = isChecked(kMandant);
+  o.source = isChecked(kRueckLs)     ? LetterSource::ReturnedDebits
+             : isChecked(kLtSelektion) ? LetterSource::Selection
+                                       : LetterSource::Picked;
+  o.aMitglieder = lists::pickedMemberNumbers(getText(kNummern));
+  o.cCondition = selection_->condition();
+  o.order = isChecked(kFolgeName)      ? lists::ListOrder::Name
+            : isChecked(kFolgeStrasse) ? lists::ListOrder::Street
+            : isChecked(kFolgePlz)     ? lists::ListOrder::Postcode
+                                       : lists::ListOrder::Number;
+  o.cTextBlock = std::string(trim(getText(kTextBlock)));
+  o.nTopLines = static_cast<int>(leadingInteger(trim(getText(kLeerzeilen))));
+  o.nMargin = static_cast<int>(leadingInteger(trim(getText(kRand))));
+  o.dDruck = parseDate(getText(kDruckDatum), today);
+  if (o.dDruck.isEmpty()) o.dDruck = today;
+  o.cPrinter = getText(kDrucker);
+  o.lExport = isChecked(kExport);
+  o.lPdfPerMember = isChecked(kPdfJeMitglied);
+  o.cFile = std::string(trim(getText(kDatei)));
+  o.lSecondPersonOnly = isChecked(kNur2P);
+  o.lHistorie = isChecked(kHistorie);
+  o.cHistorieId = std::string(trim(getText(kHistorieId)));
+  o.cHistorieText = getText(kHistorieText);
+  o.lArchiv = isChecked(kArchiv);
+  o.cArchivPrinter = shell_.config().data().getString("Einstellungen", "ExtraArchivDrucker", "");
+  return o;
+}
+
+void LetterDialog::runningState(bool running) {
+  for (int id : {kStart, kSchliessen1, kKontrollliste, kBrief, kSchliessen3}) enable(id, !running);
+  enable(kVerein, !running && mandants_.size() > 1);
+  enable(kAbbrechen1, running);
+  enable(kAbbrechen3, running);
+}
+
+void LetterDialog::run(Stage stage) {
+  if (running_) return;
+  LetterOptions o = options();
+  if (stage == Stage::Build && o.source == LetterSource::Selection && !selection_->checkSelection(false)) return;
+  if (stage != Stage::Build && (o.lExport || o.lPdfPerMember) && !o.cFile.empty())
+    (void)shell_.config().data().writeString("Einstellungen", "ExportBrief", o.cFile);
+  if (stage != Stage::Build && !o.lExport && !o.cPrinter.empty()) (void)output::rememberPrinter(*ctx_, o.cPrinter);
+  running_ = true;
+  cancel_ = false;
+  runningState(true);
+  LetterRun run(*place_, o);
+  run.setConditionFactory(lists::selectionConditionFactory(&ui()));
+  fw::ProgressBar* bar = control(kFortschritt).progress.get();
+  const int counter = stage == Stage::Build ? kZaehler1 : kZaehler3;
+  run.setProgress([this, bar, counter](int64_t done, int64_t total) {
+    if (bar) {
+      if (bar->total() != total) bar->setTotal(total);
+      bar->advanceTo(done);
+    }
+    setText(counter, std::to_string(done));
+    return !cancel_ && !(bar && bar->lEsc);
+  });
+  {
+    fw::AppLock lock(app());
+    last_ = stage == Stage::Build ? run.build() : stage == Stage::ControlList ? run.controlList() : run.print();
+  }
+  if (stage == Stage::Build) setText(kZaehler1, std::to_string(last_.written));
+  else if (stage == Stage::Letters)
+    setText(kZaehler3, std::to_string(o.lPdfPerMember ? static_cast<int64_t>(last_.pdfs.size()) : last_.written));
+  running_ = false;
+  runningState(false);
+}
+
+void LetterDialog::onCommand(int id, int notifyCode) {
+  if (selection_->onCommand(id, notifyCode)) return;
+  if (id == kNummern && notifyCode == fw::EN_CHANGE) {
+    sourceChanged();
+    return;
+  }
+  if (notifyCode == fw::BN_CLICKED) {
+    if (letterTypeByRadio(id)) {
+      typeChanged();
+      return;
+    }
+    switch (id) {
+      case kStart: run(Stage::Build); return;
+      case kKontrollliste: run(Stage::ControlList); return;
+      case kBrief: run(Stage::Letters); return;
+      case kAbbrechen1:
+      case kAbbrechen3: cancel_ = true; return;
+      case kSchliessen1:
+      case kSchliessen3:
+        if (!running_) cancel();
+        return;
+      case kErfasste:
+      case kEinzeln:
+      case kRueckLs:
+      case kLtSelektion: sourceChanged(); return;
+      case kAnsicht:
+      case kExport:
+      case kPdfJeMitglied: outputChanged(); return;
+      case kHistorie: historyChanged(); return;
+      case kTextPicker: openLookup(kTextBlockView, kTextBlock, "TXTNR"); return;
+      case kHistoriePicker: openLookup(kEventView, kHistorieId, "ID"); return;
+      default: break;
+    }
+  }
+  if (id == kVerein && notifyCode == fw::CBN_SELCHANGE) {
+    setText(kNummern, "");
+    typeChanged();
+    return;
+  }
+  Dialog::onCommand(id, notifyCode);
+}
+
+}  // namespace zev::letters

@@ -1,0 +1,130 @@
+#include "letters/dialog/TextBlockDialog.h"
+
+#include "base/StringUtil.h"
+#include "data/AppData.h"
+#include "framework/Application.h"
+#include "framework/DbViewRegistry.h"
+#include "framework/DialogLayout.h"
+#include "framework/ProgramShell.h"
+#include "framework/TableViewDialog.h"
+#include "framework/MemoField.h"
+#include "letters/TextBlockStore.h"
+
+namespace zev::letters {
+namespace {
+
+constexpr int kTextBlockView = 15;
+
+}  // namespace
+
+TextBlockDialog::TextBlockDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record)
+    : EditDialog(app, "TEXTE", opener), startMode_(startMode), startRecord_(record) {
+  setCaptionText("Textbaustein");
+  lDisableParent = opener != nullptr;
+}
+
+TextBlockDialog::~TextBlockDialog() = default;
+
+Status TextBlockDialog::beforeCreate() {
+  data::AppData& d = dynamic_cast<fw::ProgramShell&>(app()).data();
+  table_ = data::SharedTable::open(d.session(), d.cTEXTSTND);
+  if (!table_ || !table_->lOK) return Status::invalid("TEXTSTND kann nicht geöffnet werden.");
+  (void)table_->setOrder("ITXTEXTS");
+  source_ = std::make_unique<fw::NetTableSource>(table_, app().changeNotice());
+  setRecordSource(source_.get());
+  // With UPD04 "N" only a deletion is confirmed.
+  if (d.oZev && d.oZev->area() && toUpperAscii(trim(d.oZev->area()->getText("UPD04").valueOr(""))) == "N")
+    AskForAction = fw::kAskBeforeDelete;
+  return Status::ok();
+}
+
+void TextBlockDialog::declare(fw::DialogLayout& d) {
+  d.row().masked(kNummer, "Kürzel Textbaustein", "XXX", 4);
+  d.row().edit(kTitel, "Titel Textbaustein", 50, 50);
+  d.row().check(kWord, "für Brief in Winword nutzen");
+  d.row().memo(kText, "Text", 80, 18);
+  d.row().text(kZeile, "Zeile:", 5).text(kSpalte, "Spalte:", 5);
+  d.buttons().button(fw::IDOK, "O&K", true).button(fw::IDCANCEL, "Ab&brechen");
+}
+
+void TextBlockDialog::onInitDialog() {
+  bind(kNummer, "TXTNR");
+  bind(kTitel, "TITEL");
+  bind(kWord, "FORWORD");
+  bind(kText, "TEXT");
+  if (fw::Control* memo = findControl(kText); memo && memo->memo) {
+    memo->memo->setLineCounter(kZeile);
+    memo->memo->setColumnCounter(kSpalte);
+  }
+  nRecord = startRecord_ > 0 ? startRecord_ : source_->phantomRecord();
+  EditDialog::onInitDialog();
+  int code = startMode_ == 'E' ? fw::USR_EDIT : startMode_ == 'N' ? fw::USR_NEW : startMode_ == 'L' ? fw::USR_DEL : 0;
+  if (code) app().postMessage(hwnd(), fw::WM_DLGACTION, code, 0);
+}
+
+void TextBlockDialog::onDestroy() {
+  if (table_) table_->release();
+  EditDialog::onDestroy();
+}
+
+void TextBlockDialog::onCommand(int id, int notifyCode) {
+  if (notifyCode == fw::BN_CLICKED && id == fw::IDOK) {
+    app().postMessage(hwnd(), fw::WM_DLGACTION, isEditing() ? fw::USR_SAVE_OK : fw::USR_SAVE, isEditing() ? 0 : 1);
+    return;
+  }
+  if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL && isEditing()) {
+    app().postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_CANCEL, 0);
+    return;
+  }
+  EditDialog::onCommand(id, notifyCode);
+}
+
+bool TextBlockDialog::beforeAction(int code, int64_t) {
+  if (code == fw::USR_EDIT) numberBefore_ = std::string(trim(getText(kNummer)));
+  if (code == fw::USR_NEW) numberBefore_.clear();
+  if (code == fw::USR_SAVE_OK && isEditing()) return checkBeforeSave();
+  return true;
+}
+
+bool TextBlockDialog::checkBeforeSave() {
+  TextBlock block;
+  block.number = std::string(trim(getText(kNummer)));
+  block.title = std::string(trim(getText(kTitel)));
+  block.forWord = isChecked(kWord);
+  block.text = getText(kText);
+  TextBlockStore store(*table_->area());
+  auto refusal = store.check(block, numberBefore_);
+  if (!refusal) {
+    ui().error("Fehler", refusal.status().message());
+    return false;
+  }
+  if (!*refusal) return true;
+  ui().messageBox({"Hinweis", (*refusal)->message, Buttons::Ok, MessageIcon::Exclamation, 0});
+  if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
+  setFocus((*refusal)->field == TextBlockRefusal::Field::Number ? kNummer
+           : (*refusal)->field == TextBlockRefusal::Field::Title ? kTitel
+                                                                  : kText);
+  return false;
+}
+
+void TextBlockDialog::afterAction(int code, int64_t) {
+  if (!startMode_ || isEditing()) return;
+  // A one-command dialog: done once the command is through.
+  const bool through =
+      code == fw::USR_SAVE_OK || code == fw::USR_CANCEL || code == fw::USR_DEL_OK || code == fw::USR_DEL_NO;
+  if (!through) return;
+  auto call = onDone;
+  int64_t record = nRecord;
+  destroy();
+  if (call) call(record);
+}
+
+void TextBlockDialog::registerMaintenance(fw::DbViewRegistry& registry) {
+  registry.registerMaintenance(kTextBlockView, [](fw::TableViewDialog& view, int command, int64_t record) {
+    char mode = command == fw::USR_EDIT ? 'E' : command == fw::USR_DEL ? 'L' : 'N';
+    auto* d = view.app().open<TextBlockDialog>(&view, mode, record);
+    if (d) d->onDone = [&view](int64_t rec) { view.refresh(rec); };
+  });
+}
+
+}  // namespace zev::letters

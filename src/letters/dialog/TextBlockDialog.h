@@ -1,0 +1,52 @@
+// Window TEXTE (template "TEXTBAUSTEIN"), the text-block editor
+// "Textbaustein": number, title, "für Brief in Winword nutzen" and the text
+// of a block of TEXTSTND. The text-block view opens it to change ("E"), add
+// ("N") or delete ("L") one block and it closes after that command; the
+// record is locked while it is changed. Saving refuses what
+// TextBlockStore::check refuses, with the cursor in the field concerned.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "framework/EditDialog.h"
+#include "framework/NetTableSource.h"
+
+namespace zev::fw {
+class DbViewRegistry;
+}
+
+namespace zev::letters {
+
+class TextBlockDialog : public fw::EditDialog {
+ public:
+  enum Id { kNummer = 1003, kTitel = 1004, kWord = 1005, kText = 1006, kZeile = 1008, kSpalte = 1009 };
+
+  TextBlockDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record);
+  ~TextBlockDialog() override;
+
+  // Called with the record shown when the dialog closes after its command.
+  std::function<void(int64_t record)> onDone;
+
+  Status beforeCreate() override;
+  void declare(fw::DialogLayout& d) override;
+  void onInitDialog() override;
+  void onCommand(int id, int notifyCode) override;
+  bool beforeAction(int code, int64_t param) override;
+  void afterAction(int code, int64_t param) override;
+  void onDestroy() override;
+
+  // The text-block view (type 15) with this editor as its maintenance.
+  static void registerMaintenance(fw::DbViewRegistry& registry);
+
+ private:
+  bool checkBeforeSave();
+
+  char startMode_;
+  int64_t startRecord_;
+  data::SharedTable::Ptr table_;
+  std::unique_ptr<fw::NetTableSource> source_;
+  std::string numberBefore_;
+};
+
+}  // namespace zev::letters

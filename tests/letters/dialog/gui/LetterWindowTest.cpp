@@ -1,0 +1,169 @@
+// The dialog "Brief an Mitglieder" drawn by the Qt layer and used with the
+// keyboard: the clerk starts the run of resignations, goes to the page
+// "Drucken", types the text block and the file, ticks the export and
+// presses "Brief"; the letters arrive as one PDF. With ZEV_SCREENSHOT_DIR
+// set the three pages are kept as pictures for the documentation.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "../LetterSession.h"
+#include "gui/DialogWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/QtAppView.h"
+#include "letters/dialog/HistoryDialog.h"
+#include "letters/dialog/TextBlockDialog.h"
+#include "support/Screenshots.h"
+
+namespace zev::test {
+namespace {
+
+using letters::LetterDialog;
+
+void keep(gui::DialogWindow* window, const std::string& name) {
+  if (auto file = screenshotFile(name)) {
+    processUntil([] { return false; }, 100);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(file->string())));
+  }
+}
+
+TEST(LetterWindow, ResignationLettersMadeWithTheKeyboard) {
+  guiApp();
+  LetterSession l;
+  gui::QtAppView view(l.s.w.app());
+  auto& d = l.open();
+  gui::DialogWindow* window = view.windowOf(d.hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(760, 620);
+  window->show();
+  keep(window, "letters-dialog-type.png");
+
+  // "Start" on the first page, pressed with the space bar.
+  auto* start = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kStart));
+  ASSERT_NE(start, nullptr);
+  start->setFocus();
+  l.ui().expectMessage("Kontrollliste Austrittsbestätigung fertig.");
+  typeKey(start, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  EXPECT_EQ(d.lastResult().written, 2);
+  EXPECT_EQ(d.getText(LetterDialog::kZaehler1), "2");
+
+  // The page "Selektion", then "Drucken", with Ctrl+Tab.
+  QTabWidget* tabs = window->tabs();
+  ASSERT_NE(tabs, nullptr);
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  processUntil([&] { return tabs->currentIndex() == 1; });
+  keep(window, "letters-dialog-selection.png");
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 2; }));
+
+  auto* block = dynamic_cast<QLineEdit*>(window->widgetFor(LetterDialog::kTextBlock));
+  ASSERT_NE(block, nullptr);
+  block->setFocus();
+  typeText(block, QStringLiteral("AU1"));
+  EXPECT_EQ(d.getText(LetterDialog::kTextBlock), "AU1");
+  auto* exportRadio = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kExport));
+  ASSERT_NE(exportRadio, nullptr);
+  exportRadio->setFocus();
+  typeKey(exportRadio, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  EXPECT_TRUE(d.isChecked(LetterDialog::kExport));
+  auto* file = dynamic_cast<QLineEdit*>(window->widgetFor(LetterDialog::kDatei));
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->isEnabled()) << "the file is asked for with the export";
+  const std::filesystem::path pdf = l.s.out / "briefe.pdf";
+  file->setFocus();
+  file->selectAll();
+  typeText(file, QString::fromStdString(pdf.string()));
+  EXPECT_EQ(d.getText(LetterDialog::kDatei), pdf.string());
+  keep(window, "letters-dialog-print.png");
+
+  auto* brief = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kBrief));
+  ASSERT_NE(brief, nullptr);
+  brief->setFocus();
+  l.ui().expectMessage("Briefe auf " + pdf.string() + " gespeichert.");
+  typeKey(brief, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  ASSERT_TRUE(d.lastResult().ok());
+  ASSERT_EQ(l.waitReport(d), 0);
+  EXPECT_EQ(pdfPages(pdf), 2);
+  EXPECT_NE(pdfText(pdf).find("Sehr geehrter Herr Öztürk,"), std::string::npos);
+  EXPECT_EQ(d.getText(LetterDialog::kZaehler3), "2");
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+// The text-block editor opened from the picker for a change of the block,
+// drawn; the text typed into the memo moves the line and column counters.
+TEST(TextBlockWindow, TheEditorShowsTheBlockAndCountsLines) {
+  guiApp();
+  LetterSession l;
+  gui::QtAppView view(l.s.w.app());
+  auto& d = l.open();
+  l.click(d, LetterDialog::kTextPicker);
+  fw::Dialog* list = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (e.name != "DIALOG_61" && l.s.w.app().dialog(e.hwnd)) list = l.s.w.app().dialog(e.hwnd);
+  ASSERT_NE(list, nullptr);
+  l.s.w.app().postMessage(list->hwnd(), fw::WM_DLGACTION, fw::USR_EDIT, 0);
+  l.s.w.app().processPosted();
+  letters::TextBlockDialog* editor = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (auto* t = dynamic_cast<letters::TextBlockDialog*>(l.s.w.app().dialog(e.hwnd))) editor = t;
+  ASSERT_NE(editor, nullptr);
+  gui::DialogWindow* window = view.windowOf(editor->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(760, 560);
+  window->show();
+  auto* memo = window->widgetFor(letters::TextBlockDialog::kText);
+  ASSERT_NE(memo, nullptr);
+  memo->setFocus();
+  typeKey(memo, Qt::Key_End, {}, Qt::ControlModifier);
+  typeText(memo, QStringLiteral("Ihr Mieterverein"));
+  EXPECT_EQ(editor->getText(letters::TextBlockDialog::kZeile), "9");
+  keep(window, "text-block-editor.png");
+  // "Abbrechen" leaves the stored block as it was.
+  editor->userClick(fw::IDCANCEL);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TEXT", "TXTNR", "AU1"), std::string(kResignationText));
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+// The dialog "Historie" drawn; the condition typed into its page.
+TEST(HistoryWindow, TheDialogTakesTheTypedCondition) {
+  guiApp();
+  LetterSession l;
+  letters::registerHistory(l.s.w.app());
+  gui::QtAppView view(l.s.w.app());
+  auto* d = l.s.w.app().openFunction(606);
+  ASSERT_NE(d, nullptr);
+  l.s.w.app().processPosted();
+  gui::DialogWindow* window = view.windowOf(d->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(700, 480);
+  window->show();
+  keep(window, "history-dialog.png");
+  QTabWidget* tabs = window->tabs();
+  ASSERT_NE(tabs, nullptr);
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
+  auto* condition = window->widgetFor(letters::HistoryDialog::kBedingung);
+  ASSERT_NE(condition, nullptr);
+  condition->setFocus();
+  typeText(condition, QStringLiteral("ID = \"0007\""));
+  EXPECT_EQ(d->getText(letters::HistoryDialog::kBedingung), "ID = \"0007\"");
+}
+
+}  // namespace
+}  // namespace zev::test
