@@ -41,22 +41,23 @@ DirectDebitDialog::DirectDebitDialog(fw::Application& app)
 
 void DirectDebitDialog::declare(fw::DialogLayout& d) {
   auto& run = d.page(kPageRun, "Lastschriften");
-  run.row().text(kAccount, "", 60);
+  run.row().text(kAccount, "", 50);
   run.row().masked(kSlot, "Lastschriftenfach", "!", 2).masked(kQuarter, "Quartalsnummer, Jahr", "9", 2)
       .masked(kYear, "", "9999", 5);
-  run.row().number(kMinimum, "Nur Lastschriften größer als", "@E 9999.99")
-      .number(kSplit, "Datensätze je Ausgabedatei", "99999");
+  run.row().number(kMinimum, "Nur Lastschriften größer als", "@E 9999.99");
+  run.row().number(kSplit, "Datensätze je Ausgabedatei", "99999");
   run.row().date(kDueDate, "Fälligkeit der Lastschriften");
   run.row().edit(kExtra1, "Zusätzl. Verwendungszweck", 40, 40);
   run.row().edit(kExtra2, "", 40, 40);
   run.row().edit(kFileName, "Dateiname", 50, 200);
   run.row().combo(kVersion, "SEPA-Format", 20, {kVersions[0], kVersions[1]});
-  run.row().radio(kOneFile, "Datei für EBICS Einlieferung erzeugen.", 1)
-      .radio(kFilePerGroup, "Eine Datei je LS-Status erzeugen (HBCI/TAN).", 1);
-  run.row().check(kSpecialCosts, "Berücksichtigen von Sonderkosten.").check(kOption, "");
-  run.row().check(kTestRun, "Probelauf").text(kSelectionActive, "", 30);
+  run.row().radio(kOneFile, "Datei für EBICS Einlieferung erzeugen.", 1);
+  run.row().radio(kFilePerGroup, "Eine Datei je LS-Status erzeugen (HBCI/TAN).", 1);
+  run.row().check(kSpecialCosts, "Berücksichtigen von Sonderkosten.");
+  run.row().check(kOption, "");
+  run.row().check(kTestRun, "Probelauf").text(kSelectionActive, "", 20);
   run.row().progress(kProgress, "Fortschritt", 40);
-  run.row().text(kProgressText, "", 60);
+  run.row().text(kProgressText, "", 50);
   run.buttons().button(kStart, "S&tart LS", true).button(kStop, "Ab&brechen").button(kClose, "&Schließen");
 
   auto& sel = d.page(kPageSelection, "Selektion");
@@ -64,25 +65,26 @@ void DirectDebitDialog::declare(fw::DialogLayout& d) {
   sel.row().masked(kMemberEntry, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14).button(kAddMember, "&Hinzufügen")
       .button(kClearMembers, "&Leeren");
   sel.row().text(kMemberCount, "", 30);
-  sel.row().memo(kMemberList, "", 60, 10);
+  sel.row().memo(kMemberList, "", 50, 10);
 
   auto& book = d.page(kPageBooking, "Buchen");
-  book.row().radio(kBookDebits, "Lastschriften buchen", 2).radio(kBookReturned, "Rücklastschriften buchen", 2);
+  book.row().radio(kBookDebits, "Lastschriften buchen", 2);
+  book.row().radio(kBookReturned, "Rücklastschriften buchen", 2);
   book.row().date(kBookingDate, "Buchungsdatum");
   book.row().check(kInstalments, "Mitglieder jetzt als Ratenzahler führen");
   book.row().check(kYearly, "auf jährlichen Zahlungsrhythmus setzen");
-  book.row().text(kBookCount, "", 60);
-  book.row().text(kLastRun, "", 80);
+  book.row().text(kBookCount, "", 50);
+  book.row().text(kLastRun, "", 70);
   book.buttons().button(kBook, "B&uchungslauf").button(kBookStop, "Abbrechen");
 
   auto& ret = d.page(kPageReturned, "Nichtzahler");
-  ret.row().masked(kReturnedMember, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14).masked(kStatement, "Kontoauszugs-Nr.",
-                                                                                  "XXXXXXXX", 10);
-  ret.row().masked(kReason, "Grund für Rücklastschrift", "XX", 4).masked(kFeeKind, "Kennung Rücklastgebühr", "9", 2)
-      .number(kFee, "Rücklastgebühr", "@E 999.99");
+  ret.row().masked(kReturnedMember, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14);
+  ret.row().masked(kStatement, "Kontoauszugs-Nr.", "XXXXXXXX", 10);
+  ret.row().masked(kReason, "Grund für Rücklastschrift", "XX", 4);
+  ret.row().masked(kFeeKind, "Kennung Rücklastgebühr", "9", 2).number(kFee, "Rücklastgebühr", "@E 999.99");
   ret.row().radio(kBlock, "Konto sperren", 3).radio(kDelete, "Konto löschen", 3).radio(kKeep, "Konto bleibt aktiv", 3);
-  ret.row().button(kTakeOver, "Über&nehmen").button(kDeleteAll, "&Alle löschen").text(kNewCount, "", 40);
-  ret.row().memo(kReturnedList, "", 90, 10);
+  ret.row().button(kTakeOver, "Über&nehmen").button(kDeleteAll, "&Alle löschen").text(kNewCount, "", 35);
+  ret.row().memo(kReturnedList, "", 70, 8);
 }
 
 void DirectDebitDialog::onInitDialog() {

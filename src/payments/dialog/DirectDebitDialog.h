@@ -30,7 +30,7 @@ namespace zev::payments {
 class DirectDebitDialog : public fw::Dialog {
  public:
   enum Id {
-    kPageRun = 10, kPageSelection = 20, kPageBooking = 30, kPageReturned = 40,
+    kPageRun = 1000, kPageSelection = 2000, kPageBooking = 3000, kPageReturned = 4000,
     // "Lastschriften"
     kAccount = 1129, kSlot = 1119, kQuarter = 1123, kYear = 1128, kMinimum = 1125, kSplit = 1148,
     kDueDate = 1146, kExtra1 = 1165, kExtra2 = 1166, kOneFile = 1141, kFilePerGroup = 1142, kFileName = 1130,
