@@ -70,10 +70,10 @@ Status writeJournal(DebitTables& t, Ui& ui, const BookingRequest& r, const std::
     ZEV_RETURN_IF_ERROR(t.journal.putText("BUTEXT", l.text.substr(0, 40)));
     ZEV_RETURN_IF_ERROR(t.journal.putText("SACHB", r.clerk));
     if (r.severalMandants) ZEV_RETURN_IF_ERROR(t.journal.putText("MDT", r.mandant));
-    ZEV_RETURN_IF_ERROR(t.journal.commit());
-    ZEV_RETURN_IF_ERROR(t.journal.unlockAll());
+    ZEV_RETURN_IF_ERROR(t.journal.flush());
   }
-  return Status::ok();
+  ZEV_RETURN_IF_ERROR(t.journal.commit());
+  return t.journal.unlockAll();
 }
 
 // Adds `sign` × the control row's amounts to the member's open amounts and

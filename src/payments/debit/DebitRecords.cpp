@@ -130,7 +130,8 @@ Status appendControlRow(xbase::WorkArea& c, const ControlRow& row) {
   ZEV_RETURN_IF_ERROR(c.putText("KZLS", "L"));
   ZEV_RETURN_IF_ERROR(c.putText("SACHB", row.clerk));
   ZEV_RETURN_IF_ERROR(c.putDate("ERSTELLDAT", row.created));
-  return c.commit();
+  // Written now, made durable by one commit at the end of the run.
+  return c.flush();
 }
 
 Result<std::vector<SlotRow>> readSlotRows(xbase::WorkArea& c, const std::string& mandant, const std::string& slot) {
@@ -215,9 +216,9 @@ Status markRowsWritten(xbase::WorkArea& c, const std::vector<SlotRow>& rows) {
     ZEV_RETURN_IF_ERROR(c.putLogical("ALTIBAN", r.oldIban));
     ZEV_RETURN_IF_ERROR(c.putLogical("ALTBIC", r.oldBic));
     ZEV_RETURN_IF_ERROR(c.putLogical("ALTMANDAT", r.oldMandate));
-    ZEV_RETURN_IF_ERROR(c.commit());
+    ZEV_RETURN_IF_ERROR(c.flush());
   }
-  return Status::ok();
+  return c.commit();
 }
 
 namespace {

@@ -31,17 +31,35 @@ Status deleteSlotRows(xbase::WorkArea& area, const std::string& mandant, const s
     if (mdt != mandant || !(fach == slot || (alsoEmptySlot && fach.empty()))) continue;
     ZEV_RETURN_IF_ERROR(area.lockCurrent(true));
     ZEV_RETURN_IF_ERROR(area.deleteRecord());
-    ZEV_RETURN_IF_ERROR(area.commit());
+    ZEV_RETURN_IF_ERROR(area.flush());
   }
-  return Status::ok();
+  return area.commit();
+}
+
+// The first character of the holder that has no spelling in the SEPA set
+// ("" when none): accented Latin letters are written without their accent
+// ("Zoë" as "Zoe"), so only a character that would become a blank (a
+// Cyrillic or Greek letter, a symbol) keeps the file from being written.
+std::string untranslatable(const std::string& holder) {
+  for (size_t i = 0; i < holder.size();) {
+    size_t n = 1;
+    const auto c = static_cast<unsigned char>(holder[i]);
+    if (c >= 0xF0) n = 4;
+    else if (c >= 0xE0) n = 3;
+    else if (c >= 0xC0) n = 2;
+    const std::string ch = holder.substr(i, n);
+    i += n;
+    if (ch != " " && trim(toSepaText(ch)).empty()) return ch;
+  }
+  return {};
 }
 
 // The account checks of a German account and the holder; "" when fine.
 std::vector<std::string> accountProblems(const std::string& nr, const std::string& holder, const std::string& iban,
                                          const std::string& ktonr, const std::string& blz) {
   std::vector<std::string> out;
-  const std::string bad = firstNonSepaChar(holder);
-  if (bad != " ") out.push_back("Unerlaubtes Zeichen >" + bad + "< für Kontoinhaber, Mitgl.Nr. " + nr);
+  const std::string bad = untranslatable(holder);
+  if (!bad.empty()) out.push_back("Unerlaubtes Zeichen >" + bad + "< für Kontoinhaber, Mitgl.Nr. " + nr);
   if (iban.rfind("DE", 0) == 0) {
     auto zero = [](const std::string& s) { return std::all_of(s.begin(), s.end(), [](char c) { return c == '0' || c == ' '; }); };
     if (!ktonr.empty() && zero(ktonr)) out.push_back("Fehlerhafte Kontonummer, Mitgl.Nr.: " + nr);
@@ -85,7 +103,11 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     ~Release() { (void)a.unlockAll(); }
   } release{t.lscontrl};
 
-  if (!r.testRun) ZEV_RETURN_IF_ERROR(deleteSlotRows(t.nonzahl, r.mandant, slot, true));
+  if (!r.testRun) {
+    Status s = deleteSlotRows(t.nonzahl, r.mandant, slot, true);
+    (void)t.nonzahl.unlockAll();
+    ZEV_RETURN_IF_ERROR(s);
+  }
   ZEV_RETURN_IF_ERROR(deleteSlotRows(t.lscontrl, r.mandant, slot, false));
 
   // Mandates unused for 36 months are left out.
@@ -159,6 +181,7 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
   };
   common::BulkRunReport report = bulk.run(t.mitgbank, wanted, step);
   if (!report.error.isOk()) return report.error;
+  ZEV_RETURN_IF_ERROR(t.lscontrl.commit());
   if (!report.locked.empty()) {
     result.stopped = true;
     result.problems.push_back("MitgBank-Datensatz bereits gesperrt, Mitgl.Nr. " + report.locked.front());
@@ -177,7 +200,6 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
   } else if (!endsWithXml(r.fileName)) {
     result.message = "Datei für Lastschriften wurde nicht erstellt!";
   } else {
-    ZEV_RETURN_IF_ERROR(t.lscontrl.commit());
     auto files = writeSlotFiles(platform, t, r, &result.runningNumber);
     if (!files) {
       result.message = files.status().message();
