@@ -103,7 +103,15 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     ~Release() { (void)a.unlockAll(); }
   } release{t.lscontrl};
 
-  if (!r.testRun) {
+  if (r.testRun) {
+    // A test run never takes the place of debits that went to the bank and
+    // are not booked yet.
+    ZEV_ASSIGN_OR_RETURN(std::vector<SlotRow> rows, readSlotRows(t.lscontrl, r.mandant, slot));
+    for (const SlotRow& row : rows)
+      if (row.written && row.stage == "L")
+        return Status::invalid("Im Fach >" + slot + "< liegen Lastschriften, die in eine SEPA-Datei geschrieben, "
+                               "aber noch nicht gebucht sind. Für den Probelauf bitte ein anderes Fach wählen.");
+  } else {
     Status s = deleteSlotRows(t.nonzahl, r.mandant, slot, true);
     (void)t.nonzahl.unlockAll();
     ZEV_RETURN_IF_ERROR(s);

@@ -109,6 +109,22 @@ TEST_F(DebitRun, FaultyAccountDataAreListedAndNoFileIsWritten) {
   EXPECT_EQ(slotField("1000006", "SEPA"), "F");
 }
 
+TEST_F(DebitRun, AccentedHoldersAreWrittenPlainOnlyOtherScriptsStopTheFile) {
+  addDebitMember("1000001", eur(120), '1', 0, {}, [](xbase::WorkArea& a) {
+    ZEV_EXPECT_OK(a.putText("KTOINH", "Brontë, Zoë"));
+  });
+  const DebitRunResult r = createRun(request());
+  ASSERT_TRUE(r.filesWritten) << r.message;
+  EXPECT_EQ(PainFile(r.files.files[0]).text("string(//p:Dbtr/p:Nm)"), "Bronte, Zoe");
+
+  addDebitMember("1000002", eur(120), '1', 0, {}, [](xbase::WorkArea& a) {
+    ZEV_EXPECT_OK(a.putText("KTOINH", "Meier § Co"));
+  });
+  const DebitRunResult faulty = createRun(request());
+  EXPECT_FALSE(faulty.filesWritten);
+  EXPECT_EQ(faulty.problems, std::vector<std::string>{"Unerlaubtes Zeichen >§< für Kontoinhaber, Mitgl.Nr. 1000002"});
+}
+
 TEST_F(DebitRun, ATestRunChangesNothingButItsSlot) {
   addFiveMembers();
   append("NONZAHL", [](xbase::WorkArea& a) {
@@ -128,6 +144,18 @@ TEST_F(DebitRun, ATestRunChangesNothingButItsSlot) {
   EXPECT_FALSE(nonzahl.eof());
   ASSERT_TRUE(table("ZEVSTAM2").goTop().isOk());
   EXPECT_EQ(text(table("ZEVSTAM2"), "QBELEG"), "");
+}
+
+TEST_F(DebitRun, ATestRunNeverReplacesDebitsSentButNotBooked) {
+  addFiveMembers();
+  ASSERT_TRUE(createRun(request()).filesWritten);
+  auto t = tables();
+  common::BulkRun bulk;
+  auto refused = payments::debit::createDebitRun(Platform::system(), t, request(true), bulk);
+  ASSERT_FALSE(refused.isOk());
+  EXPECT_NE(refused.status().message().find("Für den Probelauf bitte ein anderes Fach wählen."), std::string::npos);
+  EXPECT_EQ(slotRows(), 5);
+  EXPECT_EQ(slotField("1000001", "SEPA"), "T");
 }
 
 TEST_F(DebitRun, LapsedMandatesAreLeftOutAndListed) {
