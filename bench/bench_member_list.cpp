@@ -64,7 +64,7 @@ struct Office {
     ctx->workDir = work;
     ctx->windowFolder = root / "fenster";
     fs::path self = fs::read_symlink("/proc/self/exe");
-    ctx->runtime = output::findReportRuntime(p, {self.parent_path().parent_path() / "apps" / "zevreport" / "zevreport"});
+    ctx->runtime = output::findReportRuntime(p, self.parent_path().parent_path() / "apps" / "zevreport").program;
     withRuntime = !ctx->runtime.empty() && fs::exists(ctx->runtime);
     ctx->runtimeEnvironment = {{"QT_QPA_PLATFORM", "offscreen"},
                                {"ZEV_REPORT_WINDOWS", (root / "fenster").string()}};

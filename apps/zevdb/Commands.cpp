@@ -20,6 +20,10 @@ const std::vector<Command>& commands() {
       {"pack", runPack, "pack TABELLE|ORDNER [--index DATEI,...]"},
       {"reindex", runReindex, "reindex TABELLE [--index DATEI,...]"},
       {"benutzerpasswort", runUserPassword, "benutzerpasswort ORDNER BENUTZER  (Passwort von der Standardeingabe)"},
+      {"probelauf", runDebitTestRun,
+       "probelauf ORDNER --datei DATEI [--fach F] [--quartal N] [--jahr JJJJ] [--faelligkeit TT.MM.JJJJ] "
+       "[--format 08|02] [--aufteilen N] [--mindestbetrag BETRAG] [--je-status] [--sachbearbeiter KZ] "
+       "[--datum TT.MM.JJJJ]"},
       {"kontoauszug", runStatement, "kontoauszug DATEI [--json] [--zeichensatz UTF-8|ISO-8859-1|CP850|CP1252]"},
   };
   return list;

@@ -16,6 +16,7 @@ int runIndex(CommandContext& ctx);
 int runReindex(CommandContext& ctx);
 int runPack(CommandContext& ctx);
 int runStatement(CommandContext& ctx);
+int runDebitTestRun(CommandContext& ctx);
 int runUserPassword(CommandContext& ctx);
 // verify with a table instead of a folder (called by runVerify).
 class CommandLine;

@@ -42,6 +42,10 @@ int AssociationVariant::clerkCodeLength() const { return is("48") ? 3 : 2; }
 
 bool AssociationVariant::keepsLegalAidRegister() const { return is("24"); }
 
+bool AssociationVariant::offersFullYearDebit() const { return is("20"); }
+bool AssociationVariant::offersComfortLetterDebit() const { return is("48"); }
+bool AssociationVariant::takesYearlyPremiumWhole() const { return is("43"); }
+
 size_t AssociationVariant::memberNumberPrefixLength() const {
   if (is("09")) return 4;
   if (is("58")) return 2;

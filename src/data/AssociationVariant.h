@@ -116,6 +116,17 @@ class AssociationVariant {
   // How letters greet heirs.
   HeirsSalutation heirsSalutation() const;
 
+  // --- Direct-debit run ----------------------------------------------------
+  // The run offers "Vollständigen Jahresbeitrag einziehen." (a whole year's
+  // dues from each member's dues start).
+  bool offersFullYearDebit() const;
+  // The run offers "nur Prämien zum KS-Brief einziehen." (prospects' premiums
+  // to the account of SEPA row "03").
+  bool offersComfortLetterDebit() const;
+  // Half-yearly debits take the whole open premium when the insurance
+  // itself is paid yearly.
+  bool takesYearlyPremiumWhole() const;
+
   // --- Association data ----------------------------------------------------
   // The member count leaves this member number out (internal and prospect
   // ranges of some associations).

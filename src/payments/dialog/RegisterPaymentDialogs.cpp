@@ -5,6 +5,7 @@
 #include "payments/dialog/AccountCheckDialog.h"
 #include "payments/dialog/BankDataDialog.h"
 #include "payments/dialog/ContributionAdjustmentDialog.h"
+#include "payments/dialog/DirectDebitDialog.h"
 #include "payments/dialog/IbanConversionDialog.h"
 
 namespace zev::payments {
@@ -16,6 +17,8 @@ void registerPaymentDialogs(app::MainWindow& app) {
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(); });
   app.registerDialog(app::cmd::kBankCodeExchange,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
+  app.registerDialog(app::cmd::kDirectDebits,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }

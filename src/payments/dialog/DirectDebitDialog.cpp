@@ -1,0 +1,500 @@
+#include "payments/dialog/DirectDebitDialog.h"
+
+#include <algorithm>
+
+#include "base/GermanFormat.h"
+#include "base/StringUtil.h"
+#include "common/BulkRun.h"
+#include "data/SharedTable.h"
+#include "framework/MaskedField.h"
+#include "framework/ProgressBar.h"
+#include "payments/SepaText.h"
+#include "payments/debit/DebitRecords.h"
+#include "payments/sepa/DueDate.h"
+
+namespace zev::payments {
+namespace {
+
+constexpr const char* kTitle = "Lastschriften";
+constexpr const char* kFileKey = "LS-Ausgabedatei";
+constexpr const char* kVersionKey = "LS-SEPA-Version";
+constexpr const char* kVersions[] = {"pain.008.001.08", "pain.008.001.02"};
+std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+
+int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
+
+}  // namespace
+
+struct DirectDebitDialog::Tables {
+  std::vector<data::SharedTable::Ptr> held;
+  std::unique_ptr<debit::DebitTables> t;
+  ~Tables() {
+    for (auto& h : held)
+      if (h) h->release();
+  }
+};
+
+DirectDebitDialog::DirectDebitDialog(fw::Application& app)
+    : Dialog(app, "LASTSCHRIFT"), zev_(static_cast<app::MainWindow&>(app)) {
+  setCaptionText(kTitle);
+}
+
+void DirectDebitDialog::declare(fw::DialogLayout& d) {
+  auto& run = d.page(kPageRun, "Lastschriften");
+  run.row().text(kAccount, "", 50);
+  run.row().masked(kSlot, "Lastschriftenfach", "!", 2).masked(kQuarter, "Quartalsnummer, Jahr", "9", 2)
+      .masked(kYear, "", "9999", 5);
+  run.row().number(kMinimum, "Nur Lastschriften größer als", "@E 9999.99");
+  run.row().number(kSplit, "Datensätze je Ausgabedatei", "99999");
+  run.row().date(kDueDate, "Fälligkeit der Lastschriften");
+  run.row().edit(kExtra1, "Zusätzl. Verwendungszweck", 40, 40);
+  run.row().edit(kExtra2, "", 40, 40);
+  run.row().edit(kFileName, "Dateiname", 50, 200);
+  run.row().combo(kVersion, "SEPA-Format", 20, {kVersions[0], kVersions[1]});
+  run.row().radio(kOneFile, "Datei für EBICS Einlieferung erzeugen.", 1);
+  run.row().radio(kFilePerGroup, "Eine Datei je LS-Status erzeugen (HBCI/TAN).", 1);
+  run.row().check(kSpecialCosts, "Berücksichtigen von Sonderkosten.");
+  run.row().check(kOption, "");
+  run.row().check(kTestRun, "Probelauf").text(kSelectionActive, "", 20);
+  run.row().progress(kProgress, "Fortschritt", 40);
+  run.row().text(kProgressText, "", 50);
+  run.buttons().button(kStart, "S&tart LS", true).button(kStop, "Ab&brechen").button(kClose, "&Schließen");
+
+  auto& sel = d.page(kPageSelection, "Selektion");
+  sel.row().check(kSingle, "Lastschriften einzeln");
+  sel.row().masked(kMemberEntry, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14).button(kAddMember, "&Hinzufügen")
+      .button(kClearMembers, "&Leeren");
+  sel.row().text(kMemberCount, "", 30);
+  sel.row().memo(kMemberList, "", 50, 10);
+
+  auto& book = d.page(kPageBooking, "Buchen");
+  book.row().radio(kBookDebits, "Lastschriften buchen", 2);
+  book.row().radio(kBookReturned, "Rücklastschriften buchen", 2);
+  book.row().date(kBookingDate, "Buchungsdatum");
+  book.row().check(kInstalments, "Mitglieder jetzt als Ratenzahler führen");
+  book.row().check(kYearly, "auf jährlichen Zahlungsrhythmus setzen");
+  book.row().text(kBookCount, "", 50);
+  book.row().text(kLastRun, "", 70);
+  book.buttons().button(kBook, "B&uchungslauf").button(kBookStop, "Abbrechen");
+
+  auto& ret = d.page(kPageReturned, "Nichtzahler");
+  ret.row().masked(kReturnedMember, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14);
+  ret.row().masked(kStatement, "Kontoauszugs-Nr.", "XXXXXXXX", 10);
+  ret.row().masked(kReason, "Grund für Rücklastschrift", "XX", 4);
+  ret.row().masked(kFeeKind, "Kennung Rücklastgebühr", "9", 2).number(kFee, "Rücklastgebühr", "@E 999.99");
+  ret.row().radio(kBlock, "Konto sperren", 3).radio(kDelete, "Konto löschen", 3).radio(kKeep, "Konto bleibt aktiv", 3);
+  ret.row().button(kTakeOver, "Über&nehmen").button(kDeleteAll, "&Alle löschen").text(kNewCount, "", 35);
+  ret.row().memo(kReturnedList, "", 70, 8);
+}
+
+void DirectDebitDialog::onInitDialog() {
+  Dialog::onInitDialog();
+  Platform& p = zev_.platform();
+  const Date today = p.today();
+  std::string slot = "A";
+  int quarter = (today.month() - 1) / 3 + 1;
+  int year = today.year();
+  // The proposal: the quarter after the last run of the mandant.
+  if (auto* stam2 = zev_.data().oZevstam2.get(); stam2 && stam2->lOK) {
+    xbase::WorkArea& a = *stam2->area();
+    if (a.goTop().isOk() && !a.eof()) {
+      const std::string last = trimmed(a.getText("QBELEG").valueOr(""));
+      const std::string lastSlot = trimmed(a.getText("LSFACH").valueOr(""));
+      if (!lastSlot.empty()) slot = lastSlot;
+      if (last.size() == 5) {
+        year = number(last.substr(0, 4));
+        quarter = number(last.substr(4, 1));
+        const int accounting = zev_.accountingYears()[1].isEmpty() ? today.year() : zev_.accountingYears()[1].year();
+        if (quarter == 4 && year < accounting) {
+          quarter = 1;
+          year = accounting;
+        }
+      }
+    }
+  }
+  setText(kSlot, slot);
+  setText(kQuarter, std::to_string(quarter));
+  setText(kYear, std::to_string(year));
+  setText(kMinimum, "0,00");
+  setText(kSplit, "0");
+  setText(kDueDate, sepa::dueDate(Date(), p.now(), sepa::HolidayRegion::BadenWuerttemberg).toGerman());
+  IniFile& ini = zev_.config().data();
+  setText(kFileName, ini.getString("Einstellungen", kFileKey, (zev_.data().DPFAD + "Lastschrift.xml")));
+  setCurSel(kVersion, ini.getString("Einstellungen", kVersionKey, kVersions[0]) == kVersions[1] ? 1 : 0);
+  setCheck(kOneFile, true);
+  setCheck(kSpecialCosts, true);
+  setCheck(kTestRun, true);
+  const data::AssociationVariant v = zev_.tableFacts().variant();
+  if (v.offersFullYearDebit()) setLabel(kOption, "Vollständigen Jahresbeitrag einziehen.");
+  else if (v.offersComfortLetterDebit()) setLabel(kOption, "nur Prämien zum KS-Brief einziehen.");
+  else showControl(kOption, false);
+  setCheck(kBookDebits, true);
+  setText(kBookingDate, today.toGerman());
+  setText(kFeeKind, "1");
+  setCheck(kKeep, true);
+  enable(kStop, false);
+  enable(kBookStop, false);
+  showControl(kProgress, false);
+  setText(kMemberCount, "0 Mitglieder erfasst");
+  showAccount();
+  showLastRun();
+  showReturnedList();
+  setFocus(kSlot);
+}
+
+void DirectDebitDialog::message(const std::string& title, const std::string& text) {
+  ui().messageBox({title, text, Buttons::Ok, MessageIcon::Information, 0});
+}
+
+void DirectDebitDialog::onFocusChange(int fromId, int toId) {
+  Dialog::onFocusChange(fromId, toId);
+  if (fromId == kDueDate) {
+    // The due date follows the bank's calendar after every edit.
+    auto r = parseGermanDate(getText(kDueDate), zev_.platform().today().year());
+    const Date requested = r.isOk() ? *r : Date();
+    setText(kDueDate, sepa::dueDate(requested, zev_.platform().now(), sepa::HolidayRegion::BadenWuerttemberg).toGerman());
+  }
+  if (fromId == kExtra1 || fromId == kExtra2) setText(fromId, replaceUmlauts(getText(fromId)));
+}
+
+std::unique_ptr<DirectDebitDialog::Tables> DirectDebitDialog::openTables() {
+  data::AppData& d = zev_.data();
+  auto tables = std::make_unique<Tables>();
+  for (const std::string* name : {&d.cMITGLIED, &d.cMITGBANK, &d.cRECHTSCH, &d.cJOURNAL, &d.cLSCONTRL, &d.cNONZAHL,
+                                  &d.cZEVSEPA, &d.cZEVSTAM2, &d.cBANKOLD}) {
+    auto t = data::SharedTable::open(d.session(), *name);
+    if (!t || !t->lOK) {
+      message("Abbruch", "Die Tabelle " + *name + " kann nicht geöffnet werden.");
+      return nullptr;
+    }
+    tables->held.push_back(t);
+  }
+  auto a = [&](int i) -> xbase::WorkArea& { return *tables->held[i]->area(); };
+  tables->t.reset(new debit::DebitTables{a(0), a(1), a(2), a(3), a(4), a(5), a(6), a(7), a(8)});
+  return tables;
+}
+
+debit::DebitRunRequest DirectDebitDialog::request() {
+  debit::DebitRunRequest r;
+  Platform& p = zev_.platform();
+  const common::AppFacts facts = zev_.tableFacts();
+  r.slot = toUpperAscii(trimmed(getText(kSlot)));
+  r.settings.quarter = number(getText(kQuarter));
+  r.settings.year = number(getText(kYear));
+  const Date jh1 = zev_.accountingYears()[1];
+  r.settings.accountingYear = jh1.isEmpty() ? p.today().year() : jh1.year();
+  if (auto m = parseAmount(getText(kMinimum)); m.isOk()) r.settings.minimum = *m;
+  r.settings.includeSpecialCosts = isChecked(kSpecialCosts);
+  r.settings.variant = facts.variant();
+  if (isChecked(kOption)) {
+    r.settings.fullYear = r.settings.variant.offersFullYearDebit();
+    r.settings.comfortLetterOnly = r.settings.variant.offersComfortLetterDebit();
+  }
+  r.settings.extraLine1 = replaceUmlauts(trimmed(getText(kExtra1)));
+  r.settings.extraLine2 = replaceUmlauts(trimmed(getText(kExtra2)));
+  if (auto* zev = zev_.data().oZev.get(); zev && zev->lOK) {
+    xbase::WorkArea& a = *zev->area();
+    if (a.goTop().isOk() && !a.eof()) r.settings.spreadRateOverFees = trimmed(a.getText("UPD20").valueOr("")) == "N";
+  }
+  auto due = parseGermanDate(getText(kDueDate), p.today().year());
+  r.dueDate = due.isOk() ? *due : Date();
+  r.fileName = trimmed(getText(kFileName));
+  r.version = curSel(kVersion) == 1 ? sepa::PainVersion::Pain008_001_02 : sepa::PainVersion::Pain008_001_08;
+  r.layout = isChecked(kFilePerGroup) ? sepa::FileLayout::OneFilePerGroup : sepa::FileLayout::OneFileForAllGroups;
+  r.splitSize = number(getText(kSplit));
+  r.testRun = isChecked(kTestRun);
+  if (isChecked(kSingle)) r.singleMembers = members_;
+  r.clerk = facts.cSb;
+  r.association = facts.cVnr;
+  r.today = p.today();
+  r.createdUtc = p.utcNow();
+  return r;
+}
+
+bool DirectDebitDialog::bouncing(int id) {
+  // A second click within 5 seconds is ignored.
+  const int64_t now = zev_.platform().monotonicMillis();
+  auto it = lastClick_.find(id);
+  if (it != lastClick_.end() && now - it->second < 5000) return true;
+  lastClick_[id] = now;
+  return false;
+}
+
+void DirectDebitDialog::setRunning(bool on, int stopId) {
+  running_ = on;
+  stop_ = false;
+  for (int id : {kStart, kBook, kClose, kTakeOver, kDeleteAll}) enable(id, !on);
+  enable(stopId, on);
+  showControl(kProgress, on);
+}
+
+void DirectDebitDialog::onCommand(int id, int notifyCode) {
+  if (notifyCode == fw::BN_CLICKED) {
+    switch (id) {
+      case kStart:
+        if (!running_ && !bouncing(id)) startRun();
+        return;
+      case kBook:
+        if (!running_ && !bouncing(id)) startBooking();
+        return;
+      case kStop:
+      case kBookStop:
+        if (running_) stop_ = true;
+        return;
+      case kAddMember:
+        addSingleMember();
+        return;
+      case kClearMembers:
+        members_.clear();
+        setText(kMemberList, "");
+        setText(kMemberCount, "0 Mitglieder erfasst");
+        return;
+      case kTakeOver:
+        if (!running_) takeOverReturned();
+        return;
+      case kDeleteAll:
+        if (!running_) deleteAllReturned();
+        return;
+      case kSingle:
+        setText(kSelectionActive, isChecked(kSingle) ? "Selektion aktiv" : "");
+        break;
+      case kClose:
+        if (running_) {
+          ui().beep();
+          return;
+        }
+        destroy();
+        return;
+      default: break;
+    }
+  }
+  Dialog::onCommand(id, notifyCode);
+}
+
+void DirectDebitDialog::onCloseRequest() {
+  if (running_) {
+    stop_ = true;
+    return;
+  }
+  destroy();
+}
+
+void DirectDebitDialog::showAccount() {
+  std::string text = "LS-Bankdaten (SEPA): ???";
+  auto sepa = data::SharedTable::open(zev_.data().session(), zev_.data().cZEVSEPA);
+  if (sepa && sepa->lOK) {
+    auto master = debit::readSepaMaster(*sepa->area(), debit::sepaMasterKey(debit::DebitRunRequest{}));
+    if (master.isOk()) text = "LS-Konto: " + master->creditor.iban;
+    sepa->release();
+  }
+  setText(kAccount, text);
+}
+
+void DirectDebitDialog::showLastRun() {
+  if (auto* stam2 = zev_.data().oZevstam2.get(); stam2 && stam2->lOK) {
+    xbase::WorkArea& a = *stam2->area();
+    if (a.goTop().isOk() && !a.eof()) {
+      const std::string q = trimmed(a.getText("QBELEG").valueOr(""));
+      const Date date = a.getDate("LSDATUM").valueOr(Date());
+      if (q.size() == 5) {
+        setText(kLastRun, "Letzter Lastschriftenlauf erfolgte am: " + date.toGerman() + " fürs Quartal " +
+                              q.substr(4, 1) + "/" + q.substr(0, 4) + " im Fach " +
+                              trimmed(a.getText("LSFACH").valueOr("")));
+      }
+    }
+  }
+}
+
+void DirectDebitDialog::addSingleMember() {
+  const std::string nr = trimmed(getText(kMemberEntry));
+  if (nr.empty()) return;
+  if (std::find(members_.begin(), members_.end(), nr) != members_.end()) {
+    message(kTitle, "Mitgl.Nr. " + nr + " bereits erfasst !");
+    return;
+  }
+  auto tables = openTables();
+  if (!tables) return;
+  if (!debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false)) {
+    message(kTitle, "Mitgl.Nr. " + nr + " unbekannt !");
+    return;
+  }
+  members_.push_back(nr);
+  std::string list;
+  for (const auto& m : members_) list += m + "\n";
+  setText(kMemberList, list);
+  setText(kMemberCount, std::to_string(members_.size()) + " Mitglieder erfasst");
+  setCheck(kSingle, true);
+  setText(kSelectionActive, "Selektion aktiv");
+  setText(kMemberEntry, "");
+}
+
+void DirectDebitDialog::startRun() {
+  debit::DebitRunRequest r = request();
+  if (Status s = debit::checkDebitRequest(zev_.platform(), r); !s.isOk()) {
+    message(s.code() == StatusCode::NotFound ? "Abbruch" : kTitle, s.message());
+    return;
+  }
+  if (isChecked(kSingle) && members_.empty()) {
+    message(kTitle, "Keine Mitglieds-Nr. erfasst!");
+    return;
+  }
+  if (r.settings.fullYear) {
+    if (ui().messageBox({"Achtung", "Für die ausgewählten Mitglieder wird ein\r\nJahresbeitrag eingezogen. Fortfahren?",
+                         Buttons::YesNo, MessageIcon::Question, 0}) != fw::Answer::Yes)
+      return;
+    r.settings.fullYearPremium = ui().messageBox({kTitle, "Auch eine vollständige RSV-Prämie einziehen?",
+                                                  Buttons::YesNo, MessageIcon::Question, 0}) == fw::Answer::Yes;
+  }
+  if (ui().messageBox({kTitle, "Die Lastschriften des Faches >" + r.slot + "< werden jetzt gelöscht!",
+                       Buttons::OkCancel, MessageIcon::Question, 0}) != fw::Answer::Ok)
+    return;
+  IniFile& ini = zev_.config().data();
+  (void)ini.writeString("Einstellungen", kFileKey, r.fileName.string());
+  (void)ini.writeString("Einstellungen", kVersionKey, kVersions[curSel(kVersion) == 1 ? 1 : 0]);
+  auto tables = openTables();
+  if (!tables) return;
+
+  fw::AppLock lock(zev_);
+  setRunning(true, kStop);
+  fw::ProgressBar* bar = control(kProgress).progress.get();
+  common::BulkRun bulk({.progressEvery = 25, .onLocked = common::LockedRule::Stop, .keyField = "MITGNR"});
+  bulk.onProgress([&](uint64_t done, uint64_t total) {
+        if (bar) {
+          if (bar->total() != static_cast<int64_t>(total)) bar->setTotal(static_cast<int64_t>(total));
+          bar->advanceTo(static_cast<int64_t>(done));
+        }
+        setText(kProgressText, std::to_string(done) + " von " + std::to_string(total) + " Bankdaten");
+        zev_.localExec(0, true);
+      })
+      .stopWhen([&] { return stop_; });
+  auto result = debit::createDebitRun(zev_.platform(), *tables->t, r, bulk);
+  tables.reset();
+  setRunning(false, kStop);
+  if (!result) {
+    message("Abbruch", result.status().message());
+    return;
+  }
+  lastRun_ = *result;
+  std::string text = lastRun_.message;
+  for (const auto& p : lastRun_.problems) text += "\r\n" + p;
+  for (const auto& f : lastRun_.files.files) text += "\r\nDatei: " + f.string();
+  for (const auto& f : lastRun_.files.olderFiles) text += "\r\nNicht senden (älterer Lauf): " + f.string();
+  if (!lastRun_.lapsedMandates.empty()) {
+    text += "\r\nMandat erloschen:";
+    for (const auto& m : lastRun_.lapsedMandates) text += " " + m;
+  }
+  setText(kProgressText, lastRun_.message.substr(0, lastRun_.message.find('\n')));
+  message(kTitle, text);
+  showLastRun();
+}
+
+void DirectDebitDialog::startBooking() {
+  const bool returned = isChecked(kBookReturned);
+  if (!zev_.askPassword(2, returned ? "Buchung Rücklastschrift" : "Buchung Lastschrift", this)) return;
+  debit::DebitRunRequest run = request();
+  debit::BookingRequest b;
+  b.mandant = run.mandant;
+  b.slot = run.slot;
+  auto date = parseGermanDate(getText(kBookingDate), zev_.platform().today().year());
+  b.bookingDate = date.isOk() && !date->isEmpty() ? *date : zev_.platform().today();
+  b.clerk = run.clerk;
+  const std::string period = std::to_string(run.settings.quarter) + "/" + std::to_string(run.settings.year);
+  b.text = returned ? "RÜCK-LS " + period : debit::debitBookingText(run.settings.quarter, run.settings.year);
+  b.markInstalments = isChecked(kInstalments);
+  b.setYearly = !b.markInstalments && isChecked(kYearly);
+  b.stopRequested = [&] { return stop_; };
+  b.progress = [&](int done, int total) {
+    setText(kBookCount, std::to_string(done) + " von " + std::to_string(total));
+    zev_.localExec(0, true);
+  };
+  b.blockedAccount = [&](const std::string& nr) {
+    fw::Answer a = ui().messageBox({kTitle, "LS-Konto für Mitglied >" + nr + "< inzwischen gesperrt!\r\nTrotzdem buchen?",
+                                    Buttons::YesNoCancel, MessageIcon::Question, 0});
+    return a == fw::Answer::Yes ? 'J' : a == fw::Answer::No ? 'N' : 'A';
+  };
+  auto tables = openTables();
+  if (!tables) return;
+  fw::AppLock lock(zev_);
+  setRunning(true, kBookStop);
+  auto result = returned ? debit::bookReturnedDebits(*tables->t, ui(), b) : debit::bookDebits(*tables->t, ui(), b);
+  tables.reset();
+  setRunning(false, kBookStop);
+  if (!result) {
+    message("Abbruch", result.status().message());
+    return;
+  }
+  lastBooking_ = *result;
+  setText(kBookCount, std::to_string(lastBooking_.booked) + " gebucht");
+  std::string text = lastBooking_.message;
+  for (const auto& s : lastBooking_.skipped) text += "\r\n" + s;
+  message(kTitle, text);
+  showReturnedList();
+}
+
+void DirectDebitDialog::takeOverReturned() {
+  debit::ReturnedDebit x;
+  x.slot = toUpperAscii(trimmed(getText(kSlot)));
+  x.association = zev_.tableFacts().cVnr;
+  x.memberNumber = trimmed(getText(kReturnedMember));
+  const std::string kind = trimmed(getText(kFeeKind));
+  x.feeKind = kind.empty() ? ' ' : kind.front();
+  if (auto fee = parseAmount(getText(kFee)); fee.isOk()) x.fee = *fee;
+  x.reason = trimmed(getText(kReason));
+  x.accountAction = isChecked(kBlock) ? 'S' : isChecked(kDelete) ? 'L' : ' ';
+  x.statementNumber = trimmed(getText(kStatement));
+  auto tables = openTables();
+  if (!tables) return;
+  auto added = debit::recordReturnedDebit(*tables->t, x);
+  tables.reset();
+  if (!added) {
+    message(kTitle, added.status().message());
+    return;
+  }
+  if (*added) ++newReturned_;
+  setText(kNewCount, "neu erfasste Rücklastschriften: " + std::to_string(newReturned_));
+  setText(kReturnedMember, "");
+  showReturnedList();
+}
+
+void DirectDebitDialog::deleteAllReturned() {
+  if (ui().messageBox({kTitle, "Alle Rücklastschriften löschen ?", Buttons::YesNo, MessageIcon::Question, 0}) !=
+      fw::Answer::Yes)
+    return;
+  auto tables = openTables();
+  if (!tables) return;
+  xbase::WorkArea& n = tables->t->nonzahl;
+  if (!n.lockFile().isOk()) {
+    message(kTitle, "Kann NONZAHL.DBF nicht sperren !");
+    return;
+  }
+  Status s = n.setOrder(0);
+  for (s = n.goTop(); s.isOk() && !n.eof(); s = n.skip(1)) {
+    if (trimmed(n.getText("MDT").valueOr("?")) != "") continue;
+    s = n.deleteRecord();
+    if (s.isOk()) s = n.commit();
+    if (!s.isOk()) break;
+  }
+  (void)n.unlockAll();
+  if (!s.isOk()) message("Abbruch", s.message());
+  showReturnedList();
+}
+
+void DirectDebitDialog::showReturnedList() {
+  auto tables = openTables();
+  if (!tables) return;
+  xbase::WorkArea& n = tables->t->nonzahl;
+  std::string list = "Mitgl.Nr.      Gebühr   Aktion Konto   Fach  Auszugs.Nr.\n";
+  if (n.setOrder(0).isOk()) {
+    for (Status s = n.goTop(); s.isOk() && !n.eof(); s = n.skip(1)) {
+      const std::string action = trimmed(n.getText("LSDEL").valueOr(""));
+      std::string line = trimmed(n.getText("MITGNR").valueOr("")) + "   " +
+                         debit::commaAmount(n.getMoney("RBETRAG").valueOr(Money())) + " EUR   " +
+                         (action == "S" ? "sperren" : action == "L" ? "löschen" : "bleibt aktiv") + "   " +
+                         trimmed(n.getText("LSFACH").valueOr("")) + "   " + trimmed(n.getText("AUSZUGNR").valueOr(""));
+      list += line + "\n";
+    }
+  }
+  setText(kReturnedList, list);
+}
+
+}  // namespace zev::payments
