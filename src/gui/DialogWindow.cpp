@@ -384,7 +384,7 @@ void DialogWindow::watchFocus(QWidget* w, int id) { w->installEventFilter(new Fo
 void DialogWindow::pressDefault() {
   fw::Dialog* d = link_->dialog;
   if (!d) return;
-  if (int def = d->defaultButton()) d->userClick(def);
+  d->userPressDefault();
 }
 
 // ---------------------------------------------------------------------------

@@ -850,7 +850,9 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kBtnNew: post(fw::USR_NEW); return;
       case kBtnEdit: post(fw::USR_EDIT); return;
       case kBtnDelete: post(fw::USR_DEL); return;
-      case kBtnSave: post(fw::USR_SAVE); return;
+      case kBtnSave:  // clicked: saved without a question; Return in a field asks
+        zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_SAVE, commandByReturn() ? 0 : fw::kSaveAsked);
+        return;
       case kBtnCancel: post(fw::USR_CANCEL); return;
       case kCmdBack: stepBack(); return;
       case kCmdDuesClass: openClassChange(); return;

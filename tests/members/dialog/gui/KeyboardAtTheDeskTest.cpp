@@ -142,6 +142,24 @@ TEST_F(KeyboardAtTheDesk, ReturnOnTheSaveQuestionSavesOnceAndAsksNoMore) {
   EXPECT_EQ(test::fieldOf(work.table("MITGLIED"), "NAME", "NAME", "Conrad-Meier"), "Conrad-Meier");
 }
 
+TEST_F(KeyboardAtTheDesk, ClickingSpeichernSavesWithoutAskingAgain) {
+  clerk.command(fw::USR_EDIT);
+  ASSERT_EQ(dlg->mode(), 'E');
+  QWidget* name = focusOn(D::kName);
+  ASSERT_NE(name, nullptr);
+  QTest::keyClick(name, Qt::Key_End);
+  QTest::keyClicks(name, "-Schulz");
+  auto* save = qobject_cast<QPushButton*>(dialogWindow->widgetFor(D::kBtnSave));
+  ASSERT_NE(save, nullptr);
+  BoxAnswerer answer(Qt::Key_Escape);  // a question would be cancelled: nothing saved
+  QTest::mouseClick(save, Qt::LeftButton);
+  test::processUntil([&] { return dlg->mode() == 'A' || answer.boxes > 0; }, 4000);
+  settle();
+  EXPECT_EQ(answer.boxes, 0) << answer.texts.join(" | ").toStdString();
+  EXPECT_EQ(dlg->mode(), 'A');
+  EXPECT_EQ(test::fieldOf(work.table("MITGLIED"), "NAME", "NAME", "Conrad-Schulz"), "Conrad-Schulz");
+}
+
 TEST_F(KeyboardAtTheDesk, AltLetterIsAHotKeyAndNeverTypedIntoAField) {
   clerk.command(fw::USR_EDIT);
   ASSERT_EQ(dlg->mode(), 'E');
