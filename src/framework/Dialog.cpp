@@ -999,6 +999,13 @@ int Dialog::defaultButton() const {
 Rect Dialog::setWnd(int width, int height, const Rect& screen, std::optional<Rect> parent) {
   if (!parent && parent_ && parent_->geometry_) parent = parent_->geometry_;
   Rect r = WindowPlacement::restoreDialog(app_.settings(), cIniEntry, width, height, lResizable, parent, screen);
+  // A sub-window (a lookup, a detail of another dialog) opens centred on the
+  // window it belongs to, wherever that stands now.
+  if (parent_ && parent) {
+    r.x = parent->x + (parent->width - r.width) / 2;
+    r.y = parent->y + (parent->height - r.height) / 2;
+    r = WindowPlacement::keepOnScreen(r, screen);
+  }
   geometry_ = r;
   return r;
 }

@@ -246,8 +246,20 @@ QWidget* DialogWindow::makeCell(const LayoutNode& cell, QWidget* parent) {
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  for (int id : cell.ids)
-    if (fw::Control* c = d.findControl(id)) layout->addWidget(makeControl(*c, box));
+  QWidget* field = nullptr;
+  for (int id : cell.ids) {
+    fw::Control* c = d.findControl(id);
+    if (!c) continue;
+    QWidget* w = makeControl(*c, box);
+    layout->addWidget(w);
+    // Alt+Down in the field opens the lookup beside it (it is no tab stop).
+    if (c->kind == ControlKind::BitmapButton && field) {
+      lookupOf_[field] = id;
+      field->installEventFilter(this);
+    } else if (!field && c->isTextControl()) {
+      field = w;
+    }
+  }
   return box;
 }
 
@@ -380,6 +392,18 @@ void DialogWindow::alignFirstColumn(const std::vector<QGridLayout*>& grids) {
 }
 
 void DialogWindow::watchFocus(QWidget* w, int id) { w->installEventFilter(new FocusWatcher(link_, id, w)); }
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    auto it = lookupOf_.find(watched);
+    if (it != lookupOf_.end() && k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier) {
+      if (fw::Dialog* d = link_->dialog) d->userClick(it->second);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void DialogWindow::pressDefault() {
   fw::Dialog* d = link_->dialog;

@@ -61,6 +61,7 @@ class DialogWindow : public QWidget, public fw::DialogObserver {
   QWidget* makeCell(const fw::LayoutNode& cell, QWidget* parent);
   void watchFocus(QWidget* w, int id);
   void pressDefault();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void sync(int id);
   void syncAll();
   // The captions of the first column start their fields at one position in
@@ -69,6 +70,7 @@ class DialogWindow : public QWidget, public fw::DialogObserver {
 
   DialogRef link_;
   std::map<int, QWidget*> widgets_;
+  std::map<QObject*, int> lookupOf_;  // a field's widget -> the lookup button beside it
   std::map<int, QLabel*> labels_;
   QTabWidget* tabs_ = nullptr;
   std::vector<int> tabPages_;

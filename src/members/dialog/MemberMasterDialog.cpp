@@ -307,11 +307,12 @@ void MemberMasterDialog::declare(fw::DialogLayout& d) {
   rows.row().button(kCmdBuchtexte, "Buchungstexte").button(kCmdSplit, "Splitten");
 
   d.buttons()
-      .button(kBtnNew, "Neu")
-      .button(kBtnEdit, "Ändern")
-      .button(kBtnDelete, "Löschen")
-      .button(kBtnSave, "Speichern", true)
-      .button(kBtnCancel, "Abbrechen")
+      // Mnemonics beside the member hot keys Alt+A, C, D, E, K, O, R, S, U, V, W.
+      .button(kBtnNew, "&Neu")
+      .button(kBtnEdit, "&Ändern")
+      .button(kBtnDelete, "&Löschen")
+      .button(kBtnSave, "S&peichern", true)
+      .button(kBtnCancel, "A&bbrechen")
       .button(fw::IDCANCEL, "Schließen");
 }
 
