@@ -233,6 +233,23 @@ TEST_F(KeyboardAtTheDesk, AltDownOpensTheLookupAndReturnTakesTheRowAndClosesIt) 
   clerk.command(fw::USR_CANCEL);
 }
 
+TEST_F(KeyboardAtTheDesk, TheMemberDialogFitsTheScreenAndScrollsToTheField) {
+  // The test screen (800 x 600) is smaller than the dialog's content.
+  const QRect avail = dialogWindow->screen()->availableGeometry();
+  EXPECT_LE(dialogWindow->width(), avail.width());
+  EXPECT_LE(dialogWindow->height(), avail.height() - 30);
+  EXPECT_TRUE(avail.contains(dialogWindow->geometry())) << "the window stands beyond the screen";
+  // The buttons and the last fields are reached by scrolling to them.
+  clerk.command(fw::USR_EDIT);
+  for (int id : {D::kMonatrz, D::kName}) {
+    QWidget* field = focusOn(id);
+    ASSERT_NE(field, nullptr);
+    QRect shown(field->mapTo(dialogWindow, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(dialogWindow->rect().contains(shown)) << id << " is out of sight";
+  }
+  clerk.command(fw::USR_CANCEL);
+}
+
 TEST_F(KeyboardAtTheDesk, TabLeavesTheMemberList) {
   dlg->setActivePage(D::kPageList);
   settle();
