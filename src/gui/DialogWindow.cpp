@@ -208,7 +208,13 @@ void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root
           fw::Control* c = d.findControl(id);
           if (c) bar->addWidget(makeControl(*c, this));
         }
-        into->addLayout(bar);
+        if (root) {
+          // The dialog's own buttons stay in sight below content that scrolls.
+          bar->setContentsMargins(10, 0, 10, 10);
+          outer_->addLayout(bar);
+        } else {
+          into->addLayout(bar);
+        }
         break;
       }
       case LayoutNode::Kind::Stretch:
@@ -559,7 +565,8 @@ QSize DialogWindow::roomOnScreen() const {
 void DialogWindow::fitToScreen() {
   adjustSize();
   const QSize room = roomOnScreen();
-  const QSize want = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+  const QSize below(0, sizeHint().height() - content_->sizeHint().height());  // the button bar
+  const QSize want = content_->sizeHint().expandedTo(content_->minimumSizeHint()) + below;
   if (scroll_ || (want.width() <= room.width() && want.height() <= room.height())) return;
   outer_->removeWidget(content_);
   scroll_ = new QScrollArea(this);
@@ -567,7 +574,7 @@ void DialogWindow::fitToScreen() {
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(content_);
-  outer_->addWidget(scroll_);
+  outer_->insertWidget(0, scroll_);
   outer_->setSizeConstraint(QLayout::SetDefaultConstraint);
   // The field with the keyboard is always in sight, however it got there.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
