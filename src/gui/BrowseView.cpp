@@ -215,10 +215,11 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
         break;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        // Return in a list does what a double-click does (a lookup takes
-        // the row and closes).
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && g->bDblClkBlock && !g->rows().empty()) {
-          g->userDoubleClick(g->currentRow(), 0);
+        // Return in the list of a lookup ("Übernehmen" its default button)
+        // takes the row and closes; elsewhere Return keeps its meaning.
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && dialog_->dialog &&
+            dialog_->dialog->defaultButton() == fw::IDOK && !g->rows().empty()) {
+          dialog_->dialog->userPressDefault();
           return true;
         }
         break;
