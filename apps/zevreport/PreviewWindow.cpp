@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -207,9 +208,18 @@ void PreviewWindow::printReport() {
   if (!s.isOk()) QMessageBox::critical(this, "Fehler", QString::fromStdString(s.message()));
 }
 
+// Where the clerk keeps documents: the desktop's documents folder, else the
+// home folder; never the shared data folder the runtime works in.
+QString PreviewWindow::clerksFolder() {
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+  return QDir::homePath();
+}
+
 // Saves every page shown, as the PDF output writes them.
 void PreviewWindow::saveAsPdf() {
-  QFileDialog dialog(this, "Als PDF speichern", QDir::current().filePath(fileNameOf(job_->title())), "PDF (*.pdf)");
+  QFileDialog dialog(this, "Als PDF speichern", QDir(clerksFolder()).filePath(fileNameOf(job_->title())),
+                     "PDF (*.pdf)");
   dialog.setObjectName("saveAsPdfDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -31,6 +31,9 @@ class PreviewWindow : public QMainWindow {
   PreviewWindow(Platform& platform, std::unique_ptr<ReportJob> job,
                 std::unique_ptr<output::ReportWindowRegistry::Registration> registration);
 
+  // The folder "Als PDF speichern" proposes: the clerk's documents folder.
+  static QString clerksFolder();
+
   void showPage(int index);
   int pageIndex() const { return page_; }
   int pageCount() const;

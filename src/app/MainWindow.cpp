@@ -582,7 +582,14 @@ void MainWindow::contextMenuRequest(char mode, int x, int y) {
   if (c.popup == PopupKind::None || !view_) return;
   ContextMenu m = contextMenuFor(c, f);
   auto chosen = view_->trackPopup(m, x, y);
-  if (chosen && m.isEnabled(*chosen)) postMessage(fw::kMainWindow, fw::WM_COMMAND, *chosen, 0);
+  if (!chosen || !m.isEnabled(*chosen)) return;
+  // "Speichern" chosen from the menu is the clerk's answer: no question.
+  if (*chosen == fw::USR_SAVE) {
+    fw::HWND h = activeHandle();
+    if (h != fw::kNoWindow && hasWindow(h)) postMessage(h, fw::WM_DLGACTION, fw::USR_SAVE, fw::kSaveAsked);
+    return;
+  }
+  postMessage(fw::kMainWindow, fw::WM_COMMAND, *chosen, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -167,9 +167,14 @@ std::optional<int64_t> Dialog::dispatch(int msg, int64_t wParam, int64_t lParam)
 
 std::optional<int64_t> Dialog::handleMessage(int msg, int64_t wParam, int64_t lParam) {
   switch (msg) {
-    case WM_COMMAND:
-      onCommand(static_cast<int>(wParam), static_cast<int>(lParam));
+    case WM_COMMAND: {
+      const int id = static_cast<int>(wParam);
+      commandByReturn_ = id == returnPressed_ && id != 0;
+      if (commandByReturn_) returnPressed_ = 0;
+      onCommand(id, static_cast<int>(lParam));
+      commandByReturn_ = false;
       return 0;
+    }
     case WM_TIMER: {
       int id = static_cast<int>(wParam);
       if (id >= kSeekTimerBase) {
@@ -848,7 +853,7 @@ KeyOutcome Dialog::userKey(int id, const KeyStroke& key) {
       notifyControl(id);
       break;
     case KeyOutcome::PressDefault:
-      if (int def = defaultButton()) userClick(def);
+      userPressDefault();
       break;
     case KeyOutcome::PressCancel:
       if (findControl(IDCANCEL)) userClick(IDCANCEL);
@@ -950,6 +955,14 @@ void Dialog::userClick(int id) {
   postCommand(id, BN_CLICKED);
 }
 
+void Dialog::userPressDefault() {
+  const int def = defaultButton();
+  const Control* c = def ? findControl(def) : nullptr;
+  if (!c || !c->enabled || !c->visible || !enabled_) return;
+  returnPressed_ = def;
+  postCommand(def, BN_CLICKED);
+}
+
 void Dialog::userFocus(int id) {
   if (findControl(id)) focusMoved(id);
 }
@@ -986,6 +999,13 @@ int Dialog::defaultButton() const {
 Rect Dialog::setWnd(int width, int height, const Rect& screen, std::optional<Rect> parent) {
   if (!parent && parent_ && parent_->geometry_) parent = parent_->geometry_;
   Rect r = WindowPlacement::restoreDialog(app_.settings(), cIniEntry, width, height, lResizable, parent, screen);
+  // A sub-window (a lookup, a detail of another dialog) opens centred on the
+  // window it belongs to, wherever that stands now.
+  if (parent_ && parent) {
+    r.x = parent->x + (parent->width - r.width) / 2;
+    r.y = parent->y + (parent->height - r.height) / 2;
+    r = WindowPlacement::keepOnScreen(r, screen);
+  }
   geometry_ = r;
   return r;
 }

@@ -274,6 +274,9 @@ class Dialog : public MessageTarget {
   void userSetCheck(int id, bool checked);
   void userSelect(int id, int index);
   void userClick(int id);
+  // Return in a field: the default button, marked as pressed by Return
+  // (commandByReturn() while its command is handled).
+  void userPressDefault();
   void userFocus(int id);
   void userPage(int pageId);
   void userClose();
@@ -293,6 +296,9 @@ class Dialog : public MessageTarget {
   int defaultButton() const;
 
  protected:
+  // The button command being handled was Return on the default button, not
+  // a click (Return may want a question a click has answered).
+  bool commandByReturn() const { return commandByReturn_; }
   void notifyControl(int id);
   void notifyCaption();
   // Posts a notification of a control to this dialog.
@@ -361,6 +367,8 @@ class Dialog : public MessageTarget {
   int focus_ = 0;
   int activePage_ = 0;
   bool destroyed_ = false;
+  int returnPressed_ = 0;         // the default button Return pressed, until its command arrives
+  bool commandByReturn_ = false;  // the command being handled came from Return
   bool created_ = false;
   bool enabled_ = true;
   bool scattering_ = false;

@@ -168,6 +168,8 @@ LayoutRow& LayoutRow::button(int id, std::string text) {
 LayoutRow& LayoutRow::picker(int id, std::string bmpUp, std::string bmpPressed) {
   Control& c = beside(id, ControlKind::BitmapButton);
   c.bitmap = std::make_unique<ImageButton>(std::move(bmpUp), std::move(bmpPressed));
+  // Tab goes from field to field; the lookup is one click (or its key) away.
+  c.tabStop = false;
   return *this;
 }
 

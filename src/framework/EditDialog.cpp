@@ -236,10 +236,14 @@ void EditDialog::startNew(bool copy) {
 
 void EditDialog::save(int64_t param) {
   char m = mode();
+  // "Speichern" chosen by the clerk is the answer already; the question is
+  // for a record left by other means (Enter, closing, moving on).
+  const bool asked = param == kSaveAsked;
+  if (asked) param = 0;
   if (m == kModeEdit || m == kModeNew || m == kModeCopy || m == kModeSaveQuestion) {
     if (m != kModeSaveQuestion) setPreviousMode(m);
     setMode(kModeSaveQuestion);
-    if (AskForAction & kAskBeforeSave) {
+    if ((AskForAction & kAskBeforeSave) && !asked) {
       Answer a = ui_.messageBox({frameworkText(kTextSaveTitle), frameworkText(kTextSaveQuestion), Buttons::YesNoCancel, MessageIcon::Question, 0});
       int next = a == Answer::Yes ? USR_SAVE_OK : a == Answer::No ? USR_CANCEL : USR_SAVE_BACK;
       app_.postMessage(hwnd(), WM_DLGACTION, next, param);

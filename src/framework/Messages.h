@@ -83,6 +83,7 @@ inline constexpr int USR_DEL_NO = 1108;
 // Parameters of USR_SAVE, USR_SAVE_OK and USR_CANCEL.
 inline constexpr int kCloseAfter = 1;        // close the dialog afterwards
 inline constexpr int kCloseAndRepeat = 2;    // close it and repeat the main window's close request
+inline constexpr int kSaveAsked = 3;         // USR_SAVE: the clerk chose "Speichern"; no question
 
 // Codes of the main window's close request (lParam of WM_CLOSE).
 inline constexpr int kCloseDiscard = -1;     // cancel every edit without asking

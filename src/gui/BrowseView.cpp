@@ -106,6 +106,9 @@ void BrowseView::syncFromModel() {
   fw::BrowseGrid* g = grid();
   if (!g) return;
   table_->setEnabled(g->enabled());
+  // Tab leaves the list for the next control; only while its cells are
+  // edited does it move from cell to cell.
+  table_->setTabKeyNavigation(g->isEditing());
   table_->setEditTriggers(g->isEditing() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
@@ -207,6 +210,16 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Space:
         if (g->multipleSelection()) {
           g->userKey(fw::BrowseKey::Space);
+          return true;
+        }
+        break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // Return in the list of a lookup ("Übernehmen" its default button)
+        // takes the row and closes; elsewhere Return keeps its meaning.
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && dialog_->dialog &&
+            dialog_->dialog->defaultButton() == fw::IDOK && !g->rows().empty()) {
+          dialog_->dialog->userPressDefault();
           return true;
         }
         break;

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -86,12 +88,16 @@ DialogWindow::DialogWindow(fw::Dialog& dialog, QWidget* parent)
   const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   avgChar_ = std::max(1, (fm.horizontalAdvance(alphabet) + 26) / 52);
 
-  auto* root = new QVBoxLayout(this);
+  outer_ = new QVBoxLayout(this);
+  outer_->setContentsMargins(0, 0, 0, 0);
+  content_ = new QWidget(this);
+  outer_->addWidget(content_);
+  auto* root = new QVBoxLayout(content_);
   root->setContentsMargins(10, 10, 10, 10);
   root->setSpacing(8);
   buildBox(dialog.layout().root(), root, true);
   for (const auto& [page, grids] : gridsOfPage_) alignFirstColumn(grids);
-  if (!dialog.lResizable) root->setSizeConstraint(QLayout::SetFixedSize);
+  if (!dialog.lResizable) outer_->setSizeConstraint(QLayout::SetFixedSize);
 
   syncAll();
   captionChanged();
@@ -99,6 +105,7 @@ DialogWindow::DialogWindow(fw::Dialog& dialog, QWidget* parent)
 }
 
 DialogWindow::~DialogWindow() {
+  disconnect(qApp, nullptr, this, nullptr);
   if (link_->dialog) link_->dialog->removeObserver(this);
   link_->dialog = nullptr;
 }
@@ -201,7 +208,13 @@ void DialogWindow::buildBox(const LayoutNode& node, QVBoxLayout* into, bool root
           fw::Control* c = d.findControl(id);
           if (c) bar->addWidget(makeControl(*c, this));
         }
-        into->addLayout(bar);
+        if (root) {
+          // The dialog's own buttons stay in sight below content that scrolls.
+          bar->setContentsMargins(10, 0, 10, 10);
+          outer_->addLayout(bar);
+        } else {
+          into->addLayout(bar);
+        }
         break;
       }
       case LayoutNode::Kind::Stretch:
@@ -246,8 +259,20 @@ QWidget* DialogWindow::makeCell(const LayoutNode& cell, QWidget* parent) {
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  for (int id : cell.ids)
-    if (fw::Control* c = d.findControl(id)) layout->addWidget(makeControl(*c, box));
+  QWidget* field = nullptr;
+  for (int id : cell.ids) {
+    fw::Control* c = d.findControl(id);
+    if (!c) continue;
+    QWidget* w = makeControl(*c, box);
+    layout->addWidget(w);
+    // Alt+Down in the field opens the lookup beside it (it is no tab stop).
+    if (c->kind == ControlKind::BitmapButton && field) {
+      lookupOf_[field] = id;
+      field->installEventFilter(this);
+    } else if (!field && c->isTextControl()) {
+      field = w;
+    }
+  }
   return box;
 }
 
@@ -381,10 +406,22 @@ void DialogWindow::alignFirstColumn(const std::vector<QGridLayout*>& grids) {
 
 void DialogWindow::watchFocus(QWidget* w, int id) { w->installEventFilter(new FocusWatcher(link_, id, w)); }
 
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    auto it = lookupOf_.find(watched);
+    if (it != lookupOf_.end() && k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier) {
+      if (fw::Dialog* d = link_->dialog) d->userClick(it->second);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void DialogWindow::pressDefault() {
   fw::Dialog* d = link_->dialog;
   if (!d) return;
-  if (int def = d->defaultButton()) d->userClick(def);
+  d->userPressDefault();
 }
 
 // ---------------------------------------------------------------------------
@@ -519,10 +556,42 @@ void DialogWindow::showRequested() {
   activateWindow();
 }
 
+QSize DialogWindow::roomOnScreen() const {
+  QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+  // Less the title bar and the frame the window manager adds.
+  return {avail.width() - 16, avail.height() - 40};
+}
+
+void DialogWindow::fitToScreen() {
+  adjustSize();
+  const QSize room = roomOnScreen();
+  const QSize below(0, sizeHint().height() - content_->sizeHint().height());  // the button bar
+  const QSize want = content_->sizeHint().expandedTo(content_->minimumSizeHint()) + below;
+  if (scroll_ || (want.width() <= room.width() && want.height() <= room.height())) return;
+  outer_->removeWidget(content_);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(content_);
+  outer_->insertWidget(0, scroll_);
+  outer_->setSizeConstraint(QLayout::SetDefaultConstraint);
+  // The field with the keyboard is always in sight, however it got there.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (scroll_ && now && content_->isAncestorOf(now)) scroll_->ensureWidgetVisible(now, 20, 20);
+  });
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+  const QSize full(want.width() + (want.height() > room.height() ? bar : 0),
+                   want.height() + (want.width() > room.width() ? bar : 0));
+  setMinimumSize(full.boundedTo(QSize(480, 320)));
+  setMaximumSize(full);
+  resize(full.boundedTo(room));
+}
+
 void DialogWindow::placeAndShow() {
   fw::Dialog* d = link_->dialog;
   if (!d) return;
-  adjustSize();
+  fitToScreen();
   QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
   fw::Rect screenRect{avail.x(), avail.y(), avail.width(), avail.height()};
   std::optional<fw::Rect> parentRect;
@@ -531,8 +600,12 @@ void DialogWindow::placeAndShow() {
     parentRect = fw::Rect{g.x(), g.y(), g.width(), g.height()};
   }
   fw::Rect r = d->setWnd(width(), height(), screenRect, parentRect);
-  move(r.x, r.y);
-  if (d->lResizable) resize(r.width, r.height);
+  // A size kept from a larger screen is cut to this one's room.
+  const QSize room = roomOnScreen();
+  if (d->lResizable) resize(QSize(r.width, r.height).boundedTo(room));
+  const int x = std::clamp(r.x, avail.x(), std::max(avail.x(), avail.x() + room.width() - width()));
+  const int y = std::clamp(r.y, avail.y(), std::max(avail.y(), avail.y() + room.height() - height()));
+  move(x, y);
   show();
 }
 

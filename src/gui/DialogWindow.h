@@ -14,6 +14,7 @@
 
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -61,6 +62,11 @@ class DialogWindow : public QWidget, public fw::DialogObserver {
   QWidget* makeCell(const fw::LayoutNode& cell, QWidget* parent);
   void watchFocus(QWidget* w, int id);
   void pressDefault();
+  // A window larger than the screen's free room gets it, with its content
+  // scrolled (a laptop screen with a panel).
+  void fitToScreen();
+  QSize roomOnScreen() const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void sync(int id);
   void syncAll();
   // The captions of the first column start their fields at one position in
@@ -69,8 +75,12 @@ class DialogWindow : public QWidget, public fw::DialogObserver {
 
   DialogRef link_;
   std::map<int, QWidget*> widgets_;
+  std::map<QObject*, int> lookupOf_;  // a field's widget -> the lookup button beside it
   std::map<int, QLabel*> labels_;
   QTabWidget* tabs_ = nullptr;
+  QWidget* content_ = nullptr;
+  QVBoxLayout* outer_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   std::vector<int> tabPages_;
   std::map<int, std::vector<QGridLayout*>> gridsOfPage_;
   int buildingPage_ = 0;

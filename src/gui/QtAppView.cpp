@@ -47,7 +47,18 @@ void QtAppView::noticeChanged() { notice_->follow(); }
 void QtAppView::waitWindowChanged() { wait_->follow(); }
 
 void QtAppView::applicationLockChanged(bool locked) {
-  if (main_) main_->setEnabled(!locked);
+  if (!main_) return;
+  // While a run holds the program the main window's menus and tools and the
+  // other dialogs wait; the window that runs it keeps its "Abbrechen".
+  // (Disabling the main window itself would disable every window it owns.)
+  for (QWidget* part : main_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!part->isWindow()) part->setEnabled(!locked);
+  const fw::HWND running = app_.activeHandle();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dw = dynamic_cast<DialogWindow*>(w);
+    if (!dw || !dw->dialog() || dw->dialog()->hwnd() == running) continue;
+    dw->setEnabled(!locked && dw->dialog()->isEnabled());
+  }
 }
 
 void QtAppView::mainWindowDestroyed() {

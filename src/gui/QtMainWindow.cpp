@@ -327,18 +327,20 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
       // keys: Return there is that window's, never a save of the dialog
       // behind it.
       if (!ownsKeys(w)) break;
-      int vkey = virtualKey(k->key());
-      if (!vkey) break;
       Qt::KeyboardModifiers m = k->modifiers();
       const bool alt = m & Qt::AltModifier, ctrl = m & Qt::ControlModifier;
+      // Alt+letter is a hot key (or nothing): it never reaches a field as
+      // text. Alt with Ctrl is AltGr on some keyboards and types @, € ...
+      const bool letterOrDigit = (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) ||
+                                 (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) ||
+                                 k->key() == Qt::Key_Adiaeresis || k->key() == Qt::Key_Odiaeresis ||
+                                 k->key() == Qt::Key_Udiaeresis || k->key() == Qt::Key_ssharp;
+      int vkey = virtualKey(k->key());
+      if (!vkey) return alt && !ctrl && letterOrDigit;
       // Up and Down move within a list, a drop-down or a multi-line edit,
       // never to another record.
       if ((vkey == app::vk::Up || vkey == app::vk::Down) && !alt && !ctrl && movesWithinItself(w)) break;
       if (app_.keyDown(vkey, alt, ctrl, m & Qt::ShiftModifier)) return true;
-      // Alt+letter is a hot key (or nothing): it never reaches a field as
-      // text. Alt with Ctrl is AltGr on some keyboards and types @, € ...
-      const bool letterOrDigit = (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) ||
-                                 (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9);
       return alt && !ctrl && letterOrDigit;
     }
     case QEvent::WindowActivate:

@@ -55,6 +55,9 @@ class QtProgress : public fw::ProgressSink {
     dialog_.setWindowTitle(q(title));
     if (!cancellable) dialog_.setCancelButton(nullptr);
     else dialog_.setCancelButtonText(QCoreApplication::translate("QPlatformTheme", "Cancel"));
+    // Wide enough that the title bar shows the whole title beside its
+    // buttons, whatever short text the run shows first.
+    dialog_.setMinimumWidth(std::max(400, dialog_.fontMetrics().horizontalAdvance(q(title)) * 3 / 2 + 160));
     dialog_.setMinimumDuration(0);
     dialog_.setAutoClose(false);
     dialog_.setAutoReset(false);
@@ -155,11 +158,18 @@ void QtUi::notice(const std::string& text, int seconds) {
 
 std::optional<std::string> QtUi::inputText(const std::string& title, const std::string& prompt,
                                            const std::string& initial, bool password) {
-  bool ok = false;
-  QString text = QInputDialog::getText(parentWindow(), q(title), messageText(prompt),
-                                       password ? QLineEdit::Password : QLineEdit::Normal, q(initial), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QInputDialog dialog(parentWindow());
+  dialog.setWindowTitle(q(title));
+  dialog.setLabelText(messageText(prompt));
+  dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+  dialog.setTextValue(q(initial));
+  // Nothing else takes a click until it is answered; without a window of
+  // the program to stand on (the sign-on before the main window) it stays
+  // above every window, so that a click elsewhere cannot hide it.
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (!dialog.parentWidget()) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 std::optional<std::filesystem::path> QtUi::chooseOpenFile(const fw::FileRequest& r) {

@@ -355,6 +355,7 @@ void MemberListDialog::runList(bool countOnly) {
   MemberListRun run(*place_, o);
   run.setConditionFactory(selectionConditionFactory(&ui()));
   fw::ProgressBar* bar = control(kFortschritt).progress.get();
+  if (bar) bar->setTotal(0);  // the last run's 100 % goes
   run.setProgress([this, bar](int64_t done, int64_t total) {
     if (bar) {
       if (bar->total() != total) bar->setTotal(total);

@@ -517,7 +517,9 @@ ListResult MemberListRun::report(ListResult r, const fs::path& master) {
     return r;
   }
   r.report = *run;
-  if (!o_.lExport) ui().info("Hinweis", std::string(type_.title) + " fertig.");
+  // A notice that only informs: the preview stands in front by now, and a
+  // box behind it would hold the program until found.
+  if (!o_.lExport) ui().notice(std::string(type_.title) + " fertig.");
   return r;
 }
 

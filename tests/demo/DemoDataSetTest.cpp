@@ -158,6 +158,20 @@ TEST(DemoDataSet, MembersAgreeWithTheirDependentRows) {
   }
 }
 
+TEST(DemoDataSet, ThePostcodeDirectoryKnowsEveryMembersTown) {
+  // The member dialog fills the town from ZEVPLZ; an empty directory made
+  // every postcode "unbekannt".
+  std::set<std::pair<std::string, std::string>> directory;
+  for (auto& r : rows(sharedDemo(), "ZEVPLZ")) {
+    EXPECT_EQ(r["PLZ"].size(), 5u) << r["ONAME"];
+    directory.insert({r["PLZ"], r["ONAME"]});
+  }
+  EXPECT_GE(directory.size(), 150u) << "the region of the demo association";
+  EXPECT_TRUE(directory.count({"53111", "Bonn"}));
+  for (const auto& m : rows(sharedDemo(), "MITGLIED"))
+    EXPECT_TRUE(directory.count({m.at("PLZ"), m.at("ORT")})) << m.at("PLZ") << " " << m.at("ORT");
+}
+
 TEST(DemoDataSet, TheClerkHasRightsAndThePasswordsAreHashed) {
   auto rechte = rows(sharedDemo(), "RECHTE");
   ASSERT_EQ(rechte.size(), 2u);

@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "framework/Application.h"
@@ -64,6 +68,44 @@ TEST(QtUi, MessageBoxSpeaksGermanAndReportsTheAnswer) {
             fw::Answer::Cancel);
   buttons.sort();
   EXPECT_EQ(buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
+}
+
+TEST(QtUi, AProgressWindowIsWideEnoughForItsTitle) {
+  test::guiApp();
+  QtUi ui;
+  auto progress = ui.beginProgress("Reorganisation", 1, false);
+  progress->setText("MITGLIED.DBF");
+  QProgressDialog* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) window = p;
+  ASSERT_NE(window, nullptr);
+  QFont titleFont = window->font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+  // The title bar holds an icon and three buttons beside the title.
+  EXPECT_GE(window->width(), QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 150)
+      << window->width();
+}
+
+TEST(QtUi, TheSignOnPromptStaysOnTopUntilAnswered) {
+  test::guiApp();
+  QtUi ui;
+  bool onTop = false, modal = false;
+  QTimer::singleShot(0, [&] {
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(prompt, nullptr);
+    onTop = prompt->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    modal = prompt->windowModality() == Qt::ApplicationModal;
+    QWidget* field = prompt->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "geheim");
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  auto typed = ui.inputText("Anmeldung", "Passwort für ADMIN:", {}, true);
+  EXPECT_TRUE(onTop) << "a click on another window would hide it";
+  EXPECT_TRUE(modal);
+  ASSERT_TRUE(typed.has_value());
+  EXPECT_EQ(*typed, "geheim");
 }
 
 TEST(QtUi, FileFiltersAndLineBreaks) {

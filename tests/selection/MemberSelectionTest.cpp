@@ -109,8 +109,10 @@ TEST(MemberSelection, ConditionsThatAreNotLogicalOrFaultyAreRefused) {
       {"ENDEM", "Ergebnis ist kein logischer Wert"},
       {"SUMOBG", "Ergebnis ist kein logischer Wert"},
       // The second part names a missing field although the first is false.
-      {"BTRG < 0 .AND. ENDEMX = CTOD(\"\")", "Unbekanntes Feld: ENDEMX"},
-      {"SUMOBG > 0 .OR. RECHTSCH->OPRMX > 0", "Unbekanntes Feld: RECHTSCH->OPRMX"},
+      {"BTRG < 0 .AND. ENDEMX = CTOD(\"\")", "Unbekanntes Feld: ENDEMX bei Position 16"},
+      {"SUMOBG > 0 .OR. RECHTSCH->OPRMX > 0", "Unbekanntes Feld: RECHTSCH->OPRMX bei Position 17"},
+      // A town without quotes: the whole word is named, and where it stands.
+      {"ORT = Köln", "Unbekanntes Feld: Köln bei Position 7"},
       {"EMPTY(ENDEM) .AND. BTRG", "Typkonflikt bei .AND."},
   };
   for (const auto& c : cases) {

@@ -168,7 +168,7 @@ TEST(ExpressionOverTable, ZevdbDumpPrintsTheSelectedMembersWithComputedColumns) 
 
   auto bad = test::runZevdb({"dump", table, "--where", "ENDEMX = CTOD('')"}, true);
   EXPECT_EQ(bad.exitCode, 1);
-  EXPECT_EQ(bad.out, "zevdb: Fehlerhafte Bedingung (--where): Unbekanntes Feld: ENDEMX\n");
+  EXPECT_EQ(bad.out, "zevdb: Fehlerhafte Bedingung (--where): Unbekanntes Feld: ENDEMX bei Position 1\n");
 }
 
 }  // namespace

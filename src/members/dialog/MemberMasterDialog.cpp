@@ -307,11 +307,12 @@ void MemberMasterDialog::declare(fw::DialogLayout& d) {
   rows.row().button(kCmdBuchtexte, "Buchungstexte").button(kCmdSplit, "Splitten");
 
   d.buttons()
-      .button(kBtnNew, "Neu")
-      .button(kBtnEdit, "Ändern")
-      .button(kBtnDelete, "Löschen")
-      .button(kBtnSave, "Speichern", true)
-      .button(kBtnCancel, "Abbrechen")
+      // Mnemonics beside the member hot keys Alt+A, C, D, E, K, O, R, S, U, V, W.
+      .button(kBtnNew, "&Neu")
+      .button(kBtnEdit, "&Ändern")
+      .button(kBtnDelete, "&Löschen")
+      .button(kBtnSave, "S&peichern", true)
+      .button(kBtnCancel, "A&bbrechen")
       .button(fw::IDCANCEL, "Schließen");
 }
 
@@ -850,7 +851,9 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kBtnNew: post(fw::USR_NEW); return;
       case kBtnEdit: post(fw::USR_EDIT); return;
       case kBtnDelete: post(fw::USR_DEL); return;
-      case kBtnSave: post(fw::USR_SAVE); return;
+      case kBtnSave:  // clicked: saved without a question; Return in a field asks
+        zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_SAVE, commandByReturn() ? 0 : fw::kSaveAsked);
+        return;
       case kBtnCancel: post(fw::USR_CANCEL); return;
       case kCmdBack: stepBack(); return;
       case kCmdDuesClass: openClassChange(); return;

@@ -6,7 +6,10 @@ namespace zev::xbase::expr {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+// Umlauts and other letters beyond ASCII (UTF-8 or CP850 bytes) belong to the
+// word they stand in: `Köln` is one name, never the name `K` and a stray byte.
+bool isIdentStart(char c) { return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
 bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -25,7 +28,7 @@ Token Lexer::error(size_t start, std::string_view message) {
 // A word between dots: .AND. .OR. .NOT. .T. .F. .Y. .N.
 Token Lexer::dotWord(size_t start) {
   size_t i = start + 1;
-  while (i < src_.size() && isIdentStart(src_[i])) ++i;
+  while (i < src_.size() && isAsciiLetter(src_[i])) ++i;
   if (i >= src_.size() || src_[i] != '.') return error(start, "Syntaxfehler");
   std::string_view word = src_.substr(start + 1, i - start - 1);
   size_t len = i + 1 - start;
@@ -51,7 +54,7 @@ Token Lexer::next() {
   if (isDigit(c) || (c == '.' && isDigit(n))) {
     size_t i = s;
     while (i < src_.size() && isDigit(src_[i])) ++i;
-    if (i < src_.size() && src_[i] == '.' && !(i + 1 < src_.size() && isIdentStart(src_[i + 1]))) {
+    if (i < src_.size() && src_[i] == '.' && !(i + 1 < src_.size() && isAsciiLetter(src_[i + 1]))) {
       ++i;
       while (i < src_.size() && isDigit(src_[i])) ++i;
     }

@@ -1,5 +1,7 @@
 #include "xbase/expr/Parser.h"
 
+#include <algorithm>
+
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "xbase/expr/Builtins.h"
@@ -59,11 +61,18 @@ Parser::NodePtr Parser::fail(std::string message) {
   return nullptr;
 }
 
+size_t Parser::column(uint32_t pos) const {
+  return (options_.sourceIsCp850 ? pos : utf8Length(src_.substr(0, pos))) + 1;
+}
+
+Parser::NodePtr Parser::failAt(std::string message, uint32_t pos) {
+  return fail(message + " bei Position " + std::to_string(column(pos)));
+}
+
 Parser::NodePtr Parser::syntaxError() {
   if (tok_.kind == Tok::Error && tok_.text != "Syntaxfehler") return fail(std::string(tok_.text));
   if (tok_.kind == Tok::End) return fail("Unerwartetes Ende des Ausdrucks");
-  size_t column = options_.sourceIsCp850 ? tok_.pos : utf8Length(src_.substr(0, tok_.pos));
-  return fail("Syntaxfehler bei Position " + std::to_string(column + 1));
+  return failAt("Syntaxfehler", tok_.pos);
 }
 
 bool Parser::enter() {
@@ -290,6 +299,13 @@ Parser::NodePtr Parser::parsePrimary() {
       return inner;
     }
     case Tok::Ident: {
+      // A word with letters beyond ASCII names no field, alias or function
+      // (their names are ASCII); mostly it is text without quotes.
+      if (std::any_of(tok_.text.begin(), tok_.text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        std::string written = options_.sourceIsCp850 ? cp850ToUtf8(tok_.text) : std::string(tok_.text);
+        advance();
+        return failAt((tok_.kind == Tok::LParen ? "Unbekannte Funktion: " : "Unbekanntes Feld: ") + written, pos);
+      }
       std::string name = toUpperAscii(tok_.text);
       advance();
       if (tok_.kind == Tok::LParen) return parseCall(std::move(name), pos);
@@ -333,7 +349,7 @@ Parser::NodePtr Parser::parseCall(std::string name, uint32_t pos) {
     return finish(std::move(n), spec->pure);
   }
   auto fn = options_.functions ? options_.functions->function(name) : nullptr;
-  if (!fn) return fail("Unbekannte Funktion: " + name);
+  if (!fn) return failAt("Unbekannte Funktion: " + name, pos);
   size_t argc = n->args.size();
   if (argc < static_cast<size_t>(fn->minArgs) || argc > fn->params.size())
     return fail("Falsche Anzahl von Argumenten bei " + name);
@@ -386,12 +402,12 @@ Parser::NodePtr Parser::parseName(std::string alias, std::string name, uint32_t 
     if (alias == "FIELD") alias.clear();
   } else {
     area = options_.resolver ? options_.resolver->areaByAlias(alias) : nullptr;
-    if (!area) return fail("Unbekannter Alias: " + alias);
+    if (!area) return failAt("Unbekannter Alias: " + alias, pos);
     slot = slotFor(alias);
     if (slot < 0) return fail("Zu viele Arbeitsbereiche im Ausdruck");
   }
   int index = area ? area->fieldIndex(name) : -1;
-  if (index < 0 || static_cast<size_t>(index) >= area->fieldDefs().size()) return fail("Unbekanntes Feld: " + written);
+  if (index < 0 || static_cast<size_t>(index) >= area->fieldDefs().size()) return failAt("Unbekanntes Feld: " + written, pos);
   NodePtr n = newNode(NodeKind::Field, pos);
   if (!n) return nullptr;
   n->field = area->fieldDefs()[static_cast<size_t>(index)];

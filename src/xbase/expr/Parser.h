@@ -30,6 +30,9 @@ class Parser {
 
   void advance() { tok_ = lexer_.next(); }
   NodePtr fail(std::string message);
+  // The fault and where it stands: "... bei Position 7" (characters, from 1).
+  NodePtr failAt(std::string message, uint32_t pos);
+  size_t column(uint32_t pos) const;
   NodePtr syntaxError();
   bool enter();
   void leave() { --nesting_; }

@@ -112,6 +112,8 @@ TEST_F(MemberDialogFaults, ANumberThatDoesNotFitThePictureIsRefusedAndNeverStall
 
 TEST_F(MemberDialogFaults, LettersOutsideTheCodePageAreReplacedWithConsentAndAnEmojiIsRefused) {
   clerk.newMember("1000001", "Wróbel-Łukasiewicz", "Şahin");
+  // A postcode the directory does not know: the town typed stays.
+  clerk.type(D::kPlz, "80331");
   clerk.type(D::kOrt, "Gdańsk");
   clerk.type(D::kStrasse, "Štěpánská 4");
   clerk.save([&] { w.ui.answer(Answer::Cancel, "Ł → L"); });

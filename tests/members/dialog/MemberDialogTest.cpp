@@ -381,6 +381,7 @@ TEST_F(MemberDialog, TwoWorkstationsAtTheSameMember) {
   // The change shows in the other dialog after the change notice (a few
   // minutes later than the admission's notice).
   w.platform.setNow(DateTime{Date::fromYmd(2026, 3, 2), 9 * 3600 + 300, 0});
+  clerk.type(D::kPlz, "53111");  // moved to Bonn: the town follows the postcode
   clerk.type(D::kOrt, "Bonn");
   clerk.save();
   ASSERT_EQ(dlg->mode(), 'A');

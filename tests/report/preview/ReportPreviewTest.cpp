@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -176,6 +177,13 @@ TEST_F(ReportPreview, SavedAsPdfItHasThePagesOfThePdfOutput) {
   // The clerk saves the preview, typing the name without ".pdf".
   answerNextDialog<QFileDialog>([&](QFileDialog& d) {
     EXPECT_EQ(d.windowTitle().toStdString(), "Als PDF speichern");
+    // Proposed: the clerk's own folder, not the shared data folder the
+    // runtime works in.
+    EXPECT_NE(d.directory().absolutePath(), QDir::current().absolutePath());
+    EXPECT_EQ(d.directory().absolutePath(), QDir(reportapp::PreviewWindow::clerksFolder()).absolutePath());
+    EXPECT_TRUE(d.directory().absolutePath() == QDir::homePath() ||
+                d.directory().absolutePath().startsWith(QDir::homePath() + "/"))
+        << d.directory().absolutePath().toStdString();
     saveAs(d, rt.w.work / "vorschau");
   });
   press(window, "saveAsPdf");

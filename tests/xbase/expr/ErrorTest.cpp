@@ -9,9 +9,9 @@ using ErrorTest = MemberFixture;
 
 TEST_F(ErrorTest, CompileErrorsNameTheFault) {
   const Case cases[] = {
-      {"ENDEMX = CTOD('')", "Unbekanntes Feld: ENDEMX"},
-      {"RECHTSCH->OPRMX > 0", "Unbekanntes Feld: RECHTSCH->OPRMX"},
-      {"MITGBANK->IBAN = 'DE'", "Unbekannter Alias: MITGBANK"},
+      {"ENDEMX = CTOD('')", "Unbekanntes Feld: ENDEMX bei Position 1"},
+      {"RECHTSCH->OPRMX > 0", "Unbekanntes Feld: RECHTSCH->OPRMX bei Position 1"},
+      {"MITGBANK->IBAN = 'DE'", "Unbekannter Alias: MITGBANK bei Position 1"},
       {"AKTIV .AND. BEITRAG", "Typkonflikt bei .AND."},
       {"NAME + 1", "Typkonflikt bei +"},
       {"NAME = 1", "Typkonflikt bei ="},
@@ -24,7 +24,7 @@ TEST_F(ErrorTest, CompileErrorsNameTheFault) {
       {"UPPER(BEITRAG)", "Typkonflikt bei UPPER"},
       {"IIF(AKTIV, 1, 'a')", "Typkonflikt bei IIF"},
       {"MIN(1, EINTRITT)", "Typkonflikt bei MIN"},
-      {"SUMMEOBG() > 0", "Unbekannte Funktion: SUMMEOBG"},
+      {"SUMMEOBG() > 0", "Unbekannte Funktion: SUMMEOBG bei Position 1"},
       {"(1 + 2", "Klammer nicht geschlossen"},
       {"LEFT(NAME, 2", "Klammer nicht geschlossen"},
       {"1 + 2)", "Klammer zu viel"},
@@ -34,7 +34,11 @@ TEST_F(ErrorTest, CompileErrorsNameTheFault) {
       {"1 2", "Syntaxfehler bei Position 3"},
       {"NAME = 'Ä' .UND. AKTIV", "Syntaxfehler bei Position 12"},
       {"BEITRAG := 5", "Syntaxfehler bei Position 9"},
-      {"M->NAME", "Unbekannter Alias: M"},
+      {"M->NAME", "Unbekannter Alias: M bei Position 1"},
+      // A town without quotes is a name, umlaut and all; the position counts letters.
+      {"ORT = Köln", "Unbekanntes Feld: Köln bei Position 7"},
+      {"NAME = 'Köln' .AND. Größe > 1", "Unbekanntes Feld: Größe bei Position 21"},
+      {"NAME = 'Ä' .AND. Straße(NAME)", "Unbekannte Funktion: Straße bei Position 18"},
       {"", "Leerer Ausdruck"},
       {"   \r\n ", "Leerer Ausdruck"},
       {"REPLICATE('x', 2000000)", "Zeichenkette zu lang bei REPLICATE"},
@@ -46,6 +50,14 @@ TEST_F(ErrorTest, CompileErrorsNameTheFault) {
     ASSERT_FALSE(e.isOk()) << c.expr;
     EXPECT_EQ(e.status().message(), c.expected) << c.expr;
   }
+}
+
+TEST_F(ErrorTest, AStoredConditionInCp850NamesTheUnknownWordInReadableLetters) {
+  CompileOptions o = options;
+  o.sourceIsCp850 = true;
+  auto e = Expression::compile(utf8ToCp850("ORT = 'Köln' .OR. ORT = Düren"), o);
+  ASSERT_FALSE(e.isOk());
+  EXPECT_EQ(e.status().message(), "Unbekanntes Feld: Düren bei Position 25");
 }
 
 TEST_F(ErrorTest, DeepOrHugeExpressionsAreRefusedNotCrashed) {

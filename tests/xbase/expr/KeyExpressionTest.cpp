@@ -49,7 +49,7 @@ TEST_F(KeyExpressionTest, TheKeyLengthIsTheResultLengthOnABlankRecord) {
 TEST_F(KeyExpressionTest, KeysThatCannotBeStoredAreRefused) {
   EXPECT_EQ(KeyExpression::compile("NOTIZ", mitglied, options).status().message(), "Ungültiger Schlüsseltyp Memo: NOTIZ");
   EXPECT_EQ(KeyExpression::compile("TRIM(NAME)", mitglied, options).status().message(), "Schlüssellänge 0: TRIM(NAME)");
-  EXPECT_EQ(KeyExpression::compile("NAMEX", mitglied, options).status().message(), "Unbekanntes Feld: NAMEX");
+  EXPECT_EQ(KeyExpression::compile("NAMEX", mitglied, options).status().message(), "Unbekanntes Feld: NAMEX bei Position 1");
 }
 
 TEST_F(KeyExpressionTest, KeyValuesOfAMember) {

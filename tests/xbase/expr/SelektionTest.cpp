@@ -69,8 +69,9 @@ TEST_F(SelektionTest, AMissingFieldBehindAFalseAndIsStillRejected) {
   auto r = check("AKTIV .AND. ENDEMX = CTOD('')");
   EXPECT_FALSE(r.valid);
   ASSERT_TRUE(r.message.has_value());
-  EXPECT_EQ(r.message->title, "Unbekanntes Feld: ENDEMX");
-  EXPECT_EQ(r.message->text, "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\nUnbekanntes Feld: ENDEMX");
+  EXPECT_EQ(r.message->title, "Unbekanntes Feld: ENDEMX bei Position 13");
+  EXPECT_EQ(r.message->text,
+            "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\nUnbekanntes Feld: ENDEMX bei Position 13");
   EXPECT_FALSE(r.expression.has_value());
 }
 
@@ -128,7 +129,7 @@ TEST_F(SelektionTest, BothBranchesOfIifAreTriedAndNamedTablesMustBeOpen) {
   o.resolver = &onlyMembers;
   auto r = checkSelektion("IIF(AKTIV, BEITRAG, RECHTSCH->OPRM1) > 0", o, false);
   EXPECT_FALSE(r.valid);
-  EXPECT_EQ(r.message->title, "Unbekannter Alias: RECHTSCH");
+  EXPECT_EQ(r.message->title, "Unbekannter Alias: RECHTSCH bei Position 21");
 }
 
 TEST_F(SelektionTest, PseudoFieldsStandForTheRegisteredSums) {

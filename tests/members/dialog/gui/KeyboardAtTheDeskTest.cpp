@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "framework/Control.h"
+#include "framework/TableViewDialog.h"
+#include "base/StringUtil.h"
 #include "gui/DialogWindow.h"
 #include "gui/NoticeWindow.h"
 #include "gui/QtAppView.h"
@@ -115,6 +118,27 @@ class KeyboardAtTheDesk : public ::testing::Test {
     return w;
   }
 
+  // The dialog control that has the keyboard (0: none of them).
+  int focusedId() {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return 0;
+    for (int id : dlg->controlIds()) {
+      const fw::Control* c = dlg->findControl(id);
+      if (!c || c->kind == fw::ControlKind::Page || c->kind == fw::ControlKind::GroupBox) continue;
+      QWidget* w = dialogWindow->widgetFor(id);
+      if (w && (w == f || w->isAncestorOf(f))) return id;
+    }
+    return 0;
+  }
+  // Tab (or Shift+Tab) as the clerk presses it, to whatever has the keyboard.
+  int tab(bool back = false) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return 0;
+    QTest::keyClick(f, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    settle(60);
+    return focusedId();
+  }
+
   test::GuiAppReady qt;
   test::Workplace work;
   gui::QtUi qtUi;
@@ -140,6 +164,124 @@ TEST_F(KeyboardAtTheDesk, ReturnOnTheSaveQuestionSavesOnceAndAsksNoMore) {
   EXPECT_EQ(dlg->mode(), 'A');
   EXPECT_EQ(clerk.text(D::kName), "Conrad-Meier");
   EXPECT_EQ(test::fieldOf(work.table("MITGLIED"), "NAME", "NAME", "Conrad-Meier"), "Conrad-Meier");
+}
+
+TEST_F(KeyboardAtTheDesk, ClickingSpeichernSavesWithoutAskingAgain) {
+  clerk.command(fw::USR_EDIT);
+  ASSERT_EQ(dlg->mode(), 'E');
+  QWidget* name = focusOn(D::kName);
+  ASSERT_NE(name, nullptr);
+  QTest::keyClick(name, Qt::Key_End);
+  QTest::keyClicks(name, "-Schulz");
+  auto* save = qobject_cast<QPushButton*>(dialogWindow->widgetFor(D::kBtnSave));
+  ASSERT_NE(save, nullptr);
+  BoxAnswerer answer(Qt::Key_Escape);  // a question would be cancelled: nothing saved
+  QTest::mouseClick(save, Qt::LeftButton);
+  test::processUntil([&] { return dlg->mode() == 'A' || answer.boxes > 0; }, 4000);
+  settle();
+  EXPECT_EQ(answer.boxes, 0) << answer.texts.join(" | ").toStdString();
+  EXPECT_EQ(dlg->mode(), 'A');
+  EXPECT_EQ(test::fieldOf(work.table("MITGLIED"), "NAME", "NAME", "Conrad-Schulz"), "Conrad-Schulz");
+}
+
+TEST_F(KeyboardAtTheDesk, TabGoesFromFieldToFieldInOrderPastTheLookupButtons) {
+  clerk.command(fw::USR_EDIT);
+  ASSERT_EQ(dlg->mode(), 'E');
+  ASSERT_NE(focusOn(D::kAnredkz), nullptr);
+  std::vector<int> route{focusedId()};
+  for (int i = 0; i < 14; ++i) route.push_back(tab());
+  for (int id : route) {
+    const fw::Control* c = dlg->findControl(id);
+    ASSERT_NE(c, nullptr) << "the keyboard left the dialog's controls after " << route.size();
+    EXPECT_NE(c->kind, fw::ControlKind::BitmapButton) << "a lookup button is a tab stop: " << id;
+  }
+  // Down the address as it stands on the page.
+  std::vector<int> expected{D::kAnredkz, D::kTitel, D::kVname, D::kName, D::kGebdat, D::kStrasse,
+                            D::kZuadresse, D::kPlz, D::kOrt, D::kTelef, D::kEmail, D::kStaat};
+  ASSERT_GE(route.size(), expected.size());
+  EXPECT_EQ(std::vector<int>(route.begin(), route.begin() + static_cast<long>(expected.size())), expected);
+  // Shift+Tab goes back the same way.
+  EXPECT_EQ(tab(true), route[route.size() - 2]);
+  EXPECT_EQ(tab(true), route[route.size() - 3]);
+  clerk.command(fw::USR_CANCEL);
+}
+
+TEST_F(KeyboardAtTheDesk, AltDownOpensTheLookupAndReturnTakesTheRowAndClosesIt) {
+  clerk.command(fw::USR_EDIT);
+  QWidget* salutation = focusOn(D::kAnredkz);
+  ASSERT_NE(salutation, nullptr);
+  QTest::keyClick(salutation, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(test::processUntil([&] { return work.app().slotDialog(1) != nullptr; }, 2000)) << "no lookup";
+  fw::Dialog* lookup = work.app().slotDialog(1);
+  gui::DialogWindow* lookupWindow = window->appView().windowOf(lookup->hwnd());
+  ASSERT_NE(lookupWindow, nullptr);
+  ASSERT_TRUE(test::processUntil([&] { return QApplication::activeWindow() == lookupWindow; }, 2000));
+  QPoint off = lookupWindow->frameGeometry().center() - dialogWindow->frameGeometry().center();
+  EXPECT_LE(off.manhattanLength(), 60) << "the lookup opens centred on the member dialog";
+  QWidget* list = lookupWindow->widgetFor(fw::TableViewDialog::kList);
+  ASSERT_NE(list, nullptr);
+  list->setFocus(Qt::TabFocusReason);
+  settle(100);
+  auto* grid = lookup->browse(fw::TableViewDialog::kList);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_FALSE(grid->rows().empty()) << "the salutation table is empty";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  const std::string chosen(trim(static_cast<fw::TableViewDialog*>(lookup)->field("TABNR").text()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(test::processUntil([&] { return work.app().slotDialog(1) == nullptr; }, 2000)) << "Return left it open";
+  EXPECT_EQ(clerk.text(D::kAnredkz), chosen);
+  clerk.command(fw::USR_CANCEL);
+}
+
+TEST_F(KeyboardAtTheDesk, TheMemberDialogFitsTheScreenAndScrollsToTheField) {
+  // The test screen (800 x 600) is smaller than the dialog's content.
+  const QRect avail = dialogWindow->screen()->availableGeometry();
+  EXPECT_LE(dialogWindow->width(), avail.width());
+  EXPECT_LE(dialogWindow->height(), avail.height() - 30);
+  EXPECT_TRUE(avail.contains(dialogWindow->geometry())) << "the window stands beyond the screen";
+  // The buttons and the last fields are reached by scrolling to them.
+  clerk.command(fw::USR_EDIT);
+  for (int id : {D::kMonatrz, D::kName}) {
+    QWidget* field = focusOn(id);
+    ASSERT_NE(field, nullptr);
+    QRect shown(field->mapTo(dialogWindow, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(dialogWindow->rect().contains(shown)) << id << " is out of sight";
+  }
+  clerk.command(fw::USR_CANCEL);
+}
+
+TEST_F(KeyboardAtTheDesk, TabLeavesTheMemberList) {
+  dlg->setActivePage(D::kPageList);
+  settle();
+  QWidget* list = focusOn(D::kList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(focusedId(), D::kList);
+  const uint32_t shown = dlg->nRecord;
+  EXPECT_NE(tab(), D::kList) << "Tab stayed in the list";
+  EXPECT_NE(focusedId(), 0);
+  EXPECT_EQ(dlg->nRecord, shown) << "Tab moved to another member";
+  ASSERT_NE(focusOn(D::kList), nullptr);
+  EXPECT_NE(tab(true), D::kList) << "Shift+Tab stayed in the list";
+}
+
+TEST_F(KeyboardAtTheDesk, NeuAendernSpeichernHaveMnemonics) {
+  QWidget* name = focusOn(D::kName);
+  ASSERT_NE(name, nullptr);
+  QTest::keyClick(name, Qt::Key_Adiaeresis, Qt::AltModifier);  // Alt+Ä: "&Ändern"
+  ASSERT_TRUE(test::processUntil([&] { return dlg->mode() == 'E'; }, 2000)) << dlg->mode();
+  name = focusOn(D::kName);
+  QTest::keyClick(name, Qt::Key_End);
+  QTest::keyClicks(name, "-Roth");
+  EXPECT_EQ(dlg->getText(D::kName).find("ä"), std::string::npos) << "Alt+Ä typed into the field";
+  BoxAnswerer answer(Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);  // Alt+P: "S&peichern"
+  ASSERT_TRUE(test::processUntil([&] { return dlg->mode() == 'A'; }, 3000)) << dlg->mode();
+  EXPECT_EQ(answer.boxes, 0) << "the click on Speichern is the answer";
+  EXPECT_EQ(test::fieldOf(work.table("MITGLIED"), "NAME", "NAME", "Conrad-Roth"), "Conrad-Roth");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);  // Alt+N: "&Neu"
+  ASSERT_TRUE(test::processUntil([&] { return dlg->mode() == 'N'; }, 2000)) << dlg->mode();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);  // Alt+B: "A&bbrechen"
+  EXPECT_TRUE(test::processUntil([&] { return dlg->mode() == 'A'; }, 2000)) << dlg->mode();
 }
 
 TEST_F(KeyboardAtTheDesk, AltLetterIsAHotKeyAndNeverTypedIntoAField) {
