@@ -117,7 +117,7 @@ void DirectDebitDialog::onInitDialog() {
   setText(kYear, std::to_string(year));
   setText(kMinimum, "0,00");
   setText(kSplit, "0");
-  setText(kDueDate, sepa::dueDate(Date(), p.now(), sepa::HolidayRegion::BadenWuerttemberg).toGerman());
+  setText(kDueDate, sepa::dueDate(Date(), p.now(), holidayRegion()).toGerman());
   IniFile& ini = zev_.config().data();
   setText(kFileName, ini.getString("Einstellungen", kFileKey, (zev_.data().DPFAD + "Lastschrift.xml")));
   setCurSel(kVersion, ini.getString("Einstellungen", kVersionKey, kVersions[0]) == kVersions[1] ? 1 : 0);
@@ -142,6 +142,17 @@ void DirectDebitDialog::onInitDialog() {
   setFocus(kSlot);
 }
 
+sepa::HolidayRegion DirectDebitDialog::holidayRegion() const {
+  // The federal state chosen in the association data (ZEVSTAM1 RESOURCE).
+  if (auto* zev = zev_.data().oZev.get(); zev && zev->lOK) {
+    xbase::WorkArea& a = *zev->area();
+    if (a.goTop().isOk() && !a.eof())
+      return sepa::holidayRegionFromResource(
+          static_cast<int>(a.getDecimal("RESOURCE").valueOr(Decimal()).rescaled(0).units()));
+  }
+  return sepa::HolidayRegion::BadenWuerttemberg;
+}
+
 void DirectDebitDialog::message(const std::string& title, const std::string& text) {
   ui().messageBox({title, text, Buttons::Ok, MessageIcon::Information, 0});
 }
@@ -152,7 +163,7 @@ void DirectDebitDialog::onFocusChange(int fromId, int toId) {
     // The due date follows the bank's calendar after every edit.
     auto r = parseGermanDate(getText(kDueDate), zev_.platform().today().year());
     const Date requested = r.isOk() ? *r : Date();
-    setText(kDueDate, sepa::dueDate(requested, zev_.platform().now(), sepa::HolidayRegion::BadenWuerttemberg).toGerman());
+    setText(kDueDate, sepa::dueDate(requested, zev_.platform().now(), holidayRegion()).toGerman());
   }
   if (fromId == kExtra1 || fromId == kExtra2) setText(fromId, replaceUmlauts(getText(fromId)));
 }

@@ -24,6 +24,7 @@
 #include "framework/Dialog.h"
 #include "payments/debit/DebitBooking.h"
 #include "payments/debit/DebitRun.h"
+#include "payments/sepa/PublicHolidays.h"
 
 namespace zev::payments {
 
@@ -76,6 +77,8 @@ class DirectDebitDialog : public fw::Dialog {
   bool bouncing(int id);
   void setRunning(bool on, int stopId);
   void message(const std::string& title, const std::string& text);
+  // The holidays of the federal state chosen in the association data.
+  sepa::HolidayRegion holidayRegion() const;
 
   app::MainWindow& zev_;
   bool running_ = false;

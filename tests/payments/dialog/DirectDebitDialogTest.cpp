@@ -129,3 +129,31 @@ TEST_F(DirectDebitWindow, WrongEntriesAreRefusedBeforeAnythingHappens) {
 
 }  // namespace
 }  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST_F(DirectDebitWindow, TheDueDateKeepsTheHolidaysOfTheAssociationsState) {
+  // 8 March 2027, a Monday, is a public holiday in Berlin only.
+  struct Case {
+    int resource;
+    const char* dueAfterwards;
+  } cases[] = {{0, "08.03.2027"}, {2, "09.03.2027"}};
+  for (const Case& c : cases) {
+    data::SharedTable& zev = *w.app().data().oZev;
+    ASSERT_TRUE(zev.area()->goTop().isOk());
+    ASSERT_TRUE(zev.changeCurrent("ZEVSTAM1", [&](xbase::WorkArea& a) {
+      return a.putDecimal("RESOURCE", Decimal::fromInt(c.resource));
+    }));
+    D* d = open();
+    ASSERT_NE(d, nullptr);
+    type(d, D::kDueDate, "08.03.2027");
+    leaveTo(d, D::kSlot);
+    EXPECT_EQ(d->getText(D::kDueDate), c.dueAfterwards) << "RESOURCE " << c.resource;
+    d->userClose();
+    deliver();
+  }
+}
+
+}  // namespace
+}  // namespace zev::test
