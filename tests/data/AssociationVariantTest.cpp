@@ -21,8 +21,8 @@ struct YesCase {
 };
 
 const std::vector<std::string>& everyNumber() {
-  static const std::vector<std::string> numbers = {"01", "09", "12", "19", "24", "26", "28", "31", "40", "44",
-                                                   "46", "47", "48", "50", "51", "53", "57", "58", "99", ""};
+  static const std::vector<std::string> numbers = {"01", "09", "12", "19", "20", "24", "26", "28", "31", "40", "43",
+                                                   "44", "46", "47", "48", "50", "51", "53", "57", "58", "99", ""};
   return numbers;
 }
 
@@ -46,6 +46,9 @@ TEST(AssociationVariant, EachQuestionIsYesForItsAssociationsOnly) {
       {"export password", &V::asksExportPassword, {"48"}},
       {"original number", &V::listsOriginalMemberNumber, {"53"}},
       {"password for the start of dues", &V::guardsDuesStart, {"48"}},
+      {"whole year's dues by debit", &V::offersFullYearDebit, {"20"}},
+      {"comfort-letter premiums by debit", &V::offersComfortLetterDebit, {"48"}},
+      {"yearly premium taken whole", &V::takesYearlyPremiumWhole, {"43"}},
   };
   for (const YesCase& c : cases)
     for (const std::string& n : everyNumber()) {
@@ -94,6 +97,7 @@ TEST(AssociationVariant, AnswersThatAreValues) {
   for (const Case& c : cases) {
     AssociationVariant v(c.number);
     EXPECT_EQ(v.dunningReport(), c.dunningReport) << c.number;
+    EXPECT_EQ(v.letterReport(), c.number == "40" ? "BRFMKOPF.RRW" : "") << c.number;
     EXPECT_EQ(v.clerkCodePositions(), c.clerkPositions) << c.number;
     EXPECT_EQ(v.clerkCodeLength(), c.clerkLength) << c.number;
     EXPECT_EQ(v.memberNumberPrefixLength(), c.prefix) << c.number;

@@ -196,10 +196,11 @@ TEST(DataSetTemplate, SameFieldNameHasTheSameShapeUnlessExplained) {
     for (const auto& f : t.fields) {
       if (varies.count(f.name) || !f.ownWidthReason.empty()) continue;
       auto [it, inserted] = first.emplace(f.name, std::make_pair(&t, &f));
-      if (!inserted)
+      if (!inserted) {
         EXPECT_TRUE(f.sameShape(*it->second.second))
             << f.name << " is " << f.shapeText() << " in " << t.name << " but " << it->second.second->shapeText()
             << " in " << it->second.first->name;
+      }
     }
   EXPECT_EQ(first["MITGNR"].second->shapeText(), "C 12");
 
@@ -240,7 +241,9 @@ TEST(DataSetTemplate, CatalogueListsEveryTagOfTheDataTables) {
   }
   for (const auto& t : deliveredSchema().tables()) {
     if (!t.inCatalogue()) continue;
-    if (t.tags.empty()) EXPECT_TRUE(listed.count({t.name, ""})) << t.name << " must be listed for packing";
+    if (t.tags.empty()) {
+      EXPECT_TRUE(listed.count({t.name, ""})) << t.name << " must be listed for packing";
+    }
     for (const auto& tag : t.tags) EXPECT_TRUE(listed.count({t.name, tag.name})) << t.name << " " << tag.name;
   }
   // The association table is held open by every workstation and the report
@@ -293,7 +296,7 @@ TEST(DataSetTemplate, StartUpFindsItsLookupRows) {
                         "ANRD/2", "ZRHY/0", "BTX${JAHRZIFFER}/15", "BTX${JAHRZIFFER}/20"})
     EXPECT_TRUE(keys.count(k)) << k;
   for (int i = 1; i <= 15; ++i) {
-    char k[16];
+    char k[24];
     std::snprintf(k, sizeof k, "BTXT/%02d", i);
     EXPECT_TRUE(keys.count(k)) << k;
   }

@@ -24,6 +24,17 @@ bool logged(const DataSession& s, const std::string& part) {
   return false;
 }
 
+xbase::OpenOptions readOnly() {
+  xbase::OpenOptions o;
+  o.readOnly = true;
+  return o;
+}
+xbase::OpenOptions exclusive() {
+  xbase::OpenOptions o;
+  o.exclusive = true;
+  return o;
+}
+
 // A small catalogue and tables in `dir`.
 class IndexBuilding : public ::testing::Test {
  protected:
@@ -62,7 +73,7 @@ class IndexBuilding : public ::testing::Test {
   uint32_t keys(const std::string& tag) {
     xbase::Environment env;
     xbase::StandardIndexes::install(env);
-    auto a = env.open(dir_ / "MITGLIED.DBF", {.readOnly = true});
+    auto a = env.open(dir_ / "MITGLIED.DBF", readOnly());
     EXPECT_TRUE(a.isOk());
     if (!a || !(*a)->setOrder(tag).isOk()) return 0;
     return (*a)->keyCount().valueOr(0);
@@ -107,7 +118,7 @@ TEST_F(IndexBuilding, ACdxThatLostATagGetsItBackAndKeepsTheOthers) {
   {
     xbase::Environment env;
     xbase::StandardIndexes::install(env);
-    auto a = env.open(dir_ / "MITGLIED.DBF", {.exclusive = true});
+    auto a = env.open(dir_ / "MITGLIED.DBF", exclusive());
     ASSERT_TRUE(a.isOk());
     ZEV_ASSERT_OK(xbase::IndexCommands::deleteTag(**a, "IMITGNAM"));
   }
@@ -126,7 +137,7 @@ TEST_F(IndexBuilding, TheCataloguesOwnIndexFollowsTheCatalogueFileDate) {
   auto addMarker = [&] {
     xbase::Environment env;
     xbase::StandardIndexes::install(env);
-    auto a = env.open(dir_ / "INDEX.DBF", {.exclusive = true});
+    auto a = env.open(dir_ / "INDEX.DBF", exclusive());
     ASSERT_TRUE(a.isOk());
     xbase::IndexOnOptions o;
     o.tag = "MARKE";
@@ -136,7 +147,7 @@ TEST_F(IndexBuilding, TheCataloguesOwnIndexFollowsTheCatalogueFileDate) {
   auto hasMarker = [&] {
     xbase::Environment env;
     xbase::StandardIndexes::install(env);
-    auto a = env.open(dir_ / "INDEX.DBF", {.readOnly = true});
+    auto a = env.open(dir_ / "INDEX.DBF", readOnly());
     return a.isOk() && (*a)->setOrder("MARKE").isOk();
   };
   addMarker();
@@ -151,7 +162,7 @@ TEST_F(IndexBuilding, TheCataloguesOwnIndexFollowsTheCatalogueFileDate) {
   EXPECT_FALSE(hasMarker());
   xbase::Environment env;
   xbase::StandardIndexes::install(env);
-  auto a = env.open(dir_ / "INDEX.DBF", {.readOnly = true});
+  auto a = env.open(dir_ / "INDEX.DBF", readOnly());
   ASSERT_TRUE(a.isOk());
   EXPECT_TRUE((*a)->setOrder("IFOINDEX").isOk());
 }
@@ -186,7 +197,7 @@ TEST_F(IndexBuilding, RowsGivenInCodeBuildTheirIndexesAnew) {
   {
     xbase::Environment env;
     xbase::StandardIndexes::install(env);
-    auto a = env.open(dir_ / "MITGLIED.DBF", {.exclusive = true});
+    auto a = env.open(dir_ / "MITGLIED.DBF", exclusive());
     ASSERT_TRUE(a.isOk());
     xbase::IndexOnOptions o;
     o.tag = "MARKE";

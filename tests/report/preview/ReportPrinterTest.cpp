@@ -30,7 +30,7 @@ struct MissingCase {
   bool onScreen;        // shown as message box, else answered in RRUNOUT
 };
 
-void printTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportPrinterMissing : public ::testing::TestWithParam<MissingCase> {};
 
@@ -104,7 +104,7 @@ struct CopiesCase {
   int endPage;  // RI_ENDPAGE, 0: every page
 };
 
-void printTo(const CopiesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CopiesCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportPrinterCopies : public ::testing::TestWithParam<CopiesCase> {};
 

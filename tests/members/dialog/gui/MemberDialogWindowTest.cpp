@@ -61,8 +61,9 @@ class MemberDialogWindow : public ::testing::Test {
     settle();
     QPixmap shot = window->grab();
     ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile("member-dialog-" + name + ".png"))
+    if (auto file = test::screenshotFile("member-dialog-" + name + ".png")) {
       EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
   }
 
   test::GuiAppReady qt;
