@@ -105,6 +105,30 @@ Status commitMember(DebitTables& t, const MemberLocks& l) {
 
 bool stopNow(const BookingRequest& r) { return r.stopRequested && r.stopRequested(); }
 
+// The end of one member's booking: the control row gets its mark ("B"
+// booked, "R" returned), the journal its lines, and every table is written.
+Status finishMember(DebitTables& t, Ui& ui, const BookingRequest& r, const std::string& nr,
+                    const std::vector<JournalLine>& lines, const MemberLocks& locks, const char* mark) {
+  ZEV_RETURN_IF_ERROR(t.lscontrl.putText("KZLS", mark));
+  ZEV_RETURN_IF_ERROR(writeJournal(t, ui, r, nr, lines));
+  ZEV_RETURN_IF_ERROR(commitMember(t, locks));
+  return t.lscontrl.commit();
+}
+
+// After one member: a failure takes back what was written for the member
+// and stops the run (false); otherwise the member counts as booked.
+bool memberDone(DebitTables& t, const Status& s, BookingResult& result) {
+  if (!s.isOk()) {
+    revertAll(t);
+    result.stopped = true;
+    result.message = s.message();
+    return false;
+  }
+  releaseAll(t);
+  ++result.booked;
+  return true;
+}
+
 }  // namespace
 
 std::string debitBookingText(int quarter, int year) {
@@ -184,21 +208,11 @@ Result<BookingResult> bookDebits(DebitTables& t, Ui& ui, const BookingRequest& r
           ZEV_RETURN_IF_ERROR(OldBankData::markReported(t.bankold, key));
         }
       }
-      ZEV_RETURN_IF_ERROR(t.lscontrl.putText("KZLS", "B"));
-      ZEV_RETURN_IF_ERROR(writeJournal(t, ui, r, nr, lines));
-      ZEV_RETURN_IF_ERROR(commitMember(t, *locks));
-      ZEV_RETURN_IF_ERROR(t.lscontrl.commit());
+      ZEV_RETURN_IF_ERROR(finishMember(t, ui, r, nr, lines, *locks, "B"));
       result.total += total;
       return Status::ok();
     }();
-    if (!s.isOk()) {
-      revertAll(t);
-      result.stopped = true;
-      result.message = s.message();
-      break;
-    }
-    releaseAll(t);
-    ++result.booked;
+    if (!memberDone(t, s, result)) break;
   }
   const std::string end = result.stopped ? "Buchungslauf abgebrochen!" : "Buchungslauf fertig!";
   result.message = result.message.empty() ? end : result.message + "\n" + end;
@@ -345,21 +359,11 @@ Result<BookingResult> bookReturnedDebits(DebitTables& t, Ui& ui, const BookingRe
           ZEV_RETURN_IF_ERROR(t.mitgbank.putText("KZLS", "R"));
         }
       }
-      ZEV_RETURN_IF_ERROR(t.lscontrl.putText("KZLS", "R"));
-      ZEV_RETURN_IF_ERROR(writeJournal(t, ui, r, x.nr, lines));
-      ZEV_RETURN_IF_ERROR(commitMember(t, *locks));
-      ZEV_RETURN_IF_ERROR(t.lscontrl.commit());
+      ZEV_RETURN_IF_ERROR(finishMember(t, ui, r, x.nr, lines, *locks, "R"));
       result.total += total;
       return Status::ok();
     }();
-    if (!s.isOk()) {
-      revertAll(t);
-      result.stopped = true;
-      result.message = s.message();
-      break;
-    }
-    releaseAll(t);
-    ++result.booked;
+    if (!memberDone(t, s, result)) break;
   }
   const std::string end =
       result.stopped ? "Buchungslauf Rücklastschriften abgebrochen !" : "Buchungslauf Rücklastschriften fertig !";
