@@ -9,6 +9,7 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "lists/MandantNames.h"
 #include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
@@ -179,22 +180,9 @@ void MemberListDialog::onInitDialog() {
   data::AppData& data = shell_.data();
   const Date today = data.platform().now().date;
   // The association's mandants: one entry per code with its name.
-  std::vector<std::string> names;
-  mandants_.clear();
-  xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr;
-  std::vector<std::string> codes = program_.mandants().empty() ? std::vector<std::string>{""} : program_.mandants();
-  for (const std::string& code : codes) {
-    std::string name = data.cVnr + code;
-    if (zev) {
-      auto f = zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr + code)));
-      if (f.isOk() && *f) {
-        auto n = zev->getText("ZEVNAM");
-        if (n.isOk()) name = *n;
-      }
-    }
-    names.push_back(name);
-    mandants_.push_back(code);
-  }
+  lists::MandantNames sections = lists::mandantNames(data, program_.mandants());
+  mandants_ = sections.codes;
+  const std::vector<std::string>& names = sections.names;
   setItems(kVerein, names);
   int pos = 0;
   for (size_t i = 0; i < mandants_.size(); ++i)
@@ -211,7 +199,7 @@ void MemberListDialog::onInitDialog() {
   setText(kBuchText, "EMA-Gebühr");
   setCheck(kStandard, true);
   setText(kRsvEnde, today.toGerman());
-  if (zev) {
+  if (xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr) {
     (void)zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr)));
   }
   std::string jh1;

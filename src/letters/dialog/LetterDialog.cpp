@@ -11,6 +11,7 @@
 #include "framework/TableViewDialog.h"
 #include "letters/dialog/DialogReportContext.h"
 #include "letters/dialog/TextBlockDialog.h"
+#include "lists/MandantNames.h"
 #include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
@@ -101,22 +102,9 @@ void LetterDialog::onInitDialog() {
   Dialog::onInitDialog();
   data::AppData& data = shell_.data();
   const Date today = data.platform().now().date;
-  std::vector<std::string> names;
-  mandants_.clear();
-  xbase::WorkArea* zev = data.oZevstam2 ? data.oZevstam2->area() : nullptr;
-  std::vector<std::string> codes = program_.mandants().empty() ? std::vector<std::string>{""} : program_.mandants();
-  for (const std::string& code : codes) {
-    std::string name = data.cVnr + code;
-    if (zev) {
-      auto f = zev->seek(xbase::SeekKey::ofText(utf8ToCp850(data.cVnr + code)));
-      if (f.isOk() && *f) {
-        auto n = zev->getText("ZEVNAM");
-        if (n.isOk()) name = std::string(trim(*n));
-      }
-    }
-    names.push_back(name);
-    mandants_.push_back(code);
-  }
+  lists::MandantNames sections = lists::mandantNames(data, program_.mandants());
+  mandants_ = sections.codes;
+  const std::vector<std::string>& names = sections.names;
   setItems(kVerein, names);
   setCurSel(kVerein, 0);
   enable(kVerein, mandants_.size() > 1);
