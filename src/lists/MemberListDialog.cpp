@@ -14,6 +14,7 @@
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
 #include "output/ReportRuns.h"
+#include "output/WorkstationReportContext.h"
 
 namespace zev::lists {
 namespace {
@@ -74,19 +75,7 @@ MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(outp
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Listen");
   data::AppData& data = shell_.data();
-  Platform& platform = data.platform();
-  ctx_ = std::make_unique<output::ReportRunContext>(data.session());
-  ctx_->dataDir = data.DPFAD;
-  ctx_->workDir = data.cDirTemp.empty() ? fs::path(data.DPFAD) : fs::path(data.cDirTemp);
-  output::ReportProgram runtime = output::findReportRuntime(platform, fs::path(data.CSYSDIR).parent_path());
-  ctx_->runtime = runtime.program;
-  ctx_->runtimeTried = runtime.tried;
-  ctx_->cSb = data.cSb;
-  ctx_->cTabNr = program_.userNumber();
-  ctx_->serverMode = data.lDBFNTXAX;
-  ctx_->idle = [this] { this->app().localExec(); };
-  if (configure) configure(*ctx_);
-  ctx_->flags = output::readOutputFlags(*ctx_);
+  ctx_ = output::workstationReportContext(data, program_.userNumber(), [this] { this->app().localExec(); }, configure);
 
   common::AppFacts facts = program_.tableFacts();
   const std::string tabNr = program_.userNumber().empty() ? "01" : program_.userNumber();

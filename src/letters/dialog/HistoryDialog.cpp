@@ -9,7 +9,9 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "common/ProgramContext.h"
 #include "letters/dialog/DialogReportContext.h"
+#include "output/WorkstationReportContext.h"
 #include "output/OutputChoice.h"
 
 namespace zev::letters {
@@ -29,7 +31,9 @@ HistoryDialog::HistoryDialog(fw::Application& app, std::function<void(output::Re
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Historie");
-  ctx_ = dialogReportContext(shell_, *this, configure);
+  ctx_ = output::workstationReportContext(
+      shell_.data(), dynamic_cast<const common::ProgramContext&>(app()).userNumber(), [this] { this->app().localExec(); },
+      configure);
   place_ = dialogRunPlace(shell_, *this, *ctx_);
 }
 

@@ -9,7 +9,9 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
+#include "common/ProgramContext.h"
 #include "letters/dialog/DialogReportContext.h"
+#include "output/WorkstationReportContext.h"
 #include "letters/dialog/TextBlockDialog.h"
 #include "lists/MandantNames.h"
 #include "lists/PickedMembers.h"
@@ -48,7 +50,9 @@ LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::Repo
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Brief an Mitglieder");
-  ctx_ = dialogReportContext(shell_, *this, configure);
+  ctx_ = output::workstationReportContext(
+      shell_.data(), dynamic_cast<const common::ProgramContext&>(app()).userNumber(), [this] { this->app().localExec(); },
+      configure);
   place_ = dialogRunPlace(shell_, *this, *ctx_);
   data::AppData& data = shell_.data();
   selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data, &tableViews()});
