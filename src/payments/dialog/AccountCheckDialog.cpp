@@ -2,7 +2,11 @@
 
 #include "base/StringUtil.h"
 #include "framework/BrowseGrid.h"
+#include "common/ProgramContext.h"
 #include "framework/ProgressBar.h"
+#include "output/OutputChoice.h"
+#include "output/WorkstationReportContext.h"
+#include "payments/dialog/AccountCheckList.h"
 #include "payments/BankCodeDirectory.h"
 
 namespace zev::payments {
@@ -46,10 +50,12 @@ void AccountCheckDialog::declare(fw::DialogLayout& d) {
   d.row().browse(kResult, "", 70, 12);
   d.row().text(kCount, "", 60);
   d.row().progress(kProgress, "", 50);
+  d.row().combo(kPrinter, "Drucker", 36);
   d.buttons()
       .button(kStart, "&Start", true)
       .button(kBic, "&BIC neu")
       .button(kNewDirectory, "&Neue BLZ")
+      .button(kPrint, "&Drucken")
       .button(kStop, "&Abbrechen")
       .button(kClose, "&Schließen");
 }
@@ -61,6 +67,15 @@ void AccountCheckDialog::onInitDialog() {
       fw::BrowseColumn::field("BIC", "ubk. BIC", 95), fw::BrowseColumn::field("LS", "LS, aktiv?", 65),
       fw::BrowseColumn::field("KTOINHOKAY", "ZPF", 40)};
   newBrowse(kResult, blzcheck_->area(), cols, "BLZCHECK");
+  ctx_ = output::workstationReportContext(
+      zev_.data(), dynamic_cast<const common::ProgramContext&>(app()).userNumber(), [this] { zev_.localExec(); },
+      reportSetup_);
+  std::vector<std::string> printers;
+  const std::string remembered = output::rememberedPrinter(*ctx_);
+  if (!remembered.empty()) printers.push_back(remembered);
+  if (remembered != output::kPdfPrinter) printers.push_back(output::kPdfPrinter);
+  setItems(kPrinter, printers);
+  setCurSel(kPrinter, 0);
   enable(kStop, false);
   showControl(kProgress, false);
 }
@@ -76,6 +91,7 @@ void AccountCheckDialog::onCommand(int id, int notifyCode) {
       case kStart: if (!running_) startCheck(); return;
       case kBic: if (!running_) updateBics(); return;
       case kNewDirectory: if (!running_) loadDirectory(); return;
+      case kPrint: if (!running_) printList(); return;
       case kStop: if (running_) stop_ = true; return;
       case kClose:
         if (running_) return ui().beep();
@@ -98,7 +114,7 @@ void AccountCheckDialog::onCloseRequest() {
 void AccountCheckDialog::running(bool on) {
   running_ = on;
   stop_ = false;
-  for (int id : {kStart, kBic, kNewDirectory, kClose}) enable(id, !on);
+  for (int id : {kStart, kBic, kNewDirectory, kPrint, kClose}) enable(id, !on);
   enable(kStop, on);
   showControl(kProgress, on);
 }
@@ -166,6 +182,18 @@ void AccountCheckDialog::loadDirectory() {
   }
   load_ = *loaded;
   ui().messageBox({kHinweis, BankCodeTable::loadMessage(load_), Buttons::Ok, MessageIcon::Information, 0});
+}
+
+void AccountCheckDialog::printList() {
+  const std::string printer = getText(kPrinter);
+  const std::string association = dynamic_cast<const common::ProgramContext&>(app()).tableFacts().cVnr;
+  auto run = AccountCheckList::print(*ctx_, *blzcheck_->area(), association, printer);
+  if (!run) {
+    if (run.status().code() != StatusCode::Cancelled)
+      ui().messageBox({kHinweis, run.status().message(), Buttons::Ok, MessageIcon::Information, 0});
+    return;
+  }
+  if (!printer.empty()) (void)output::rememberPrinter(*ctx_, printer);
 }
 
 }  // namespace zev::payments

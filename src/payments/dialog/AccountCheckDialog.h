@@ -2,7 +2,7 @@
 // menu 511: the account check run over the bank records with its result
 // list (BLZCHECK, used by one workstation at a time), the BIC update from
 // the directory, and the loading of a new Bundesbank bank-code file into
-// ZEVBLZ ("Neue BLZ"). The runs show their progress and stop after the
+// ZEVBLZ ("Neue BLZ"), and the list of the result ("&Drucken"). The runs show their progress and stop after the
 // current record when "Abbrechen" is clicked.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "framework/Dialog.h"
+#include "output/ReportRunContext.h"
 #include "payments/AccountCheckRun.h"
 #include "payments/BankCodeTable.h"
 
@@ -19,7 +20,7 @@ class AccountCheckDialog : public fw::Dialog {
  public:
   enum Id {
     kResult = 105, kStart = 120, kNewDirectory = 125, kBic = 130, kStop = 151, kProgress = 102, kClose = 2,
-    kCount = 121,
+    kCount = 121, kPrint = 160, kPrinter = 1050,
   };
 
   explicit AccountCheckDialog(fw::Application& app, ReportSetup reportSetup = {});
@@ -39,6 +40,7 @@ class AccountCheckDialog : public fw::Dialog {
   void startCheck();
   void updateBics();
   void loadDirectory();
+  void printList();
   void running(bool on);
   void progress(uint64_t done, uint64_t total);
   bool openTables();
@@ -47,6 +49,7 @@ class AccountCheckDialog : public fw::Dialog {
   app::MainWindow& zev_;
   data::SharedTable::Ptr blzcheck_, zevblz_, bank_;
   bool running_ = false, stop_ = false;
+  std::unique_ptr<output::ReportRunContext> ctx_;
   AccountCheckResult check_;
   BankCodeLoad load_;
 };

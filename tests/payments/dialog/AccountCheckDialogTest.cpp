@@ -7,6 +7,9 @@
 
 #include "PaymentDialogFixture.h"
 #include "payments/dialog/AccountCheckDialog.h"
+#include "support/CommandRun.h"
+#include "support/PdfText.h"
+#include "support/ShellWorkplace.h"
 
 namespace zev::test {
 namespace {
@@ -36,6 +39,10 @@ class AccountCheck : public PaymentDialogs {
                                         {"KTONR", "000532013000"}, {"ZAHLRYMS", b.rhythm},
                                         {"IBANNR", "DE89 3704 0044 0532 0130 00"}});
     }
+    // The runtime only needs to start here; the list is rendered below.
+    reportSetup = [](output::ReportRunContext& c) { c.runtime = "/bin/true"; };
+    std::filesystem::copy_file(std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / "CHECKBLZ.RRW",
+                               w.data() / "CHECKBLZ.RRW", std::filesystem::copy_options::overwrite_existing);
     start();
   }
   C* open() {
@@ -97,6 +104,51 @@ TEST_F(AccountCheck, ANewBundesbankFileReplacesTheDirectory) {
   w.ui.expectMessage("Fehler (ubk. BLZ/BIC) gefunden.");
   c->userClick(C::kStart);
   deliver();
+}
+
+// "Drucken" lists the rows of the check by old bank code with the member's
+// name and account; with nothing found there is nothing to print.
+TEST_F(AccountCheck, TheListShowsEachFaultyAccountWithItsMember) {
+  C* c = open();
+  ASSERT_NE(c, nullptr);
+  w.ui.expectMessage("Keine alten BLZ gefunden");
+  c->userClick(C::kPrint);
+  deliver();
+  EXPECT_FALSE(std::filesystem::exists(w.data() / "LISTBLZ.DBF"));
+
+  w.ui.expectMessage("   3 Fehler (ubk. BLZ/BIC) gefunden.");
+  c->userClick(C::kStart);
+  deliver();
+  c->userClick(C::kPrint);
+  deliver();
+  // The list table in the order of the old bank code, and its control record.
+  auto rows = readTable(w.data() / "LISTBLZ.DBF");
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string master = fieldOf(w.table("RRWRUNIN"), "RI_MASTER", "RI_REPORT", "CHECKBLZ.RRW");
+  EXPECT_EQ(std::filesystem::path(master).filename(), "LISTBLZ.DBF") << master;
+  const std::string order = fieldOf(w.table("RRWRUNIN"), "RI_MINDEX", "RI_REPORT", "CHECKBLZ.RRW");
+  EXPECT_NE(order.find("LISTBLZ.CDX,,ILISTBLZ"), std::string::npos) << order;
+  EXPECT_EQ(fieldOf(w.table("RRWRUNIN"), "VEREIN", "RI_REPORT", "CHECKBLZ.RRW"), "12");
+
+  // The same control record rendered to a PDF.
+  const std::filesystem::path pdf = w.data() / "checkblz.pdf";
+  setField(w.table("RRWRUNIN"), "RI_PRINTER", " ", "RI_REPORT", "CHECKBLZ.RRW");
+  setField(w.table("RRWRUNIN"), "RI_OUTFILE", pdf.string(), "RI_REPORT", "CHECKBLZ.RRW");
+  commandOutput("QT_QPA_PLATFORM=offscreen " + shellQuote(programPath("zevreport").string()) + " " +
+                shellQuote((w.data() / "RRWRUNIN.DBF").string()) + " 77 " + shellQuote("/R" + w.data().string()));
+  keepPdfPictures(pdf, "kontenpruefung-liste");
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(text.find("Überprüfung der Kontodaten"), std::string::npos) << text;
+  // In the order of the bank code: the stale BIC and the refused holder at
+  // the Commerzbank, then the unknown code.
+  const size_t unknown = text.find("99999999"), stale = text.find("COBADEFF370"), holder = text.find("Anna@Home");
+  ASSERT_NE(unknown, std::string::npos) << text;
+  ASSERT_NE(stale, std::string::npos) << text;
+  ASSERT_NE(holder, std::string::npos) << text;
+  EXPECT_LT(stale, unknown);
+  EXPECT_NE(text.find("1000002"), std::string::npos);
+  EXPECT_NE(text.find("Commerzbank"), std::string::npos) << "the bank of the stale BIC";
+  EXPECT_NE(text.find("Anzahl Mitglieder"), std::string::npos);
 }
 
 }  // namespace

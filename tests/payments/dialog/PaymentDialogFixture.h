@@ -85,9 +85,11 @@ class PaymentDialogs : public ::testing::Test {
   // Starts the program with the payment dialogs registered.
   void start() {
     ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
-    payments::registerPaymentDialogs(w.app());
+    payments::registerPaymentDialogs(w.app(), reportSetup);
   }
   void TearDown() override { w.ui.verifyAllAnswersUsed(); }
+  // Adjusts the report runs of the dialogs (set before start()).
+  payments::ReportSetup reportSetup;
 
   void deliver() { w.app().processPosted(); }
   template <class D>
