@@ -51,7 +51,7 @@ Result<uint64_t> AccountCheckList::writeListTable(output::ReportRunContext& ctx,
     order.key = "BLZALT";
     s = data::TagBuilder(ctx.session).build(list, order, {});
   }
-  Status closed = ctx.session.env().close(list);
+  Status closed = ctx.session.env().close(&list);
   (void)result.goTo(keepRec);
   if (!s.isOk()) return Status::ioError(failed + "\r\n" + s.message());
   if (!closed.isOk()) return Status::ioError(failed + "\r\n" + closed.message());
