@@ -148,6 +148,7 @@ TEST_F(AccountCheck, TheListShowsEachFaultyAccountWithItsMember) {
   EXPECT_LT(stale, unknown);
   EXPECT_NE(text.find("1000002"), std::string::npos);
   EXPECT_NE(text.find("Commerzbank"), std::string::npos) << "the bank of the stale BIC";
+  EXPECT_NE(text.find("nicht im Bankleitzahlenverzeichnis"), std::string::npos) << "the unknown code";
   EXPECT_NE(text.find("Anzahl Mitglieder"), std::string::npos);
 }
 
