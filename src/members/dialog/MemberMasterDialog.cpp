@@ -21,6 +21,7 @@
 #include "payments/dialog/SplitBookingDialog.h"
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/ClassXAmountDialog.h"
+#include "members/dialog/HistoryEntryDialog.h"
 #include "members/DuplicateCandidates.h"
 #include "members/MemberTexts.h"
 #include "members/dialog/ObjectCountClass.h"
@@ -552,13 +553,16 @@ void MemberMasterDialog::onInitDialog() {
   enableMemberFunctions(true);
   // Commands of dialogs that are not part of this version stay greyed.
   for (int id : functionCommands())
-    if (id != kCmdDuesClass) enable(id, false);
+    if (id != kCmdDuesClass && id != kCmdEvent && id != kCmdCancelReason && id != kCmdRecommendation)
+      enable(id, false);
   for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin, kCmdHistorie,
                  kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal})
     enable(id, false);
   // The class change while a member is shown; the split booking of special
   // costs while the booking page is changed.
   addControl(kCmdDuesClass, fw::kEditWhileViewing);
+  // New history entries of the member shown.
+  for (int id : {kCmdEvent, kCmdCancelReason, kCmdRecommendation}) addControl(id, fw::kEditWhileViewing);
   addControl(kCmdSplit, fw::kEditInEditModes);
   // The lookups of the codes pick while a member is changed.
   for (int id : {kCmdStaat, kCmdAnrede, kCmdBeruf, kCmdInfo, kCmdRbr, kCmdPlz, kCmdKlasse, kCmdZahlwege})
@@ -858,6 +862,9 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kCmdBack: stepBack(); return;
       case kCmdDuesClass: openClassChange(); return;
       case kCmdSplit: openSplitBooking(); return;
+      case kCmdEvent:
+      case kCmdCancelReason:
+      case kCmdRecommendation: openHistoryEntry(id); return;
       case kCmdAnrede: openLookup(5, "ANRD", kAnredkz, "TABNR"); return;
       case kCmdStaat: openLookup(5, "STAT", kStaat, "TABNR"); return;
       case kCmdBeruf: openLookup(5, "PROF", kBeruf, "TABNR"); return;
@@ -957,6 +964,25 @@ void MemberMasterDialog::openClassChange() {
   dlg->onClosed = [this, record](bool changed) {
     if (changed) zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record));
   };
+}
+
+void MemberMasterDialog::openHistoryEntry(int command) {
+  if (isEditing() || nRecord <= 0 || area()->eof()) {
+    ui().beep();
+    return;
+  }
+  const auto purpose = command == kCmdCancelReason     ? common::HistoryPurpose::Cancellation
+                       : command == kCmdRecommendation ? common::HistoryPurpose::Recommendation
+                                                       : common::HistoryPurpose::Event;
+  if (purpose == common::HistoryPurpose::Cancellation && date("KUEDAT").isEmpty()) {
+    ui().messageBox({texts::kHinweis, "Kein Kündigungsdatum vorhanden !", Buttons::Ok, MessageIcon::Exclamation, 0});
+    return;
+  }
+  auto* dlg = zev_.open<HistoryEntryDialog>(this, trimmed(field("MITGNR")), purpose);
+  if (!dlg) return;
+  const int64_t record = nRecord;
+  // The history marker of the member shown is read again.
+  dlg->onSaved = [this, record] { zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record)); };
 }
 
 void MemberMasterDialog::openSplitBooking() {

@@ -70,6 +70,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
     kCmdRbr = 1135, kCmdPlz = 1122, kCmdStrasse = 1140, kCmdKlasse = 1100, kCmdVermieter = 1124,
     kCmdAnlageMvw = 3003, kCmdAnlageRbr = 3012, kCmdTermin = 3010, kCmdHistorie = 3020, kCmdFormulare = 3025,
     kCmdVersand = 3031, kCmdZahlwege = 4011, kCmdDuesClass = 104, kCmdBuchtexte = 4009, kCmdJournal = 299, kCmdSplit = 4030,
+    kCmdEvent = 115, kCmdCancelReason = 117, kCmdRecommendation = 118,
   };
   // The commands of the member functions that open dialogs of their own
   // (ids of the dialog's menu).
@@ -188,6 +189,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   // Command 104: the class change; command 4030: the split booking.
   void openClassChange();
   void openSplitBooking();
+  void openHistoryEntry(int command);
   // A table view to pick a code for control `target` (the view in slot 1).
   void openLookup(int type, const std::string& filter, int target, const char* keyField);
   void post(int code);
