@@ -11,6 +11,7 @@
 #include "framework/TableViewDialog.h"
 #include "common/ProgramContext.h"
 #include "letters/dialog/DialogReportContext.h"
+#include "letters/dialog/EventKindDialog.h"
 #include "output/WorkstationReportContext.h"
 #include "output/OutputChoice.h"
 
@@ -20,7 +21,11 @@ namespace {
 constexpr int kEventView = 66;
 
 const fw::DbViewRegistry& tableViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  static const fw::DbViewRegistry registry = [] {
+    fw::DbViewRegistry r = fw::DbViewRegistry::withStandardTypes();
+    EventKindDialog::registerMaintenance(r);
+    return r;
+  }();
   return registry;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/TableViewDialog.h"
 #include "common/ProgramContext.h"
 #include "letters/dialog/DialogReportContext.h"
+#include "letters/dialog/EventKindDialog.h"
 #include "output/WorkstationReportContext.h"
 #include "letters/dialog/TextBlockDialog.h"
 #include "lists/MandantNames.h"
@@ -25,11 +26,13 @@ namespace fs = std::filesystem;
 
 // The view types the dialog opens: text blocks (15), the event catalogue
 // (66) and the stored conditions.
-// The text-block view changes, adds and deletes blocks with the editor.
+// The text-block view and the event catalogue change, add and delete rows
+// with their editors.
 const fw::DbViewRegistry& tableViews() {
   static const fw::DbViewRegistry registry = [] {
     fw::DbViewRegistry r = fw::DbViewRegistry::withStandardTypes();
     TextBlockDialog::registerMaintenance(r);
+    EventKindDialog::registerMaintenance(r);
     return r;
   }();
   return registry;

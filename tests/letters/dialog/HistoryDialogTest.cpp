@@ -7,6 +7,8 @@
 
 #include "LetterSession.h"
 #include "common/HistoryFunctions.h"
+#include "framework/TableViewDialog.h"
+#include "letters/dialog/EventKindDialog.h"
 #include "letters/dialog/HistoryDialog.h"
 
 namespace zev::test {
@@ -141,6 +143,41 @@ TEST_F(HistorySession, DeletingByConditionRemovesOnlyThatKind) {
   l.ui().expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen !");
   click(d, HistoryDialog::kLoeschen);
   EXPECT_EQ(entries(), 6);
+}
+
+// "Funktionen für Historie frei schalten": the catalogue view adds a kind
+// with the editor "Definition Ereignis"; a new kind is switched on, an id
+// is required.
+TEST_F(HistorySession, TheCatalogueGetsANewEventKind) {
+  auto& d = open();
+  click(d, HistoryDialog::kKatalog);
+  fw::TableViewDialog* view = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (auto* v = dynamic_cast<fw::TableViewDialog*>(l.s.w.app().dialog(e.hwnd))) view = v;
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->captionText(), "Übersicht Ereignisse");
+  l.s.w.app().postMessage(view->hwnd(), fw::WM_DLGACTION, fw::USR_NEW, 0);
+  l.s.w.app().processPosted();
+  letters::EventKindDialog* editor = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (auto* k = dynamic_cast<letters::EventKindDialog*>(l.s.w.app().dialog(e.hwnd))) editor = k;
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->captionText(), "Definition Ereignis");
+  EXPECT_EQ(editor->getText(letters::EventKindDialog::kActive), "J");
+
+  l.ui().expectMessage("Bitte geben Sie eine Historie-ID ein !");
+  editor->userClick(fw::IDOK);
+  l.s.w.app().processPosted();
+  for (auto [id, text] : {std::pair{letters::EventKindDialog::kId, "0021"},
+                          std::pair{letters::EventKindDialog::kName, "Umzug gemeldet"}}) {
+    editor->userFocus(id);
+    editor->userSetText(id, text);
+    l.s.w.app().processPosted();
+  }
+  editor->userClick(fw::IDOK);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(fieldOf(l.table("HPROFILE"), "FUNKTION", "ID", "0021"), "Umzug gemeldet");
+  EXPECT_EQ(fieldOf(l.table("HPROFILE"), "AKTIV", "ID", "0021"), "J");
 }
 
 }  // namespace
