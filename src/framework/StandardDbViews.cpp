@@ -3,6 +3,7 @@
 #include "base/StringUtil.h"
 #include "data/AppData.h"
 #include "data/DataTexts.h"
+#include "data/KeptPosition.h"
 #include "framework/LookupTypes.h"
 #include "xbase/WorkArea.h"
 
@@ -146,6 +147,35 @@ void StandardDbViews::addTo(DbViewRegistry& reg) {
                  {C::field("TXTNR", "Kennung", 70), C::field("TITEL", "Name Textbaustein", 260),
                   C::field("FORWORD", "WORD", 50, 'L')},
                  "TEXT");
+  });
+  // The history of one member (the filter), newest first, with the name of
+  // each entry's event kind from the catalogue.
+  reg.registerView(43, [](const DbViewRequest& r) -> Result<DbViewSpec> {
+    auto t = StandardDbViews::openTable(r, r.data.cHISTORIE);
+    if (!t) return t.status();
+    const std::string nr(trim(r.cFilter));
+    DbViewSpec s;
+    s.title = "Historie/Ereignis für Mitglieds-Nr. " + nr;
+    s.table = *t;
+    s.order = StandardDbViews::orderOf(s.table, "IMIHIST");
+    const std::string key = padRight(nr, 12);
+    s.scope = {Value(key), Value(key)};
+    data::AppData* data = &r.data;
+    s.columns = {C::field("ID", "Kürzel, ID", 70), C::field("EREIGNIS", "angelegt am", 85, 'D'),
+                 C::computed("Funktion", 200,
+                             [data](xbase::WorkArea& h) -> Value {
+                               if (!data->oProfile || !data->oProfile->area()) return Value(std::string());
+                               xbase::WorkArea& p = *data->oProfile->area();
+                               data::KeptPosition keep(p);
+                               const std::string id = h.getRaw("ID").valueOr("");
+                               auto found = p.seek(xbase::SeekKey::ofText(id));
+                               if (!found.isOk() || !*found) return Value(std::string());
+                               return Value(std::string(trim(p.getText("FUNKTION").valueOr(""))));
+                             }),
+                 C::field("WERT", "Wert", 75, 'N').withPicture("@E 99999.99"), C::field("BEMERKUNG", "Bemerkung", 240),
+                 C::field("SB", "SB", 50)};
+    s.maintainable = true;
+    return s;
   });
   // The event catalogue of the member history ("Übersicht Ereignisse").
   reg.registerView(66, [](const DbViewRequest& r) {

@@ -10,6 +10,7 @@ namespace zev::members {
 namespace {
 
 constexpr int kCatalogueView = 66;  // "Übersicht Ereignisse"
+constexpr int kMemberHistoryView = 43;
 
 const fw::DbViewRegistry& catalogueViews() {
   static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
@@ -19,12 +20,13 @@ const fw::DbViewRegistry& catalogueViews() {
 }  // namespace
 
 HistoryEntryDialog::HistoryEntryDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr,
-                                       common::HistoryPurpose purpose, uint32_t record)
+                                       common::HistoryPurpose purpose, uint32_t record, bool fromMemberDialog)
     : Dialog(app, "DIALOG_HISTORIE", opener),
       zev_(static_cast<app::MainWindow&>(app)),
       mitgnr_(std::move(mitgnr)),
       purpose_(purpose),
-      record_(record) {
+      record_(record),
+      fromMemberDialog_(fromMemberDialog) {
   setCaptionText(common::HistoryEntryForm::caption(purpose));
   lDisableParent = opener != nullptr;
 }
@@ -64,8 +66,7 @@ void HistoryEntryDialog::onInitDialog() {
     v.value = h.getMoney("WERT").valueOr(Money());
   } else {
     record_ = 0;
-    // Opened from the member dialog: a new event starts from the last one.
-    v = common::HistoryEntryForm::newEntry(h, mitgnr_, purpose_, parentDialog() != nullptr, zev_.platform().now());
+    v = common::HistoryEntryForm::newEntry(h, mitgnr_, purpose_, fromMemberDialog_, zev_.platform().now());
   }
   mitgnr_ = v.mitgnr;
   setText(kMitgnr, v.mitgnr);
@@ -149,6 +150,22 @@ void HistoryEntryDialog::save() {
   auto saved = onSaved;
   destroy();
   if (saved) saved();
+}
+
+void HistoryEntryDialog::registerMaintenance(fw::DbViewRegistry& registry) {
+  registry.registerMaintenance(kMemberHistoryView, [](fw::TableViewDialog& view, int command, int64_t record) {
+    common::HistoryPurpose purpose = common::HistoryPurpose::Event;
+    std::string mitgnr = view.filter();
+    uint32_t entry = 0;
+    if (command == fw::USR_EDIT && record > 0) {
+      entry = static_cast<uint32_t>(record);
+      const std::string typ(trim(view.field("TYP").isText() ? view.field("TYP").text() : std::string()));
+      if (typ == "KUE") purpose = common::HistoryPurpose::Cancellation;
+      if (typ == "EMP") purpose = common::HistoryPurpose::Recommendation;
+    }
+    auto* d = view.app().open<HistoryEntryDialog>(&view, std::string(trim(mitgnr)), purpose, entry);
+    if (d) d->onSaved = [&view] { view.refresh(); };
+  });
 }
 
 }  // namespace zev::members

@@ -13,6 +13,7 @@
 
 #include "app/MainWindow.h"
 #include "common/HistoryEntryForm.h"
+#include "framework/DbViewRegistry.h"
 #include "framework/Dialog.h"
 
 namespace zev::members {
@@ -24,9 +25,13 @@ class HistoryEntryDialog : public fw::Dialog {
     kSave = fw::IDOK, kCancel = fw::IDCANCEL,
   };
 
-  // `record` 0: a new entry of member `mitgnr`; else that HISTORIE record.
+  // `record` 0: a new entry of member `mitgnr` (a new event from the member
+  // dialog starts from the entry appended last); else that HISTORIE record.
   HistoryEntryDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr, common::HistoryPurpose purpose,
-                     uint32_t record = 0);
+                     uint32_t record = 0, bool fromMemberDialog = false);
+
+  // The member's history list (view 43) with this editor as its maintenance.
+  static void registerMaintenance(fw::DbViewRegistry& registry);
 
   std::function<void()> onSaved;
 
@@ -46,6 +51,7 @@ class HistoryEntryDialog : public fw::Dialog {
   std::string mitgnr_;
   common::HistoryPurpose purpose_;
   uint32_t record_;
+  bool fromMemberDialog_;
   data::SharedTable::Ptr historie_, hprofile_;
 };
 

@@ -555,14 +555,14 @@ void MemberMasterDialog::onInitDialog() {
   for (int id : functionCommands())
     if (id != kCmdDuesClass && id != kCmdEvent && id != kCmdCancelReason && id != kCmdRecommendation)
       enable(id, false);
-  for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin, kCmdHistorie,
+  for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin,
                  kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal})
     enable(id, false);
   // The class change while a member is shown; the split booking of special
   // costs while the booking page is changed.
   addControl(kCmdDuesClass, fw::kEditWhileViewing);
   // New history entries of the member shown.
-  for (int id : {kCmdEvent, kCmdCancelReason, kCmdRecommendation}) addControl(id, fw::kEditWhileViewing);
+  for (int id : {kCmdEvent, kCmdCancelReason, kCmdRecommendation, kCmdHistorie}) addControl(id, fw::kEditWhileViewing);
   addControl(kCmdSplit, fw::kEditInEditModes);
   // The lookups of the codes pick while a member is changed.
   for (int id : {kCmdStaat, kCmdAnrede, kCmdBeruf, kCmdInfo, kCmdRbr, kCmdPlz, kCmdKlasse, kCmdZahlwege})
@@ -865,6 +865,7 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kCmdEvent:
       case kCmdCancelReason:
       case kCmdRecommendation: openHistoryEntry(id); return;
+      case kCmdHistorie: openHistoryList(); return;
       case kCmdAnrede: openLookup(5, "ANRD", kAnredkz, "TABNR"); return;
       case kCmdStaat: openLookup(5, "STAT", kStaat, "TABNR"); return;
       case kCmdBeruf: openLookup(5, "PROF", kBeruf, "TABNR"); return;
@@ -978,11 +979,27 @@ void MemberMasterDialog::openHistoryEntry(int command) {
     ui().messageBox({texts::kHinweis, "Kein Kündigungsdatum vorhanden !", Buttons::Ok, MessageIcon::Exclamation, 0});
     return;
   }
-  auto* dlg = zev_.open<HistoryEntryDialog>(this, trimmed(field("MITGNR")), purpose);
+  auto* dlg = zev_.open<HistoryEntryDialog>(this, trimmed(field("MITGNR")), purpose, 0, true);
   if (!dlg) return;
   const int64_t record = nRecord;
   // The history marker of the member shown is read again.
   dlg->onSaved = [this, record] { zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record)); };
+}
+
+void MemberMasterDialog::openHistoryList() {
+  if (isEditing() || nRecord <= 0 || area()->eof()) {
+    ui().beep();
+    return;
+  }
+  // The list changes, adds and deletes entries with the entry editor.
+  static const fw::DbViewRegistry registry = [] {
+    fw::DbViewRegistry r = fw::DbViewRegistry::withStandardTypes();
+    HistoryEntryDialog::registerMaintenance(r);
+    return r;
+  }();
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(zev_, zev_.slotDialog(1), registry, data(), this,
+                                                              kMemberHistoryView, trimmed(field("MITGNR")));
+  if (view) zev_.setSlot(1, view);
 }
 
 void MemberMasterDialog::openSplitBooking() {

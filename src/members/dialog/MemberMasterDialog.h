@@ -71,6 +71,8 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
     kCmdAnlageMvw = 3003, kCmdAnlageRbr = 3012, kCmdTermin = 3010, kCmdHistorie = 3020, kCmdFormulare = 3025,
     kCmdVersand = 3031, kCmdZahlwege = 4011, kCmdDuesClass = 104, kCmdBuchtexte = 4009, kCmdJournal = 299, kCmdSplit = 4030,
     kCmdEvent = 115, kCmdCancelReason = 117, kCmdRecommendation = 118,
+    // The view of the member's history.
+    kMemberHistoryView = 43,
   };
   // The commands of the member functions that open dialogs of their own
   // (ids of the dialog's menu).
@@ -190,6 +192,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   void openClassChange();
   void openSplitBooking();
   void openHistoryEntry(int command);
+  void openHistoryList();
   // A table view to pick a code for control `target` (the view in slot 1).
   void openLookup(int type, const std::string& filter, int target, const char* keyField);
   void post(int code);

@@ -7,6 +7,7 @@
 #include "MemberDialogFixture.h"
 #include "common/HistoryEntryForm.h"
 #include "common/HistoryFunctions.h"
+#include "framework/TableViewDialog.h"
 #include "members/dialog/HistoryEntryDialog.h"
 
 namespace zev::test {
@@ -127,6 +128,46 @@ TEST_F(HistoryEntry, ReasonsOfCancellationNeedACancellationDate) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["TYP"], "EMP");
   EXPECT_EQ(rows[0]["IDINDEX"], common::historySortKey(Date::fromYmd(2026, 3, 2), 0));
+}
+
+// "Historie-Liste": the member's entries, newest first, with the kinds'
+// names; a change of an entry goes through the same editor.
+TEST_F(HistoryEntry, TheMembersListShowsNewestFirstAndChangesAnEntry) {
+  for (auto [date, remark] : {std::pair{"01.03.2026", "erste"}, std::pair{"02.03.2026", "zweite"}}) {
+    H* h = openWith(members::MemberMasterDialog::kCmdEvent);
+    ASSERT_NE(h, nullptr);
+    type(h, H::kId, "0020");
+    type(h, H::kDate, date);
+    type(h, H::kTime, "");
+    type(h, H::kRemark, remark);
+    h->userClick(H::kSave);
+    clerk.deliver();
+  }
+  dlg->userClick(members::MemberMasterDialog::kCmdHistorie);
+  clerk.deliver();
+  fw::TableViewDialog* view = nullptr;
+  for (const auto& e : w.app().dialogRegistry())
+    if (auto* v = dynamic_cast<fw::TableViewDialog*>(w.app().dialog(e.hwnd))) view = v;
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->captionText(), "Historie/Ereignis für Mitglieds-Nr. 1000001");
+  const auto& rows = view->grid()->rows();
+  ASSERT_EQ(rows.size(), 2u) << "only this member's entries";
+  EXPECT_EQ(rows[0].cells[4], "zweite");
+  EXPECT_EQ(rows[1].cells[4], "erste");
+  EXPECT_EQ(trim(rows[0].cells[2]), "Umzug gemeldet");
+
+  view->grid()->userClick(1);
+  w.app().postMessage(view->hwnd(), fw::WM_DLGACTION, fw::USR_EDIT, 0);
+  clerk.deliver();
+  H* h = entryDialog();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->getText(H::kRemark), "erste");
+  type(h, H::kRemark, "erste, berichtigt");
+  h->userClick(H::kSave);
+  clerk.deliver();
+  auto entries = history();
+  ASSERT_EQ(entries.size(), 2u) << "changed, not added";
+  EXPECT_EQ(entries[0]["BEMERKUNG"], "erste, berichtigt");
 }
 
 TEST(HistoryEntryTime, OnlyAFullTimeCountsItsSeconds) {
