@@ -10,7 +10,7 @@
 
 namespace zev::payments {
 
-void registerPaymentDialogs(app::MainWindow& app) {
+void registerPaymentDialogs(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure) {
   app.registerDialog(app::cmd::kDebitAccounts,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
   app.registerDialog(app::cmd::kCheckAccounts,
@@ -18,7 +18,7 @@ void registerPaymentDialogs(app::MainWindow& app) {
   app.registerDialog(app::cmd::kBankCodeExchange,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
   app.registerDialog(app::cmd::kDirectDebits,
-                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(); });
+                     [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(configure); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }
