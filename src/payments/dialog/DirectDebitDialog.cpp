@@ -299,8 +299,12 @@ void DirectDebitDialog::setRunning(bool on, int stopId) {
 
 void DirectDebitDialog::onCommand(int id, int notifyCode) {
   if (selection_->onCommand(id, notifyCode)) {
-    if (id == selection_->ids().condition() && notifyCode == fw::EN_CHANGE && !trimmed(selection_->condition()).empty())
-      setCheck(kByCondition, true), setCheck(kSingle, false);
+    // A condition typed is meant to be used.
+    if (id == selection_->ids().condition() && notifyCode == fw::EN_CHANGE &&
+        !trimmed(selection_->condition()).empty()) {
+      setCheck(kByCondition, true);
+      setCheck(kSingle, false);
+    }
     showSelectionActive();
     return;
   }
