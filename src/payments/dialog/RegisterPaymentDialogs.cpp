@@ -10,11 +10,11 @@
 
 namespace zev::payments {
 
-void registerPaymentDialogs(app::MainWindow& app, std::function<void(output::ReportRunContext&)> configure) {
+void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure) {
   app.registerDialog(app::cmd::kDebitAccounts,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
   app.registerDialog(app::cmd::kCheckAccounts,
-                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(); });
+                     [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(configure); });
   app.registerDialog(app::cmd::kBankCodeExchange,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
   app.registerDialog(app::cmd::kDirectDebits,

@@ -3,22 +3,22 @@
 // 511 "Kontodaten prüfen" (BLZ_PRUEFEN), 512 "BLZ exportieren - importieren"
 // (BLZ_EXPORT_IMPORT), 517 "Beitragsanpassung, unterjährig"
 // (UPDATE_BEITRAG).
-// `configure` adjusts the report-run settings of the lists of
-// "Lastschriften" (tests: the report runtime).
 #pragma once
 
 #include <functional>
 
+#include "output/ReportRunContext.h"
+
 namespace zev::app {
 class MainWindow;
-}
-namespace zev::output {
-struct ReportRunContext;
 }
 
 namespace zev::payments {
 
-void registerPaymentDialogs(app::MainWindow& app,
-                            std::function<void(output::ReportRunContext&)> configure = {});
+// The dialogs that print pass their report runs' settings to `configure`
+// (the tests point it at the report runtime they built).
+using ReportSetup = std::function<void(output::ReportRunContext&)>;
+
+void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure = {});
 
 }  // namespace zev::payments
