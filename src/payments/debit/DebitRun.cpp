@@ -105,9 +105,9 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
   } release{t.lscontrl};
 
   // The members' last debits, read before the slot's booked rows go.
-  std::map<std::string, PreviousDebit> previous;
+  std::map<std::string, PreviousDebit> lastDebits;
   if (r.preNotification) {
-    ZEV_ASSIGN_OR_RETURN(previous, PreNotification::previousDebits(t.lscontrl, r.mandant));
+    ZEV_ASSIGN_OR_RETURN(lastDebits, PreNotification::previousDebits(t.lscontrl, r.mandant));
   }
 
   if (r.testRun) {
@@ -185,8 +185,8 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     ZEV_RETURN_IF_ERROR(appendControlRow(t.lscontrl, row));
     if (!r.testRun) ZEV_RETURN_IF_ERROR(bank.putText("KZLS", "L"));
     if (r.preNotification) {
-      auto p = previous.find(nr);
-      std::string why = PreNotification::reason(p == previous.end() ? nullptr : &p->second, a.total(), acc.iban,
+      auto p = lastDebits.find(nr);
+      std::string why = PreNotification::reason(p == lastDebits.end() ? nullptr : &p->second, a.total(), acc.iban,
                                                 acc.mandateSequence, acc.signature);
       if (!why.empty()) result.toNotify.push_back({nr, std::move(why), a.total()});
     }
