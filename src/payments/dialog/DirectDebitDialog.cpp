@@ -653,7 +653,9 @@ void DirectDebitDialog::printBankList() {
   DebitListRequest r;
   r.association = facts.cVnr;
   r.mandant = run.mandant;
-  r.mandantName = facts.cVname;
+  r.mandantName = output::mandantNames(zev_.data(), run.mandant.empty() ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{run.mandant})
+                     .names.front();
   r.slot = slot;
   r.order = isChecked(kBankListByAmount) ? debit::BankListOrder::ByAmount : debit::BankListOrder::ByName;
   r.printer = getText(kPrinter);
