@@ -4,6 +4,7 @@
 
 #include "base/StringUtil.h"
 #include "data/WorkTable.h"
+#include "payments/SepaText.h"
 #include "payments/debit/DebitRecords.h"
 
 namespace zev::payments::debit {
@@ -58,7 +59,8 @@ Result<std::vector<BankListLine>> BankList::lines(DebitTables& t, const std::str
     out.push_back(std::move(l));
   }
   auto byName = [](const BankListLine& a, const BankListLine& b) {
-    const std::string x = toUpperAscii(a.name), y = toUpperAscii(b.name);
+    // "Öztürk" among the O, as in a telephone book.
+    const std::string x = toUpperAscii(replaceUmlauts(a.name)), y = toUpperAscii(replaceUmlauts(b.name));
     return x != y ? x < y : a.memberNumber < b.memberNumber;
   };
   if (order == BankListOrder::ByAmount)

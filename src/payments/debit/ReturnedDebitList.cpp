@@ -4,6 +4,7 @@
 
 #include "base/StringUtil.h"
 #include "data/WorkTable.h"
+#include "payments/SepaText.h"
 #include "payments/debit/DebitRecords.h"
 
 namespace zev::payments::debit {
@@ -60,7 +61,8 @@ Result<std::vector<ReturnedDebitLine>> ReturnedDebitList::lines(DebitTables& t, 
   }
   if (alphabetical)
     std::stable_sort(out.begin(), out.end(), [](const ReturnedDebitLine& a, const ReturnedDebitLine& b) {
-      const std::string x = toUpperAscii(a.name), y = toUpperAscii(b.name);
+      // "Öztürk" among the O, as in a telephone book.
+    const std::string x = toUpperAscii(replaceUmlauts(a.name)), y = toUpperAscii(replaceUmlauts(b.name));
       return x != y ? x < y : a.memberNumber < b.memberNumber;
     });
   return out;
