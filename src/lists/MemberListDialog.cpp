@@ -9,7 +9,7 @@
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
-#include "lists/MandantNames.h"
+#include "output/MandantNames.h"
 #include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
@@ -169,7 +169,7 @@ void MemberListDialog::onInitDialog() {
   data::AppData& data = shell_.data();
   const Date today = data.platform().now().date;
   // The association's mandants: one entry per code with its name.
-  lists::MandantNames sections = lists::mandantNames(data, program_.mandants());
+  output::MandantNames sections = output::mandantNames(data, program_.mandants());
   mandants_ = sections.codes;
   const std::vector<std::string>& names = sections.names;
   setItems(kVerein, names);

@@ -37,6 +37,13 @@ Result<Date> MandateLapse::lastDebit(xbase::WorkArea& journal, std::string_view 
   return last;
 }
 
+Result<bool> MandateLapse::isLapsed(xbase::WorkArea& journal, std::string_view mitgnr, Date signedOn, Date today) {
+  if (!signedOn.isEmpty() && signedOn.addMonths(kMonths) > today) return false;
+  ZEV_ASSIGN_OR_RETURN(Date last, lastDebit(journal, mitgnr));
+  const Date on = lapsesOn(last, signedOn);
+  return !on.isEmpty() && on <= today;
+}
+
 std::string MandateLapse::lapseNotice(const MandateLapseRow& row, Date today, int warnMonths) {
   if (row.lapsesOn.isEmpty()) return {};
   if (row.lapsesOn <= today)

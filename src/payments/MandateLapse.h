@@ -36,6 +36,10 @@ class MandateLapse {
   static Date lapsesOn(Date lastDebit, Date signedOn);
   // The booking date of the member's newest direct debit; empty when none.
   static Result<Date> lastDebit(xbase::WorkArea& journal, std::string_view mitgnr);
+  // True when the member's mandate has lapsed by today. A mandate signed
+  // less than 36 months ago cannot have lapsed, so the journal is read only
+  // for older ones (the run asks this for every debit).
+  static Result<bool> isLapsed(xbase::WorkArea& journal, std::string_view mitgnr, Date signedOn, Date today);
   // "Mandat seit <date> erloschen (36 Monate ohne Lastschrift)." or
   // "Mandat erlischt am <date>." for a row; "" for one that is far from it.
   static std::string lapseNotice(const MandateLapseRow& row, Date today, int warnMonths);

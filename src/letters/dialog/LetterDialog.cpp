@@ -14,7 +14,7 @@
 #include "letters/dialog/EventKindDialog.h"
 #include "output/WorkstationReportContext.h"
 #include "letters/dialog/TextBlockDialog.h"
-#include "lists/MandantNames.h"
+#include "output/MandantNames.h"
 #include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
@@ -109,7 +109,7 @@ void LetterDialog::onInitDialog() {
   Dialog::onInitDialog();
   data::AppData& data = shell_.data();
   const Date today = data.platform().now().date;
-  lists::MandantNames sections = lists::mandantNames(data, program_.mandants());
+  output::MandantNames sections = output::mandantNames(data, program_.mandants());
   mandants_ = sections.codes;
   const std::vector<std::string>& names = sections.names;
   setItems(kVerein, names);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "base/CodePage.h"
@@ -103,6 +104,12 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     ~Release() { (void)a.unlockAll(); }
   } release{t.lscontrl};
 
+  // The members' last debits, read before the slot's booked rows go.
+  std::map<std::string, PreviousDebit> lastDebits;
+  if (r.preNotification) {
+    ZEV_ASSIGN_OR_RETURN(lastDebits, PreNotification::previousDebits(t.lscontrl, r.mandant));
+  }
+
   if (r.testRun) {
     // A test run never takes the place of debits that went to the bank and
     // are not booked yet.
@@ -117,14 +124,6 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     ZEV_RETURN_IF_ERROR(s);
   }
   ZEV_RETURN_IF_ERROR(deleteSlotRows(t.lscontrl, r.mandant, slot, false));
-
-  // Mandates unused for 36 months are left out.
-  std::set<std::string> lapsed;
-  {
-    ZEV_ASSIGN_OR_RETURN(auto rows, MandateLapse::query(t.mitgbank, t.journal, r.today, 0));
-    for (const auto& row : rows)
-      if (row.lapsed) lapsed.insert(std::string(trim(row.mitgnr)));
-  }
 
   DebitRunResult result;
   std::set<std::string> single(r.singleMembers.begin(), r.singleMembers.end());
@@ -160,12 +159,14 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
       }
       return common::RecordOutcome::Skipped;
     }
-    if (lapsed.count(nr)) {
+    ZEV_ASSIGN_OR_RETURN(BankAccount acc, readBankAccount(bank));
+    // Mandates unused for 36 months are left out.
+    ZEV_ASSIGN_OR_RETURN(bool lapsed, MandateLapse::isLapsed(t.journal, nr, acc.signature, r.today));
+    if (lapsed) {
       result.lapsedMandates.push_back(nr);
       return common::RecordOutcome::Skipped;
     }
     if (a.isRate) a.periodEnd = r.today;
-    ZEV_ASSIGN_OR_RETURN(BankAccount acc, readBankAccount(bank));
     const std::string holder = replaceUmlauts(acc.holder);
     for (std::string& p : accountProblems(nr, holder, acc.iban, acc.ktonr, acc.blz)) {
       result.problems.push_back(std::move(p));
@@ -183,6 +184,12 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     row.created = r.today;
     ZEV_RETURN_IF_ERROR(appendControlRow(t.lscontrl, row));
     if (!r.testRun) ZEV_RETURN_IF_ERROR(bank.putText("KZLS", "L"));
+    if (r.preNotification) {
+      auto p = lastDebits.find(nr);
+      std::string why = PreNotification::reason(p == lastDebits.end() ? nullptr : &p->second, a.total(), acc.iban,
+                                                acc.mandateSequence, acc.signature);
+      if (!why.empty()) result.toNotify.push_back({nr, std::move(why), a.total()});
+    }
     ++result.debits;
     result.total += a.total();
     return common::RecordOutcome::Done;
@@ -220,6 +227,9 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
       if (!r.testRun) ZEV_RETURN_IF_ERROR(rememberLastRun(t.zevstam2, r.mandant, r.settings, slot, r.today));
     }
   }
+  if (r.preNotification)
+    result.message += "\nVorabankündigung nötig: " + std::to_string(result.toNotify.size()) + " von " +
+                      std::to_string(result.debits) + " Lastschriften (erste, geänderter Betrag oder Mandat).";
   if (!result.lapsedMandates.empty())
     result.message += "\n" + std::to_string(result.lapsedMandates.size()) +
                       " Mitglieder ohne Lastschrift: Mandat erloschen (36 Monate ohne Lastschrift).";

@@ -39,6 +39,7 @@
 #include "common/BulkRun.h"
 #include "payments/debit/DebitAmounts.h"
 #include "payments/debit/DebitTables.h"
+#include "payments/debit/PreNotification.h"
 #include "payments/sepa/DebitFilePlanner.h"
 #include "payments/sepa/DebitFileWriter.h"
 
@@ -58,6 +59,9 @@ struct DebitRunRequest {
   std::vector<std::string> singleMembers;
   // "Lastschriften lt. Selektion": true for a member (MITGLIED positioned) to debit.
   std::function<Result<bool>(xbase::WorkArea& mitglied)> selection;
+  // "Vorabankündigung": list the debits that differ from the member's last
+  // one (PreNotification).
+  bool preNotification = false;
   std::string clerk;     // SACHB and the clerk code of the message id
   std::string association;  // KEYVEREIN of returned debits
   Date today;
@@ -69,6 +73,7 @@ struct DebitRunResult {
   Money total;
   std::vector<std::string> lapsedMandates;  // members left out: mandate lapsed
   std::vector<std::string> problems;        // faulty account data, one line each
+  std::vector<DebitToNotify> toNotify;      // with preNotification: the debits to announce
   std::string doubleMember;                 // two bank records: the member
   bool faulty = false;
   bool stopped = false;

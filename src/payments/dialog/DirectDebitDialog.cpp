@@ -6,10 +6,15 @@
 #include "base/StringUtil.h"
 #include "common/BulkRun.h"
 #include "data/SharedTable.h"
+#include "framework/DbViewRegistry.h"
 #include "framework/MaskedField.h"
 #include "framework/ProgressBar.h"
 #include "payments/SepaText.h"
+#include "output/MandantNames.h"
+#include "output/OutputChoice.h"
+#include "output/WorkstationReportContext.h"
 #include "payments/debit/DebitRecords.h"
+#include "payments/dialog/DebitListPrinting.h"
 #include "payments/sepa/DueDate.h"
 
 namespace zev::payments {
@@ -23,6 +28,12 @@ std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
 
+// The table views the dialog opens: the stored conditions.
+const fw::DbViewRegistry& tableViews() {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  return registry;
+}
+
 }  // namespace
 
 struct DirectDebitDialog::Tables {
@@ -34,12 +45,27 @@ struct DirectDebitDialog::Tables {
   }
 };
 
-DirectDebitDialog::DirectDebitDialog(fw::Application& app, ReportSetup reportSetup)
-    : Dialog(app, "LASTSCHRIFT"), reportSetup_(std::move(reportSetup)), zev_(static_cast<app::MainWindow&>(app)) {
+DirectDebitDialog::DirectDebitDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
+    : Dialog(app, "LASTSCHRIFT"), zev_(static_cast<app::MainWindow&>(app)) {
   setCaptionText(kTitle);
+  ctx_ = output::workstationReportContext(zev_.data(), zev_.userNumber(), [this] { zev_.localExec(); }, configure);
+  selection::SelectionPageOptions page{zev_.data(), &tableViews()};
+  page.indicatorOnPage = false;
+  // The run walks MITGBANK itself and stands on the member's bank record
+  // when it asks the condition: the selection must not move it.
+  page.setup = [this] {
+    selection::MemberSelectionSetup setup = selection::MemberSelectionSetup::fromAppData(zev_.data());
+    xbase::WorkArea* bank = zev_.data().oMitgBank ? zev_.data().oMitgBank->area() : nullptr;
+    std::erase_if(setup.related, [bank](const selection::RelatedTable& t) { return t.area == bank; });
+    return setup;
+  };
+  selection_ = std::make_unique<selection::SelectionPage>(*this, std::move(page));
 }
 
+DirectDebitDialog::~DirectDebitDialog() = default;
+
 void DirectDebitDialog::declare(fw::DialogLayout& d) {
+  d.row().combo(kMandant, "Mandant", 40);
   auto& run = d.page(kPageRun, "Lastschriften");
   run.row().text(kAccount, "", 50);
   run.row().masked(kSlot, "Lastschriftenfach", "!", 2).masked(kQuarter, "Quartalsnummer, Jahr", "9", 2)
@@ -55,10 +81,15 @@ void DirectDebitDialog::declare(fw::DialogLayout& d) {
   run.row().radio(kFilePerGroup, "Eine Datei je LS-Status erzeugen (HBCI/TAN).", 1);
   run.row().check(kSpecialCosts, "Berücksichtigen von Sonderkosten.");
   run.row().check(kOption, "");
-  run.row().check(kTestRun, "Probelauf").text(kSelectionActive, "", 20);
+  selection::SelectionPage::declareIndicator(run.row().check(kTestRun, "Probelauf"));
+  run.row().combo(kPrinter, "Auswahl des Druckers", 36).check(kArchive, "Archivieren");
+  run.row().edit(kListFile, "Liste als Datei (statt Ansicht)", 50, 250);
+  run.row().check(kBankListByAmount, "Bankliste nach Betrag sortieren");
+  run.row().check(kPreNotification, "Vorabankündigung: neue und geänderte Lastschriften auflisten");
   run.row().progress(kProgress, "Fortschritt", 40);
   run.row().text(kProgressText, "", 50);
-  run.buttons().button(kStart, "S&tart LS", true).button(kStop, "Ab&brechen").button(kClose, "&Schließen");
+  run.buttons().button(kStart, "S&tart LS", true).button(kBankList, "&Bankliste").button(kStop, "Ab&brechen")
+      .button(kClose, "&Schließen");
 
   auto& sel = d.page(kPageSelection, "Selektion");
   sel.row().check(kSingle, "Lastschriften einzeln");
@@ -66,6 +97,8 @@ void DirectDebitDialog::declare(fw::DialogLayout& d) {
       .button(kClearMembers, "&Leeren");
   sel.row().text(kMemberCount, "", 30);
   sel.row().memo(kMemberList, "", 50, 10);
+  sel.row().check(kByCondition, "Lastschriften lt. Selektion");
+  selection_->declareInto(sel);
 
   auto& book = d.page(kPageBooking, "Buchen");
   book.row().radio(kBookDebits, "Lastschriften buchen", 2);
@@ -83,14 +116,27 @@ void DirectDebitDialog::declare(fw::DialogLayout& d) {
   ret.row().masked(kReason, "Grund für Rücklastschrift", "XX", 4);
   ret.row().masked(kFeeKind, "Kennung Rücklastgebühr", "9", 2).number(kFee, "Rücklastgebühr", "@E 999.99");
   ret.row().radio(kBlock, "Konto sperren", 3).radio(kDelete, "Konto löschen", 3).radio(kKeep, "Konto bleibt aktiv", 3);
-  ret.row().button(kTakeOver, "Über&nehmen").button(kDeleteAll, "&Alle löschen").text(kNewCount, "", 35);
+  ret.row().button(kTakeOver, "Über&nehmen").button(kPrintReturned, "&Liste").button(kDeleteAll, "&Alle löschen")
+      .check(kAlphabetical, " Liste alphabetisch").text(kNewCount, "", 35);
   ret.row().memo(kReturnedList, "", 70, 8);
 }
 
 void DirectDebitDialog::onInitDialog() {
+  selection_->onInitDialog();
   Dialog::onInitDialog();
   Platform& p = zev_.platform();
   const Date today = p.today();
+  {
+    output::MandantNames sections = output::mandantNames(zev_.data(), zev_.mandants());
+    mandants_ = sections.codes;
+    setItems(kMandant, sections.names);
+    mandant_ = 0;
+    const std::string& current = zev_.cMitgnr;
+    for (size_t i = 0; i < mandants_.size(); ++i)
+      if (!mandants_[i].empty() && !current.empty() && current[0] == mandants_[i][0]) mandant_ = static_cast<int>(i);
+    setCurSel(kMandant, mandant_);
+    enable(kMandant, mandants_.size() > 1);
+  }
   std::string slot = "A";
   int quarter = (today.month() - 1) / 3 + 1;
   int year = today.year();
@@ -124,6 +170,15 @@ void DirectDebitDialog::onInitDialog() {
   setCheck(kOneFile, true);
   setCheck(kSpecialCosts, true);
   setCheck(kTestRun, true);
+  {
+    std::vector<std::string> printers;
+    const std::string remembered = output::rememberedPrinter(*ctx_);
+    if (!remembered.empty()) printers.push_back(remembered);
+    if (remembered != output::kPdfPrinter) printers.push_back(output::kPdfPrinter);
+    setItems(kPrinter, printers);
+    setCurSel(kPrinter, 0);
+  }
+  showControl(kArchive, ctx_->flags.UPD16 == "J");
   const data::AssociationVariant v = zev_.tableFacts().variant();
   if (v.offersFullYearDebit()) setLabel(kOption, "Vollständigen Jahresbeitrag einziehen.");
   else if (v.offersComfortLetterDebit()) setLabel(kOption, "nur Prämien zum KS-Brief einziehen.");
@@ -190,6 +245,8 @@ debit::DebitRunRequest DirectDebitDialog::request() {
   Platform& p = zev_.platform();
   const common::AppFacts facts = zev_.tableFacts();
   r.slot = toUpperAscii(trimmed(getText(kSlot)));
+  if (mandant_ >= 0 && mandant_ < static_cast<int>(mandants_.size()) && mandants_.size() > 1)
+    r.mandant = mandants_[static_cast<size_t>(mandant_)];
   r.settings.quarter = number(getText(kQuarter));
   r.settings.year = number(getText(kYear));
   const Date jh1 = zev_.accountingYears()[1];
@@ -214,6 +271,7 @@ debit::DebitRunRequest DirectDebitDialog::request() {
   r.layout = isChecked(kFilePerGroup) ? sepa::FileLayout::OneFilePerGroup : sepa::FileLayout::OneFileForAllGroups;
   r.splitSize = number(getText(kSplit));
   r.testRun = isChecked(kTestRun);
+  r.preNotification = isChecked(kPreNotification);
   if (isChecked(kSingle)) r.singleMembers = members_;
   r.clerk = facts.cSb;
   r.association = facts.cVnr;
@@ -234,12 +292,26 @@ bool DirectDebitDialog::bouncing(int id) {
 void DirectDebitDialog::setRunning(bool on, int stopId) {
   running_ = on;
   stop_ = false;
-  for (int id : {kStart, kBook, kClose, kTakeOver, kDeleteAll}) enable(id, !on);
+  for (int id : {kStart, kBook, kClose, kTakeOver, kDeleteAll, kBankList, kPrintReturned}) enable(id, !on);
   enable(stopId, on);
   showControl(kProgress, on);
 }
 
 void DirectDebitDialog::onCommand(int id, int notifyCode) {
+  if (selection_->onCommand(id, notifyCode)) {
+    // A condition typed is meant to be used.
+    if (id == selection_->ids().condition() && notifyCode == fw::EN_CHANGE &&
+        !trimmed(selection_->condition()).empty()) {
+      setCheck(kByCondition, true);
+      setCheck(kSingle, false);
+    }
+    showSelectionActive();
+    return;
+  }
+  if (id == kMandant && notifyCode == fw::CBN_SELCHANGE) {
+    chooseMandant();
+    return;
+  }
   if (notifyCode == fw::BN_CLICKED) {
     switch (id) {
       case kStart:
@@ -255,6 +327,12 @@ void DirectDebitDialog::onCommand(int id, int notifyCode) {
       case kAddMember:
         addSingleMember();
         return;
+      case kBankList:
+        if (!running_ && !bouncing(id)) printBankList();
+        return;
+      case kPrintReturned:
+        if (!running_) printReturnedList();
+        return;
       case kClearMembers:
         members_.clear();
         setText(kMemberList, "");
@@ -267,7 +345,12 @@ void DirectDebitDialog::onCommand(int id, int notifyCode) {
         if (!running_) deleteAllReturned();
         return;
       case kSingle:
-        setText(kSelectionActive, isChecked(kSingle) ? "Selektion aktiv" : "");
+        if (isChecked(kSingle)) setCheck(kByCondition, false);
+        showSelectionActive();
+        break;
+      case kByCondition:
+        if (isChecked(kByCondition)) setCheck(kSingle, false);
+        showSelectionActive();
         break;
       case kClose:
         if (running_) {
@@ -282,6 +365,11 @@ void DirectDebitDialog::onCommand(int id, int notifyCode) {
   Dialog::onCommand(id, notifyCode);
 }
 
+void DirectDebitDialog::showSelectionActive() {
+  setCheck(kSelectionActive,
+           isChecked(kSingle) || (isChecked(kByCondition) && !trimmed(selection_->condition()).empty()));
+}
+
 void DirectDebitDialog::onCloseRequest() {
   if (running_) {
     stop_ = true;
@@ -290,11 +378,34 @@ void DirectDebitDialog::onCloseRequest() {
   destroy();
 }
 
+void DirectDebitDialog::chooseMandant() {
+  const int chosen = curSel(kMandant);
+  if (chosen < 0 || chosen >= static_cast<int>(mandants_.size()) || chosen == mandant_) return;
+  // A mandant without SEPA master data cannot be debited: the choice stays.
+  debit::DebitRunRequest probe;
+  probe.mandant = mandants_[static_cast<size_t>(chosen)];
+  bool known = false;
+  auto sepa = data::SharedTable::open(zev_.data().session(), zev_.data().cZEVSEPA);
+  if (sepa && sepa->lOK) {
+    known = debit::readSepaMaster(*sepa->area(), debit::sepaMasterKey(probe)).isOk();
+    sepa->release();
+  }
+  if (!known) {
+    setCurSel(kMandant, mandant_);
+    message(kTitle, "Für den Mandanten >" + probe.mandant + "< fehlen die SEPA-Stammdaten (Konto \"01\").");
+    return;
+  }
+  mandant_ = chosen;
+  showAccount();
+  showLastRun();
+  showReturnedList();
+}
+
 void DirectDebitDialog::showAccount() {
   std::string text = "LS-Bankdaten (SEPA): ???";
   auto sepa = data::SharedTable::open(zev_.data().session(), zev_.data().cZEVSEPA);
   if (sepa && sepa->lOK) {
-    auto master = debit::readSepaMaster(*sepa->area(), debit::sepaMasterKey(debit::DebitRunRequest{}));
+    auto master = debit::readSepaMaster(*sepa->area(), debit::sepaMasterKey(request()));
     if (master.isOk()) text = "LS-Konto: " + master->creditor.iban;
     sepa->release();
   }
@@ -335,7 +446,8 @@ void DirectDebitDialog::addSingleMember() {
   setText(kMemberList, list);
   setText(kMemberCount, std::to_string(members_.size()) + " Mitglieder erfasst");
   setCheck(kSingle, true);
-  setText(kSelectionActive, "Selektion aktiv");
+  setCheck(kByCondition, false);
+  showSelectionActive();
   setText(kMemberEntry, "");
 }
 
@@ -348,6 +460,16 @@ void DirectDebitDialog::startRun() {
   if (isChecked(kSingle) && members_.empty()) {
     message(kTitle, "Keine Mitglieds-Nr. erfasst!");
     return;
+  }
+  // "Lastschriften lt. Selektion": the condition is checked and compiled
+  // before anything is deleted; a fault was shown.
+  std::unique_ptr<selection::MemberSelection> chosen;
+  if (isChecked(kByCondition) && !trimmed(selection_->condition()).empty()) {
+    auto prepared = selection_->prepare();
+    if (!prepared) return;
+    chosen = std::move(*prepared);
+    selection::MemberSelection* sel = chosen.get();
+    r.selection = [sel](xbase::WorkArea& member) { return sel->selectsRecord(member.recNo()); };
   }
   if (r.settings.fullYear) {
     if (ui().messageBox({"Achtung", "Für die ausgewählten Mitglieder wird ein\r\nJahresbeitrag eingezogen. Fortfahren?",
@@ -390,6 +512,10 @@ void DirectDebitDialog::startRun() {
   for (const auto& p : lastRun_.problems) text += "\r\n" + p;
   for (const auto& f : lastRun_.files.files) text += "\r\nDatei: " + f.string();
   for (const auto& f : lastRun_.files.olderFiles) text += "\r\nNicht senden (älterer Lauf): " + f.string();
+  if (!lastRun_.toNotify.empty()) {
+    text += "\r\nVorabankündigung an:";
+    for (const auto& n : lastRun_.toNotify) text += "\r\n  " + n.memberNumber + ": " + n.reason;
+  }
   if (!lastRun_.lapsedMandates.empty()) {
     text += "\r\nMandat erloschen:";
     for (const auto& m : lastRun_.lapsedMandates) text += " " + m;
@@ -506,6 +632,74 @@ void DirectDebitDialog::showReturnedList() {
     }
   }
   setText(kReturnedList, list);
+}
+
+namespace {
+
+std::string trimmedSelection(fw::Dialog& d, int id) { return std::string(trim(d.getText(id))); }
+
+}  // namespace
+
+void DirectDebitDialog::printBankList() {
+  const std::string slot = toUpperAscii(trimmedSelection(*this, kSlot));
+  if (slot.empty()) {
+    message(kTitle, "Bitte Lastschriftenfach eingeben !");
+    return;
+  }
+  auto tables = openTables();
+  if (!tables) return;
+  const common::AppFacts facts = zev_.tableFacts();
+  debit::DebitRunRequest run = request();
+  DebitListRequest r;
+  r.association = facts.cVnr;
+  r.mandant = run.mandant;
+  r.mandantName = output::mandantNames(zev_.data(), run.mandant.empty() ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{run.mandant})
+                     .names.front();
+  r.slot = slot;
+  r.order = isChecked(kBankListByAmount) ? debit::BankListOrder::ByAmount : debit::BankListOrder::ByName;
+  r.printer = getText(kPrinter);
+  r.file = trimmedSelection(*this, kListFile);
+  r.archive = isChecked(kArchive);
+  r.quarter = run.settings.quarter;
+  r.year = run.settings.year;
+  r.sepaRow = run.settings.comfortLetterOnly ? "03" : "01";
+  fw::AppLock lock(zev_);
+  setRunning(true, kStop);
+  r.stop = [&] {
+    zev_.localExec(0, true);
+    return stop_;
+  };
+  if (!r.printer.empty()) (void)output::rememberPrinter(*ctx_, r.printer);
+  DebitListPrinting printing(*ctx_, *tables->t);
+  auto started = printing.bankList(r);
+  tables.reset();
+  setRunning(false, kStop);
+  if (!started) {
+    if (!started.status().message().empty()) message(kTitle, started.status().message());
+    return;
+  }
+  lastReport_ = *started;
+}
+
+void DirectDebitDialog::printReturnedList() {
+  auto tables = openTables();
+  if (!tables) return;
+  const common::AppFacts facts = zev_.tableFacts();
+  DebitListRequest r;
+  r.association = facts.cVnr;
+  r.mandant = request().mandant;
+  r.alphabetical = isChecked(kAlphabetical);
+  r.printer = getText(kPrinter);
+  r.file = trimmedSelection(*this, kListFile);
+  DebitListPrinting printing(*ctx_, *tables->t);
+  auto started = printing.returnedList(r);
+  tables.reset();
+  if (!started) {
+    if (!started.status().message().empty()) message(kTitle, started.status().message());
+    return;
+  }
+  lastReport_ = *started;
 }
 
 }  // namespace zev::payments

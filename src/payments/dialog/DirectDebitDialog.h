@@ -3,19 +3,18 @@
 //
 //   "Lastschriften"  slot, quarter and year, minimum, due date, extra
 //                    remittance lines, file name and version, test run;
-//                    "S&tart LS" creates the slot and writes the SEPA files
-//   "Selektion"      single members instead of all
+//                    "S&tart LS" creates the slot and writes the SEPA files;
+//                    "&Bankliste" prints the slot's bank list
+//   "Selektion"      single members, or the members a condition selects
 //   "Buchen"         books the slot's debits or its returned debits
 //                    (treasurer password)
-//   "Nichtzahler"    records returned debits of the slot
+//   "Nichtzahler"    records returned debits of the slot; "&Liste" prints them
 //
 // The rules are in src/payments/debit; this dialog collects the entries,
 // opens the tables, shows progress and messages. While a run or a booking
 // goes, the application is locked and "Ab&brechen" stops it after the
 // current member.
 #pragma once
-
-#include "payments/dialog/RegisterPaymentDialogs.h"
 
 #include <map>
 #include <memory>
@@ -24,9 +23,12 @@
 
 #include "app/MainWindow.h"
 #include "framework/Dialog.h"
+#include "output/ReportRunContext.h"
+#include "output/ReportRuns.h"
 #include "payments/debit/DebitBooking.h"
 #include "payments/debit/DebitRun.h"
 #include "payments/sepa/PublicHolidays.h"
+#include "selection/SelectionPage.h"
 
 namespace zev::payments {
 
@@ -35,12 +37,14 @@ class DirectDebitDialog : public fw::Dialog {
   enum Id {
     kPageRun = 1000, kPageSelection = 2000, kPageBooking = 3000, kPageReturned = 4000,
     // "Lastschriften"
-    kAccount = 1129, kSlot = 1119, kQuarter = 1123, kYear = 1128, kMinimum = 1125, kSplit = 1148,
+    kMandant = 112, kAccount = 1129, kSlot = 1119, kQuarter = 1123, kYear = 1128, kMinimum = 1125, kSplit = 1148,
     kDueDate = 1146, kExtra1 = 1165, kExtra2 = 1166, kOneFile = 1141, kFilePerGroup = 1142, kFileName = 1130,
     kVersion = 1131, kSpecialCosts = 1120, kOption = 1144, kTestRun = 1149, kSelectionActive = 1112,
     kStart = 1150, kStop = 1151, kClose = 1001, kProgress = 1160, kProgressText = 1161,
+    kPrinter = 1050, kListFile = 1055, kArchive = 1145, kBankListByAmount = 1170, kBankList = 1152,
+    kPreNotification = 1171,
     // "Selektion"
-    kSingle = 2032, kMemberEntry = 2203, kAddMember = 2202, kMemberCount = 2204, kMemberList = 2201,
+    kSingle = 2032, kByCondition = 2033, kMemberEntry = 2203, kAddMember = 2202, kMemberCount = 2204, kMemberList = 2201,
     kClearMembers = 2205,
     // "Buchen"
     kBookDebits = 3102, kBookReturned = 3103, kBookingDate = 3125, kInstalments = 3127, kYearly = 3128,
@@ -48,9 +52,12 @@ class DirectDebitDialog : public fw::Dialog {
     // "Nichtzahler"
     kReason = 4123, kFeeKind = 4113, kFee = 4115, kReturnedMember = 4117, kStatement = 4119, kBlock = 4105,
     kDelete = 4106, kKeep = 4107, kTakeOver = 4005, kDeleteAll = 4007, kReturnedList = 4201, kNewCount = 4109,
+    kPrintReturned = 4006, kAlphabetical = 4110,
   };
 
-  explicit DirectDebitDialog(fw::Application& app, ReportSetup reportSetup = {});
+  // `configure` adjusts the report-run settings of the lists (tests: the runtime).
+  explicit DirectDebitDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure = {});
+  ~DirectDebitDialog() override;
 
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
@@ -58,15 +65,18 @@ class DirectDebitDialog : public fw::Dialog {
   void onCloseRequest() override;
   void onFocusChange(int fromId, int toId) override;
 
+  selection::SelectionPage& selection() { return *selection_; }
+
   bool running() const { return running_; }
   const debit::DebitRunResult& lastRun() const { return lastRun_; }
   const debit::BookingResult& lastBooking() const { return lastBooking_; }
+  // The last list started ("&Bankliste", "&Liste"); pid 0 when none.
+  const output::ReportRun& lastReport() const { return lastReport_; }
 
   // The entries of page "Lastschriften" as the run takes them.
   debit::DebitRunRequest request();
 
  private:
-  ReportSetup reportSetup_;  // adjusts the settings of its report runs
   struct Tables;
   std::unique_ptr<Tables> openTables();
   void startRun();
@@ -75,10 +85,14 @@ class DirectDebitDialog : public fw::Dialog {
   void deleteAllReturned();
   void addSingleMember();
   void showReturnedList();
+  void printBankList();
+  void printReturnedList();
   void showAccount();
+  void chooseMandant();
   void showLastRun();
   bool bouncing(int id);
   void setRunning(bool on, int stopId);
+  void showSelectionActive();
   void message(const std::string& title, const std::string& text);
   // The holidays of the federal state chosen in the association data.
   sepa::HolidayRegion holidayRegion() const;
@@ -87,10 +101,15 @@ class DirectDebitDialog : public fw::Dialog {
   bool running_ = false;
   bool stop_ = false;
   std::vector<std::string> members_;
+  std::vector<std::string> mandants_;  // the codes of the mandant box ("" with one mandant)
+  int mandant_ = 0;                    // the chosen entry
   std::map<int, int64_t> lastClick_;
   debit::DebitRunResult lastRun_;
   debit::BookingResult lastBooking_;
   int newReturned_ = 0;
+  std::unique_ptr<output::ReportRunContext> ctx_;
+  std::unique_ptr<selection::SelectionPage> selection_;
+  output::ReportRun lastReport_;
 };
 
 }  // namespace zev::payments

@@ -39,10 +39,10 @@ class AccountCheck : public PaymentDialogs {
                                         {"KTONR", "000532013000"}, {"ZAHLRYMS", b.rhythm},
                                         {"IBANNR", "DE89 3704 0044 0532 0130 00"}});
     }
-    // The runtime only needs to start here; the list is rendered below.
+    // The runtime only needs to start here (no preview window is left
+    // open); the list is rendered below.
     reportSetup = [](output::ReportRunContext& c) { c.runtime = "/bin/true"; };
-    std::filesystem::copy_file(std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / "CHECKBLZ.RRW",
-                               w.data() / "CHECKBLZ.RRW", std::filesystem::copy_options::overwrite_existing);
+    useLayout("CHECKBLZ.RRW");
     start();
   }
   C* open() {

@@ -5,6 +5,7 @@
 
 #include "PaymentDialogFixture.h"
 #include "payments/dialog/DirectDebitDialog.h"
+#include "support/PdfText.h"
 
 namespace zev::test {
 namespace {
@@ -42,6 +43,14 @@ class DirectDebitWindow : public PaymentDialogs {
     type(d, D::kFileName, (out / "Lastschrift.xml").string());
   }
   std::filesystem::path out;
+  // Waits for the list the dialog started; the runtime's exit code.
+  int waitReport(const D* d) {
+    const int pid = d->lastReport().pid;
+    EXPECT_GT(pid, 0) << "no report run was started";
+    if (pid <= 0) return -1;
+    auto rc = w.platform.waitProcess(pid);
+    return rc.isOk() ? *rc : -1;
+  }
 };
 
 TEST_F(DirectDebitWindow, RunBookAndReturnADebit) {
@@ -153,6 +162,124 @@ TEST_F(DirectDebitWindow, TheDueDateKeepsTheHolidaysOfTheAssociationsState) {
     d->userClose();
     deliver();
   }
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST_F(DirectDebitWindow, TheBankListAndTheReturnedDebitsArePrintedAsPdf) {
+  useLayout("LS_BANKL.RRW");
+  useLayout("LS_NONZL.RRW");
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  fill(d);
+  // Nothing in the slot yet.
+  w.ui.expectMessage("Keine Lastschriften im Fach A");
+  d->userClick(D::kBankList);
+  deliver();
+  EXPECT_EQ(d->lastReport().pid, 0);
+
+  d->userSetCheck(D::kTestRun, false);
+  w.ui.answer(fw::Answer::Ok, "werden jetzt gelöscht");
+  w.ui.expectMessage("3 Lastschriften zum Quartal 2/2026 erstellt!");
+  d->userClick(D::kStart);
+  deliver();
+  ASSERT_TRUE(d->lastRun().filesWritten);
+
+  // By amount: the quarterly member's 60.00 first, then the two yearly ones by name.
+  const auto pdf = out / "bankliste.pdf";
+  type(d, D::kListFile, pdf.string());
+  d->userSetCheck(D::kBankListByAmount, true);
+  w.waitSeconds(6);
+  d->userClick(D::kBankList);
+  deliver();
+  ASSERT_EQ(waitReport(d), 0);
+  keepPdfPictures(pdf, "direct-debit-bank-list");
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(text.find("LS Bankliste Fach A"), std::string::npos) << text;
+  const size_t first = text.find("Mitglied, Nummer 1"), second = text.find("Mitglied, Nummer 2"),
+               third = text.find("Mitglied, Nummer 3");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  ASSERT_NE(third, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_NE(text.find("DE62370400440532013001"), std::string::npos) << text;
+  EXPECT_NE(text.find("60,00"), std::string::npos);
+  EXPECT_NE(text.find("300,00 €"), std::string::npos) << "the total of the slot";
+
+  // 1000001's debit came back; the list of returned debits.
+  d->userPage(D::kPageBooking);
+  w.ui.expectMessage("Buchungslauf fertig!");
+  d->userClick(D::kBook);
+  deliver();
+  d->userPage(D::kPageReturned);
+  type(d, D::kReturnedMember, "1000001");
+  type(d, D::kFee, "4,00");
+  type(d, D::kStatement, "17");
+  d->userClick(D::kTakeOver);
+  deliver();
+  const auto returned = out / "ruecklastschriften.pdf";
+  type(d, D::kListFile, returned.string());
+  d->userPage(D::kPageReturned);
+  d->userClick(D::kPrintReturned);
+  deliver();
+  ASSERT_EQ(waitReport(d), 0);
+  const std::string list = pdfText(returned);
+  EXPECT_NE(list.find("Rücklastschriften"), std::string::npos) << list;
+  EXPECT_NE(list.find("1000001"), std::string::npos) << list;
+  EXPECT_NE(list.find("Mitglied, Nummer 1"), std::string::npos) << list;
+  EXPECT_NE(list.find("4,00"), std::string::npos) << list;
+  EXPECT_NE(list.find("gebucht"), std::string::npos) << list;
+  EXPECT_NE(list.find("bleibt aktiv"), std::string::npos) << list;
+  EXPECT_EQ(list.find("1000002"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+TEST_F(DirectDebitWindow, OnlyTheMembersAConditionSelectsAreDebited) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  fill(d);
+  d->userPage(D::kPageSelection);
+  // The yearly payers but not member 3: the bank record read is the member's own.
+  type(d, d->selection().ids().condition(), "MITGBANK->ZAHLRYMS = \"1\" .AND. VNAME <> \"Nummer 3\"");
+  EXPECT_TRUE(d->isChecked(D::kByCondition));
+  EXPECT_TRUE(d->isChecked(D::kSelectionActive));
+  w.ui.answer(fw::Answer::Ok, "werden jetzt gelöscht");
+  w.ui.expectMessage("1 Lastschriften zum Quartal 2/2026 erstellt!");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().debits, 1);
+  EXPECT_EQ(d->lastRun().total, Money::fromEuro(120));
+  EXPECT_EQ(rows("LSCONTRL", "1000002").size(), 1u);
+  EXPECT_TRUE(rows("LSCONTRL", "1000001").empty());
+
+  // A faulty condition stops the run before the slot is touched.
+  type(d, d->selection().ids().condition(), "VNAME = ");
+  w.waitSeconds(6);
+  w.ui.expectMessage("Fehlerhafte Selektion");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(rows("LSCONTRL", "1000002").size(), 1u);
+
+  // Unticked, the condition stays but every member is debited again.
+  d->userSetCheck(D::kByCondition, false);
+  deliver();
+  EXPECT_FALSE(d->isChecked(D::kSelectionActive));
+  w.waitSeconds(6);
+  w.ui.answer(fw::Answer::Ok, "werden jetzt gelöscht");
+  w.ui.expectMessage("3 Lastschriften zum Quartal 2/2026 erstellt!");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().debits, 3);
 }
 
 }  // namespace

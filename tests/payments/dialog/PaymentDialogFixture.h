@@ -17,6 +17,7 @@
 #include "base/CodePage.h"
 #include "payments/BankCodeDirectory.h"
 #include "payments/BankCodeTable.h"
+#include "output/ReportRunContext.h"
 #include "payments/dialog/RegisterPaymentDialogs.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -82,13 +83,25 @@ class PaymentDialogs : public ::testing::Test {
     appendTyped(w.table("MITGLIED"), f);
   }
 
-  // Starts the program with the payment dialogs registered.
+  // Starts the program with the payment dialogs registered; their lists
+  // start the report runtime of the build.
   void start() {
     ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
-    payments::registerPaymentDialogs(w.app(), reportSetup);
+    payments::registerPaymentDialogs(w.app(), [this](output::ReportRunContext& c) {
+      c.runtime = std::filesystem::absolute(programPath("zevreport"));
+      c.windowFolder = w.dir.path() / "fenster";
+      c.runtimeEnvironment = {{"QT_QPA_PLATFORM", "offscreen"},
+                              {"ZEV_REPORT_WINDOWS", (w.dir.path() / "fenster").string()}};
+      if (reportSetup) reportSetup(c);
+    });
+  }
+  // The delivered layout of a report, in place of the empty file of a new data set.
+  void useLayout(const std::string& report) {
+    std::filesystem::copy_file(std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / report,
+                               w.data() / report, std::filesystem::copy_options::overwrite_existing);
   }
   void TearDown() override { w.ui.verifyAllAnswersUsed(); }
-  // Adjusts the report runs of the dialogs (set before start()).
+  // Adjusts the report runs of the dialogs further (set before start()).
   payments::ReportSetup reportSetup;
 
   void deliver() { w.app().processPosted(); }

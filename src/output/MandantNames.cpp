@@ -1,11 +1,11 @@
-#include "lists/MandantNames.h"
+#include "output/MandantNames.h"
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "xbase/SeekKey.h"
 #include "xbase/WorkArea.h"
 
-namespace zev::lists {
+namespace zev::output {
 
 MandantNames mandantNames(data::AppData& data, const std::vector<std::string>& codes) {
   MandantNames out;
@@ -25,4 +25,4 @@ MandantNames mandantNames(data::AppData& data, const std::vector<std::string>& c
   return out;
 }
 
-}  // namespace zev::lists
+}  // namespace zev::output

@@ -8,7 +8,7 @@
 
 #include "data/AppData.h"
 
-namespace zev::lists {
+namespace zev::output {
 
 // `codes` empty stands for the one section without mandant code ("").
 // Returns the codes used and their names, in the same order.
@@ -17,4 +17,4 @@ struct MandantNames {
 };
 MandantNames mandantNames(data::AppData& data, const std::vector<std::string>& codes);
 
-}  // namespace zev::lists
+}  // namespace zev::output
