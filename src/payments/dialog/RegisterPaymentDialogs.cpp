@@ -6,6 +6,7 @@
 #include "payments/dialog/BankDataDialog.h"
 #include "payments/dialog/ContributionAdjustmentDialog.h"
 #include "payments/dialog/DirectDebitDialog.h"
+#include "payments/dialog/DunningDialog.h"
 #include "payments/dialog/IbanConversionDialog.h"
 
 namespace zev::payments {
@@ -19,6 +20,7 @@ void registerPaymentDialogs(app::MainWindow& app) {
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
   app.registerDialog(app::cmd::kDirectDebits,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(); });
+  app.registerDialog(app::cmd::kDunning, [](app::MainWindow& a) -> fw::Dialog* { return a.open<DunningDialog>(); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }
