@@ -28,7 +28,10 @@ std::string payerName(const std::string& surname, const std::string& firstName, 
   const std::string s(trim(surname)), f(trim(firstName));
   if (f.empty()) return s;
   std::string name = firstNameFirst ? f + " " + s : s + ", " + f;
-  if (name.size() > 40) {
+  size_t chars = 0;
+  for (char c : name)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+  if (chars > 40) {
     // One letter of the first name (a whole UTF-8 character).
     size_t n = 1;
     const auto c = static_cast<unsigned char>(f[0]);
