@@ -227,7 +227,8 @@ Result<DunningLetterResult> writeDunningLetters(data::DataSession& session, cons
     cur.routing = extra1 + extra2;
     cur.reason1.clear();
     cur.reason2.clear();
-    for (auto [fieldName, target] : {std::pair{"NFKZ1", &cur.reason1}, {"NFKZ2", &cur.reason2}}) {
+    using Reason = std::pair<const char*, std::string*>;
+    for (const auto& [fieldName, target] : std::initializer_list<Reason>{{"NFKZ1", &cur.reason1}, {"NFKZ2", &cur.reason2}}) {
       ZEV_ASSIGN_OR_RETURN(std::string reason, field(*control, fieldName));
       if (reason.empty()) continue;
       auto row = source.lookup("NFRG", reason);

@@ -53,9 +53,11 @@ Status appendControlRow(xbase::WorkArea& c, xbase::WorkArea& m, const ControlRow
   ZEV_RETURN_IF_ERROR(c.putText("MITGNR", row.memberNumber));
   ZEV_RETURN_IF_ERROR(c.putText("LAUFNR", row.runCode));
   ZEV_RETURN_IF_ERROR(c.putText("MDT", row.mandant));
-  for (auto [to, from] : {std::pair{"NAME", "NAME"}, {"VORNAME", "VNAME"}, {"PLZ", "PLZ"}, {"ORT", "ORT"},
-                          {"STRASSE", "STRASSE"}, {"ANREDEKZ", "ANREDKZ"}, {"ADRZUSATZ", "ZUADRESSE"},
-                          {"NFKZ1", "NFKZ1"}, {"NFKZ2", "NFKZ2"}}) {
+  using Copy = std::pair<const char*, const char*>;
+  for (const auto& [to, from] : std::initializer_list<Copy>{{"NAME", "NAME"}, {"VORNAME", "VNAME"}, {"PLZ", "PLZ"},
+                                                           {"ORT", "ORT"}, {"STRASSE", "STRASSE"},
+                                                           {"ANREDEKZ", "ANREDKZ"}, {"ADRZUSATZ", "ZUADRESSE"},
+                                                           {"NFKZ1", "NFKZ1"}, {"NFKZ2", "NFKZ2"}}) {
     ZEV_ASSIGN_OR_RETURN(std::string raw, m.getRaw(from));
     ZEV_RETURN_IF_ERROR(c.putRaw(to, raw));
   }
@@ -446,7 +448,8 @@ Result<DunningSummary> createDunningSummary(DunningTables& t, const DunningReque
   ZEV_RETURN_IF_ERROR(c.putDecimal("SATZNR", Decimal::fromInt(sum.members)));
   ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", row.periodEnd));
   const DunningAmounts& a = sum.sums;
-  for (auto [name, value] : {std::pair{"SUBEITRG", a.dues}, {"VJ1", a.dues1}, {"VJ2", a.dues2}, {"VJ3", a.dues3},
+  using Sum = std::pair<const char*, Money>;
+  for (const auto& [name, value] : std::initializer_list<Sum>{{"SUBEITRG", a.dues}, {"VJ1", a.dues1}, {"VJ2", a.dues2}, {"VJ3", a.dues3},
                              {"ALLRS", a.premiums}, {"RSVJ1", a.premium1}, {"RSVJ2", a.premium2},
                              {"RSVJ3", a.premium3}, {"AUFNGEB", a.admission}, {"NACH1GEB", a.fee1},
                              {"NACH2GEB", a.fee2}, {"MAHNGEB", a.dunning}, {"ALLKOST", a.special},
