@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
+#include "report/LayoutParser.h"
 #include "report/PdfRenderer.h"
 #include "report/QtTextMeasurer.h"
 #include "report/ReportEngine.h"
@@ -56,6 +57,16 @@ TEST(QrCodeItem, ATextNoCodeCanHoldStopsTheRun) {
   ASSERT_FALSE(doc.isOk());
   EXPECT_NE(doc.status().message().find("Zeile 6"), std::string::npos) << doc.status().message();
   EXPECT_NE(doc.status().message().find("QR-Code kann nicht gebildet werden"), std::string::npos);
+}
+
+// The layouts delivered with the data sets: the letter, the letter as a PDF
+// per member, and the control list of a run.
+TEST(QrCodeItem, TheDeliveredDunningLayoutsAreValid) {
+  for (const char* name : {"MAHNA4.RRW", "MAHNA4OG.RRW", "MAHNCTRL.RRW"}) {
+    auto l = LayoutParser::parseFile(Platform::system(),
+                                     std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / name);
+    EXPECT_TRUE(l.isOk()) << name << ": " << l.status().message();
+  }
 }
 
 }  // namespace

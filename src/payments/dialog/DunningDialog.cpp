@@ -190,7 +190,7 @@ dunning::TransferBookingRequest DunningDialog::bookingRequest() {
     if (a.goTop().isOk() && !a.eof()) r.clearDunningState = trimmed(a.getText("UPD21").valueOr("")) == "J";
   }
   const common::AppFacts facts = zev_.tableFacts();
-  auto vkonten = data::SharedTable::open(zev_.data().session(), "VKONTEN");
+  auto vkonten = data::SharedTable::open(zev_.data().session(), zev_.data().cVKONTEN);
   if (vkonten && vkonten->lOK) {
     std::vector<std::string> mandants = facts.cMDT.empty() ? std::vector<std::string>{""} : facts.cMDT;
     for (const std::string& mdt : mandants) {

@@ -15,6 +15,7 @@
 #include "letters/TextMerge.h"
 #include "payments/debit/DebitRecords.h"
 #include "payments/dunning/GiroCode.h"
+#include "xbase/Environment.h"
 
 namespace zev::payments::dunning {
 namespace {
@@ -145,7 +146,7 @@ Result<DunningLetterResult> writeDunningLetters(data::DataSession& session, cons
 
   // The keywords: those of the letters, the dunning ones, the data fields.
   Current cur;
-  letters::KeywordList keywords = letters::letterKeywords({.addressInText = !r.pdfPerMember});
+  letters::KeywordList keywords = letters::letterKeywords({.addressInText = false});  // the layouts print the address
   const bool invoice = r.runCode.size() == 2 && r.runCode[1] == 'R';
   const std::string heading = r.runCode.substr(0, 1) + (invoice ? ". Rechnung" : ". Erinnerung");
   for (letters::Keyword k : {valueKeyword("#Mahnung", [heading] { return heading; }),

@@ -62,7 +62,7 @@ Status appendControlRow(xbase::WorkArea& c, xbase::WorkArea& m, const ControlRow
     ZEV_RETURN_IF_ERROR(c.putRaw(to, raw));
   }
   ZEV_RETURN_IF_ERROR(c.putDecimal("SATZNR", Decimal::fromInt(row.number)));
-  ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", row.periodEnd));
+  ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", r.periodEnd()));
   ZEV_RETURN_IF_ERROR(c.putMoney("SUBEITRG", a.dues));
   ZEV_RETURN_IF_ERROR(c.putMoney("VJ1", a.dues1));
   ZEV_RETURN_IF_ERROR(c.putMoney("VJ2", a.dues2));
@@ -431,22 +431,13 @@ Result<DunningSummary> createDunningSummary(DunningTables& t, const DunningReque
   if (!report.error.isOk()) return report.error;
   if (report.stopped) return Status::cancelled("Summe Mahnungen/Rechnungen abgebrochen.");
 
-  ControlRow row;
-  row.runCode = "SM";
-  row.mandant = r.mandant;
-  row.amounts = sum.sums;
-  row.number = sum.members;
-  row.periodEnd = r.periodEnd();
-  row.created = r.today;
-  row.clerk = r.clerk;
-  row.pcName = r.pcName;
   // The summary row carries no member: its address fields stay empty.
   xbase::WorkArea& c = t.control;
   if (!c.appendBlank(true).isOk()) return Status::ioError("Netzfehler, konnte keinen Datensatz an CONTROL.DBF anhängen.");
   ZEV_RETURN_IF_ERROR(c.putText("LAUFNR", "SM"));
   ZEV_RETURN_IF_ERROR(c.putText("MDT", r.mandant));
   ZEV_RETURN_IF_ERROR(c.putDecimal("SATZNR", Decimal::fromInt(sum.members)));
-  ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", row.periodEnd));
+  ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", r.periodEnd()));
   const DunningAmounts& a = sum.sums;
   using Sum = std::pair<const char*, Money>;
   for (const auto& [name, value] : std::initializer_list<Sum>{{"SUBEITRG", a.dues}, {"VJ1", a.dues1}, {"VJ2", a.dues2}, {"VJ3", a.dues3},

@@ -67,7 +67,7 @@ class DunningTest : public PaymentsTest {
       ControlRow row{text(c, "REFNR"), c.getDate("BISDAT").valueOr(Date()).toGerman(), money(c, "SUBEITRG"),
                      money(c, "MAHNGEB"), money(c, "ALLSUM"), c.getLogical("BAZ").valueOr(false),
                      static_cast<int>(c.getDecimal("SATZNR").valueOr(Decimal()).rescaled(0).units())};
-      rows[trim(text(c, "MITGNR")).data()] = row;
+      rows[std::string(trim(text(c, "MITGNR")))] = row;
     }
     return rows;
   }
@@ -84,10 +84,16 @@ class DunningTest : public PaymentsTest {
     seekMember(m, nr);
     return money(m, f);
   }
+  // A field of the member record as the clerk reads it: numbers plain
+  // ("1"), logicals "T"/"F", texts trimmed.
   std::string memberText(const std::string& nr, const char* f) {
     xbase::WorkArea& m = table("MITGLIED");
     seekMember(m, nr);
-    return text(m, f);
+    const xbase::FieldDef* fd = m.field(f);
+    if (!fd) return "?";
+    if (fd->type == 'N') return m.getDecimal(f).valueOr(Decimal()).rescaled(fd->dec).toString();
+    if (fd->type == 'L') return m.getLogical(f).valueOr(false) ? "T" : "F";
+    return std::string(trim(m.getText(f).valueOr("?")));
   }
 };
 
