@@ -327,6 +327,7 @@ Result<DunningRunResult> createDunningRun(Ui& ui, const common::AppFacts& facts,
         ZEV_RETURN_IF_ERROR(m.putMoney("RBETRAG", total));
       } else if (marks.charged) {
         ZEV_ASSIGN_OR_RETURN(feeDate, m.getDate("MAHNDAT"));
+        if (feeDate.isEmpty()) feeDate = r.today;
       } else {
         ZEV_RETURN_IF_ERROR(m.putDate("MAHNDAT", r.today));
         ZEV_RETURN_IF_ERROR(m.putMoney("OMAHNG", member.open.dunning + runFee));

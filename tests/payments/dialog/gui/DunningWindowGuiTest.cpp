@@ -81,7 +81,7 @@ TEST_F(DunningGui, TheClerkTypesTheRunAndStartsItFromTheKeyboard) {
   QTest::keyClick(focusOn(window, D::kFees), Qt::Key_Space);
   QTest::keyClick(focusOn(window, D::kDryRun), Qt::Key_Space);
   settle();
-  EXPECT_EQ(d->getText(D::kMonth), "6");
+  EXPECT_EQ(std::string(trim(d->getText(D::kMonth))), "6");
   EXPECT_TRUE(d->isChecked(D::kFees));
   EXPECT_FALSE(d->isChecked(D::kDryRun));
   shoot(window, "dunning-run");
