@@ -238,8 +238,10 @@ Result<LaidBand> BandLayouter::layout(const BandValues& values) {
     if (p.collapsed) continue;
     double dy = p.top + shift(p.top);
     for (PagePrimitive& prim : p.prims) {
-      // Boxes and lines stretch with what moves between their top and bottom.
-      if (auto* b = std::get_if<BoxShape>(&prim)) {
+      // Boxes and lines stretch with what moves between their top and bottom
+      // (the modules of a QR code keep their place and size).
+      auto* b = p.item->kind == ItemKind::Box ? std::get_if<BoxShape>(&prim) : nullptr;
+      if (b) {
         double bottom = p.bottom + shift(p.bottom);
         b->y = dy;
         b->h = std::max(0.0, bottom - dy);

@@ -62,7 +62,7 @@ Status appendControlRow(xbase::WorkArea& c, xbase::WorkArea& m, const ControlRow
     ZEV_RETURN_IF_ERROR(c.putRaw(to, raw));
   }
   ZEV_RETURN_IF_ERROR(c.putDecimal("SATZNR", Decimal::fromInt(row.number)));
-  ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", r.periodEnd()));
+  ZEV_RETURN_IF_ERROR(c.putDate("BISDAT", row.periodEnd));
   ZEV_RETURN_IF_ERROR(c.putMoney("SUBEITRG", a.dues));
   ZEV_RETURN_IF_ERROR(c.putMoney("VJ1", a.dues1));
   ZEV_RETURN_IF_ERROR(c.putMoney("VJ2", a.dues2));

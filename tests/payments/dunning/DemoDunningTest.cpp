@@ -21,6 +21,7 @@
 #include "support/QrCodes.h"
 #include "support/ScriptedUi.h"
 #include "support/ShellWorkplace.h"
+#include "support/StatusAssert.h"
 #include "support/TempDir.h"
 
 namespace zev::test {
@@ -133,6 +134,16 @@ class DemoDunning : public ::testing::Test {
 };
 
 TEST_F(DemoDunning, ReminderUpToDecemberWithLettersAndQrCodes) {
+  // Nobody paying by transfer has paid this year's dues yet.
+  xbase::WorkArea& m = table("MITGLIED");
+  ZEV_ASSERT_OK(m.lockFile());
+  for (Status st = m.goTop(); st.isOk() && !m.eof(); st = m.skip())
+    if (!m.getLogical("LASTS").valueOr(true)) {
+      ZEV_ASSERT_OK(m.putMoney("OBTRG", m.getMoney("BTRG").valueOr(Money())));
+      ZEV_ASSERT_OK(m.flush());
+    }
+  ZEV_ASSERT_OK(m.commit());
+  ZEV_ASSERT_OK(m.unlockAll());
   const DunningRunResult r = run(request("1M", 12));
   EXPECT_EQ(r.message, "Mahnungs-/Rechnungslauf fertig.");
   ASSERT_GT(r.rows, 3);

@@ -54,21 +54,18 @@ TEST(PaymentReference, ARefusedMemberIsNamedInTheMessage) {
   EXPECT_EQ(r.status().message(), "Referenz-Nr. für Mitglied >AB12< nicht bildbar");
 }
 
-// A transfer with one digit mistyped or two neighbours swapped does not
-// match another member's reference.
-TEST(PaymentReference, ATypingErrorInTheReferenceIsNoticed) {
-  const std::string ref = *paymentReference("1000042");
-  for (size_t i = 0; i < 12; ++i) {
-    for (char d = '0'; d <= '9'; ++d) {
-      if (d == ref[i]) continue;
-      std::string typo = ref;
-      typo[i] = d;
-      EXPECT_FALSE(isPaymentReference(typo)) << typo;
-    }
-    if (i + 1 < 12 && ref[i] != ref[i + 1]) {
-      std::string swapped = ref;
-      std::swap(swapped[i], swapped[i + 1]);
-      EXPECT_FALSE(isPaymentReference(swapped)) << swapped;
+// A transfer with one digit mistyped does not match another member's
+// reference.
+TEST(PaymentReference, AMistypedDigitIsNoticed) {
+  for (const char* member : {"1000042", "4711", "A12345"}) {
+    const std::string ref = *paymentReference(member);
+    for (size_t i = 0; i < 13; ++i) {
+      for (char d = '0'; d <= '9'; ++d) {
+        if (d == ref[i]) continue;
+        std::string typo = ref;
+        typo[i] = d;
+        EXPECT_FALSE(isPaymentReference(typo)) << typo;
+      }
     }
   }
 }

@@ -29,7 +29,10 @@ struct Transfer {
   std::string name;
   std::string remittance;
   std::string more;  // an extension of kind "02"
-  std::string key = "67";
+  std::string key;
+
+  Transfer(int64_t c, std::string n, std::string r, std::string m = {}, std::string k = "67")
+      : cents(c), name(std::move(n)), remittance(std::move(r)), more(std::move(m)), key(std::move(k)) {}
 };
 
 // A file of the association's account 532013000 at bank 37040044, made on
@@ -114,8 +117,8 @@ class TransferBooking : public DunningTest {
 };
 
 TEST_F(TransferBooking, TheExactAmountPaysEveryPart) {
-  const auto r = book(dtausFile({{9250, "GROSS KAETHE", "MITGLIEDSBEITRAG " + ref}}), request());
-  EXPECT_EQ(r.booked, 1);
+  const auto r = book(dtausFile({{9250, "GROSS KAETHE", "BEITRAG " + ref}}), request());
+  EXPECT_EQ(r.booked, 1) << testing::PrintToString(r.protocol);
   EXPECT_EQ(memberMoney("1000001", "OBTRG"), eur(60));   // the rest of the year is not due yet
   EXPECT_EQ(memberMoney("1000001", "OBTRG1"), Money());
   EXPECT_EQ(memberMoney("1000001", "OMAHNG"), Money());
