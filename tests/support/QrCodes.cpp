@@ -13,7 +13,7 @@ std::vector<std::string> qrCodesInPdf(const std::filesystem::path& pdf) {
   const fs::path dir = pdf.parent_path() / (pdf.stem().string() + "-seiten");
   fs::create_directories(dir);
   const CommandRun render =
-      runShell("pdftoppm -r 300 -gray -png " + shellQuote(pdf.string()) + " " + shellQuote((dir / "s").string()));
+      runShell("pdftoppm -r 200 -gray -png " + shellQuote(pdf.string()) + " " + shellQuote((dir / "s").string()));
   EXPECT_EQ(render.exitCode, 0) << render.output;
   std::vector<fs::path> pages;
   for (const auto& e : fs::directory_iterator(dir))

@@ -68,8 +68,8 @@ TEST_F(DunningWindow, ReminderRunThenTheTransfersOfTheBank) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->getText(D::kRunCode), "1M");
   EXPECT_TRUE(d->isChecked(D::kDryRun));
+  // Up to June of the accounting year the dialog proposes.
   type(d, D::kMonth, "6");
-  type(d, D::kYear, "2026");
   type(d, D::kFee, "2,50");
   d->userSetCheck(D::kFees, true);
 
@@ -141,13 +141,14 @@ TEST_F(DunningWindow, WrongEntriesAreRefused) {
   };
   const Case cases[] = {
       {D::kMonth, "13", "Angabe für den Mahn-/Rechnungsmonat falsch!"},
-      {D::kYear, "2024", "Mahn-/Rechnungsjahr ist das lfd. oder das Vorjahr!"},
+      {D::kYear, "2020", "Mahn-/Rechnungsjahr ist das lfd. oder das Vorjahr!"},
       {D::kRunCode, "1R", "Bei Rechnungsläufen ist keine Mahngebühr möglich!"},
   };
   type(d, D::kFee, "2,50");
+  const std::string year = d->getText(D::kYear);
   for (const Case& c : cases) {
     type(d, D::kMonth, "6");
-    type(d, D::kYear, "2026");
+    type(d, D::kYear, year);
     type(d, D::kRunCode, "1M");
     type(d, c.id, c.text);
     w.ui.expectMessage(c.message);

@@ -76,7 +76,6 @@ TEST_F(DunningGui, TheClerkTypesTheRunAndStartsItFromTheKeyboard) {
   settle();
 
   typeInto(window, D::kMonth, "6");
-  typeInto(window, D::kYear, "2026");
   typeInto(window, D::kFee, "2,50");
   QTest::keyClick(focusOn(window, D::kFees), Qt::Key_Space);
   QTest::keyClick(focusOn(window, D::kDryRun), Qt::Key_Space);
