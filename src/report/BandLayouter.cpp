@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/StringUtil.h"
+#include "report/QrMatrix.h"
 #include "report/ValueFormatter.h"
 
 namespace zev::report {
@@ -106,6 +107,36 @@ Status BandLayouter::layoutImage(const LayoutItem& item, const ReportValue& valu
   return Status::ok();
 }
 
+Status BandLayouter::layoutQrCode(const LayoutItem& item, const ReportValue& value, Piece& piece) {
+  const std::string text = ValueFormatter::format(value, "");
+  if (trim(text).empty()) {
+    piece.collapsed = item.shrink;
+    return Status::ok();
+  }
+  auto code = QrMatrix::encode(text);
+  if (!code.isOk()) return Status(code.status().code(), layout_.errorPrefix(item.line) + code.status().message());
+  // The code with its quiet zone of 4 modules fills the square in the box;
+  // each run of dark modules in a row is one filled box without frame.
+  const int n = code->size();
+  const double module = std::min(item.w, item.h) / (n + 8);
+  const double left = item.x + 4 * module;
+  const double top = 4 * module;
+  for (int row = 0; row < n; ++row) {
+    for (int col = 0; col < n;) {
+      if (!code->dark(row, col)) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < n && code->dark(row, end)) ++end;
+      BoxShape b{left + col * module, top + row * module, (end - col) * module, module, 0, 0, true, 0x000000};
+      piece.prims.push_back(b);
+      col = end;
+    }
+  }
+  return Status::ok();
+}
+
 Result<LaidBand> BandLayouter::layout(const BandValues& values) {
   const LayoutBand& band = *values.band;
   std::vector<Piece> pieces;
@@ -140,6 +171,10 @@ Result<LaidBand> BandLayouter::layout(const BandValues& values) {
       case ItemKind::Image:
       case ItemKind::ImageField:
         ZEV_RETURN_IF_ERROR(layoutImage(it, v, p));
+        p.blocks = !p.collapsed;
+        break;
+      case ItemKind::QrCode:
+        ZEV_RETURN_IF_ERROR(layoutQrCode(it, v, p));
         p.blocks = !p.collapsed;
         break;
       case ItemKind::Line: {
@@ -203,8 +238,10 @@ Result<LaidBand> BandLayouter::layout(const BandValues& values) {
     if (p.collapsed) continue;
     double dy = p.top + shift(p.top);
     for (PagePrimitive& prim : p.prims) {
-      // Boxes and lines stretch with what moves between their top and bottom.
-      if (auto* b = std::get_if<BoxShape>(&prim)) {
+      // Boxes and lines stretch with what moves between their top and bottom
+      // (the modules of a QR code keep their place and size).
+      auto* b = p.item->kind == ItemKind::Box ? std::get_if<BoxShape>(&prim) : nullptr;
+      if (b) {
         double bottom = p.bottom + shift(p.bottom);
         b->y = dy;
         b->h = std::max(0.0, bottom - dy);

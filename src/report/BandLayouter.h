@@ -50,6 +50,7 @@ class BandLayouter {
 
   Status layoutText(const LayoutItem& item, const ReportValue& value, Piece& piece);
   Status layoutImage(const LayoutItem& item, const ReportValue& value, Piece& piece);
+  Status layoutQrCode(const LayoutItem& item, const ReportValue& value, Piece& piece);
 
   const Layout& layout_;
   TextMeasurer& measurer_;

@@ -1,5 +1,5 @@
-// One element of a band: a text, a field, a sum or count, a line, a box or an
-// image. Positions and sizes are millimetres from the band's top left corner.
+// One element of a band: a text, a field, a sum or count, a line, a box, an
+// image or a QR code. Positions and sizes are millimetres from the band's top left corner.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ enum class ItemKind {
   Box,         // rectangle, optionally filled
   Image,       // picture file named in the layout
   ImageField,  // picture file named by an expression
+  QrCode,      // QR code (error correction M) of the text an expression gives
 };
 
 enum class Align { Left, Right, Centre };
@@ -64,6 +65,7 @@ struct LayoutItem {
 
   bool hasExpression() const {
     return kind == ItemKind::Field || kind == ItemKind::Sum || kind == ItemKind::ImageField ||
+           kind == ItemKind::QrCode ||
            (kind == ItemKind::Count && !value.empty());
   }
   bool isTextLike() const {

@@ -154,7 +154,7 @@ class Parser {
     static const std::pair<const char*, ItemKind> kItems[] = {
         {"text", ItemKind::Text},   {"field", ItemKind::Field}, {"sum", ItemKind::Sum},
         {"count", ItemKind::Count}, {"line", ItemKind::Line},   {"box", ItemKind::Box},
-        {"image", ItemKind::Image}, {"imagefield", ItemKind::ImageField}};
+        {"image", ItemKind::Image}, {"imagefield", ItemKind::ImageField}, {"qrcode", ItemKind::QrCode}};
     for (auto& [name, kind] : kItems)
       if (word == name) return parseItem(kind, word, *parts);
     return Status::invalid("Unbekannte Anweisung " + marked(parts->tokens.front().key));

@@ -6,6 +6,7 @@
 #include "payments/dialog/BankDataDialog.h"
 #include "payments/dialog/ContributionAdjustmentDialog.h"
 #include "payments/dialog/DirectDebitDialog.h"
+#include "payments/dialog/DunningDialog.h"
 #include "payments/dialog/IbanConversionDialog.h"
 
 namespace zev::payments {
@@ -19,6 +20,8 @@ void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure) {
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
   app.registerDialog(app::cmd::kDirectDebits,
                      [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(configure); });
+  app.registerDialog(app::cmd::kDunning,
+                     [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<DunningDialog>(configure); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
 }

@@ -1,7 +1,8 @@
 // Registers the dialogs of the dues and bank data with the main window's
 // commands: 103 "Kontodaten Lastschrift" (DIALOG_13) for the current member,
 // 511 "Kontodaten prüfen" (BLZ_PRUEFEN), 512 "BLZ exportieren - importieren"
-// (BLZ_EXPORT_IMPORT), 517 "Beitragsanpassung, unterjährig"
+// (BLZ_EXPORT_IMPORT), 302 "Mahnungen, Rechnungen" (MAHNUNG), 517
+// "Beitragsanpassung, unterjährig"
 // (UPDATE_BEITRAG).
 #pragma once
 

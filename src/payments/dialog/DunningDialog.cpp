@@ -1,0 +1,502 @@
+#include "payments/dialog/DunningDialog.h"
+
+#include <algorithm>
+
+#include "base/GermanFormat.h"
+#include "base/StringUtil.h"
+#include "base/FileIo.h"
+#include "common/AmountFunctions.h"
+#include "common/BulkRun.h"
+#include "data/SharedTable.h"
+#include "framework/ProgressBar.h"
+#include "payments/AssociationAccounts.h"
+#include "payments/debit/DebitRecords.h"
+#include "common/ProgramContext.h"
+#include "output/PdfPerMember.h"
+#include "output/WorkstationReportContext.h"
+#include "payments/dunning/DtausFile.h"
+#include "payments/dunning/DunningLetters.h"
+
+namespace zev::payments {
+namespace {
+
+constexpr const char* kTitle = "Mahnungen & Rechnungen";
+std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
+
+}  // namespace
+
+struct DunningDialog::Tables {
+  std::vector<data::SharedTable::Ptr> held;
+  std::unique_ptr<dunning::DunningTables> t;
+  ~Tables() {
+    for (auto& h : held)
+      if (h) h->release();
+  }
+};
+
+DunningDialog::DunningDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
+    : Dialog(app, "MAHNUNG"), zev_(static_cast<app::MainWindow&>(app)) {
+  setCaptionText(kTitle);
+  ctx_ = output::workstationReportContext(zev_.data(), dynamic_cast<const common::ProgramContext&>(app).userNumber(),
+                                          [this] { this->app().localExec(); }, configure);
+}
+
+DunningDialog::~DunningDialog() = default;
+
+void DunningDialog::declare(fw::DialogLayout& d) {
+  auto& run = d.page(kPageRun, "Auswahl");
+  run.row().masked(kRunCode, "x.Mahnung, x.Rechnung", "9!", 3);
+  run.row().masked(kMonth, "Mahnen bis Monat", "99", 3).masked(kYear, "", "9999", 5);
+  run.row().number(kFee, "Mahngebühr in Höhe von", "@E 999.99");
+  run.row().number(kMinimum, "Nur Beträge größer als", "@E 9999.99");
+  run.row().check(kDuesAndPremiums, "Beiträge und Prämien berücksichtigen");
+  run.row().check(kFees, "Ausstehende Gebühren mahnen");
+  run.row().check(kSpecialCosts, "Sonderkosten berücksichtigen");
+  run.row().check(kDebitMembers, "Lastschriftteilnehmer mahnen");
+  run.row().check(kInstalments, "Ratenzahler mahnen");
+  run.row().check(kUndeliverable, "unbekannt verzogen nicht mahnen");
+  run.row().check(kRemember, "Mahnungen/Rechnungen für BZÜ, MT940 merken");
+  run.row().check(kDryRun, "Probelauf");
+  run.row().check(kSummary, "Summe Mahnungen/Rechnungen");
+  run.row().progress(kProgress, "Fortschritt", 40);
+  run.row().text(kCount, "", 60);
+  run.buttons().button(kStart, "&Mahnungslauf", true).button(kStop, "Ab&brechen").button(kClose, "&Schließen");
+
+  auto& sel = d.page(kPageSelection, "Selektion");
+  sel.row().check(kSingle, "Mitglieder einzeln");
+  sel.row().masked(kMemberEntry, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14).button(kAddMember, "&Hinzufügen")
+      .button(kClearMembers, "&Leeren");
+  sel.row().text(kMemberCount, "", 30);
+  sel.row().memo(kMemberList, "", 50, 10);
+
+  auto& print = d.page(kPagePrint, "Drucken");
+  print.row().masked(kTextBlock, "Kennung Textbaustein", "XXXXXXXX", 10);
+  print.row().masked(kFirstLine, "Anfangszeile Formular", "99", 3);
+  print.row().masked(kMargin, "Leerzeichen linker Rand", "99", 3);
+  print.row().masked(kSlipShift, "Verschieben Zahlschein", "9", 2);
+  print.row().date(kPrintDate, "Druckdatum Formular");
+  print.row().check(kSecondPerson, "nur Anschrift 2. Person drucken.");
+  print.row().check(kPdfPerMember, "Formular pro Mitglied als PDF erzeugen.");
+  print.row().edit(kPdfFolder, "Ordner / Datei", 50, 200);
+  print.row().text(kPrintCount, "", 60);
+  print.buttons().button(kLetters, "&Formular").button(kControlList, "&Kontrollliste").button(kPrintStop, "Abbrechen");
+
+  auto& book = d.page(kPageTransfers, "BZÜ Buchen");
+  book.row().edit(kFiles, "Laufwerk, DTA-Dateien", 50, 200);
+  book.row().masked(kRoute, "Buchungskonto", "!", 2);
+  book.row().date(kBookingDate, "Buchungsdatum");
+  book.row().check(kDoubles, "Doppelte Buchungen zulassen.");
+  book.row().check(kOnlyKey67, "Bei BZÜ-Buchen nur Textschlüssel 67 auswerten.");
+  book.row().check(kChangedAmounts, "Trotz Änderung des Überweisungsbetrages buchen.");
+  book.row().memo(kProtocol, "", 70, 8);
+  book.buttons().button(kBook, "B&uchungslauf").button(kBookStop, "Abbrechen");
+}
+
+void DunningDialog::onInitDialog() {
+  Dialog::onInitDialog();
+  const Date today = zev_.platform().today();
+  const Date jh1 = zev_.accountingYears()[1];
+  setText(kRunCode, "1M");
+  setText(kMonth, std::to_string(today.month()));
+  setText(kYear, std::to_string(jh1.isEmpty() ? today.year() : jh1.year()));
+  setText(kFee, "0,00");
+  setText(kMinimum, "0,00");
+  setCheck(kDuesAndPremiums, true);
+  setCheck(kUndeliverable, true);
+  setCheck(kRemember, true);
+  setCheck(kDryRun, true);
+  setText(kFirstLine, "7");
+  setText(kMargin, "7");
+  setText(kSlipShift, "2");
+  setText(kPrintDate, today.toGerman());
+  setText(kBookingDate, today.toGerman());
+  setText(kMemberCount, "0 Mitglieder erfasst");
+  enable(kStop, false);
+  enable(kBookStop, false);
+  enable(kPrintStop, false);
+  showControl(kProgress, false);
+  setFocus(kRunCode);
+}
+
+void DunningDialog::message(const std::string& title, const std::string& text) {
+  ui().messageBox({title, text, Buttons::Ok, MessageIcon::Information, 0});
+}
+
+std::unique_ptr<DunningDialog::Tables> DunningDialog::openTables() {
+  data::AppData& d = zev_.data();
+  auto tables = std::make_unique<Tables>();
+  for (const std::string* name : {&d.cMITGLIED, &d.cRECHTSCH, &d.cMITGBANK, &d.cCONTROL, &d.cBAZ, &d.cJOURNAL}) {
+    auto t = data::SharedTable::open(d.session(), *name);
+    if (!t || !t->lOK) {
+      message("Abbruch", "Die Tabelle " + *name + " kann nicht geöffnet werden.");
+      return nullptr;
+    }
+    tables->held.push_back(t);
+  }
+  auto a = [&](int i) -> xbase::WorkArea& { return *tables->held[i]->area(); };
+  tables->t.reset(new dunning::DunningTables{a(0), a(1), a(2), a(3), a(4), a(5)});
+  return tables;
+}
+
+dunning::DunningRequest DunningDialog::request() {
+  dunning::DunningRequest r;
+  Platform& p = zev_.platform();
+  const common::AppFacts facts = zev_.tableFacts();
+  r.runCode = toUpperAscii(trimmed(getText(kRunCode)));
+  r.settings.month = number(getText(kMonth));
+  r.settings.year = number(getText(kYear));
+  const Date jh1 = zev_.accountingYears()[1];
+  r.settings.accountingYear = jh1.isEmpty() ? p.today().year() : jh1.year();
+  r.settings.invoice = r.invoice();
+  r.settings.duesAndPremiums = isChecked(kDuesAndPremiums);
+  r.settings.fees = isChecked(kFees);
+  r.settings.specialCosts = isChecked(kSpecialCosts);
+  if (auto m = parseAmount(getText(kFee)); m.isOk()) r.fee = *m;
+  if (auto m = parseAmount(getText(kMinimum)); m.isOk()) r.minimum = *m;
+  r.remindDebitMembers = isChecked(kDebitMembers);
+  r.remindInstalments = isChecked(kInstalments);
+  r.skipUndeliverable = isChecked(kUndeliverable);
+  r.rememberTransfers = isChecked(kRemember);
+  r.dryRun = isChecked(kDryRun);
+  if (isChecked(kSingle)) {
+    r.choice = dunning::MemberChoice::Collected;
+    r.members = members_;
+  }
+  r.correctDebitFlag = [this](const std::string& nr) {
+    return ui().messageBox({"Dateninkonsistenz", "Eintrag Lastschrift für Mitgl.Nr. >" + nr + "< fehlt !\r\nKorrigieren ?",
+                            Buttons::YesNo, MessageIcon::Question, 0}) == fw::Answer::Yes;
+  };
+  r.clerk = facts.cSb;
+  r.pcName = facts.cUserid;
+  r.today = p.today();
+  return r;
+}
+
+dunning::TransferBookingRequest DunningDialog::bookingRequest() {
+  dunning::TransferBookingRequest r;
+  Platform& p = zev_.platform();
+  r.route = toUpperAscii(trimmed(getText(kRoute)));
+  auto date = parseGermanDate(getText(kBookingDate), p.today().year());
+  r.bookingDate = date.isOk() ? *date : Date();
+  r.today = p.today();
+  r.allowDoubles = isChecked(kDoubles);
+  r.onlyKey67 = isChecked(kOnlyKey67);
+  r.bookChangedAmounts = isChecked(kChangedAmounts);
+  const Date jh1 = zev_.accountingYears()[1];
+  r.accountingYear = jh1.isEmpty() ? p.today().year() : jh1.year();
+  if (auto* zev = zev_.data().oZev.get(); zev && zev->lOK) {
+    xbase::WorkArea& a = *zev->area();
+    if (a.goTop().isOk() && !a.eof()) r.clearDunningState = trimmed(a.getText("UPD21").valueOr("")) == "J";
+  }
+  const common::AppFacts facts = zev_.tableFacts();
+  auto vkonten = data::SharedTable::open(zev_.data().session(), zev_.data().cVKONTEN);
+  if (vkonten && vkonten->lOK) {
+    std::vector<std::string> mandants = facts.cMDT.empty() ? std::vector<std::string>{""} : facts.cMDT;
+    for (const std::string& mdt : mandants) {
+      auto rows = AssociationAccounts::forPurpose(*vkonten->area(), facts.cVnr, mdt, "BZ");
+      if (rows.isOk())
+        for (const AssociationAccount& a : *rows) r.accounts.push_back({mdt, trimmed(a.blz), trimmed(a.ktonr)});
+    }
+    vkonten->release();
+  }
+  r.stopAtTenthDouble = [this] {
+    return ui().messageBox({kTitle, "Bereits 10. doppelte Überweisungen, abbrechen ?", Buttons::YesNo,
+                            MessageIcon::Question, 0}) == fw::Answer::Yes;
+  };
+  return r;
+}
+
+void DunningDialog::setRunning(bool on, int stopId) {
+  running_ = on;
+  stop_ = false;
+  for (int id : {kStart, kBook, kClose, kLetters, kControlList}) enable(id, !on);
+  enable(stopId, on);
+  showControl(kProgress, on);
+}
+
+void DunningDialog::onCommand(int id, int notifyCode) {
+  if (notifyCode == fw::BN_CLICKED) {
+    switch (id) {
+      case kStart:
+        if (!running_) isChecked(kSummary) ? startSummary() : startRun();
+        return;
+      case kBook:
+        if (!running_) startBooking();
+        return;
+      case kLetters:
+      case kControlList:
+        if (!running_) printLetters(id == kControlList);
+        return;
+      case kStop:
+      case kBookStop:
+      case kPrintStop:
+        if (running_) stop_ = true;
+        return;
+      case kAddMember:
+        addSingleMember();
+        return;
+      case kClearMembers:
+        members_.clear();
+        setText(kMemberList, "");
+        setText(kMemberCount, "0 Mitglieder erfasst");
+        return;
+      case kClose:
+        if (running_) {
+          ui().beep();
+          return;
+        }
+        destroy();
+        return;
+      default: break;
+    }
+  }
+  Dialog::onCommand(id, notifyCode);
+}
+
+void DunningDialog::onCloseRequest() {
+  if (running_) {
+    stop_ = true;
+    return;
+  }
+  destroy();
+}
+
+void DunningDialog::addSingleMember() {
+  const std::string nr = trimmed(getText(kMemberEntry));
+  if (nr.empty()) return;
+  if (std::find(members_.begin(), members_.end(), nr) != members_.end()) {
+    message(kTitle, "Mitgl.Nr. " + nr + " bereits erfasst !");
+    return;
+  }
+  auto tables = openTables();
+  if (!tables) return;
+  if (!debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false)) {
+    message(kTitle, "Mitgl.Nr. " + nr + " unbekannt !");
+    return;
+  }
+  members_.push_back(nr);
+  std::string list;
+  for (const auto& m : members_) list += m + "\n";
+  setText(kMemberList, list);
+  setText(kMemberCount, std::to_string(members_.size()) + " Mitglieder erfasst");
+  setCheck(kSingle, true);
+  setText(kMemberEntry, "");
+}
+
+void DunningDialog::startRun() {
+  dunning::DunningRequest r = request();
+  if (Status s = dunning::checkDunningRequest(r); !s.isOk()) {
+    message(kTitle, s.message());
+    return;
+  }
+  auto tables = openTables();
+  if (!tables) return;
+  fw::AppLock lock(zev_);
+  setRunning(true, kStop);
+  fw::ProgressBar* bar = control(kProgress).progress.get();
+  common::BulkRun bulk({.progressEvery = 50, .onLocked = common::LockedRule::Skip, .keyField = "MITGNR"});
+  bulk.onProgress([&](uint64_t done, uint64_t total) {
+        if (bar) {
+          if (bar->total() != static_cast<int64_t>(total)) bar->setTotal(static_cast<int64_t>(total));
+          bar->advanceTo(static_cast<int64_t>(done));
+        }
+        setText(kCount, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
+        zev_.localExec(0, true);
+      })
+      .stopWhen([&] { return stop_; });
+  auto result = dunning::createDunningRun(ui(), zev_.tableFacts(), *tables->t, r, bulk);
+  tables.reset();
+  setRunning(false, kStop);
+  if (!result) {
+    message("Abbruch", result.status().message());
+    return;
+  }
+  lastRun_ = *result;
+  setText(kCount, std::to_string(lastRun_.rows) + " Mahnungen/Rechnungen, Summe " +
+                      common::formatAmount(lastRun_.total) + " EUR");
+  std::string text = lastRun_.message;
+  for (const auto& p : lastRun_.problems) text += "\r\n" + p;
+  message(kTitle, text);
+}
+
+void DunningDialog::startSummary() {
+  dunning::DunningRequest r = request();
+  if (Status s = dunning::checkDunningRequest(r); !s.isOk()) {
+    message(kTitle, s.message());
+    return;
+  }
+  auto tables = openTables();
+  if (!tables) return;
+  fw::AppLock lock(zev_);
+  setRunning(true, kStop);
+  common::BulkRun bulk({.progressEvery = 50, .keyField = "MITGNR"});
+  bulk.onProgress([&](uint64_t done, uint64_t total) {
+        setText(kCount, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
+        zev_.localExec(0, true);
+      })
+      .stopWhen([&] { return stop_; });
+  auto sum = dunning::createDunningSummary(*tables->t, r, bulk);
+  tables.reset();
+  setRunning(false, kStop);
+  if (!sum) {
+    message("Abbruch", sum.status().message());
+    return;
+  }
+  const std::string text = std::to_string(sum->members) + " Mitglieder, Summe " + common::formatAmount(sum->total) +
+                           " EUR; " + std::to_string(sum->credits) + " Guthaben, Summe " +
+                           common::formatAmount(sum->creditSum) + " EUR";
+  setText(kCount, text);
+  message(kTitle, text);
+}
+
+void DunningDialog::startBooking() {
+  dunning::TransferBookingRequest r = bookingRequest();
+  if (Status s = dunning::checkTransferBooking(r); !s.isOk()) {
+    message(kTitle, s.message());
+    return;
+  }
+  const std::string pattern = trimmed(getText(kFiles));
+  if (pattern.empty()) {
+    message(kTitle, "Bitte Laufwerk oder DTA-Dateien angeben.");
+    return;
+  }
+  // The files: one file, or every file of a folder.
+  Platform& p = zev_.platform();
+  std::vector<std::filesystem::path> files;
+  if (auto list = p.listDirectory(pattern); list.isOk()) {
+    for (const std::string& name : *list) {
+      const std::filesystem::path file = std::filesystem::path(pattern) / name;
+      if (!p.listDirectory(file).isOk()) files.push_back(file);
+    }
+    std::sort(files.begin(), files.end());
+  } else {
+    files.push_back(pattern);
+  }
+  if (!zev_.askPassword(2, "Buchen BZÜ", this)) return;
+  if (ui().messageBox({kTitle, "Die eingelesenen Daten werden jetzt gebucht.\r\nOkay?", Buttons::OkCancel,
+                       MessageIcon::Question, 0}) != fw::Answer::Ok)
+    return;
+  auto tables = openTables();
+  if (!tables) return;
+  if (!tables->t->journal.lockFile().isOk()) {
+    message(kTitle, "Kann JOURNAL.DBF nicht sperren!");
+    return;
+  }
+  fw::AppLock lock(zev_);
+  setRunning(true, kBookStop);
+  lastBooking_ = {};
+  std::string protocol;
+  for (const auto& file : files) {
+    if (stop_) break;
+    auto bytes = readFileBytes(p, file);
+    Result<dunning::DtausFile> dta =
+        bytes.isOk() ? dunning::readDtausFile(*bytes) : Result<dunning::DtausFile>(bytes.status());
+    Result<dunning::TransferBookingResult> booked =
+        dta.isOk() ? dunning::bookTransferFile(ui(), zev_.tableFacts(), *tables->t, *dta, file.filename().string(), r)
+                   : Result<dunning::TransferBookingResult>(dta.status());
+    if (!booked) {
+      protocol += file.filename().string() + ": " + booked.status().message() + "\r\n";
+      continue;
+    }
+    lastBooking_.transfers += booked->transfers;
+    lastBooking_.booked += booked->booked;
+    lastBooking_.bookedSum += booked->bookedSum;
+    for (const auto& line : booked->protocol) {
+      lastBooking_.protocol.push_back(line);
+      protocol += line + "\r\n";
+    }
+    zev_.localExec(0, true);
+  }
+  (void)tables->t->journal.unlockAll();
+  tables.reset();
+  setRunning(false, kBookStop);
+  setText(kProtocol, protocol);
+  message(kTitle, std::to_string(lastBooking_.booked) + " Überweisungen gebucht, Summe " +
+                      common::formatAmount(lastBooking_.bookedSum) + " EUR.");
+}
+
+void DunningDialog::printLetters(bool controlList) {
+  const std::string runCode = toUpperAscii(trimmed(getText(kRunCode)));
+  const common::AppFacts facts = zev_.tableFacts();
+  const std::string verein = facts.cVnr + " ";
+  const Date printDate = [&] {
+    auto d = parseGermanDate(getText(kPrintDate), zev_.platform().today().year());
+    return d.isOk() && !d->isEmpty() ? *d : zev_.platform().today();
+  }();
+  lastPdfs_.clear();
+  if (controlList) {
+    output::ReportRequest req;
+    req.report = "MAHNCTRL.RRW";
+    req.values = {{"RI_MASTER", (ctx_->dataDir / "CONTROL.DBF").string()}, {"RI_PRINTER", std::string("D")},
+                  {"RI_MINDEX", std::string("CONTROL.CDX,,ILACONTR")}, {"RI_SCOPE", std::string("O")},
+                  {"RI_LOSCOPE", runCode}, {"RI_HISCOPE", runCode}, {"RI_MEMO", std::string()}, {"VEREIN", verein},
+                  {"DRU_P1", printDate.toGerman()}, {"RI_WTITLE", std::string("Kontrollliste Mahnungslauf")}};
+    auto run = output::runReport(*ctx_, req);
+    if (run) lastReport_ = *run;
+    return;
+  }
+  if (trimmed(ctx_->flags.UPD08) == "4" || trimmed(ctx_->flags.UPD08) == "5") {
+    message(kTitle, "DIN-A3 Formular wird nicht mehr unterstützt.");
+    return;
+  }
+  dunning::DunningLetterRequest r;
+  r.runCode = runCode;
+  r.textBlock = trimmed(getText(kTextBlock));
+  r.printDate = printDate;
+  r.firstLine = number(getText(kFirstLine));
+  r.margin = number(getText(kMargin));
+  r.slipShift = number(getText(kSlipShift));
+  r.secondPersonOnly = isChecked(kSecondPerson);
+  r.pdfPerMember = isChecked(kPdfPerMember);
+  r.vnr = facts.cVnr;
+  r.login = facts.cUserid;
+  r.clerkCode = facts.cSb;
+  r.dataDir = ctx_->dataDir;
+  r.letterTable = ctx_->jobDir() / ("MAHNA4" + ctx_->cTabNr + ".DBF");
+  const std::string folder = trimmed(getText(kPdfFolder));
+  if (r.pdfPerMember && folder.empty()) {
+    message("Hinweis", "Ordner für die PDF-Dateien fehlt.");
+    return;
+  }
+  fw::AppLock lock(zev_);
+  auto written = dunning::writeDunningLetters(zev_.data().session(), r);
+  if (!written) {
+    message("Hinweis", written.status().message());
+    return;
+  }
+  letterTable_ = r.letterTable;
+  for (const std::string& p : written->problems) message("Hinweis", p);
+  setText(kPrintCount, std::to_string(written->letters) + " Mahnungen/Rechnungen");
+  const std::string title = "Mahnung";
+  if (r.pdfPerMember) {
+    output::PdfRunRequest req;
+    req.report = "MAHNA4OG.RRW";
+    req.master = r.letterTable;
+    req.folder = folder;
+    req.title = title;
+    req.verein = verein;
+    req.druP1 = printDate.toGerman();
+    auto run = output::makePdfs(*ctx_, req);
+    if (run)
+      for (const auto& pdf : run->pdfs)
+        if (pdf.ready) lastPdfs_.push_back(pdf.file);
+    message("Hinweis", std::to_string(lastPdfs_.size()) + " Erzeugte PDF-Dateien in >" + folder + "<.");
+    return;
+  }
+  const std::string variantReport = facts.variant().dunningReport();
+  output::ReportRequest req;
+  req.report = variantReport.empty() ? "MAHNA4.RRW" : variantReport;
+  std::string code = "D", outFile;
+  if (!folder.empty()) {
+    code = "";  // a PDF file
+    outFile = folder;
+  }
+  req.values = {{"RI_MASTER", r.letterTable.string()}, {"RI_PRINTER", code}, {"RI_OUTFILE", outFile},
+                {"RI_MEMO", std::string()}, {"VEREIN", verein}, {"DRU_P1", printDate.toGerman()},
+                {"RI_WTITLE", title}};
+  auto run = output::runReport(*ctx_, req);
+  if (run) lastReport_ = *run;
+}
+
+}  // namespace zev::payments

@@ -1,0 +1,167 @@
+// The treasurer in the dialog "Mahnungen & Rechnungen" (menu 302): a dry
+// run, the first reminder up to June with a fee, the same run started again,
+// and on page "BZÜ Buchen" the bank's file of payment-slip transfers
+// booked, one of them with a changed amount.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "PaymentDialogFixture.h"
+#include "payments/dialog/DunningDialog.h"
+#include "payments/dunning/PaymentReference.h"
+
+namespace zev::test {
+namespace {
+
+using D = payments::DunningDialog;
+
+std::string digits(int64_t n, size_t width) {
+  std::string s = std::to_string(n);
+  return std::string(width - s.size(), '0') + s;
+}
+
+// A DTAUS file of the association's account with one transfer per entry.
+std::string dtaus(const std::vector<std::pair<int64_t, std::string>>& transfers) {
+  auto put = [](std::string& rec, size_t from, const std::string& v) { rec.replace(from - 1, v.size(), v); };
+  std::string a(128, ' ');
+  put(a, 1, "0128AGB");
+  put(a, 16, "37040044");
+  put(a, 24, "COMMERZBANK");
+  put(a, 51, "270226");
+  put(a, 61, "0532013000");
+  std::string file = a;
+  for (const auto& [cents, text] : transfers) {
+    std::string c(256, ' ');
+    put(c, 1, "0187C");
+    put(c, 14, "50010517");
+    put(c, 22, "0648489890");
+    put(c, 45, "67000");
+    put(c, 80, digits(cents, 11));
+    put(c, 94, "MITGLIED");
+    put(c, 156, text);
+    put(c, 186, "00");
+    file += c;
+  }
+  std::string e(128, ' ');
+  put(e, 1, "0128E");
+  return file + e;
+}
+
+class DunningWindow : public PaymentDialogs {
+ protected:
+  void SetUp() override {
+    addMember("1000001", "Groß", "Käthe", {{"OBTRG", "120.00"}});
+    addMember("1000002", "Müller", "Jürgen", {{"OBTRG", "120.00"}, {"OBTRG1", "30.00"}});
+    addMember("1000003", "Schulz", "Anna", {{"OBTRG", "40.00"}});
+    appendTyped(w.table("VKONTEN"), {{"ZEVNR", "12"}, {"TYP", "BZ1"}, {"KTONR", "00532013000"}, {"BLZ", "37040044"}});
+    start();
+  }
+  D* open() {
+    w.app().command(app::cmd::kDunning);
+    deliver();
+    return dialogNamed<D>("MAHNUNG");
+  }
+};
+
+TEST_F(DunningWindow, ReminderRunThenTheTransfersOfTheBank) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->getText(D::kRunCode), "1M");
+  EXPECT_TRUE(d->isChecked(D::kDryRun));
+  // Up to June of the accounting year the dialog proposes.
+  type(d, D::kMonth, "6");
+  type(d, D::kFee, "2,50");
+  d->userSetCheck(D::kFees, true);
+
+  // The dry run, as proposed: the control list only.
+  w.ui.expectMessage("Probelauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().rows, 2);
+  EXPECT_EQ(row("MITGLIED", "1000001")["MAHNEN"], "F");
+
+  // The run: reminded, fee booked, expected transfers remembered.
+  d->userSetCheck(D::kDryRun, false);
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().rows, 2);
+  EXPECT_EQ(d->lastRun().total, Money::fromCents(6250 + 9250));
+  EXPECT_EQ(row("MITGLIED", "1000002")["OMAHNG"], "2.50");
+  EXPECT_EQ(row("MITGLIED", "1000002")["MAHNZAHL"], "1");
+  EXPECT_NE(d->getText(D::kCount).find("2 Mahnungen/Rechnungen, Summe 155,00 EUR"), std::string::npos)
+      << d->getText(D::kCount);
+
+  // Started again: nobody is charged twice.
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().alreadyCharged, 2);
+  EXPECT_EQ(row("MITGLIED", "1000002")["OMAHNG"], "2.50");
+
+  // The bank's file: 1000001 pays exactly, 1000002 pays 50.00 instead of 92.50.
+  const std::string ref1 = *payments::paymentReference("1000001");
+  const std::string ref2 = *payments::paymentReference("1000002");
+  const auto folder = w.dir.path() / "bzue";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "DTAUS0.TXT", std::ios::binary) << dtaus({{6250, ref1}, {5000, "REF " + ref2}});
+  d->userPage(D::kPageTransfers);
+  type(d, D::kFiles, folder.string());
+  type(d, D::kRoute, "B");
+  w.ui.answer(fw::Answer::Ok, "Die eingelesenen Daten werden jetzt gebucht.");
+  w.ui.expectMessage("1 Überweisungen gebucht, Summe 62,50 EUR.");
+  d->userClick(D::kBook);
+  deliver();
+  EXPECT_EQ(row("MITGLIED", "1000001")["OBTRG"], "60.00");
+  EXPECT_EQ(row("MITGLIED", "1000002")["OBTRG1"], "30.00");
+  EXPECT_NE(d->getText(D::kProtocol).find("1000002: Betrag Zahlschein (92,50) geändert in: 50,00 / Müller, Jürgen"),
+            std::string::npos)
+      << d->getText(D::kProtocol);
+
+  // Booked again with the changed amount allowed: the 50.00 received are booked.
+  d->userSetCheck(D::kChangedAmounts, true);
+  w.ui.answer(fw::Answer::Ok, "Die eingelesenen Daten werden jetzt gebucht.");
+  w.ui.expectMessage("1 Überweisungen gebucht, Summe 50,00 EUR.");
+  d->userClick(D::kBook);
+  deliver();
+  EXPECT_NE(d->getText(D::kProtocol).find("1000001: überlesen, da bereits gebucht: 62,50"), std::string::npos);
+  TableRow m = row("MITGLIED", "1000002");
+  EXPECT_EQ(m["OMAHNG"], "0.00");
+  EXPECT_EQ(m["OBTRG1"], "0.00");
+  EXPECT_EQ(m["OBTRG"], "102.50");
+}
+
+TEST_F(DunningWindow, WrongEntriesAreRefused) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {D::kMonth, "13", "Angabe für den Mahn-/Rechnungsmonat falsch!"},
+      {D::kYear, "2020", "Mahn-/Rechnungsjahr ist das lfd. oder das Vorjahr!"},
+      {D::kRunCode, "1R", "Bei Rechnungsläufen ist keine Mahngebühr möglich!"},
+  };
+  type(d, D::kFee, "2,50");
+  const std::string year = d->getText(D::kYear);
+  for (const Case& c : cases) {
+    type(d, D::kMonth, "6");
+    type(d, D::kYear, year);
+    type(d, D::kRunCode, "1M");
+    type(d, c.id, c.text);
+    w.ui.expectMessage(c.message);
+    d->userClick(D::kStart);
+    deliver();
+  }
+  EXPECT_EQ(d->lastRun().rows, 0);
+  d->userPage(D::kPageTransfers);
+  type(d, D::kRoute, "");
+  w.ui.expectMessage("Angabe Zahlweg, Konto fehlt.");
+  d->userClick(D::kBook);
+  deliver();
+}
+
+}  // namespace
+}  // namespace zev::test
