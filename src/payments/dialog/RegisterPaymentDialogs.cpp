@@ -7,6 +7,7 @@
 #include "payments/dialog/ContributionAdjustmentDialog.h"
 #include "payments/dialog/DirectDebitDialog.h"
 #include "payments/dialog/IbanConversionDialog.h"
+#include "payments/dialog/StatementBookingDialog.h"
 
 namespace zev::payments {
 
@@ -21,6 +22,8 @@ void registerPaymentDialogs(app::MainWindow& app) {
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
+  app.registerDialog(app::cmd::kBookStatement,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<StatementBookingDialog>(); });
 }
 
 }  // namespace zev::payments

@@ -2,7 +2,7 @@
 // commands: 103 "Kontodaten Lastschrift" (DIALOG_13) for the current member,
 // 511 "Kontodaten prüfen" (BLZ_PRUEFEN), 512 "BLZ exportieren - importieren"
 // (BLZ_EXPORT_IMPORT), 517 "Beitragsanpassung, unterjährig"
-// (UPDATE_BEITRAG).
+// (UPDATE_BEITRAG), 904 "MT940 buchen" (MT940_BUCHEN).
 #pragma once
 
 namespace zev::app {
