@@ -130,8 +130,11 @@ class BookingRun {
       log("Keinem Mitglied zugeordnet: " + row.payer + " " + amountText(row.amount));
       return Status::ok();
     }
-    if (!r_.alsoWithoutOpenAmounts && alreadyDone(row)) return Status::ok();
     const std::string& nr = row.memberNumber;
+    if (!r_.alsoWithoutOpenAmounts && alreadyDone(row)) {
+      if (row.state == "B") log(nr + ": überlesen, da bereits gebucht: " + amountText(row.amount));
+      return Status::ok();
+    }
     std::optional<ExpectedPayment> expected;
     if (row.expected && r_.expected.byMember) {
       ZEV_ASSIGN_OR_RETURN(expected, r_.expected.byMember(nr));
