@@ -12,8 +12,8 @@ constexpr const char* kHinweis = "Hinweis";
 
 }  // namespace
 
-AccountCheckDialog::AccountCheckDialog(fw::Application& app)
-    : Dialog(app, "BLZ_PRUEFEN"), zev_(static_cast<app::MainWindow&>(app)) {
+AccountCheckDialog::AccountCheckDialog(fw::Application& app, ReportSetup reportSetup)
+    : Dialog(app, "BLZ_PRUEFEN"), reportSetup_(std::move(reportSetup)), zev_(static_cast<app::MainWindow&>(app)) {
   setCaptionText("Überprüfen von Kontodaten");
 }
 

@@ -6,6 +6,8 @@
 // current record when "Abbrechen" is clicked.
 #pragma once
 
+#include "payments/dialog/RegisterPaymentDialogs.h"
+
 #include "app/MainWindow.h"
 #include "framework/Dialog.h"
 #include "payments/AccountCheckRun.h"
@@ -20,7 +22,7 @@ class AccountCheckDialog : public fw::Dialog {
     kCount = 121,
   };
 
-  explicit AccountCheckDialog(fw::Application& app);
+  explicit AccountCheckDialog(fw::Application& app, ReportSetup reportSetup = {});
 
   Status beforeCreate() override;
   void declare(fw::DialogLayout& d) override;
@@ -33,6 +35,7 @@ class AccountCheckDialog : public fw::Dialog {
   const BankCodeLoad& lastLoad() const { return load_; }
 
  private:
+  ReportSetup reportSetup_;  // adjusts the settings of its report runs
   void startCheck();
   void updateBics();
   void loadDirectory();

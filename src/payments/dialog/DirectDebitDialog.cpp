@@ -34,8 +34,8 @@ struct DirectDebitDialog::Tables {
   }
 };
 
-DirectDebitDialog::DirectDebitDialog(fw::Application& app)
-    : Dialog(app, "LASTSCHRIFT"), zev_(static_cast<app::MainWindow&>(app)) {
+DirectDebitDialog::DirectDebitDialog(fw::Application& app, ReportSetup reportSetup)
+    : Dialog(app, "LASTSCHRIFT"), reportSetup_(std::move(reportSetup)), zev_(static_cast<app::MainWindow&>(app)) {
   setCaptionText(kTitle);
 }
 

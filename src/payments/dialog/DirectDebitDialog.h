@@ -15,6 +15,8 @@
 // current member.
 #pragma once
 
+#include "payments/dialog/RegisterPaymentDialogs.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +50,7 @@ class DirectDebitDialog : public fw::Dialog {
     kDelete = 4106, kKeep = 4107, kTakeOver = 4005, kDeleteAll = 4007, kReturnedList = 4201, kNewCount = 4109,
   };
 
-  explicit DirectDebitDialog(fw::Application& app);
+  explicit DirectDebitDialog(fw::Application& app, ReportSetup reportSetup = {});
 
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
@@ -64,6 +66,7 @@ class DirectDebitDialog : public fw::Dialog {
   debit::DebitRunRequest request();
 
  private:
+  ReportSetup reportSetup_;  // adjusts the settings of its report runs
   struct Tables;
   std::unique_ptr<Tables> openTables();
   void startRun();

@@ -11,15 +11,15 @@
 
 namespace zev::payments {
 
-void registerPaymentDialogs(app::MainWindow& app) {
+void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure) {
   app.registerDialog(app::cmd::kDebitAccounts,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<BankDataDialog>(a.cMitgnr); });
   app.registerDialog(app::cmd::kCheckAccounts,
-                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(); });
+                     [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<AccountCheckDialog>(configure); });
   app.registerDialog(app::cmd::kBankCodeExchange,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<IbanConversionDialog>(); });
   app.registerDialog(app::cmd::kDirectDebits,
-                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(); });
+                     [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<DirectDebitDialog>(configure); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
   app.registerDialog(app::cmd::kBookStatement,

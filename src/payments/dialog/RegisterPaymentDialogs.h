@@ -5,12 +5,20 @@
 // (UPDATE_BEITRAG), 904 "MT940 buchen" (MT940_BUCHEN).
 #pragma once
 
+#include <functional>
+
+#include "output/ReportRunContext.h"
+
 namespace zev::app {
 class MainWindow;
 }
 
 namespace zev::payments {
 
-void registerPaymentDialogs(app::MainWindow& app);
+// The dialogs that print pass their report runs' settings to `configure`
+// (the tests point it at the report runtime they built).
+using ReportSetup = std::function<void(output::ReportRunContext&)>;
+
+void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure = {});
 
 }  // namespace zev::payments
