@@ -88,9 +88,10 @@ TEST(DemoMatching, EveryCreditGoesToItsPayerOrStaysOpen) {
       case 2: entry = mt940Entry("C", "60,00", "166", {"SVWZ+Jahresbeitrag"}, payer); break;
       case 3: entry = mt940Entry("C", "60,00", "166", {"SVWZ+Beitrag"}, m.first + " " + misspelt(m.name)); break;
       case 4: {
-        if (!m.iban.empty())
+        if (!m.iban.empty()) {
           ASSERT_TRUE(PayerAccounts::remember(*zahlerkt, {0, m.number, m.iban, "Konto " + m.number, o.today, "DE"})
                           .isOk());
+        }
         entry = mt940Entry("C", "60,00", "166", {"SVWZ+Beitrag fuer Familie"}, "Kontoinhaber " + m.number, m.iban);
         break;
       }
