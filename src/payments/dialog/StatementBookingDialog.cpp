@@ -4,6 +4,7 @@
 
 #include "base/StringUtil.h"
 #include "common/AmountFunctions.h"
+#include "data/KeptPosition.h"
 #include "data/SharedTable.h"
 #include "framework/BrowseColumn.h"
 #include "framework/BrowseGrid.h"
@@ -373,6 +374,19 @@ void StatementBookingDialog::showPayers() {
   if (ui().messageBox({kTitle, text, Buttons::YesNo, MessageIcon::Question, 0}) != fw::Answer::Yes) return;
   for (uint32_t rec : forget) (void)booking::PayerAccounts::forget(t_->t->zahlerkt, rec);
   setText(kInfo, std::to_string(forget.size()) + " gemerkte Konten entfernt.");
+}
+
+std::vector<booking::StatementRow> StatementBookingDialog::statementRows() {
+  std::vector<booking::StatementRow> out;
+  if (!t_) return out;
+  xbase::WorkArea& a = t_->t->mt940;
+  data::KeptPosition keep(a);
+  (void)a.setOrder(0);
+  for (Status s = a.goTop(); s.isOk() && !a.eof(); s = a.skip(1)) {
+    if (a.isDeleted()) continue;
+    if (auto r = booking::StatementRow::read(a)) out.push_back(*r);
+  }
+  return out;
 }
 
 void StatementBookingDialog::showProtocol() {

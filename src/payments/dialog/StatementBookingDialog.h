@@ -20,6 +20,7 @@
 #include "payments/booking/ExpectedPayments.h"
 #include "payments/booking/StatementBooking.h"
 #include "payments/booking/StatementImport.h"
+#include "payments/booking/StatementRow.h"
 
 namespace zev::payments {
 
@@ -47,6 +48,8 @@ class StatementBookingDialog : public fw::Dialog {
 
   const booking::ImportResult& lastImport() const { return import_; }
   const booking::StatementBookingResult& lastBooking() const { return booking_; }
+  // The rows of `MT940` the grid shows (the table is held by this window alone).
+  std::vector<booking::StatementRow> statementRows();
 
  private:
   struct Tables;

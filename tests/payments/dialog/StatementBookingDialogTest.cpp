@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PaymentDialogFixture.h"
+#include "framework/BrowseGrid.h"
 #include "payments/dialog/StatementBookingDialog.h"
 
 namespace zev::test {
@@ -63,11 +64,11 @@ TEST_F(StatementBooking, ImportBookAssignByHandAndTheSecondImportIsRefused) {
   d->userClick(D::kImport);
   deliver();
   EXPECT_EQ(d->lastImport().matched, 1);
-  auto mt940 = readTable(w.table("MT940"));
+  auto mt940 = d->statementRows();
   ASSERT_EQ(mt940.size(), 2u);
-  EXPECT_EQ(mt940[0]["MITGNR"], "1000001");
-  EXPECT_EQ(mt940[0]["REGEL"], "a");
-  EXPECT_EQ(mt940[1]["MITGNR"], "???");
+  EXPECT_EQ(mt940[0].memberNumber, "1000001");
+  EXPECT_EQ(mt940[0].rule, 'a');
+  EXPECT_EQ(mt940[1].memberNumber, "???");
 
   // "Alles markieren" and "Buchen": Jürgen Müller's 60,00 are booked, the
   // unknown payer is named in the protocol.
@@ -94,9 +95,10 @@ TEST_F(StatementBooking, ImportBookAssignByHandAndTheSecondImportIsRefused) {
   type(d, D::kMember, "1000002");
   d->userClick(D::kAssign);
   deliver();
-  mt940 = readTable(w.table("MT940"));
-  EXPECT_EQ(mt940[1]["MITGNR"], "1000002");
-  EXPECT_EQ(mt940[1]["REGEL"], "H");
+  mt940 = d->statementRows();
+  ASSERT_EQ(mt940.size(), 2u);
+  EXPECT_EQ(mt940[1].memberNumber, "1000002");
+  EXPECT_EQ(mt940[1].rule, 'H');
   auto remembered = readTable(w.table("ZAHLERKT"));
   ASSERT_EQ(remembered.size(), 1u);
   EXPECT_EQ(remembered[0]["IBAN"], "DE44500105175407324931");
