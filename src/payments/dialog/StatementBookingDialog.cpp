@@ -94,11 +94,11 @@ void StatementBookingDialog::releaseTables() { t_.reset(); }
 
 void StatementBookingDialog::declare(fw::DialogLayout& d) {
   d.row().edit(kFile, "Dateiname Kontoauszüge (MT940)", 60, 250);
-  d.row().browse(kGrid, "", 120, 16);
-  d.row().text(kMarked, "markierte Buchungssätze:", 20).text(kInfo, "", 60);
-  d.row().masked(kMember, "Mitgl.Nr.", "XXXXXXXXXXXX", 14).button(kAssign, "&Zuordnen").button(kPayers,
-                                                                                                 "Gemerkte &Konten");
+  d.row().browse(kGrid, "", 110, 16);
+  d.row().text(kMarked, "", 40);
+  d.row().masked(kMember, "Mitgl.Nr.", "XXXXXXXXXXXX", 14).button(kAssign, "&Zuordnen");
   d.row().check(kAlsoWithout, "Buchen, auch ohne offene Posten.");
+  d.row().text(kInfo, "", 80);
   d.row().progress(kProgress, "", 50);
   d.buttons()
       .button(kImport, "&Importieren", true)
@@ -106,6 +106,7 @@ void StatementBookingDialog::declare(fw::DialogLayout& d) {
       .button(kBook, "&Buchen")
       .button(kDelete, "&Löschen")
       .button(kProtocol, "&Kontrollliste")
+      .button(kPayers, "Gemerkte K&onten")
       .button(kStop, "&Abbrechen")
       .button(kClose, "&Schließen");
 }

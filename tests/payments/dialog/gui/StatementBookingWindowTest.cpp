@@ -59,7 +59,9 @@ class StatementBookingGui : public PaymentDialogs {
     expectReadable(window, window, name);
     QPixmap shot = window->grab();
     ASSERT_FALSE(shot.isNull());
-    if (auto file = screenshotFile(name + ".png")) EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    if (auto file = screenshotFile(name + ".png")) {
+      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
   }
 
   GuiAppReady qt;
