@@ -8,6 +8,7 @@
 #include "payments/dialog/DirectDebitDialog.h"
 #include "payments/dialog/DunningDialog.h"
 #include "payments/dialog/IbanConversionDialog.h"
+#include "payments/dialog/StatementBookingDialog.h"
 
 namespace zev::payments {
 
@@ -24,6 +25,8 @@ void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure) {
                      [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<DunningDialog>(configure); });
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
+  app.registerDialog(app::cmd::kBookStatement,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<StatementBookingDialog>(); });
 }
 
 }  // namespace zev::payments

@@ -2,8 +2,8 @@
 // commands: 103 "Kontodaten Lastschrift" (DIALOG_13) for the current member,
 // 511 "Kontodaten prüfen" (BLZ_PRUEFEN), 512 "BLZ exportieren - importieren"
 // (BLZ_EXPORT_IMPORT), 302 "Mahnungen, Rechnungen" (MAHNUNG), 517
-// "Beitragsanpassung, unterjährig"
-// (UPDATE_BEITRAG).
+// "Beitragsanpassung, unterjährig" (UPDATE_BEITRAG), 904 "MT940 buchen"
+// (MT940_BUCHEN).
 #pragma once
 
 #include <functional>
