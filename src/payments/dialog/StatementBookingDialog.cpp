@@ -9,6 +9,7 @@
 #include "framework/BrowseColumn.h"
 #include "framework/BrowseGrid.h"
 #include "framework/ProgressBar.h"
+#include "payments/ExpectedPayments.h"
 #include "payments/booking/ManualAssignment.h"
 #include "payments/booking/MemberIndex.h"
 #include "payments/booking/PayerAccounts.h"
@@ -31,6 +32,53 @@ StatementBookingDialog::ExpectedPaymentSource& source() {
 std::string field(xbase::WorkArea& a, const char* name) { return std::string(trim(a.getText(name).valueOr(""))); }
 
 bool isPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// The expected transfers of the reminder and invoice runs (BAZ), held open
+// as long as a copy of the look-up lives.
+struct HeldExpectedPayments {
+  data::SharedTable::Ptr table;
+  ~HeldExpectedPayments() {
+    if (table) table->release();
+  }
+};
+
+booking::ExpectedPayment asBooking(const ExpectedPayment& p) {
+  booking::ExpectedPayment e;
+  e.memberNumber = p.memberNumber;
+  e.reference = p.reference;
+  e.state = p.kind.empty() ? ' ' : p.kind[0];
+  e.parts = {p.dues,   p.admission, p.fee1,    p.fee2,     p.dunning,  p.dues1,   p.dues2,
+             p.dues3,  p.special,   p.premium, p.premium1, p.premium2, p.premium3};
+  return e;
+}
+
+Result<std::optional<booking::ExpectedPayment>> asBooking(const Result<std::optional<ExpectedPayment>>& found) {
+  if (!found) return found.status();
+  if (!*found) return std::optional<booking::ExpectedPayment>();
+  return std::optional<booking::ExpectedPayment>(asBooking(**found));
+}
+
+// The look-ups of the statement booking over BAZ of the data set.
+booking::ExpectedPaymentLookup expectedPaymentsOf(app::MainWindow& zev) {
+  data::AppData& d = zev.data();
+  auto held = std::make_shared<HeldExpectedPayments>();
+  held->table = data::SharedTable::open(d.session(), d.cBAZ);
+  if (!held->table || !held->table->lOK || !held->table->area()) return {};
+  booking::ExpectedPaymentLookup l;
+  l.byReference = [held](const std::string& reference) {
+    return asBooking(ExpectedPayments(*held->table->area()).findByReference(reference));
+  };
+  l.byMember = [held](const std::string& memberNumber) {
+    return asBooking(ExpectedPayments(*held->table->area()).findByMember(memberNumber));
+  };
+  l.markBooked = [held](const std::string& memberNumber, Date date) -> Status {
+    ExpectedPayments baz(*held->table->area());
+    ZEV_ASSIGN_OR_RETURN(auto found, baz.findByMember(memberNumber));
+    if (!found) return Status::ok();
+    return baz.markBooked(*found, date);
+  };
+  return l;
+}
 
 }  // namespace
 
@@ -56,7 +104,7 @@ StatementBookingDialog::StatementBookingDialog(fw::Application& app)
 StatementBookingDialog::~StatementBookingDialog() = default;
 
 booking::ExpectedPaymentLookup StatementBookingDialog::expected() {
-  return source() ? source()(zev_) : booking::ExpectedPaymentLookup{};
+  return source() ? source()(zev_) : expectedPaymentsOf(zev_);
 }
 
 Status StatementBookingDialog::beforeCreate() {

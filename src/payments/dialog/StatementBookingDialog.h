@@ -6,9 +6,9 @@
 // to a member by hand (the payer's account is remembered) and shows the
 // remembered payer accounts.
 //
-// The expected payments of the reminder and invoice runs are looked up
-// through the source set with setExpectedPayments(); without one no row is
-// linked to an expected payment.
+// The expected payments of the reminder and invoice runs are looked up in
+// `BAZ` of the data set, or through the source set with
+// setExpectedPayments().
 #pragma once
 
 #include <functional>
