@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
 
 #include "base/StringUtil.h"
@@ -257,7 +258,7 @@ Status MailingRun::mergeTexts(std::vector<Prepared>& out) {
   areas.extraadr = t.optional("EXTRAADR");
   areas.tabelle = *tabelle;
   letters::TableMemberSource source(areas);
-  const letters::MemoryMemberSource nobody;
+  letters::MemoryMemberSource nobody;
   std::vector<std::string> problems;
   for (Prepared& p : out) {
     bool found = false;
@@ -266,7 +267,9 @@ Status MailingRun::mergeTexts(std::vector<Prepared>& out) {
       if (!f) return f.status();
       found = *f;
     }
-    auto merged = merge.merge(text, found ? static_cast<const letters::MemberSource&>(source) : nobody, facts);
+    const letters::MemberSource& who = found ? static_cast<const letters::MemberSource&>(source)
+                                             : static_cast<const letters::MemberSource&>(nobody);
+    auto merged = merge.merge(text, who, facts);
     if (!merged) return merged.status();
     for (const std::string& pr : merged->problems)
       if (std::find(problems.begin(), problems.end(), pr) == problems.end()) problems.push_back(pr);

@@ -108,6 +108,8 @@ struct MailingResult {
   std::vector<MailRecipient> recipients;  // the list as it now stands
 };
 
+class SendJournal;
+
 class MailingRun {
  public:
   MailingRun(MailingPlace& place, MailingRequest request);
@@ -175,7 +177,7 @@ class MailingRun {
   std::vector<MailRecipient> recipients_;
   std::vector<Prepared> prepared_;
   data::SharedTable::Ptr mailempf_;
-  std::unique_ptr<class SendJournal> journal_;
+  std::unique_ptr<SendJournal> journal_;
   std::vector<std::unique_ptr<common::HistoryEntries>> history_;
   bool historyWanted_ = false;
   size_t skippedUncertain_ = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "../mailing/MailingDesk.h"
@@ -131,6 +132,41 @@ TEST(MailingDialog, AbbrechenStopsBeforeTheNextMessage) {
   int untouched = 0;
   for (const auto& r : d.recipients()) untouched += r.status == "notok";
   EXPECT_EQ(untouched, 2) << "the two after the stop were not tried";
+}
+
+// A PDF batch hands its PDFs over: the dialog opens with one recipient per
+// PDF made and the folder's PDFs in the attachment edit; "Senden" gives
+// each member their own.
+TEST(MailingDialog, APdfBatchHandsItsPdfsToTheDialog) {
+  MailingDesk desk;
+  letters::registerMailing(desk.app());
+  const std::filesystem::path folder = desk.s.out / "pdf";
+  std::filesystem::create_directories(folder);
+  output::PdfRun batch;
+  for (auto [nr, email] : {std::pair{"1000004", "s.oeztuerk@example.org"}, std::pair{"1000001", "juergen.mueller@example.org"}}) {
+    std::ofstream(folder / (std::string(nr) + ".PDF"), std::ios::binary) << "%PDF-1.4 " << nr;
+    batch.pdfs.push_back({nr, folder / (std::string(nr) + ".PDF"), true, email});
+  }
+  MailingDialog* d = letters::mailPdfs(desk.app(), batch, folder);
+  ASSERT_NE(d, nullptr);
+  desk.app().processPosted();
+  EXPECT_EQ(d->getText(MailingDialog::kAdressen), "2 Adressen");
+  EXPECT_EQ(d->getText(MailingDialog::kAnhang).find("1000001.PDF") != std::string::npos, true);
+  d->userSetText(MailingDialog::kBetreff, "Ihr Schreiben");
+  d->userSetText(MailingDialog::kNachricht, "#Anrede\r\nanbei Ihr Schreiben.");
+  d->userClick(MailingDialog::kSenden);
+  desk.app().processPosted();
+  for (int i = 0; i < 1200 && d->sending(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    desk.s.w.waitSeconds(1);
+  }
+  ASSERT_FALSE(d->sending());
+  auto got = desk.server.messages();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].attachments.begin()->first, "1000004.PDF");
+  EXPECT_EQ(got[0].attachments.begin()->second, "%PDF-1.4 1000004");
+  EXPECT_EQ(got[1].attachments.begin()->first, "1000001.PDF");
+  EXPECT_EQ(withoutCr(got[1].text).rfind("Sehr geehrter Herr Müller,", 0), 0u) << got[1].text;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "MailingDesk.h"
 #include "letters/mailing/SendJournal.h"
