@@ -32,7 +32,7 @@ HistoryDialog::HistoryDialog(fw::Application& app, std::function<void(output::Re
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Historie");
   ctx_ = output::workstationReportContext(
-      shell_.data(), dynamic_cast<const common::ProgramContext&>(app()).userNumber(), [this] { this->app().localExec(); },
+      shell_.data(), program_.userNumber(), [this] { this->app().localExec(); },
       configure);
   place_ = dialogRunPlace(shell_, *this, *ctx_);
 }

@@ -51,7 +51,7 @@ LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::Repo
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Brief an Mitglieder");
   ctx_ = output::workstationReportContext(
-      shell_.data(), dynamic_cast<const common::ProgramContext&>(app()).userNumber(), [this] { this->app().localExec(); },
+      shell_.data(), program_.userNumber(), [this] { this->app().localExec(); },
       configure);
   place_ = dialogRunPlace(shell_, *this, *ctx_);
   data::AppData& data = shell_.data();
