@@ -75,7 +75,9 @@ MailingRun::~MailingRun() {
 }
 
 Result<std::vector<MailRecipient>> MailingRun::storedRecipients(MailingPlace& place, std::string_view sender) {
-  MailingRun probe(place, MailingRequest{.sender = std::string(sender)});
+  MailingRequest request;
+  request.sender = std::string(sender);
+  MailingRun probe(place, std::move(request));
   auto t = openShared(place.session, place.dataDir, "MAILEMPF");
   if (!t) return t.status();
   probe.mailempf_ = *t;

@@ -75,7 +75,7 @@ TEST(MailingDialog, PickedMembersGetTheTextBlockAndAResumeSendsTheGreylistedOne)
   w.type(MailingDialog::kTextBlock, "EM1");
   w.type(MailingDialog::kHistorieId, "0009");
   w.type(MailingDialog::kHistorieText, "Einladung versandt");
-  w.desk.server.answer("rcpt s.oeztuerk@example.org 451 4.7.1 Greylisting aktiv|4.7.1 Bitte später");
+  w.desk.server.answer("rcpt s.oeztuerk@example.org 451 4.7.1 Greylisting aktiv|4.7.1 Bitte spaeter versuchen");
   w.click(MailingDialog::kSenden);
   ASSERT_TRUE(d.sending()) << w.lastMessage();
   EXPECT_EQ(d.getText(MailingDialog::kNachricht), "   Textbaustein wird gesendet...");

@@ -130,7 +130,7 @@ TEST(MailingRun, FailedRecipientsKeepTheirReasonAndAResumeSendsExactlyThem) {
     const char* reason;                // part of each failing status
     MailingResult::End end;
   } cases[] = {
-      {"greylisting", "rcpt s.oeztuerk@example.org 451 4.7.1 Greylisting aktiv|4.7.1 Bitte später", {"1000004"},
+      {"greylisting", "rcpt s.oeztuerk@example.org 451 4.7.1 Greylisting aktiv|4.7.1 Bitte spaeter versuchen", {"1000004"},
        "451 4.7.1 Greylisting aktiv", MailingResult::End::Done},
       {"refused login", "login 535 5.7.8 Falsch", kThree, "Passwort falsch", MailingResult::End::Ended},
       {"no answer after the text", "hang-after-data", kThree, "Zeitüberschreitung", MailingResult::End::Done},
@@ -150,16 +150,19 @@ TEST(MailingRun, FailedRecipientsKeepTheirReasonAndAResumeSendsExactlyThem) {
       if (fails) EXPECT_NE(status.find(c.reason), std::string::npos) << nr << ": " << status;
       else EXPECT_EQ(status, "OK") << nr;
     }
-    if (c.end == MailingResult::End::Ended)
+    if (c.end == MailingResult::End::Ended) {
       EXPECT_EQ(first.message.rfind("Fehlercode: Anmeldung am Mailserver abgelehnt, vermutlich Passwort falsch!", 0),
                 0u)
           << first.message;
+    }
     // A message tried and not sent is in the history as such; one not
     // tried (the login was refused before) is not.
     auto remarks = historyRemarks(d, c.failing.front());
     ASSERT_EQ(remarks.size(), 1u);
     EXPECT_EQ(remarks[0].rfind("Fehler: ", 0), 0u) << remarks[0];
-    if (c.failing.size() > 1 && c.end == MailingResult::End::Ended) EXPECT_TRUE(historyRemarks(d, c.failing[1]).empty());
+    if (c.failing.size() > 1 && c.end == MailingResult::End::Ended) {
+      EXPECT_TRUE(historyRemarks(d, c.failing[1]).empty());
+    }
     const size_t before = d.server.messages().size();
     EXPECT_EQ(before, 3 - c.failing.size());
 
@@ -169,7 +172,7 @@ TEST(MailingRun, FailedRecipientsKeepTheirReasonAndAResumeSendsExactlyThem) {
     EXPECT_EQ(resumed.sent, c.failing.size());
     auto got = d.server.messages();
     ASSERT_EQ(got.size(), 3u);
-    for (const std::string& a : {"juergen.mueller@example.org", "bjoern@example.org", "s.oeztuerk@example.org"})
+    for (const char* a : {"juergen.mueller@example.org", "bjoern@example.org", "s.oeztuerk@example.org"})
       EXPECT_EQ(messagesTo(got, a), 1) << a;
     for (const MailRecipient& m : d.stored()) EXPECT_EQ(m.status, "OK") << m.mitgnr;
   }
@@ -276,12 +279,13 @@ TEST(MailingRun, MissingPiecesStopTheRunBeforeAnythingIsSent) {
   struct Case {
     const char* what;
     std::function<void(mailing::MailingRequest&)> change;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"no text", [](auto& r) { r.textBlock.clear(); }, "Nachricht fehlt."},
       {"unknown block", [](auto& r) { r.textBlock = "XX9"; }, "Unbekannter Textbaustein >XX9 !"},
       {"no account", [](auto& r) { r.sender = "wer@example.org"; }, "Zuerst den Absender mit den Emaildaten festlegen."},
-      {"missing file", [&](auto& r) { r.attachments = {d.s.out / "fehlt.pdf"}; }, "Datei fehlt.pdf nicht gefunden."},
+      {"missing file", [&](auto& r) { r.attachments = {d.s.out / "fehlt.pdf"}; },
+       "Datei " + (d.s.out / "fehlt.pdf").string() + " nicht gefunden."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
