@@ -36,7 +36,6 @@ class HistoryEntries {
   void add(std::string_view cMitgnr, std::string_view cBaustein, Date dEreignis, Money nWert);
   const std::vector<Entry>& entries() const { return entries_; }
   const std::string& id() const { return id_; }
-  const std::string& remark() const { return remark_; }
 
   // Writes every entry; stops at the first failure (reported by the table).
   // The number of entries written.

@@ -68,17 +68,17 @@ void MailingDialog::declare(fw::DialogLayout& d) {
   auto& v = d.page(1000, "Verwaltung");
   auto& konto = v.group(1100, "Absender");
   konto.row().combo(kAbsenderListe, "Absender", 40).button(kKonto, "Konto...");
-  konto.row().edit(kAbsender, "Absenderadresse", 50, 80);
+  konto.row().edit(kAbsender, "Absenderadresse", 40, 80);
   auto& an = v.group(1200, "Empfänger und Anhang");
-  an.row().combo(kAnhangListe, "Anhang", 40).edit(kAnhang, "Dateien", 50, 500);
+  an.row().combo(kAnhangListe, "Anhang", 40).edit(kAnhang, "Dateien", 30, 500);
   an.row().combo(kAdressbuch, "Adressbuch", 40);
-  an.row().memo(kEmpfaenger, "Empfänger", 60, 4).text(kAdressen, "", 14);
+  an.row().memo(kEmpfaenger, "Empfänger", 50, 4).text(kAdressen, "", 14);
   auto& nachricht = v.group(1300, "Nachricht");
-  nachricht.row().edit(kBetreff, "Betreff", 60, 100);
-  nachricht.row().memo(kNachricht, "Nachricht", 60, 6);
+  nachricht.row().edit(kBetreff, "Betreff", 50, 100);
+  nachricht.row().memo(kNachricht, "Nachricht", 50, 6);
   nachricht.row().edit(kTextBlock, "Textbaustein", 3, 3).picker(kTextPicker);
   nachricht.row().edit(kHistorieId, "Historie-ID", 4, 4).picker(kHistoriePicker).edit(kHistorieText,
-                                                                                       "Bemerkung zur ID", 40, 40);
+                                                                                       "Bemerkung zur ID", 30, 40);
   nachricht.row().check(kMassenversand, "Massenversand").check(kVerschluesselt, "Email verschlüsselt senden");
   v.row().text(kZaehler, "", 14).text(kMitglied, "Mitgl.Nr.", 12);
   v.row().progress(kFortschritt, "", 50);
@@ -190,6 +190,7 @@ void MailingDialog::buildRecipients() {
   mailing::RecipientList list;
   data::AppData& data = shell_.data();
   if (isChecked(kEinzeln)) {
+    setText(kAnzahl, std::to_string(lists::pickedMemberNumbers(getText(kNummern)).size()));
     auto m = data::SharedTable::open(place_->session, (place_->dataDir / "MITGLIED").string());
     if (!m || !m->lOK || !m->area()) return;
     Status s = m->setOrder("IMITGNR");

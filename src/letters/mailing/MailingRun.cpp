@@ -394,12 +394,13 @@ void MailingRun::apply(const Answer& a) {
   if (!a.reached) return;
   if (historyWanted_ && r.isMember()) {
     const std::string remark = a.status == kStatusOk ? request_.historyRemark : "Fehler: " + a.status;
-    auto it = std::find_if(history_.begin(), history_.end(), [&](const auto& h) { return h->remark() == remark; });
+    auto it = std::find_if(history_.begin(), history_.end(), [&](const auto& h) { return h.first == remark; });
     if (it == history_.end()) {
-      history_.push_back(std::make_unique<common::HistoryEntries>(std::string(trim(request_.historyId)), remark));
+      history_.emplace_back(remark,
+                            std::make_unique<common::HistoryEntries>(std::string(trim(request_.historyId)), remark));
       it = std::prev(history_.end());
     }
-    (*it)->add(r.mitgnr, "", place_.session.platform().now().date, Money());
+    it->second->add(r.mitgnr, "", place_.session.platform().now().date, Money());
   }
 }
 
@@ -428,7 +429,7 @@ MailingResult MailingRun::finish() {
   Platform& platform = place_.session.platform();
   // Every answer is in the table: the journal has done its work.
   if (!tableWritesFailed_) (void)SendJournal::remove(platform, place_.dataDir, request_.sender);
-  for (const auto& h : history_) out.historyEntries += h->writeTo(place_.session, place_.dataDir, place_.facts);
+  for (const auto& h : history_) out.historyEntries += h.second->writeTo(place_.session, place_.dataDir, place_.facts);
   mail::SendFailure failure;
   {
     std::lock_guard<std::mutex> lock(mutex_);

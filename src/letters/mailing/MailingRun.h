@@ -178,7 +178,8 @@ class MailingRun {
   std::vector<Prepared> prepared_;
   data::SharedTable::Ptr mailempf_;
   std::unique_ptr<SendJournal> journal_;
-  std::vector<std::unique_ptr<common::HistoryEntries>> history_;
+  // One set of entries per remark (the clerk's, or "Fehler: <status>").
+  std::vector<std::pair<std::string, std::unique_ptr<common::HistoryEntries>>> history_;
   bool historyWanted_ = false;
   size_t skippedUncertain_ = 0;
   bool tableWritesFailed_ = false;

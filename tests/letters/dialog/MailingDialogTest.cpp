@@ -65,8 +65,8 @@ TEST(MailingDialog, PickedMembersGetTheTextBlockAndAResumeSendsTheGreylistedOne)
   w.tick(MailingDialog::kEinzeln);
   w.type(MailingDialog::kNummern, "1000001\r\n1000003\r\n1000004\r\n1000005");
   EXPECT_EQ(d.getText(MailingDialog::kAnzahl), "4");
+  w.desk.s.w.ui.expectMessage("3 Adressen gefunden.\r\n1 Mitglieder ohne Emailadresse bleiben außen vor.");
   w.click(MailingDialog::kEmpfaengerBilden);
-  EXPECT_EQ(w.lastMessage(), "3 Adressen gefunden.\r\n1 Mitglieder ohne Emailadresse bleiben außen vor.");
   EXPECT_EQ(d.getText(MailingDialog::kAdressen), "3 Adressen");
   EXPECT_EQ(d.activePage(), 1000);
 
@@ -82,10 +82,10 @@ TEST(MailingDialog, PickedMembersGetTheTextBlockAndAResumeSendsTheGreylistedOne)
   EXPECT_FALSE(d.control(MailingDialog::kSenden).enabled);
   EXPECT_TRUE(d.control(MailingDialog::kAbbrechen).enabled);
   w.click(MailingDialog::kSenden);  // a second "Senden" while one runs is ignored
+  w.desk.s.w.ui.expectMessage(
+      "2 Emails erfolgreich versandt.\r\n1 Emails nicht versandt; sie bleiben in der Empfängerliste und werden "
+      "beim nächsten Senden versucht.");
   ASSERT_TRUE(w.waitWhileSending());
-  EXPECT_EQ(w.lastMessage(),
-            "2 Emails erfolgreich versandt.\r\n1 Emails nicht versandt; sie bleiben in der Empfängerliste und werden "
-            "beim nächsten Senden versucht.");
   EXPECT_EQ(d.getText(MailingDialog::kZaehler), "Email:  2");
   EXPECT_EQ(d.getText(MailingDialog::kMitglied), "1000003");
   EXPECT_TRUE(d.control(MailingDialog::kSenden).enabled);
@@ -96,9 +96,9 @@ TEST(MailingDialog, PickedMembersGetTheTextBlockAndAResumeSendsTheGreylistedOne)
 
   // The server takes it now: "Senden" again sends exactly the one left.
   w.desk.server.answer("");
+  w.desk.s.w.ui.expectMessage("1 Emails erfolgreich versandt.");
   w.click(MailingDialog::kSenden);
   ASSERT_TRUE(w.waitWhileSending());
-  EXPECT_EQ(w.lastMessage(), "1 Emails erfolgreich versandt.");
   auto got = w.desk.server.messages();
   ASSERT_EQ(got.size(), 3u);
   for (const char* a : {"juergen.mueller@example.org", "bjoern@example.org", "s.oeztuerk@example.org"})
@@ -107,8 +107,8 @@ TEST(MailingDialog, PickedMembersGetTheTextBlockAndAResumeSendsTheGreylistedOne)
   for (const auto& r : d.recipients()) EXPECT_EQ(r.status, "OK") << r.mitgnr;
 
   // "Speichern" keeps the message with the account.
+  w.desk.s.w.ui.expectMessage(std::string("Daten unter >") + kSender + "< gespeichert.");
   w.click(MailingDialog::kSpeichern);
-  EXPECT_EQ(w.lastMessage(), std::string("Daten unter >") + kSender + "< gespeichert.");
   EXPECT_EQ(fieldOf(w.desk.s.w.table("ADREMAIL"), "TEXTKENNZ"), "EM1");
   EXPECT_EQ(fieldOf(w.desk.s.w.table("ADREMAIL"), "HISTORIEID"), "0009");
 }
@@ -116,19 +116,23 @@ TEST(MailingDialog, PickedMembersGetTheTextBlockAndAResumeSendsTheGreylistedOne)
 TEST(MailingDialog, AbbrechenStopsBeforeTheNextMessage) {
   MailingWindow w;
   MailingDialog& d = *w.d;
-  w.type(MailingDialog::kNummern, "1000001 1000003 1000004");
+  w.type(MailingDialog::kNummern, "1000001\r\n1000003\r\n1000004");
   w.tick(MailingDialog::kEinzeln);
+  w.desk.s.w.ui.expectMessage("3 Adressen gefunden.");
   w.click(MailingDialog::kEmpfaengerBilden);
   w.type(MailingDialog::kBetreff, "Versammlung");
   w.type(MailingDialog::kNachricht, "Guten Tag,\r\nbis bald.");
   w.desk.server.answer("hang-after-data");  // the first message waits for its time-out
   w.click(MailingDialog::kSenden);
   ASSERT_TRUE(d.sending());
+  // The first message is on its way (connected, logged in, its text sent)
+  // well before the server's time-out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  w.desk.s.w.ui.expectMessage(
+      "Versand vom Benutzer abgebrochen.\r\n0 Emails bis incl. Mitgl.Nr.:  versandt.\r\n1 Emails nicht versandt; sie "
+      "bleiben in der Empfängerliste und werden beim nächsten Senden versucht.");
   w.click(MailingDialog::kAbbrechen);
   ASSERT_TRUE(w.waitWhileSending());
-  EXPECT_EQ(w.lastMessage().rfind("Versand vom Benutzer abgebrochen.\r\n0 Emails bis incl. Mitgl.Nr.:  versandt.", 0),
-            0u)
-      << w.lastMessage();
   int untouched = 0;
   for (const auto& r : d.recipients()) untouched += r.status == "notok";
   EXPECT_EQ(untouched, 2) << "the two after the stop were not tried";
@@ -143,7 +147,8 @@ TEST(MailingDialog, APdfBatchHandsItsPdfsToTheDialog) {
   const std::filesystem::path folder = desk.s.out / "pdf";
   std::filesystem::create_directories(folder);
   output::PdfRun batch;
-  for (auto [nr, email] : {std::pair{"1000004", "s.oeztuerk@example.org"}, std::pair{"1000001", "juergen.mueller@example.org"}}) {
+  for (auto [nr, email] :
+       {std::pair{"1000004", "s.oeztuerk@example.org"}, std::pair{"1000001", "juergen.mueller@example.org"}}) {
     std::ofstream(folder / (std::string(nr) + ".PDF"), std::ios::binary) << "%PDF-1.4 " << nr;
     batch.pdfs.push_back({nr, folder / (std::string(nr) + ".PDF"), true, email});
   }
@@ -154,6 +159,7 @@ TEST(MailingDialog, APdfBatchHandsItsPdfsToTheDialog) {
   EXPECT_EQ(d->getText(MailingDialog::kAnhang).find("1000001.PDF") != std::string::npos, true);
   d->userSetText(MailingDialog::kBetreff, "Ihr Schreiben");
   d->userSetText(MailingDialog::kNachricht, "#Anrede\r\nanbei Ihr Schreiben.");
+  desk.s.w.ui.expectMessage("2 Emails erfolgreich versandt.");
   d->userClick(MailingDialog::kSenden);
   desk.app().processPosted();
   for (int i = 0; i < 1200 && d->sending(); ++i) {

@@ -70,7 +70,7 @@ TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
   desk.app().processPosted();
   gui::DialogWindow* window = view.windowOf(d->hwnd());
   ASSERT_NE(window, nullptr);
-  window->resize(860, 720);
+  window->resize(1020, 760);
   window->show();
 
   // The page "Selektion" with Ctrl+Tab: three members picked singly.
@@ -80,10 +80,18 @@ TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
   ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
   press(desk, window, MailingDialog::kEinzeln);
   EXPECT_TRUE(d->isChecked(MailingDialog::kEinzeln));
-  typeInto(window, MailingDialog::kNummern, QStringLiteral("1000001 1000003 1000004"));
-  EXPECT_EQ(d->getText(MailingDialog::kAnzahl), "3");
+  QWidget* numbers = window->widgetFor(MailingDialog::kNummern);
+  ASSERT_NE(numbers, nullptr);
+  numbers->setFocus();
+  for (const char* nr : {"1000001", "1000003", "1000004"}) {
+    typeText(numbers, QString::fromLatin1(nr));
+    typeKey(numbers, Qt::Key_Return, QStringLiteral("\r"));
+  }
+  desk.app().processPosted();
   keep(window, "mailing-dialog-selection.png");
+  desk.s.w.ui.expectMessage("3 Adressen gefunden.");
   press(desk, window, MailingDialog::kEmpfaengerBilden);
+  EXPECT_EQ(d->getText(MailingDialog::kAnzahl), "3");
   EXPECT_EQ(d->getText(MailingDialog::kAdressen), "3 Adressen");
   ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 0; }));
 
@@ -98,7 +106,13 @@ TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
   press(desk, window, MailingDialog::kSenden);
   ASSERT_TRUE(d->sending());
   EXPECT_FALSE(window->widgetFor(MailingDialog::kSenden)->isEnabled());
+  // The first message is on its way well before the server's time-out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  desk.s.w.waitSeconds(1);
   keep(window, "mailing-dialog-during.png");
+  desk.s.w.ui.expectMessage(
+      "Versand vom Benutzer abgebrochen.\r\n0 Emails bis incl. Mitgl.Nr.:  versandt.\r\n1 Emails nicht versandt; sie "
+      "bleiben in der Empfängerliste und werden beim nächsten Senden versucht.");
   press(desk, window, MailingDialog::kAbbrechen);
   ASSERT_TRUE(waitWhileSending(desk, *d));
   EXPECT_TRUE(desk.server.messages().empty());
@@ -106,6 +120,7 @@ TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
 
   // Again, with the server well: all three go out, each once.
   desk.server.answer("");
+  desk.s.w.ui.expectMessage("3 Emails erfolgreich versandt.");
   press(desk, window, MailingDialog::kSenden);
   ASSERT_TRUE(waitWhileSending(desk, *d));
   EXPECT_EQ(desk.s.w.ui.messageTexts().back(), "3 Emails erfolgreich versandt.");
