@@ -29,6 +29,7 @@
 #include "lists/ListType.h"
 #include "letters/dialog/HistoryDialog.h"
 #include "letters/dialog/LetterRegistration.h"
+#include "letters/dialog/MailingRegistration.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
 #include "payments/dialog/RegisterPaymentDialogs.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     zev::lists::registerMemberLists(app);
     zev::letters::registerLetters(app);
     zev::letters::registerHistory(app);
+    zev::letters::registerMailing(app);
     zev::members::registerMemberDialog(app);
     zev::payments::registerPaymentDialogs(app);
     app.systemFacts = [&app, exe = options.executable] {

@@ -1,0 +1,133 @@
+// The dialog "Email versenden" drawn by the Qt layer and used with the
+// keyboard: the clerk picks three members on the page "Selektion", makes
+// them the recipients, types subject and text block and presses "Senden";
+// while the first message waits for the server the dialog stays usable,
+// shows its progress and stops on "Abbrechen"; a second "Senden" sends the
+// rest. With ZEV_SCREENSHOT_DIR set the pages before, during and after the
+// run are kept as pictures for the documentation.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <chrono>
+#include <thread>
+
+#include "../../mailing/MailingDesk.h"
+#include "gui/DialogWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/QtAppView.h"
+#include "letters/dialog/MailingDialog.h"
+#include "letters/dialog/MailingRegistration.h"
+#include "support/Screenshots.h"
+
+namespace zev::test {
+namespace {
+
+using letters::MailingDialog;
+
+void keep(gui::DialogWindow* window, const std::string& name) {
+  if (auto file = screenshotFile(name)) {
+    processUntil([] { return false; }, 100);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(file->string())));
+  }
+}
+
+void press(MailingDesk& desk, gui::DialogWindow* window, int id) {
+  auto* b = dynamic_cast<QAbstractButton*>(window->widgetFor(id));
+  ASSERT_NE(b, nullptr) << id;
+  ASSERT_TRUE(b->isEnabled()) << id;
+  b->setFocus();
+  typeKey(b, Qt::Key_Space, QStringLiteral(" "));
+  desk.app().processPosted();
+}
+
+void typeInto(gui::DialogWindow* window, int id, const QString& text) {
+  QWidget* w = window->widgetFor(id);
+  ASSERT_NE(w, nullptr) << id;
+  w->setFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+  typeText(w, text);
+}
+
+// The idle turns of the program (its timers) while the messages go out.
+bool waitWhileSending(MailingDesk& desk, MailingDialog& d, int seconds = 60) {
+  for (int i = 0; i < seconds * 20 && d.sending(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    desk.s.w.waitSeconds(1);
+    processUntil([] { return false; }, 1);
+  }
+  return !d.sending();
+}
+
+TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
+  guiApp();
+  MailingDesk desk;
+  letters::registerMailing(desk.app());
+  gui::QtAppView view(desk.app());
+  auto* d = dynamic_cast<MailingDialog*>(desk.app().openFunction(516));
+  ASSERT_NE(d, nullptr);
+  desk.app().processPosted();
+  gui::DialogWindow* window = view.windowOf(d->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(1020, 760);
+  window->show();
+
+  // The page "Selektion" with Ctrl+Tab: three members picked singly.
+  QTabWidget* tabs = window->tabs();
+  ASSERT_NE(tabs, nullptr);
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
+  press(desk, window, MailingDialog::kEinzeln);
+  EXPECT_TRUE(d->isChecked(MailingDialog::kEinzeln));
+  QWidget* numbers = window->widgetFor(MailingDialog::kNummern);
+  ASSERT_NE(numbers, nullptr);
+  numbers->setFocus();
+  for (const char* nr : {"1000001", "1000003", "1000004"}) {
+    typeText(numbers, QString::fromLatin1(nr));
+    typeKey(numbers, Qt::Key_Return, QStringLiteral("\r"));
+  }
+  desk.app().processPosted();
+  keep(window, "mailing-dialog-selection.png");
+  desk.s.w.ui.expectMessage("3 Adressen gefunden.");
+  press(desk, window, MailingDialog::kEmpfaengerBilden);
+  EXPECT_EQ(d->getText(MailingDialog::kAnzahl), "3");
+  EXPECT_EQ(d->getText(MailingDialog::kAdressen), "3 Adressen");
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 0; }));
+
+  typeInto(window, MailingDialog::kBetreff, QStringLiteral("Einladung zur Mitgliederversammlung"));
+  typeInto(window, MailingDialog::kTextBlock, QStringLiteral("EM1"));
+  EXPECT_EQ(d->getText(MailingDialog::kTextBlock), "EM1");
+  keep(window, "mailing-dialog-before.png");
+
+  // The first message waits for the server: the dialog shows the run,
+  // "Abbrechen" is the only way on, and the run stops before the next.
+  desk.server.answer("hang-after-data");
+  press(desk, window, MailingDialog::kSenden);
+  ASSERT_TRUE(d->sending());
+  EXPECT_FALSE(window->widgetFor(MailingDialog::kSenden)->isEnabled());
+  // The first message is on its way well before the server's time-out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  desk.s.w.waitSeconds(1);
+  keep(window, "mailing-dialog-during.png");
+  desk.s.w.ui.expectMessage(
+      "Versand vom Benutzer abgebrochen.\r\n0 Emails bis incl. Mitgl.Nr.:  versandt.\r\n1 Emails nicht versandt; sie "
+      "bleiben in der Empfängerliste und werden beim nächsten Senden versucht.");
+  press(desk, window, MailingDialog::kAbbrechen);
+  ASSERT_TRUE(waitWhileSending(desk, *d));
+  EXPECT_TRUE(desk.server.messages().empty());
+  EXPECT_EQ(desk.s.w.ui.messageTexts().back().rfind("Versand vom Benutzer abgebrochen.", 0), 0u);
+
+  // Again, with the server well: all three go out, each once.
+  desk.server.answer("");
+  desk.s.w.ui.expectMessage("3 Emails erfolgreich versandt.");
+  press(desk, window, MailingDialog::kSenden);
+  ASSERT_TRUE(waitWhileSending(desk, *d));
+  EXPECT_EQ(desk.s.w.ui.messageTexts().back(), "3 Emails erfolgreich versandt.");
+  EXPECT_EQ(desk.server.messages().size(), 3u);
+  EXPECT_EQ(d->getText(MailingDialog::kZaehler), "Email:  3");
+  keep(window, "mailing-dialog-after.png");
+}
+
+}  // namespace
+}  // namespace zev::test
