@@ -9,7 +9,7 @@
 #include "framework/BrowseColumn.h"
 #include "framework/BrowseGrid.h"
 #include "framework/ProgressBar.h"
-#include "payments/ExpectedPayments.h"
+#include "payments/booking/BazLookup.h"
 #include "payments/booking/ManualAssignment.h"
 #include "payments/booking/MemberIndex.h"
 #include "payments/booking/PayerAccounts.h"
@@ -42,41 +42,17 @@ struct HeldExpectedPayments {
   }
 };
 
-booking::ExpectedPayment asBooking(const ExpectedPayment& p) {
-  booking::ExpectedPayment e;
-  e.memberNumber = p.memberNumber;
-  e.reference = p.reference;
-  e.state = p.kind.empty() ? ' ' : p.kind[0];
-  e.parts = {p.dues,   p.admission, p.fee1,    p.fee2,     p.dunning,  p.dues1,   p.dues2,
-             p.dues3,  p.special,   p.premium, p.premium1, p.premium2, p.premium3};
-  return e;
-}
-
-Result<std::optional<booking::ExpectedPayment>> asBooking(const Result<std::optional<ExpectedPayment>>& found) {
-  if (!found) return found.status();
-  if (!*found) return std::optional<booking::ExpectedPayment>();
-  return std::optional<booking::ExpectedPayment>(asBooking(**found));
-}
-
 // The look-ups of the statement booking over BAZ of the data set.
 booking::ExpectedPaymentLookup expectedPaymentsOf(app::MainWindow& zev) {
   data::AppData& d = zev.data();
   auto held = std::make_shared<HeldExpectedPayments>();
   held->table = data::SharedTable::open(d.session(), d.cBAZ);
   if (!held->table || !held->table->lOK || !held->table->area()) return {};
-  booking::ExpectedPaymentLookup l;
-  l.byReference = [held](const std::string& reference) {
-    return asBooking(ExpectedPayments(*held->table->area()).findByReference(reference));
-  };
-  l.byMember = [held](const std::string& memberNumber) {
-    return asBooking(ExpectedPayments(*held->table->area()).findByMember(memberNumber));
-  };
-  l.markBooked = [held](const std::string& memberNumber, Date date) -> Status {
-    ExpectedPayments baz(*held->table->area());
-    ZEV_ASSIGN_OR_RETURN(auto found, baz.findByMember(memberNumber));
-    if (!found) return Status::ok();
-    return baz.markBooked(*found, date);
-  };
+  booking::ExpectedPaymentLookup l = booking::bazLookup(*held->table->area());
+  // Each look-up holds the table open.
+  for (auto* f : {&l.byReference, &l.byMember})
+    *f = [held, inner = *f](const std::string& key) { return inner(key); };
+  l.markBooked = [held, inner = l.markBooked](const std::string& nr, Date date) { return inner(nr, date); };
   return l;
 }
 

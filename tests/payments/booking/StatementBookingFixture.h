@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "payments/ExpectedPayments.h"
+#include "payments/booking/BazLookup.h"
 #include "payments/booking/MemberIndex.h"
 #include "payments/booking/PayerAccounts.h"
 #include "payments/booking/PaymentRoutes.h"
@@ -69,36 +71,24 @@ class StatementBookingTest : public DebitTest {
     });
   }
 
-  // An expected payment of a reminder run: the dues only.
+  // An expected payment of a reminder run in BAZ: the dues only.
   void expect(const std::string& reference, const std::string& nr, Money dues) {
-    payments::booking::ExpectedPayment x;
+    payments::ExpectedPayment x;
     x.memberNumber = nr;
     x.reference = reference;
-    x.state = 'M';
-    x.parts[0] = dues;
-    expected[reference] = x;
+    x.kind = "M";
+    x.created = today;
+    x.dues = dues;
+    ZEV_EXPECT_OK(payments::ExpectedPayments(table("BAZ")).write(x));
+  }
+  // Whether the expected payment of a reference is marked booked.
+  bool expectedBooked(const std::string& reference) {
+    auto found = payments::ExpectedPayments(table("BAZ")).findByReference(reference);
+    return found.isOk() && *found && (*found)->isBooked();
   }
 
-  // The look-ups the dialog hands in, over the expected payments above.
-  payments::booking::ExpectedPaymentLookup lookup() {
-    payments::booking::ExpectedPaymentLookup l;
-    l.byReference = [this](const std::string& ref) -> Result<std::optional<payments::booking::ExpectedPayment>> {
-      auto it = expected.find(ref);
-      if (it == expected.end()) return std::optional<payments::booking::ExpectedPayment>{};
-      return std::optional(it->second);
-    };
-    l.byMember = [this](const std::string& nr) -> Result<std::optional<payments::booking::ExpectedPayment>> {
-      for (const auto& [ref, x] : expected)
-        if (x.memberNumber == nr) return std::optional(x);
-      return std::optional<payments::booking::ExpectedPayment>{};
-    };
-    l.markBooked = [this](const std::string& nr, Date) {
-      for (auto& [ref, x] : expected)
-        if (x.memberNumber == nr) x.state = 'B';
-      return Status::ok();
-    };
-    return l;
-  }
+  // The look-ups the dialog hands in, over BAZ.
+  payments::booking::ExpectedPaymentLookup lookup() { return payments::booking::bazLookup(table("BAZ")); }
 
   payments::booking::StatementTables statementTables() {
     return {table("MT940"), table("KTOAUSZ"), table("ZAHLERKT"), table("TABELLE"), tables()};
@@ -161,7 +151,6 @@ class StatementBookingTest : public DebitTest {
     return payments::booking::bookStatementRows(t, ui, r);
   }
 
-  std::map<std::string, payments::booking::ExpectedPayment> expected;
   std::vector<std::string> asked;
 };
 

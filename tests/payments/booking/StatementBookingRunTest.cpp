@@ -49,7 +49,7 @@ TEST_F(StatementBookingTest, MatchedCreditsAreBookedOntoTheOpenAmountsAndTheJour
 
   // Renate Weiß through her expected payment, which is now booked.
   EXPECT_EQ(journalOf("1000046").size(), 1u);
-  EXPECT_TRUE(expected["1000000047112"].isBooked());
+  EXPECT_TRUE(expectedBooked("1000000047112"));
 
   // Anna Schmidt's part payment, the debit and the stranger stay unbooked and are named.
   EXPECT_TRUE(journalOf("1000043").empty());
