@@ -17,9 +17,8 @@ constexpr int kEventView = 66;
 }  // namespace
 
 EventKindDialog::EventKindDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record)
-    : EditDialog(app, "TAB_PROFILE", opener), startMode_(startMode), startRecord_(record) {
+    : OneCommandDialog(app, "TAB_PROFILE", opener, startMode, record) {
   setCaptionText("Definition Ereignis");
-  lDisableParent = opener != nullptr;
 }
 
 EventKindDialog::~EventKindDialog() = default;
@@ -45,27 +44,12 @@ void EventKindDialog::onInitDialog() {
   bind(kId, "ID");
   bind(kName, "FUNKTION");
   bind(kActive, "AKTIV");
-  nRecord = startRecord_ > 0 ? startRecord_ : source_->phantomRecord();
-  EditDialog::onInitDialog();
-  int code = startMode_ == 'E' ? fw::USR_EDIT : startMode_ == 'N' ? fw::USR_NEW : startMode_ == 'L' ? fw::USR_DEL : 0;
-  if (code) app().postMessage(hwnd(), fw::WM_DLGACTION, code, 0);
+  startCommand();
 }
 
 void EventKindDialog::onDestroy() {
   if (table_) table_->release();
   EditDialog::onDestroy();
-}
-
-void EventKindDialog::onCommand(int id, int notifyCode) {
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDOK) {
-    app().postMessage(hwnd(), fw::WM_DLGACTION, isEditing() ? fw::USR_SAVE_OK : fw::USR_SAVE, isEditing() ? 0 : 1);
-    return;
-  }
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL && isEditing()) {
-    app().postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_CANCEL, 0);
-    return;
-  }
-  EditDialog::onCommand(id, notifyCode);
 }
 
 bool EventKindDialog::beforeAction(int code, int64_t) {
@@ -86,24 +70,15 @@ bool EventKindDialog::checkBeforeSave() {
   return false;
 }
 
-void EventKindDialog::afterAction(int code, int64_t) {
+void EventKindDialog::afterAction(int code, int64_t param) {
   // A new kind is switched on unless the clerk says otherwise.
   if (code == fw::USR_NEW && isEditing() && trim(getText(kActive)).empty()) setText(kActive, "J");
-  if (!startMode_ || isEditing()) return;
-  // A one-command dialog: done once the command is through.
-  const bool through =
-      code == fw::USR_SAVE_OK || code == fw::USR_CANCEL || code == fw::USR_DEL_OK || code == fw::USR_DEL_NO;
-  if (!through) return;
-  auto call = onDone;
-  int64_t record = nRecord;
-  destroy();
-  if (call) call(record);
+  OneCommandDialog::afterAction(code, param);
 }
 
 void EventKindDialog::registerMaintenance(fw::DbViewRegistry& registry) {
   registry.registerMaintenance(kEventView, [](fw::TableViewDialog& view, int command, int64_t record) {
-    char mode = command == fw::USR_EDIT ? 'E' : command == fw::USR_DEL ? 'L' : 'N';
-    auto* d = view.app().open<EventKindDialog>(&view, mode, record);
+    auto* d = view.app().open<EventKindDialog>(&view, fw::OneCommandDialog::modeOf(command), record);
     if (d) d->onDone = [&view](int64_t rec) { view.refresh(rec); };
   });
 }

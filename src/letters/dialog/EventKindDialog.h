@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/EditDialog.h"
+#include "framework/OneCommandDialog.h"
 #include "framework/NetTableSource.h"
 
 namespace zev::fw {
@@ -17,20 +17,16 @@ class DbViewRegistry;
 
 namespace zev::letters {
 
-class EventKindDialog : public fw::EditDialog {
+class EventKindDialog : public fw::OneCommandDialog {
  public:
   enum Id { kId = 1031, kName = 1032, kActive = 1033 };
 
   EventKindDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record);
   ~EventKindDialog() override;
 
-  // Called with the record shown when the dialog closes after its command.
-  std::function<void(int64_t record)> onDone;
-
   Status beforeCreate() override;
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
-  void onCommand(int id, int notifyCode) override;
   bool beforeAction(int code, int64_t param) override;
   void afterAction(int code, int64_t param) override;
   void onDestroy() override;
@@ -41,8 +37,6 @@ class EventKindDialog : public fw::EditDialog {
  private:
   bool checkBeforeSave();
 
-  char startMode_;
-  int64_t startRecord_;
   data::SharedTable::Ptr table_;
   std::unique_ptr<fw::NetTableSource> source_;
 };

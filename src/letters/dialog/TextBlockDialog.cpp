@@ -18,9 +18,8 @@ constexpr int kTextBlockView = 15;
 }  // namespace
 
 TextBlockDialog::TextBlockDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record)
-    : EditDialog(app, "TEXTE", opener), startMode_(startMode), startRecord_(record) {
+    : OneCommandDialog(app, "TEXTE", opener, startMode, record) {
   setCaptionText("Textbaustein");
-  lDisableParent = opener != nullptr;
 }
 
 TextBlockDialog::~TextBlockDialog() = default;
@@ -56,27 +55,12 @@ void TextBlockDialog::onInitDialog() {
     memo->memo->setLineCounter(kZeile);
     memo->memo->setColumnCounter(kSpalte);
   }
-  nRecord = startRecord_ > 0 ? startRecord_ : source_->phantomRecord();
-  EditDialog::onInitDialog();
-  int code = startMode_ == 'E' ? fw::USR_EDIT : startMode_ == 'N' ? fw::USR_NEW : startMode_ == 'L' ? fw::USR_DEL : 0;
-  if (code) app().postMessage(hwnd(), fw::WM_DLGACTION, code, 0);
+  startCommand();
 }
 
 void TextBlockDialog::onDestroy() {
   if (table_) table_->release();
   EditDialog::onDestroy();
-}
-
-void TextBlockDialog::onCommand(int id, int notifyCode) {
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDOK) {
-    app().postMessage(hwnd(), fw::WM_DLGACTION, isEditing() ? fw::USR_SAVE_OK : fw::USR_SAVE, isEditing() ? 0 : 1);
-    return;
-  }
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL && isEditing()) {
-    app().postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_CANCEL, 0);
-    return;
-  }
-  EditDialog::onCommand(id, notifyCode);
 }
 
 bool TextBlockDialog::beforeAction(int code, int64_t) {
@@ -107,22 +91,9 @@ bool TextBlockDialog::checkBeforeSave() {
   return false;
 }
 
-void TextBlockDialog::afterAction(int code, int64_t) {
-  if (!startMode_ || isEditing()) return;
-  // A one-command dialog: done once the command is through.
-  const bool through =
-      code == fw::USR_SAVE_OK || code == fw::USR_CANCEL || code == fw::USR_DEL_OK || code == fw::USR_DEL_NO;
-  if (!through) return;
-  auto call = onDone;
-  int64_t record = nRecord;
-  destroy();
-  if (call) call(record);
-}
-
 void TextBlockDialog::registerMaintenance(fw::DbViewRegistry& registry) {
   registry.registerMaintenance(kTextBlockView, [](fw::TableViewDialog& view, int command, int64_t record) {
-    char mode = command == fw::USR_EDIT ? 'E' : command == fw::USR_DEL ? 'L' : 'N';
-    auto* d = view.app().open<TextBlockDialog>(&view, mode, record);
+    auto* d = view.app().open<TextBlockDialog>(&view, fw::OneCommandDialog::modeOf(command), record);
     if (d) d->onDone = [&view](int64_t rec) { view.refresh(rec); };
   });
 }

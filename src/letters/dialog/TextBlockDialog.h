@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/EditDialog.h"
+#include "framework/OneCommandDialog.h"
 #include "framework/NetTableSource.h"
 
 namespace zev::fw {
@@ -18,22 +18,17 @@ class DbViewRegistry;
 
 namespace zev::letters {
 
-class TextBlockDialog : public fw::EditDialog {
+class TextBlockDialog : public fw::OneCommandDialog {
  public:
   enum Id { kNummer = 1003, kTitel = 1004, kWord = 1005, kText = 1006, kZeile = 1008, kSpalte = 1009 };
 
   TextBlockDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record);
   ~TextBlockDialog() override;
 
-  // Called with the record shown when the dialog closes after its command.
-  std::function<void(int64_t record)> onDone;
-
   Status beforeCreate() override;
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
-  void onCommand(int id, int notifyCode) override;
   bool beforeAction(int code, int64_t param) override;
-  void afterAction(int code, int64_t param) override;
   void onDestroy() override;
 
   // The text-block view (type 15) with this editor as its maintenance.
@@ -42,8 +37,6 @@ class TextBlockDialog : public fw::EditDialog {
  private:
   bool checkBeforeSave();
 
-  char startMode_;
-  int64_t startRecord_;
   data::SharedTable::Ptr table_;
   std::unique_ptr<fw::NetTableSource> source_;
   std::string numberBefore_;
