@@ -561,7 +561,7 @@ void MemberMasterDialog::onInitDialog() {
   // The class change while a member is shown; the split booking of special
   // costs while the booking page is changed.
   addControl(kCmdDuesClass, fw::kEditWhileViewing);
-  // New history entries of the member shown.
+  // The history entries and the history list of the member shown.
   for (int id : {kCmdEvent, kCmdCancelReason, kCmdRecommendation, kCmdHistorie}) addControl(id, fw::kEditWhileViewing);
   addControl(kCmdSplit, fw::kEditInEditModes);
   // The lookups of the codes pick while a member is changed.
