@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "base/StringUtil.h"
-#include "data/WorkTable.h"
-#include "payments/SepaText.h"
+#include "payments/debit/DebitListTable.h"
 #include "payments/debit/DebitRecords.h"
 
 namespace zev::payments::debit {
@@ -50,18 +48,11 @@ Result<std::vector<BankListLine>> BankList::lines(DebitTables& t, const std::str
       if (!l.invoices.empty()) l.invoices += " ";
       l.invoices += nr;
     }
-    ZEV_ASSIGN_OR_RETURN(bool member, seekMember(t.mitglied, "IMITGNR", l.memberNumber));
-    if (member) {
-      ZEV_ASSIGN_OR_RETURN(std::string name, field(t.mitglied, "NAME"));
-      ZEV_ASSIGN_OR_RETURN(std::string first, field(t.mitglied, "VNAME"));
-      l.name = first.empty() ? name : name + ", " + first;
-    }
+    ZEV_ASSIGN_OR_RETURN(l.name, DebitListTable::memberName(t.mitglied, l.memberNumber));
     out.push_back(std::move(l));
   }
   auto byName = [](const BankListLine& a, const BankListLine& b) {
-    // "Öztürk" among the O, as in a telephone book.
-    const std::string x = toUpperAscii(replaceUmlauts(a.name)), y = toUpperAscii(replaceUmlauts(b.name));
-    return x != y ? x < y : a.memberNumber < b.memberNumber;
+    return DebitListTable::nameBefore(a.name, a.memberNumber, b.name, b.memberNumber);
   };
   if (order == BankListOrder::ByAmount)
     std::stable_sort(out.begin(), out.end(), [&](const BankListLine& a, const BankListLine& b) {
@@ -82,33 +73,20 @@ std::vector<xbase::FieldDef> BankList::fields() {
 Status BankList::write(data::DataSession& session, const std::filesystem::path& table,
                        const std::vector<BankListLine>& lines, const std::string& keyVerein,
                        const std::function<void()>& idle) {
-  Status why;
-  const std::string cannot = table.filename().string() + " kann nicht erstellt werden.";
-  if (data::WorkTable::createLocal(session, table.string(), fields(), {}, idle, &why) != data::WorkTable::kCreated)
-    return Status::ioError(cannot + (why.isOk() ? std::string() : "\n" + why.message()));
-  xbase::OpenOptions own;
-  own.exclusive = true;
-  own.openStructuralIndex = false;
-  auto& env = session.env();
-  ZEV_ASSIGN_OR_RETURN(xbase::WorkArea * out, env.open(data::WorkTable::normalisedName(table.string()), own));
-  Status s;
-  for (const BankListLine& l : lines) {
-    s = out->appendBlank();
+  auto fill = [&](xbase::WorkArea& out, size_t i) -> Status {
+    const BankListLine& l = lines[i];
     for (auto [f, v] : std::initializer_list<std::pair<const char*, const std::string*>>{
              {"NAM01", &l.name}, {"MITGLIED", &l.memberNumber}, {"KTONR", &l.ktonr}, {"BLZ", &l.blz},
              {"IBANNR", &l.iban}, {"RENR", &l.invoices}})
-      if (s.isOk()) s = out->putText(f, *v);
-    if (s.isOk()) s = out->putText("ZAHLENDER", l.holder.substr(0, 30));
-    if (s.isOk()) s = out->putText("KEYVEREIN", keyVerein);
-    if (s.isOk()) s = out->putText("KEYKONTO", keyVerein + "LS");
-    if (s.isOk()) s = out->putMoney("SUMMELS", l.debit);
-    if (s.isOk()) s = out->putMoney("SUMMERSV", l.premiums);
-    if (s.isOk()) s = out->putDate("ERSTELLD", l.created);
-    if (!s.isOk()) break;
-  }
-  if (s.isOk()) s = out->commit();
-  Status closed = env.close(out);
-  return s.isOk() ? closed : s;
+      ZEV_RETURN_IF_ERROR(out.putText(f, *v));
+    ZEV_RETURN_IF_ERROR(out.putText("ZAHLENDER", l.holder.substr(0, 30)));
+    ZEV_RETURN_IF_ERROR(out.putText("KEYVEREIN", keyVerein));
+    ZEV_RETURN_IF_ERROR(out.putText("KEYKONTO", keyVerein + "LS"));
+    ZEV_RETURN_IF_ERROR(out.putMoney("SUMMELS", l.debit));
+    ZEV_RETURN_IF_ERROR(out.putMoney("SUMMERSV", l.premiums));
+    return out.putDate("ERSTELLD", l.created);
+  };
+  return DebitListTable::write(session, table, fields(), lines.size(), fill, idle);
 }
 
 }  // namespace zev::payments::debit

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "base/StringUtil.h"
-#include "data/WorkTable.h"
-#include "payments/SepaText.h"
+#include "payments/debit/DebitListTable.h"
 #include "payments/debit/DebitRecords.h"
 
 namespace zev::payments::debit {
@@ -51,19 +49,12 @@ Result<std::vector<ReturnedDebitLine>> ReturnedDebitList::lines(DebitTables& t, 
       ZEV_ASSIGN_OR_RETURN(l.holder, field(t.mitgbank, "KTOINH"));
     }
     l.state = stateWord(bank, kzls);
-    ZEV_ASSIGN_OR_RETURN(bool member, seekMember(t.mitglied, "IMITGNR", l.memberNumber));
-    if (member) {
-      ZEV_ASSIGN_OR_RETURN(std::string name, field(t.mitglied, "NAME"));
-      ZEV_ASSIGN_OR_RETURN(std::string first, field(t.mitglied, "VNAME"));
-      l.name = first.empty() ? name : name + ", " + first;
-    }
+    ZEV_ASSIGN_OR_RETURN(l.name, DebitListTable::memberName(t.mitglied, l.memberNumber));
     out.push_back(std::move(l));
   }
   if (alphabetical)
     std::stable_sort(out.begin(), out.end(), [](const ReturnedDebitLine& a, const ReturnedDebitLine& b) {
-      // "Öztürk" among the O, as in a telephone book.
-    const std::string x = toUpperAscii(replaceUmlauts(a.name)), y = toUpperAscii(replaceUmlauts(b.name));
-      return x != y ? x < y : a.memberNumber < b.memberNumber;
+      return DebitListTable::nameBefore(a.name, a.memberNumber, b.name, b.memberNumber);
     });
   return out;
 }
@@ -77,29 +68,16 @@ std::vector<xbase::FieldDef> ReturnedDebitList::fields() {
 
 Status ReturnedDebitList::write(data::DataSession& session, const std::filesystem::path& table,
                                 const std::vector<ReturnedDebitLine>& lines, const std::function<void()>& idle) {
-  Status why;
-  const std::string cannot = table.filename().string() + " kann nicht erstellt werden.";
-  if (data::WorkTable::createLocal(session, table.string(), fields(), {}, idle, &why) != data::WorkTable::kCreated)
-    return Status::ioError(cannot + (why.isOk() ? std::string() : "\n" + why.message()));
-  xbase::OpenOptions own;
-  own.exclusive = true;
-  own.openStructuralIndex = false;
-  auto& env = session.env();
-  ZEV_ASSIGN_OR_RETURN(xbase::WorkArea * out, env.open(data::WorkTable::normalisedName(table.string()), own));
-  Status s;
-  for (const ReturnedDebitLine& l : lines) {
-    s = out->appendBlank();
+  auto fill = [&](xbase::WorkArea& out, size_t i) -> Status {
+    const ReturnedDebitLine& l = lines[i];
     for (auto [f, v] : std::initializer_list<std::pair<const char*, std::string>>{
              {"MITGNR", l.memberNumber}, {"NAME", l.name}, {"KTOINH", l.holder}, {"LSFACH", l.slot},
              {"AUSZUGNR", l.statement}, {"NFKZ", l.reason}, {"RGEB", std::string(1, l.feeKind)},
              {"STATUS", l.state}, {"AKTION", l.action}})
-      if (s.isOk()) s = out->putText(f, v);
-    if (s.isOk()) s = out->putMoney("RBETRAG", l.fee);
-    if (!s.isOk()) break;
-  }
-  if (s.isOk()) s = out->commit();
-  Status closed = env.close(out);
-  return s.isOk() ? closed : s;
+      ZEV_RETURN_IF_ERROR(out.putText(f, v));
+    return out.putMoney("RBETRAG", l.fee);
+  };
+  return DebitListTable::write(session, table, fields(), lines.size(), fill, idle);
 }
 
 }  // namespace zev::payments::debit
