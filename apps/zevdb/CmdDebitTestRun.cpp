@@ -9,16 +9,21 @@
 // number stays, the bank records and the last run are untouched, and the
 // rows of a test run cannot be booked.
 #include <charconv>
+#include <filesystem>
+#include <optional>
 
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ConsoleUi.h"
 #include "ToolSupport.h"
+#include "base/ConfigStores.h"
 #include "base/GermanFormat.h"
+#include "base/IniFile.h"
 #include "base/StringUtil.h"
 #include "data/DataSession.h"
 #include "payments/debit/DebitDataSet.h"
 #include "payments/debit/DebitRun.h"
+#include "payments/debit/SepaFileVersion.h"
 #include "payments/sepa/DueDate.h"
 
 namespace zev::tool {
@@ -70,10 +75,11 @@ int runDebitTestRun(CommandContext& ctx) {
     if (!amount) return usageError(ctx, amount.status().message(), kUsage);
     r.settings.minimum = *amount;
   }
-  const std::string format = cl.option("format").value_or("08");
-  if (format == "08" || format == "pain.008.001.08") r.version = payments::sepa::PainVersion::Pain008_001_08;
-  else if (format == "02" || format == "pain.008.001.02") r.version = payments::sepa::PainVersion::Pain008_001_02;
-  else return usageError(ctx, "Das Format \"" + format + "\" gibt es nicht (08 oder 02).", kUsage);
+  std::optional<payments::sepa::PainVersion> version;
+  if (auto format = cl.option("format")) {
+    version = payments::debit::SepaFileVersion::parse(*format);
+    if (!version) return usageError(ctx, "Das Format \"" + *format + "\" gibt es nicht (08 oder 02).", kUsage);
+  }
   if (cl.flag("je-status")) r.layout = payments::sepa::FileLayout::OneFilePerGroup;
   r.clerk = cl.option("sachbearbeiter").value_or("PL");
   r.today = now.date;
@@ -90,6 +96,13 @@ int runDebitTestRun(CommandContext& ctx) {
   r.settings.accountingYear = settings->accountingYear > 0 ? settings->accountingYear : now.date.year();
   r.settings.spreadRateOverFees = settings->spreadRateOverFees;
   r.association = settings->variant.number();
+  if (version) {
+    r.version = *version;
+  } else {
+    // Without --format the version of the SEPA master data, as in the program.
+    IniFile dataIni(ctx.platform, std::filesystem::path(cl.positional()[0]) / ConfigStores::kIniName);
+    r.version = payments::debit::SepaFileVersion::of(dataIni, payments::debit::sepaMasterKey(r));
+  }
   Date requested;
   if (auto d = cl.option("faelligkeit")) {
     auto date = parseGermanDate(*d, now.date.year());

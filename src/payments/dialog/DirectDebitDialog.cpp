@@ -13,6 +13,7 @@
 #include "output/MandantNames.h"
 #include "output/OutputChoice.h"
 #include "output/WorkstationReportContext.h"
+#include "payments/debit/SepaFileVersion.h"
 #include "payments/debit/DebitRecords.h"
 #include "payments/dialog/DebitListPrinting.h"
 #include "payments/sepa/DueDate.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr const char* kTitle = "Lastschriften";
 constexpr const char* kFileKey = "LS-Ausgabedatei";
-constexpr const char* kVersionKey = "LS-SEPA-Version";
-constexpr const char* kVersions[] = {"pain.008.001.08", "pain.008.001.02"};
 std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
@@ -76,7 +75,7 @@ void DirectDebitDialog::declare(fw::DialogLayout& d) {
   run.row().edit(kExtra1, "Zusätzl. Verwendungszweck", 40, 40);
   run.row().edit(kExtra2, "", 40, 40);
   run.row().edit(kFileName, "Dateiname", 50, 200);
-  run.row().combo(kVersion, "SEPA-Format", 20, {kVersions[0], kVersions[1]});
+  run.row().text(kVersion, "", 50);
   run.row().radio(kOneFile, "Datei für EBICS Einlieferung erzeugen.", 1);
   run.row().radio(kFilePerGroup, "Eine Datei je LS-Status erzeugen (HBCI/TAN).", 1);
   run.row().check(kSpecialCosts, "Berücksichtigen von Sonderkosten.");
@@ -166,7 +165,6 @@ void DirectDebitDialog::onInitDialog() {
   setText(kDueDate, sepa::dueDate(Date(), p.now(), holidayRegion()).toGerman());
   IniFile& ini = zev_.config().data();
   setText(kFileName, ini.getString("Einstellungen", kFileKey, (zev_.data().DPFAD + "Lastschrift.xml")));
-  setCurSel(kVersion, ini.getString("Einstellungen", kVersionKey, kVersions[0]) == kVersions[1] ? 1 : 0);
   setCheck(kOneFile, true);
   setCheck(kSpecialCosts, true);
   setCheck(kTestRun, true);
@@ -267,7 +265,7 @@ debit::DebitRunRequest DirectDebitDialog::request() {
   auto due = parseGermanDate(getText(kDueDate), p.today().year());
   r.dueDate = due.isOk() ? *due : Date();
   r.fileName = trimmed(getText(kFileName));
-  r.version = curSel(kVersion) == 1 ? sepa::PainVersion::Pain008_001_02 : sepa::PainVersion::Pain008_001_08;
+  r.version = debit::SepaFileVersion::of(zev_.config().data(), debit::sepaMasterKey(r));
   r.layout = isChecked(kFilePerGroup) ? sepa::FileLayout::OneFilePerGroup : sepa::FileLayout::OneFileForAllGroups;
   r.splitSize = number(getText(kSplit));
   r.testRun = isChecked(kTestRun);
@@ -410,6 +408,8 @@ void DirectDebitDialog::showAccount() {
     sepa->release();
   }
   setText(kAccount, text);
+  const debit::DebitRunRequest r = request();
+  setText(kVersion, "SEPA-Format: " + std::string(sepa::painName(r.version)) + " (lt. Stammdaten SEPA)");
 }
 
 void DirectDebitDialog::showLastRun() {
@@ -483,7 +483,6 @@ void DirectDebitDialog::startRun() {
     return;
   IniFile& ini = zev_.config().data();
   (void)ini.writeString("Einstellungen", kFileKey, r.fileName.string());
-  (void)ini.writeString("Einstellungen", kVersionKey, kVersions[curSel(kVersion) == 1 ? 1 : 0]);
   auto tables = openTables();
   if (!tables) return;
 

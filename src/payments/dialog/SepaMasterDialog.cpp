@@ -11,6 +11,7 @@
 #include "payments/MandateLapse.h"
 #include "payments/SepaMandate.h"
 #include "payments/SepaText.h"
+#include "payments/debit/SepaFileVersion.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
 
@@ -62,6 +63,9 @@ void SepaMasterDialog::declare(fw::DialogLayout& d) {
   account.row().edit(kBankName, "Bank", 40, 40).span(2);
   auto& mandates = page.group(1901, "Mandate und SEPA-Dateien");
   mandates.row().masked(kZusatz, "Mandatszusatz", "X99", 4).number(kLfdSepa, "Lfd. Nr. SEPA-LS", "9999");
+  mandates.row().combo(kFileVersion, "SEPA-Format der LS-Dateien", 20,
+                       {std::string(sepa::painName(sepa::PainVersion::Pain008_001_08)),
+                        std::string(sepa::painName(sepa::PainVersion::Pain008_001_02))});
   mandates.row().button(kGenerate, "&Mandate erzeugen").progress(kProgress, "", 30);
   page.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 120, 12);
@@ -104,6 +108,22 @@ void SepaMasterDialog::onInitDialog() {
   bind(kBankName, "BANKNAME");
   bind(kZusatz, "MNDTZUSATZ");
   bind(kLfdSepa, "LFDSEPA");
+  // The file version belongs to the account row but lives in the data
+  // set's INI (the table has no field for it).
+  addControl(kFileVersion, nullptr,
+             [this](int64_t rec) {
+               const std::string key = rec > 0 ? field("NRINKASSO") + (mandant_.empty() ? " " : mandant_) : "";
+               const bool old = !key.empty() && debit::SepaFileVersion::of(zev_.config().data(), key) ==
+                                                     sepa::PainVersion::Pain008_001_02;
+               setCurSel(kFileVersion, old ? 1 : 0);
+               return Value();
+             },
+             [this](int64_t, const Value&) -> Status {
+               const std::string key = trimmed(getText(kNrInkasso)) + (mandant_.empty() ? " " : mandant_);
+               return debit::SepaFileVersion::store(zev_.config().data(), key,
+                                                    curSel(kFileVersion) == 1 ? sepa::PainVersion::Pain008_001_02
+                                                                              : sepa::PainVersion::Pain008_001_08);
+             });
   bindClerkStamp(*this, *sepa_, zev_, kStamp);
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("NRINKASSO", "Kennung", 60), fw::BrowseColumn::field("GLID", "Gläubiger-ID", 140),

@@ -23,7 +23,7 @@ class SepaMasterDialog : public fw::TabDialog {
   enum Id {
     kPageData = 1000, kPageList = 2000, kPageLapse = 3000, kList = 2001,
     kNrInkasso = 131, kExtraKtoLs = 150, kOrtInkasso = 132, kGlid = 133, kNewGlid = 138, kIban = 134, kBic = 135,
-    kBankName = 136, kZusatz = 144, kLfdSepa = 137, kStamp = 1030,
+    kBankName = 136, kZusatz = 144, kLfdSepa = 137, kFileVersion = 139, kStamp = 1030,
     kGenerate = 110, kProgress = 102, kLapseList = 3001, kLapseMonths = 3002, kLapseRun = 3003,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };

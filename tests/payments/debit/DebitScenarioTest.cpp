@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "base/IniFile.h"
+#include "base/Platform.h"
 #include "payments/debit/DebitBooking.h"
 #include "payments/debit/DebitDataSet.h"
 #include "payments/debit/DebitRun.h"
@@ -115,6 +117,12 @@ TEST_F(DebitScenario, AQuarterOfDebitsOnTwoThousandMembers) {
   const std::filesystem::path check = dir.path() / "pruefung" / "probe.xml";
   std::filesystem::create_directories(check.parent_path());
   ZEV_ASSERT_OK(env.closeAll());
+  // The association's bank still takes .001.02 (SEPA master data); the
+  // test run without --format writes what the clerk's run will write.
+  {
+    IniFile ini(Platform::system(), dir.path() / "ZEV4W.INI");
+    ZEV_ASSERT_OK(ini.writeString("SEPA-Format", "Konto01", "pain.008.001.02"));
+  }
   auto probe = zevdb("probelauf " + shellQuote(dir.path().string()) + " --datei " + shellQuote(check.string()) +
                      " --fach P --quartal 2 --jahr 2026 --datum 02.03.2026 --faelligkeit 02.04.2026");
   ASSERT_EQ(probe.exitCode, 0) << probe.output;
@@ -122,6 +130,7 @@ TEST_F(DebitScenario, AQuarterOfDebitsOnTwoThousandMembers) {
   EXPECT_NE(probe.output.find("Datei: " + (check.parent_path() / "probe.xml").string()), std::string::npos);
   PainFile probeFile(check.parent_path() / "probe.xml");
   EXPECT_EQ(probeFile.problems(), "");
+  EXPECT_EQ(probeFile.version(), "pain.008.001.02");
   EXPECT_EQ(probeFile.text("string(//p:GrpHdr/p:MsgId)"), "DE98ZZZ09999999999.PL-P-0001-01");
   auto reopened = DebitDataSet::open(env, dir.path());
   ASSERT_TRUE(reopened.isOk());

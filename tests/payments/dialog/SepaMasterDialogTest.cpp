@@ -4,8 +4,13 @@
 // amendment, and the list of lapsed mandates.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "PaymentDialogFixture.h"
+#include "base/IniFile.h"
+#include "payments/debit/SepaFileVersion.h"
 #include "payments/dialog/SepaMasterDialog.h"
+#include "support/StatusAssert.h"
 
 namespace zev::test {
 namespace {
@@ -130,6 +135,32 @@ TEST_F(SepaMaster, EachMandantKeepsItsOwnRows) {
   ASSERT_EQ(branch->mode(), fw::kModeView);
   EXPECT_EQ(fieldOf(w.table("ZEVSEPA"), "MDT", "ORTINKASSO", "Zweigstelle Nord"), "1");
   EXPECT_EQ(fieldOf(w.table("ZEVSEPA"), "MDT", "ORTINKASSO", "Mieterverein Musterstadt"), "");
+}
+
+TEST_F(SepaMaster, TheFileVersionIsChosenPerAccountAndKeptForTheRun) {
+  using payments::debit::SepaFileVersion;
+  using payments::sepa::PainVersion;
+  IniFile& ini = w.app().config().data();
+  // A data set whose clerks chose .001.02 in the run window keeps it.
+  ZEV_ASSERT_OK(ini.writeString("Einstellungen", "LS-SEPA-Version", "pain.008.001.02"));
+  command(dlg, fw::USR_CANCEL);
+  command(dlg, fw::USR_EDIT);
+  ASSERT_EQ(dlg->mode(), fw::kModeEdit);
+  EXPECT_EQ(dlg->curSel(S::kFileVersion), 1);
+  // The bank takes .001.08 now: the account row says so.
+  dlg->setCurSel(S::kFileVersion, 0);
+  save(dlg);
+  ASSERT_EQ(dlg->mode(), fw::kModeView);
+  EXPECT_EQ(SepaFileVersion::of(ini, "01 "), PainVersion::Pain008_001_08);
+  EXPECT_EQ(ini.getString("SEPA-Format", "Konto01"), "pain.008.001.08");
+  // Another mandant's account still follows the data set's earlier choice.
+  EXPECT_EQ(SepaFileVersion::of(ini, "01A"), PainVersion::Pain008_001_02);
+  struct Case {
+    const char* text;
+    std::optional<PainVersion> version;
+  } cases[] = {{"08", PainVersion::Pain008_001_08}, {"pain.008.001.02", PainVersion::Pain008_001_02},
+               {" 02 ", PainVersion::Pain008_001_02}, {"09", std::nullopt}, {"", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(SepaFileVersion::parse(c.text), c.version) << c.text;
 }
 
 }  // namespace
