@@ -11,9 +11,12 @@
 #include "payments/SepaText.h"
 #include "payments/debit/DebitRecords.h"
 #include "payments/sepa/RemittanceText.h"
+#include "xbase/IndexBatch.h"
 
 namespace zev::payments::debit {
 namespace {
+
+constexpr int kRowsPerIndexBatch = 500;
 
 bool endsWithXml(const std::filesystem::path& p) {
   std::string e = p.extension().string();
@@ -128,6 +131,7 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
   DebitRunResult result;
   std::set<std::string> single(r.singleMembers.begin(), r.singleMembers.end());
   std::string previous;
+  int batched = 0;
   ZEV_RETURN_IF_ERROR(t.mitgbank.setOrder("IMIMITGB"));
 
   auto wanted = [&](const xbase::WorkArea& bank) -> Result<bool> {
@@ -183,6 +187,11 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     row.clerk = r.clerk;
     row.created = r.today;
     ZEV_RETURN_IF_ERROR(appendControlRow(t.lscontrl, row));
+    if (++batched == kRowsPerIndexBatch) {
+      batched = 0;
+      ZEV_RETURN_IF_ERROR(xbase::IndexBatch::end(t.lscontrl));
+      ZEV_RETURN_IF_ERROR(xbase::IndexBatch::begin(t.lscontrl));
+    }
     if (!r.testRun) ZEV_RETURN_IF_ERROR(bank.putText("KZLS", "L"));
     if (r.preNotification) {
       auto p = lastDebits.find(nr);
@@ -194,7 +203,11 @@ Result<DebitRunResult> createDebitRun(Platform& platform, DebitTables& t, const 
     result.total += a.total();
     return common::RecordOutcome::Done;
   };
+  // The control rows' keys are written a few hundred rows at a time; also
+  // after an error, as the rows appended so far stay in the table.
+  ZEV_RETURN_IF_ERROR(xbase::IndexBatch::begin(t.lscontrl));
   common::BulkRunReport report = bulk.run(t.mitgbank, wanted, step);
+  if (Status s = xbase::IndexBatch::end(t.lscontrl); report.error.isOk() && !s.isOk()) report.error = s;
   if (!report.error.isOk()) return report.error;
   ZEV_RETURN_IF_ERROR(t.lscontrl.commit());
   if (!report.locked.empty()) {

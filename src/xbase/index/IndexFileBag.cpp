@@ -140,6 +140,9 @@ Status IndexFileBag::apply(uint32_t recno, const std::vector<std::optional<std::
                            const std::vector<std::optional<std::string>>& after,
                            const std::vector<std::optional<std::string>>* blank) {
   ZEV_RETURN_IF_ERROR(usable());
+  // A change that leaves every key as it was (the usual case for fields
+  // outside the keys) needs neither the index lock nor a write.
+  if (before && *before == after) return Status::ok();
   WriteTxn txn(file());
   ZEV_RETURN_IF_ERROR(txn.status());
   std::vector<std::pair<size_t, std::string>> vacated;
@@ -523,6 +526,18 @@ Status IndexFileBag::afterZap() {
   for (auto& o : orders_)
     empty.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
   return writeAnew(empty, {});
+}
+
+Status IndexFileBag::beginBatch() {
+  ZEV_RETURN_IF_ERROR(usable());
+  return file().beginWrite();
+}
+
+Status IndexFileBag::endBatch(bool keep) {
+  if (!file().writing()) return Status::ok();
+  if (keep) return file().commitWrite();
+  file().abortWrite();
+  return Status::ok();
 }
 
 Status IndexFileBag::flush() {

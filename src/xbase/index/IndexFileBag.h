@@ -43,6 +43,9 @@ class IndexFileBag final : public IndexBag {
   Status afterPack(TableScan& table) override;
   Status afterZap() override;
   Status flush() override;
+  // A batch of maintenance (see IndexBatch).
+  Status beginBatch();
+  Status endBatch(bool keep);
 
   // Rebuilds every order from the table (REINDEX): a new file with the
   // same orders in the same sequence.
