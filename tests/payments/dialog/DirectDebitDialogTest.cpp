@@ -282,5 +282,47 @@ TEST_F(DirectDebitWindow, OnlyTheMembersAConditionSelectsAreDebited) {
   EXPECT_EQ(d->lastRun().debits, 3);
 }
 
+TEST_F(DirectDebitWindow, EachMandantDebitsItsOwnMembersToItsOwnAccount) {
+  // Two mandants: "1" with the members 1000001-1000003, "2" with 2000001;
+  // a third one, "3", has no SEPA master data yet.
+  w.app().cMDT = {"1", "2", "3"};
+  for (const auto& [mdt, iban] : std::vector<std::pair<std::string, std::string>>{
+           {"1", "DE89 3704 0044 0532 0130 00"}, {"2", "DE02 1203 0000 0000 2020 51"}})
+    appendTyped(w.table("ZEVSEPA"), {{"NRINKASSO", "01"}, {"MDT", mdt}, {"GLID", "DE98ZZZ09999999999"},
+                                     {"MNDTZUSATZ", "001"}, {"ORTINKASSO", "Mieterverein Zweigstelle " + mdt},
+                                     {"BIC", "COBADEFFXXX"}, {"IBANNR", iban}});
+  addMember("2000001", "Zweig", "Mitglied", {{"OBTRG", "80.00"}, {"LASTS", "T"}});
+  appendTyped(w.table("MITGBANK"), {{"MITGNR", "2000001"}, {"MNDTFOLGE", "001"}, {"KTOINH", "Zweig Mitglied"},
+                                    {"IBANNR", "DE62370400440532013001"}, {"BIC", "COBADEFFXXX"}, {"ZAHLRYMS", "1"},
+                                    {"MANDATDAT", "15.01.2025"}, {"SEQTYPE", "1"}});
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->findControl(D::kMandant), nullptr);
+  EXPECT_TRUE(d->findControl(D::kMandant)->enabled);
+  EXPECT_EQ(d->getText(D::kAccount), "LS-Konto: DE89370400440532013000");
+
+  // Mandant "3" cannot be chosen; the box goes back.
+  w.ui.expectMessage("Für den Mandanten >3< fehlen die SEPA-Stammdaten");
+  d->userSelect(D::kMandant, 2);
+  deliver();
+  EXPECT_EQ(d->curSel(D::kMandant), 0);
+
+  d->userSelect(D::kMandant, 1);
+  deliver();
+  EXPECT_EQ(d->getText(D::kAccount), "LS-Konto: DE02120300000000202051");
+  fill(d);
+  w.ui.answer(fw::Answer::Ok, "werden jetzt gelöscht");
+  w.ui.expectMessage("1 Lastschriften zum Quartal 2/2026 erstellt!");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().debits, 1);
+  EXPECT_EQ(rows("LSCONTRL", "2000001").size(), 1u);
+  EXPECT_TRUE(rows("LSCONTRL", "1000002").empty());
+  EXPECT_EQ(row("LSCONTRL", "2000001")["MDT"], "2");
+  const std::string file = fileText(out / "lastschrift.xml");
+  EXPECT_NE(file.find("DE02120300000000202051"), std::string::npos);
+  EXPECT_EQ(file.find("DE89370400440532013000"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zev::test
