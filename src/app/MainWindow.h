@@ -70,6 +70,7 @@ class MainWindow : public fw::Application, public fw::ProgramShell, public commo
   const std::vector<std::string>& mandants() const override { return cMDT; }
   const std::string& currentMember() const override { return cMitgnr; }
   const std::string& userNumber() const override { return cTabNr; }
+  std::vector<std::string>& memberPool() override { return aPoolMitgl; }
 
   // --- The application object's members ------------------------------------
   // Rights of the running user (determineRights).
@@ -90,6 +91,7 @@ class MainWindow : public fw::Application, public fw::ProgramShell, public commo
   int64_t nRecMitgl = 0;
   std::string sMitpic;
   std::vector<std::string> cMDT;
+  std::vector<std::string> aPoolMitgl;
   std::array<Date, 5> aZevJahre{};
   std::array<std::string, 5> aGebBez;
   std::string cComputer, cADSTemp, TempDir;

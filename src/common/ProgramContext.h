@@ -5,6 +5,7 @@
 // libraries and their dialogs take this instead of the main window.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ class ProgramContext {
   // The user's running number in RECHTE (cTabNr; "01" for the test user,
   // "" without a row).
   virtual const std::string& userNumber() const = 0;
+  // The member pool (aPoolMitgl): member numbers that output dialogs and
+  // runs collected while the program runs; the letters dialog offers them
+  // as "bereits erfasste Mitgl.".
+  virtual std::vector<std::string>& memberPool() = 0;
+  // Adds numbers to the pool, each once, in the order given.
+  void addToMemberPool(const std::vector<std::string>& numbers) {
+    std::vector<std::string>& pool = memberPool();
+    for (const std::string& n : numbers)
+      if (!n.empty() && std::find(pool.begin(), pool.end(), n) == pool.end()) pool.push_back(n);
+  }
 };
 
 }  // namespace zev::common

@@ -1,5 +1,7 @@
 #include "letters/dialog/LetterDialog.h"
 
+#include <algorithm>
+
 #include "base/CodePage.h"
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
@@ -51,7 +53,7 @@ Date parseDate(const std::string& text, Date today) {
 LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
     : Dialog(app, "DIALOG_61"),
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
-      program_(dynamic_cast<const common::ProgramContext&>(app)) {
+      program_(dynamic_cast<common::ProgramContext&>(app)) {
   setCaptionText("Brief an Mitglieder");
   ctx_ = output::workstationReportContext(
       shell_.data(), program_.userNumber(), [this] { this->app().localExec(); },
@@ -177,6 +179,19 @@ void LetterDialog::typeChanged() {
 
 void LetterDialog::sourceChanged() {
   const bool picked = isChecked(kErfasste) || isChecked(kEinzeln);
+  // "bereits erfasste Mitgl." takes over the member pool of this program
+  // run (for example the members a direct-debit run names for the
+  // pre-notification), after the numbers already typed.
+  if (isChecked(kErfasste)) {
+    std::vector<std::string> numbers = lists::pickedMemberNumbers(getText(kNummern));
+    std::string text = getText(kNummern);
+    for (const std::string& n : program_.memberPool())
+      if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) {
+        numbers.push_back(n);
+        text += (text.empty() || text.back() == '\n' ? "" : "\r\n") + n;
+      }
+    setText(kNummern, text);
+  }
   enable(kNummern, picked);
   setText(kAnzahl, std::to_string(lists::pickedMemberNumbers(getText(kNummern)).size()));
 }
@@ -251,6 +266,8 @@ void LetterDialog::run(Stage stage) {
   if (running_) return;
   LetterOptions o = options();
   if (stage == Stage::Build && o.source == LetterSource::Selection && !selection_->checkSelection(false)) return;
+  // Members picked here join the program's member pool.
+  if (stage == Stage::Build && o.source == LetterSource::Picked) program_.addToMemberPool(o.aMitglieder);
   if (stage != Stage::Build && (o.lExport || o.lPdfPerMember) && !o.cFile.empty())
     (void)shell_.config().data().writeString("Einstellungen", "ExportBrief", o.cFile);
   if (stage != Stage::Build && !o.lExport && !o.cPrinter.empty()) (void)output::rememberPrinter(*ctx_, o.cPrinter);

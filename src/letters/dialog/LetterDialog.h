@@ -58,7 +58,7 @@ class LetterDialog : public fw::Dialog {
   void runningState(bool running);
 
   fw::ProgramShell& shell_;
-  const common::ProgramContext& program_;
+  common::ProgramContext& program_;
   std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<LetterRunPlace> place_;
   std::unique_ptr<selection::SelectionPage> selection_;

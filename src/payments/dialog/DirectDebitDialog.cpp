@@ -512,7 +512,12 @@ void DirectDebitDialog::startRun() {
   for (const auto& f : lastRun_.files.files) text += "\r\nDatei: " + f.string();
   for (const auto& f : lastRun_.files.olderFiles) text += "\r\nNicht senden (älterer Lauf): " + f.string();
   if (!lastRun_.toNotify.empty()) {
-    text += "\r\nVorabankündigung an:";
+    // The letters dialog takes them as "bereits erfasste Mitgl." for the
+    // pre-notification letter.
+    std::vector<std::string> numbers;
+    for (const auto& n : lastRun_.toNotify) numbers.push_back(n.memberNumber);
+    zev_.addToMemberPool(numbers);
+    text += "\r\nVorabankündigung an (unter \"bereits erfasste Mitgl.\" im Brief an Mitglieder):";
     for (const auto& n : lastRun_.toNotify) text += "\r\n  " + n.memberNumber + ": " + n.reason;
   }
   if (!lastRun_.lapsedMandates.empty()) {

@@ -230,5 +230,23 @@ TEST(LetterSession, SerialLettersOverAConditionLeaveOutMembersWhoHaveLeft) {
   EXPECT_EQ(d.lastResult().written, 1);
 }
 
+TEST(LetterSession, TheMembersCollectedInThisProgramRunAreOfferedAsAlreadyPicked) {
+  LetterSession l;
+  // A direct-debit run named two members for the pre-notification.
+  l.s.w.app().addToMemberPool({"1000005", "1000006"});
+  auto& d = l.open();
+  l.tick(d, 1013);
+  l.tick(d, LetterDialog::kEinzeln);
+  l.type(d, LetterDialog::kNummern, "1000001\r\n1000005");
+  l.tick(d, LetterDialog::kErfasste);
+  EXPECT_EQ(d.getText(LetterDialog::kNummern), "1000001\r\n1000005\r\n1000006");
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3");
+  l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
+  l.click(d, LetterDialog::kStart);
+  EXPECT_EQ(d.lastResult().written, 3);
+  // The members picked here join the pool for the next dialog.
+  EXPECT_EQ(l.s.w.app().memberPool(), (std::vector<std::string>{"1000005", "1000006", "1000001"}));
+}
+
 }  // namespace
 }  // namespace zev::test

@@ -311,11 +311,15 @@ TEST_F(DirectDebitWindow, EachMandantDebitsItsOwnMembersToItsOwnAccount) {
   deliver();
   EXPECT_EQ(d->getText(D::kAccount), "LS-Konto: DE02120300000000202051");
   fill(d);
+  d->userSetCheck(D::kPreNotification, true);
   w.ui.answer(fw::Answer::Ok, "werden jetzt gelöscht");
   w.ui.expectMessage("1 Lastschriften zum Quartal 2/2026 erstellt!");
   d->userClick(D::kStart);
   deliver();
   EXPECT_EQ(d->lastRun().debits, 1);
+  // Its first debit needs a pre-notification: the letters dialog offers
+  // the member under "bereits erfasste Mitgl.".
+  EXPECT_EQ(w.app().memberPool(), std::vector<std::string>{"2000001"});
   EXPECT_EQ(rows("LSCONTRL", "2000001").size(), 1u);
   EXPECT_TRUE(rows("LSCONTRL", "1000002").empty());
   EXPECT_EQ(row("LSCONTRL", "2000001")["MDT"], "2");
