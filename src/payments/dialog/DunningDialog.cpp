@@ -8,7 +8,6 @@
 #include "common/AmountFunctions.h"
 #include "common/BulkRun.h"
 #include "data/SharedTable.h"
-#include "framework/ProgressBar.h"
 #include "payments/AssociationAccounts.h"
 #include "payments/debit/DebitRecords.h"
 #include "common/ProgramContext.h"
@@ -36,7 +35,12 @@ struct DunningDialog::Tables {
 };
 
 DunningDialog::DunningDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
-    : Dialog(app, "MAHNUNG"), zev_(static_cast<app::MainWindow&>(app)) {
+    : Dialog(app, "MAHNUNG"),
+      zev_(static_cast<app::MainWindow&>(app)),
+      run_(*this, app,
+           {.idle = {kStart, kBook, kLetters, kControlList}, .close = kClose, .stops = {kStop, kBookStop, kPrintStop},
+            .progress = kProgress, .progressText = kCount}),
+      members_(*this, {.entry = kMemberEntry, .count = kMemberCount, .list = kMemberList}, kTitle) {
   setCaptionText(kTitle);
   ctx_ = output::workstationReportContext(zev_.data(), dynamic_cast<const common::ProgramContext&>(app).userNumber(),
                                           [this] { this->app().localExec(); }, configure);
@@ -111,7 +115,7 @@ void DunningDialog::onInitDialog() {
   setText(kSlipShift, "2");
   setText(kPrintDate, today.toGerman());
   setText(kBookingDate, today.toGerman());
-  setText(kMemberCount, "0 Mitglieder erfasst");
+  members_.show();
   enable(kStop, false);
   enable(kBookStop, false);
   enable(kPrintStop, false);
@@ -161,7 +165,7 @@ dunning::DunningRequest DunningDialog::request() {
   r.dryRun = isChecked(kDryRun);
   if (isChecked(kSingle)) {
     r.choice = dunning::MemberChoice::Collected;
-    r.members = members_;
+    r.members = members_.members();
   }
   r.correctDebitFlag = [this](const std::string& nr) {
     return ui().messageBox({"Dateninkonsistenz", "Eintrag Lastschrift für Mitgl.Nr. >" + nr + "< fehlt !\r\nKorrigieren ?",
@@ -207,46 +211,30 @@ dunning::TransferBookingRequest DunningDialog::bookingRequest() {
   return r;
 }
 
-void DunningDialog::setRunning(bool on, int stopId) {
-  running_ = on;
-  stop_ = false;
-  for (int id : {kStart, kBook, kClose, kLetters, kControlList}) enable(id, !on);
-  enable(stopId, on);
-  showControl(kProgress, on);
-}
-
 void DunningDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
+    if (run_.onCommand(id)) return;
     switch (id) {
       case kStart:
-        if (!running_) isChecked(kSummary) ? startSummary() : startRun();
+        if (!run_.running()) isChecked(kSummary) ? startSummary() : startRun();
         return;
       case kBook:
-        if (!running_) startBooking();
+        if (!run_.running()) startBooking();
         return;
       case kLetters:
       case kControlList:
-        if (!running_) printLetters(id == kControlList);
-        return;
-      case kStop:
-      case kBookStop:
-      case kPrintStop:
-        if (running_) stop_ = true;
+        if (!run_.running()) printLetters(id == kControlList);
         return;
       case kAddMember:
-        addSingleMember();
+        if (members_.addEntered([this](const std::string& nr) -> std::optional<bool> {
+              auto tables = openTables();
+              if (!tables) return std::nullopt;
+              return debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false);
+            }))
+          setCheck(kSingle, true);
         return;
       case kClearMembers:
         members_.clear();
-        setText(kMemberList, "");
-        setText(kMemberCount, "0 Mitglieder erfasst");
-        return;
-      case kClose:
-        if (running_) {
-          ui().beep();
-          return;
-        }
-        destroy();
         return;
       default: break;
     }
@@ -254,35 +242,7 @@ void DunningDialog::onCommand(int id, int notifyCode) {
   Dialog::onCommand(id, notifyCode);
 }
 
-void DunningDialog::onCloseRequest() {
-  if (running_) {
-    stop_ = true;
-    return;
-  }
-  destroy();
-}
-
-void DunningDialog::addSingleMember() {
-  const std::string nr = trimmed(getText(kMemberEntry));
-  if (nr.empty()) return;
-  if (std::find(members_.begin(), members_.end(), nr) != members_.end()) {
-    message(kTitle, "Mitgl.Nr. " + nr + " bereits erfasst !");
-    return;
-  }
-  auto tables = openTables();
-  if (!tables) return;
-  if (!debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false)) {
-    message(kTitle, "Mitgl.Nr. " + nr + " unbekannt !");
-    return;
-  }
-  members_.push_back(nr);
-  std::string list;
-  for (const auto& m : members_) list += m + "\n";
-  setText(kMemberList, list);
-  setText(kMemberCount, std::to_string(members_.size()) + " Mitglieder erfasst");
-  setCheck(kSingle, true);
-  setText(kMemberEntry, "");
-}
+void DunningDialog::onCloseRequest() { run_.onCloseRequest(); }
 
 void DunningDialog::startRun() {
   dunning::DunningRequest r = request();
@@ -292,22 +252,12 @@ void DunningDialog::startRun() {
   }
   auto tables = openTables();
   if (!tables) return;
-  fw::AppLock lock(zev_);
-  setRunning(true, kStop);
-  fw::ProgressBar* bar = control(kProgress).progress.get();
+  RunControls::Running on(run_, kStop);
   common::BulkRun bulk({.progressEvery = 50, .onLocked = common::LockedRule::Skip, .keyField = "MITGNR"});
-  bulk.onProgress([&](uint64_t done, uint64_t total) {
-        if (bar) {
-          if (bar->total() != static_cast<int64_t>(total)) bar->setTotal(static_cast<int64_t>(total));
-          bar->advanceTo(static_cast<int64_t>(done));
-        }
-        setText(kCount, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
-        zev_.localExec(0, true);
-      })
-      .stopWhen([&] { return stop_; });
+  run_.follow(bulk, "Mitgliedern");
   auto result = dunning::createDunningRun(ui(), zev_.tableFacts(), *tables->t, r, bulk);
   tables.reset();
-  setRunning(false, kStop);
+  on.end();
   if (!result) {
     message("Abbruch", result.status().message());
     return;
@@ -328,17 +278,12 @@ void DunningDialog::startSummary() {
   }
   auto tables = openTables();
   if (!tables) return;
-  fw::AppLock lock(zev_);
-  setRunning(true, kStop);
+  RunControls::Running on(run_, kStop);
   common::BulkRun bulk({.progressEvery = 50, .keyField = "MITGNR"});
-  bulk.onProgress([&](uint64_t done, uint64_t total) {
-        setText(kCount, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
-        zev_.localExec(0, true);
-      })
-      .stopWhen([&] { return stop_; });
+  run_.follow(bulk, "Mitgliedern");
   auto sum = dunning::createDunningSummary(*tables->t, r, bulk);
   tables.reset();
-  setRunning(false, kStop);
+  on.end();
   if (!sum) {
     message("Abbruch", sum.status().message());
     return;
@@ -383,12 +328,11 @@ void DunningDialog::startBooking() {
     message(kTitle, "Kann JOURNAL.DBF nicht sperren!");
     return;
   }
-  fw::AppLock lock(zev_);
-  setRunning(true, kBookStop);
+  RunControls::Running on(run_, kBookStop);
   lastBooking_ = {};
   std::string protocol;
   for (const auto& file : files) {
-    if (stop_) break;
+    if (run_.stopRequested()) break;
     auto bytes = readFileBytes(p, file);
     Result<dunning::DtausFile> dta =
         bytes.isOk() ? dunning::readDtausFile(*bytes) : Result<dunning::DtausFile>(bytes.status());
@@ -410,7 +354,7 @@ void DunningDialog::startBooking() {
   }
   (void)tables->t->journal.unlockAll();
   tables.reset();
-  setRunning(false, kBookStop);
+  on.end();
   setText(kProtocol, protocol);
   message(kTitle, std::to_string(lastBooking_.booked) + " Überweisungen gebucht, Summe " +
                       common::formatAmount(lastBooking_.bookedSum) + " EUR.");

@@ -26,6 +26,8 @@
 #include "output/ReportRuns.h"
 #include "payments/dunning/DunningRun.h"
 #include "payments/dunning/TransferBooking.h"
+#include "payments/dialog/RunControls.h"
+#include "payments/dialog/SingleMemberList.h"
 
 namespace zev::payments {
 
@@ -59,7 +61,7 @@ class DunningDialog : public fw::Dialog {
   void onCommand(int id, int notifyCode) override;
   void onCloseRequest() override;
 
-  bool running() const { return running_; }
+  bool running() const { return run_.running(); }
   const dunning::DunningRunResult& lastRun() const { return lastRun_; }
   const dunning::TransferBookingResult& lastBooking() const { return lastBooking_; }
   // What the last "&Formular" or "&Kontrollliste" handed to the report runtime.
@@ -79,14 +81,11 @@ class DunningDialog : public fw::Dialog {
   void startSummary();
   void startBooking();
   void printLetters(bool controlList);
-  void addSingleMember();
-  void setRunning(bool on, int stopId);
   void message(const std::string& title, const std::string& text);
 
   app::MainWindow& zev_;
-  bool running_ = false;
-  bool stop_ = false;
-  std::vector<std::string> members_;
+  RunControls run_;
+  SingleMemberList members_;
   dunning::DunningRunResult lastRun_;
   dunning::TransferBookingResult lastBooking_;
   std::unique_ptr<output::ReportRunContext> ctx_;

@@ -131,6 +131,52 @@ TEST_F(DunningWindow, ReminderRunThenTheTransfersOfTheBank) {
   EXPECT_EQ(m["OBTRG"], "102.50");
 }
 
+TEST_F(DunningWindow, OnlyTheMembersTypedOneByOneAreReminded) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  type(d, D::kMonth, "6");
+  d->userSetCheck(D::kDryRun, false);
+  d->userPage(D::kPageSelection);
+  EXPECT_EQ(d->getText(D::kMemberCount), "0 Mitglieder erfasst");
+  // A number not in the data set, one typed twice: refused, the list stays.
+  struct Entry {
+    const char* nr;
+    const char* message;  // empty: taken
+  };
+  const Entry entries[] = {
+      {"1000002", ""},
+      {"1000009", "Mitgl.Nr. 1000009 unbekannt !"},
+      {"1000003", ""},
+      {"1000002", "Mitgl.Nr. 1000002 bereits erfasst !"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.nr);
+    type(d, D::kMemberEntry, e.nr);
+    if (*e.message) w.ui.expectMessage(e.message);
+    d->userClick(D::kAddMember);
+    deliver();
+  }
+  EXPECT_EQ(d->getText(D::kMemberCount), "2 Mitglieder erfasst");
+  EXPECT_EQ(d->getText(D::kMemberList), "1000002\n1000003\n");
+  EXPECT_TRUE(d->isChecked(D::kSingle));
+
+  d->userPage(D::kPageRun);
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  // 1000003 owes nothing up to June; 1000001 owes but was not typed.
+  EXPECT_EQ(d->lastRun().rows, 1);
+  EXPECT_EQ(row("MITGLIED", "1000002")["MAHNEN"], "T");
+  EXPECT_EQ(row("MITGLIED", "1000001")["MAHNEN"], "F");
+
+  // Emptied: the count says so.
+  d->userPage(D::kPageSelection);
+  d->userClick(D::kClearMembers);
+  deliver();
+  EXPECT_EQ(d->getText(D::kMemberCount), "0 Mitglieder erfasst");
+  EXPECT_EQ(d->getText(D::kMemberList), "");
+}
+
 TEST_F(DunningWindow, WrongEntriesAreRefused) {
   D* d = open();
   ASSERT_NE(d, nullptr);
