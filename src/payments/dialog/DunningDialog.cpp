@@ -8,6 +8,7 @@
 #include "common/AmountFunctions.h"
 #include "common/BulkRun.h"
 #include "data/SharedTable.h"
+#include "framework/DbViewRegistry.h"
 #include "payments/AssociationAccounts.h"
 #include "payments/debit/DebitRecords.h"
 #include "common/ProgramContext.h"
@@ -22,6 +23,12 @@ namespace {
 constexpr const char* kTitle = "Mahnungen & Rechnungen";
 std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
+
+// The table views the dialog opens: the stored conditions.
+const fw::DbViewRegistry& tableViews() {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  return registry;
+}
 
 }  // namespace
 
@@ -44,6 +51,11 @@ DunningDialog::DunningDialog(fw::Application& app, std::function<void(output::Re
   setCaptionText(kTitle);
   ctx_ = output::workstationReportContext(zev_.data(), dynamic_cast<const common::ProgramContext&>(app).userNumber(),
                                           [this] { this->app().localExec(); }, configure);
+  selection::SelectionPageOptions page{zev_.data(), &tableViews()};
+  // The run walks MITGLIED and reads the member's bank and insurance
+  // records itself; the condition sees them through the selection's own
+  // relations.
+  selection_ = std::make_unique<selection::SelectionPage>(*this, std::move(page));
 }
 
 DunningDialog::~DunningDialog() = default;
@@ -72,7 +84,9 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   sel.row().masked(kMemberEntry, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14).button(kAddMember, "&Hinzufügen")
       .button(kClearMembers, "&Leeren");
   sel.row().text(kMemberCount, "", 30);
-  sel.row().memo(kMemberList, "", 50, 10);
+  sel.row().memo(kMemberList, "", 50, 6);
+  sel.row().check(kByCondition, "Mitglieder lt. Selektion");
+  selection_->declareInto(sel);
 
   auto& print = d.page(kPagePrint, "Drucken");
   print.row().masked(kTextBlock, "Kennung Textbaustein", "XXXXXXXX", 10);
@@ -98,6 +112,7 @@ void DunningDialog::declare(fw::DialogLayout& d) {
 }
 
 void DunningDialog::onInitDialog() {
+  selection_->onInitDialog();
   Dialog::onInitDialog();
   const Date today = zev_.platform().today();
   const Date jh1 = zev_.accountingYears()[1];
@@ -212,6 +227,14 @@ dunning::TransferBookingRequest DunningDialog::bookingRequest() {
 }
 
 void DunningDialog::onCommand(int id, int notifyCode) {
+  if (selection_->onCommand(id, notifyCode)) {
+    // A condition typed is meant to be used.
+    if (id == selection_->ids().condition() && notifyCode == fw::EN_CHANGE && !trimmed(selection_->condition()).empty()) {
+      setCheck(kByCondition, true);
+      setCheck(kSingle, false);
+    }
+    return;
+  }
   if (notifyCode == fw::BN_CLICKED) {
     if (run_.onCommand(id)) return;
     switch (id) {
@@ -230,9 +253,17 @@ void DunningDialog::onCommand(int id, int notifyCode) {
               auto tables = openTables();
               if (!tables) return std::nullopt;
               return debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false);
-            }))
+            })) {
           setCheck(kSingle, true);
+          setCheck(kByCondition, false);
+        }
         return;
+      case kSingle:
+        if (isChecked(kSingle)) setCheck(kByCondition, false);
+        break;
+      case kByCondition:
+        if (isChecked(kByCondition)) setCheck(kSingle, false);
+        break;
       case kClearMembers:
         members_.clear();
         return;
@@ -244,12 +275,30 @@ void DunningDialog::onCommand(int id, int notifyCode) {
 
 void DunningDialog::onCloseRequest() { run_.onCloseRequest(); }
 
+bool DunningDialog::chooseByCondition(dunning::DunningRequest& r,
+                                      std::unique_ptr<selection::MemberSelection>& chosen) {
+  runCondition_.clear();
+  if (r.choice != dunning::MemberChoice::All || !isChecked(kByCondition)) return true;
+  const std::string condition = trimmed(selection_->condition());
+  if (condition.empty()) return true;
+  auto prepared = selection_->prepare();
+  if (!prepared) return false;
+  chosen = std::move(*prepared);
+  selection::MemberSelection* sel = chosen.get();
+  r.choice = dunning::MemberChoice::Selection;
+  r.selection = [sel](xbase::WorkArea& member) -> Result<bool> { return sel->selectsRecord(member.recNo()); };
+  runCondition_ = condition;
+  return true;
+}
+
 void DunningDialog::startRun() {
   dunning::DunningRequest r = request();
   if (Status s = dunning::checkDunningRequest(r); !s.isOk()) {
     message(kTitle, s.message());
     return;
   }
+  std::unique_ptr<selection::MemberSelection> chosen;
+  if (!chooseByCondition(r, chosen)) return;
   auto tables = openTables();
   if (!tables) return;
   RunControls::Running on(run_, kStop);
@@ -276,6 +325,8 @@ void DunningDialog::startSummary() {
     message(kTitle, s.message());
     return;
   }
+  std::unique_ptr<selection::MemberSelection> chosen;
+  if (!chooseByCondition(r, chosen)) return;
   auto tables = openTables();
   if (!tables) return;
   RunControls::Running on(run_, kStop);
@@ -374,7 +425,7 @@ void DunningDialog::printLetters(bool controlList) {
     req.report = "MAHNCTRL.RRW";
     req.values = {{"RI_MASTER", (ctx_->dataDir / "CONTROL.DBF").string()}, {"RI_PRINTER", std::string("D")},
                   {"RI_MINDEX", std::string("CONTROL.CDX,,ILACONTR")}, {"RI_SCOPE", std::string("O")},
-                  {"RI_LOSCOPE", runCode}, {"RI_HISCOPE", runCode}, {"RI_MEMO", std::string()}, {"VEREIN", verein},
+                  {"RI_LOSCOPE", runCode}, {"RI_HISCOPE", runCode}, {"RI_MEMO", runCondition_}, {"VEREIN", verein},
                   {"DRU_P1", printDate.toGerman()}, {"RI_WTITLE", std::string("Kontrollliste Mahnungslauf")}};
     auto run = output::runReport(*ctx_, req);
     if (run) lastReport_ = *run;

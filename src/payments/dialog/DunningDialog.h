@@ -3,7 +3,8 @@
 //
 //   "Auswahl"      run code, month and year, fee, minimum, the options;
 //                  "&Mahnungslauf" makes the run (or the summary)
-//   "Selektion"    single members instead of all
+//   "Selektion"    single members, or the members a condition selects,
+//                  instead of all
 //   "Drucken"      the letters (text block, print date, one PDF per member)
 //                  and the control list of the run
 //   "BZÜ Buchen"   books the payment-slip transfers of DTAUS files
@@ -28,6 +29,7 @@
 #include "payments/dunning/TransferBooking.h"
 #include "payments/dialog/RunControls.h"
 #include "payments/dialog/SingleMemberList.h"
+#include "selection/SelectionPage.h"
 
 namespace zev::payments {
 
@@ -41,7 +43,7 @@ class DunningDialog : public fw::Dialog {
     kMonth = 1035, kYear = 1036, kRunCode = 1034, kFee = 1038, kMinimum = 1041, kStart = 1150, kStop = 1151,
     kCount = 1161, kProgress = 1160, kClose = 1001,
     // "Selektion"
-    kSingle = 2032, kMemberEntry = 2203, kAddMember = 2202, kMemberCount = 2204, kMemberList = 2201,
+    kSingle = 2032, kByCondition = 2034, kMemberEntry = 2203, kAddMember = 2202, kMemberCount = 2204, kMemberList = 2201,
     kClearMembers = 2205,
     // "Drucken"
     kTextBlock = 3036, kFirstLine = 3038, kMargin = 3044, kSlipShift = 3047, kPrintDate = 3040, kPdfPerMember = 3095,
@@ -61,6 +63,8 @@ class DunningDialog : public fw::Dialog {
   void onCommand(int id, int notifyCode) override;
   void onCloseRequest() override;
 
+  selection::SelectionPage& selection() { return *selection_; }
+
   bool running() const { return run_.running(); }
   const dunning::DunningRunResult& lastRun() const { return lastRun_; }
   const dunning::TransferBookingResult& lastBooking() const { return lastBooking_; }
@@ -77,6 +81,9 @@ class DunningDialog : public fw::Dialog {
  private:
   struct Tables;
   std::unique_ptr<Tables> openTables();
+  // "Mitglieder lt. Selektion": the condition checked and compiled into the
+  // request; false when it is faulty (the clerk was told).
+  bool chooseByCondition(dunning::DunningRequest& r, std::unique_ptr<selection::MemberSelection>& chosen);
   void startRun();
   void startSummary();
   void startBooking();
@@ -86,6 +93,8 @@ class DunningDialog : public fw::Dialog {
   app::MainWindow& zev_;
   RunControls run_;
   SingleMemberList members_;
+  std::unique_ptr<selection::SelectionPage> selection_;
+  std::string runCondition_;  // the condition of the last run (the control list's memo)
   dunning::DunningRunResult lastRun_;
   dunning::TransferBookingResult lastBooking_;
   std::unique_ptr<output::ReportRunContext> ctx_;

@@ -177,6 +177,37 @@ TEST_F(DunningWindow, OnlyTheMembersTypedOneByOneAreReminded) {
   EXPECT_EQ(d->getText(D::kMemberList), "");
 }
 
+TEST_F(DunningWindow, OnlyTheMembersAConditionSelectsAreReminded) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  type(d, D::kMonth, "6");
+  d->userSetCheck(D::kDryRun, false);
+  d->userPage(D::kPageSelection);
+  // A faulty condition stops the run before anything is written.
+  type(d, d->selection().ids().condition(), "VNAME = ");
+  EXPECT_TRUE(d->isChecked(D::kByCondition));
+  w.ui.expectMessage("Fehlerhafte Selektion");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_TRUE(rows("CONTROL", "1000001").empty());
+
+  type(d, d->selection().ids().condition(), "NAME <> \"Müller\"");
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().rows, 1);
+  EXPECT_EQ(row("MITGLIED", "1000001")["MAHNEN"], "T");
+  EXPECT_EQ(row("MITGLIED", "1000002")["MAHNEN"], "F");
+
+  // Unticked, the condition stays but the run takes every member again.
+  d->userSetCheck(D::kByCondition, false);
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().rows, 2);
+  EXPECT_EQ(row("MITGLIED", "1000002")["MAHNEN"], "T");
+}
+
 TEST_F(DunningWindow, WrongEntriesAreRefused) {
   D* d = open();
   ASSERT_NE(d, nullptr);
