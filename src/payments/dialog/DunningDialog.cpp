@@ -66,6 +66,7 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   run.row().masked(kMonth, "Mahnen bis Monat", "99", 3).masked(kYear, "", "9999", 5);
   run.row().number(kFee, "Mahngebühr in Höhe von", "@E 999.99");
   run.row().number(kMinimum, "Nur Beträge größer als", "@E 9999.99");
+  run.row().date(kSince, "Beträge nur mahnen ab");
   run.row().check(kDuesAndPremiums, "Beiträge und Prämien berücksichtigen");
   run.row().check(kFees, "Ausstehende Gebühren mahnen");
   run.row().check(kSpecialCosts, "Sonderkosten berücksichtigen");
@@ -173,6 +174,8 @@ dunning::DunningRequest DunningDialog::request() {
   r.settings.specialCosts = isChecked(kSpecialCosts);
   if (auto m = parseAmount(getText(kFee)); m.isOk()) r.fee = *m;
   if (auto m = parseAmount(getText(kMinimum)); m.isOk()) r.minimum = *m;
+  if (auto since = parseGermanDate(getText(kSince), p.today().year()); since.isOk()) r.settings.since = *since;
+  r.settings.admissionCaption = trimmed(zev_.feeCaptions()[0]);
   r.remindDebitMembers = isChecked(kDebitMembers);
   r.remindInstalments = isChecked(kInstalments);
   r.skipUndeliverable = isChecked(kUndeliverable);
@@ -275,6 +278,15 @@ void DunningDialog::onCommand(int id, int notifyCode) {
 
 void DunningDialog::onCloseRequest() { run_.onCloseRequest(); }
 
+bool DunningDialog::sinceDateValid() {
+  const std::string text = trimmed(getText(kSince));
+  if (text.find_first_not_of(" .") == std::string::npos) return true;
+  if (parseGermanDate(text, zev_.platform().today().year()).isOk()) return true;
+  message(kTitle, "Das Datum >" + text + "< bei \"Beträge nur mahnen ab\" ist ungültig.");
+  setFocus(kSince);
+  return false;
+}
+
 bool DunningDialog::chooseByCondition(dunning::DunningRequest& r,
                                       std::unique_ptr<selection::MemberSelection>& chosen) {
   runCondition_.clear();
@@ -297,6 +309,7 @@ void DunningDialog::startRun() {
     message(kTitle, s.message());
     return;
   }
+  if (!sinceDateValid()) return;
   std::unique_ptr<selection::MemberSelection> chosen;
   if (!chooseByCondition(r, chosen)) return;
   auto tables = openTables();
@@ -325,6 +338,7 @@ void DunningDialog::startSummary() {
     message(kTitle, s.message());
     return;
   }
+  if (!sinceDateValid()) return;
   std::unique_ptr<selection::MemberSelection> chosen;
   if (!chooseByCondition(r, chosen)) return;
   auto tables = openTables();

@@ -40,7 +40,7 @@ class DunningDialog : public fw::Dialog {
     // "Auswahl"
     kMandant = 112, kDebitMembers = 1021, kInstalments = 1022, kUndeliverable = 1031, kSpecialCosts = 1023,
     kFees = 1024, kDuesAndPremiums = 1030, kRemember = 1045, kOwnMandant = 1046, kDryRun = 1053, kSummary = 1052,
-    kMonth = 1035, kYear = 1036, kRunCode = 1034, kFee = 1038, kMinimum = 1041, kStart = 1150, kStop = 1151,
+    kMonth = 1035, kYear = 1036, kRunCode = 1034, kFee = 1038, kMinimum = 1041, kSince = 1044, kStart = 1150, kStop = 1151,
     kCount = 1161, kProgress = 1160, kClose = 1001,
     // "Selektion"
     kSingle = 2032, kByCondition = 2034, kMemberEntry = 2203, kAddMember = 2202, kMemberCount = 2204, kMemberList = 2201,
@@ -84,6 +84,8 @@ class DunningDialog : public fw::Dialog {
   // "Mitglieder lt. Selektion": the condition checked and compiled into the
   // request; false when it is faulty (the clerk was told).
   bool chooseByCondition(dunning::DunningRequest& r, std::unique_ptr<selection::MemberSelection>& chosen);
+  // "Beträge nur mahnen ab" empty or a date; otherwise the clerk is told.
+  bool sinceDateValid();
   void startRun();
   void startSummary();
   void startBooking();

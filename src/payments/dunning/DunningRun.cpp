@@ -101,6 +101,36 @@ Result<bool> feeBooked(xbase::WorkArea& j, const std::string& nr, Date date, Mon
   return false;
 }
 
+// The member's journal rows booked on or after `since`.
+Result<std::vector<JournalEntry>> journalSince(xbase::WorkArea& j, const std::string& nr, Date since) {
+  std::vector<JournalEntry> rows;
+  ZEV_ASSIGN_OR_RETURN(bool found, seekMember(j, "IMIJOURN", nr));
+  for (Status s = Status::ok(); found; s = j.skip(1)) {
+    ZEV_RETURN_IF_ERROR(s);
+    if (j.eof()) break;
+    ZEV_ASSIGN_OR_RETURN(std::string rowNr, field(j, "MITGNR"));
+    if (rowNr != nr) break;
+    ZEV_ASSIGN_OR_RETURN(Date budat, j.getDate("BUDAT"));
+    if (budat.isEmpty() || budat < since) continue;
+    JournalEntry e;
+    e.date = budat;
+    ZEV_ASSIGN_OR_RETURN(e.kind, field(j, "BUCHART"));
+    ZEV_ASSIGN_OR_RETURN(e.soll, j.getMoney("SOLL"));
+    ZEV_ASSIGN_OR_RETURN(e.haben, j.getMoney("HABEN"));
+    ZEV_ASSIGN_OR_RETURN(e.text, field(j, "BUTEXT"));
+    rows.push_back(std::move(e));
+  }
+  return rows;
+}
+
+// What the member owes for this run: from the open amounts, or from the
+// journal since the date of "Beträge nur mahnen ab".
+Result<DunningAmounts> amountsOf(const DunningMember& member, xbase::WorkArea& journal, const DunningRequest& r) {
+  if (r.settings.since.isEmpty()) return dunningAmounts(member, r.settings);
+  ZEV_ASSIGN_OR_RETURN(std::vector<JournalEntry> rows, journalSince(journal, member.memberNumber, r.settings.since));
+  return amountsSince(member, rows, r.settings);
+}
+
 // What the member record says about this run code.
 struct RunMarks {
   bool selected = false;  // RMONAT is this run's mark
@@ -252,7 +282,9 @@ Result<DunningRunResult> createDunningRun(Ui& ui, const common::AppFacts& facts,
     // amounts are those of the first run, and the fee is not charged again.
     const Money runFee = r.invoice() ? Money() : r.fee;
     if (marks.charged) member.open.dunning -= runFee;
-    const DunningAmounts a = dunningAmounts(member, r.settings);
+    ZEV_ASSIGN_OR_RETURN(DunningAmounts a, amountsOf(member, t.journal, r));
+    // From the journal, the fee of the first run is among the rows already.
+    if (marks.charged && !r.settings.since.isEmpty() && !a.dunning.isZero()) a.dunning -= runFee;
 
     if (!(a.total() > r.minimum)) {
       if (r.dryRun || !marks.selected) return common::RecordOutcome::Skipped;
@@ -400,7 +432,7 @@ Result<DunningSummary> createDunningSummary(DunningTables& t, const DunningReque
       if (!selected) return false;
     }
     ZEV_ASSIGN_OR_RETURN(DunningMember member, readDunningMember(m, t.rechtsch));
-    const DunningAmounts a = dunningAmounts(member, r.settings);
+    ZEV_ASSIGN_OR_RETURN(DunningAmounts a, amountsOf(member, t.journal, r));
     const Money total = a.total();
     if (total < Money()) {
       ++sum.credits;

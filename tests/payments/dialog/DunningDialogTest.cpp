@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "PaymentDialogFixture.h"
 #include "payments/dialog/DunningDialog.h"
@@ -53,6 +54,13 @@ class DunningWindow : public PaymentDialogs {
     addMember("1000001", "Groß", "Käthe", {{"OBTRG", "120.00"}});
     addMember("1000002", "Müller", "Jürgen", {{"OBTRG", "120.00"}, {"OBTRG1", "30.00"}});
     addMember("1000003", "Schulz", "Anna", {{"OBTRG", "40.00"}});
+    // The account sheet of Jürgen Müller: the year's dues debited and half
+    // paid, and last year's dues debited before the treasurer's date.
+    for (const auto& [date, kind, soll, haben] :
+         {std::tuple{"15.06.2025", "01", "-30.00", "0.00"}, {"02.01.2026", "01", "-120.00", "0.00"},
+          {"20.02.2026", "01", "0.00", "60.00"}})
+      appendTyped(w.table("JOURNAL"), {{"MITGNR", "1000002"}, {"BUDAT", date}, {"BUCHART", kind}, {"SOLL", soll},
+                                       {"HABEN", haben}, {"BUTEXT", "BEITRAG"}});
     appendTyped(w.table("VKONTEN"), {{"ZEVNR", "12"}, {"TYP", "BZ1"}, {"KTONR", "00532013000"}, {"BLZ", "37040044"}});
     start();
   }
@@ -206,6 +214,32 @@ TEST_F(DunningWindow, OnlyTheMembersAConditionSelectsAreReminded) {
   deliver();
   EXPECT_EQ(d->lastRun().rows, 2);
   EXPECT_EQ(row("MITGLIED", "1000002")["MAHNEN"], "T");
+}
+
+TEST_F(DunningWindow, AmountsCountedFromADate) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  type(d, D::kMonth, "12");
+  d->userSetCheck(D::kDryRun, false);
+  // Not a date: told, nothing runs.
+  type(d, D::kSince, "31.02.2026");
+  w.ui.expectMessage("ist ungültig");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_TRUE(rows("CONTROL", "1000002").empty());
+
+  // From the first of the year: what the journal holds since then, the
+  // 60.00 still open of this year's dues; the others have no rows since.
+  type(d, D::kSince, "01.01.2026");
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  EXPECT_EQ(d->lastRun().rows, 1);
+  EXPECT_EQ(d->lastRun().total, Money::fromEuro(60));
+  TableRow c = row("CONTROL", "1000002");
+  EXPECT_EQ(c["SUBEITRG"], "60.00");
+  EXPECT_EQ(c["VJ1"], "0.00");
+  EXPECT_EQ(row("MITGLIED", "1000001")["MAHNEN"], "F");
 }
 
 TEST_F(DunningWindow, WrongEntriesAreRefused) {
