@@ -7,6 +7,7 @@
 #include "base/FileIo.h"
 #include "common/AmountFunctions.h"
 #include "common/BulkRun.h"
+#include "common/HistoryEntries.h"
 #include "data/SharedTable.h"
 #include "framework/DbViewRegistry.h"
 #include "payments/AssociationAccounts.h"
@@ -96,6 +97,8 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   print.row().masked(kSlipShift, "Verschieben Zahlschein", "9", 2);
   print.row().date(kPrintDate, "Druckdatum Formular");
   print.row().check(kSecondPerson, "nur Anschrift 2. Person drucken.");
+  print.row().check(kHistory, "Daten für Historie speichern.");
+  print.row().masked(kHistoryId, "Historie-ID", "XXXX", 6).edit(kHistoryRemark, "Bemerkung", 30, 60);
   print.row().check(kPdfPerMember, "Formular pro Mitglied als PDF erzeugen.");
   print.row().edit(kPdfFolder, "Ordner / Datei", 50, 200);
   print.row().text(kPrintCount, "", 60);
@@ -135,6 +138,7 @@ void DunningDialog::onInitDialog() {
   enable(kStop, false);
   enable(kBookStop, false);
   enable(kPrintStop, false);
+  for (int id : {kHistoryId, kHistoryRemark}) enable(id, false);
   showControl(kProgress, false);
   setFocus(kRunCode);
 }
@@ -266,6 +270,9 @@ void DunningDialog::onCommand(int id, int notifyCode) {
         break;
       case kByCondition:
         if (isChecked(kByCondition)) setCheck(kSingle, false);
+        break;
+      case kHistory:
+        for (int h : {kHistoryId, kHistoryRemark}) enable(h, isChecked(kHistory));
         break;
       case kClearMembers:
         members_.clear();
@@ -476,6 +483,14 @@ void DunningDialog::printLetters(bool controlList) {
   }
   letterTable_ = r.letterTable;
   for (const std::string& p : written->problems) message("Hinweis", p);
+  // One history entry per letter: the event kind and remark of the page.
+  lastHistoryEntries_ = 0;
+  const std::string historyId = trimmed(getText(kHistoryId));
+  if (common::HistoryEntries::wanted(zev_.data().session(), ctx_->dataDir, isChecked(kHistory), historyId)) {
+    common::HistoryEntries history(historyId, trimmed(getText(kHistoryRemark)));
+    for (const auto& [nr, total] : written->written) history.add(nr, r.textBlock, printDate, total);
+    lastHistoryEntries_ = history.writeTo(zev_.data().session(), ctx_->dataDir, facts);
+  }
   setText(kPrintCount, std::to_string(written->letters) + " Mahnungen/Rechnungen");
   const std::string title = "Mahnung";
   if (r.pdfPerMember) {

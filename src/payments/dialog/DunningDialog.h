@@ -5,8 +5,8 @@
 //                  "&Mahnungslauf" makes the run (or the summary)
 //   "Selektion"    single members, or the members a condition selects,
 //                  instead of all
-//   "Drucken"      the letters (text block, print date, one PDF per member)
-//                  and the control list of the run
+//   "Drucken"      the letters (text block, print date, one PDF per member,
+//                  a history entry per letter) and the control list of the run
 //   "BZÜ Buchen"   books the payment-slip transfers of DTAUS files
 //                  (treasurer password)
 //
@@ -47,7 +47,8 @@ class DunningDialog : public fw::Dialog {
     kClearMembers = 2205,
     // "Drucken"
     kTextBlock = 3036, kFirstLine = 3038, kMargin = 3044, kSlipShift = 3047, kPrintDate = 3040, kPdfPerMember = 3095,
-    kPdfFolder = 3045, kSecondPerson = 3041, kLetters = 3150, kControlList = 3152, kPrintStop = 3151,
+    kPdfFolder = 3045, kSecondPerson = 3041, kHistory = 3080, kHistoryId = 3085, kHistoryRemark = 3086,
+    kLetters = 3150, kControlList = 3152, kPrintStop = 3151,
     kPrintCount = 3161,
     // "BZÜ Buchen"
     kDoubles = 4040, kOnlyKey67 = 4043, kChangedAmounts = 4045, kFiles = 4035, kRoute = 4038, kBookingDate = 4039,
@@ -72,6 +73,8 @@ class DunningDialog : public fw::Dialog {
   const output::ReportRun& lastReport() const { return lastReport_; }
   const std::vector<std::filesystem::path>& lastPdfs() const { return lastPdfs_; }
   const std::filesystem::path& letterTable() const { return letterTable_; }
+  // History entries the last "&Formular" wrote.
+  size_t lastHistoryEntries() const { return lastHistoryEntries_; }
 
   // The entries of page "Auswahl" as the run takes them.
   dunning::DunningRequest request();
@@ -103,6 +106,7 @@ class DunningDialog : public fw::Dialog {
   output::ReportRun lastReport_;
   std::vector<std::filesystem::path> lastPdfs_;
   std::filesystem::path letterTable_;
+  size_t lastHistoryEntries_ = 0;
 };
 
 }  // namespace zev::payments

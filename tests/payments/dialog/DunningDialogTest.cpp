@@ -61,6 +61,12 @@ class DunningWindow : public PaymentDialogs {
           {"20.02.2026", "01", "0.00", "60.00"}})
       appendTyped(w.table("JOURNAL"), {{"MITGNR", "1000002"}, {"BUDAT", date}, {"BUCHART", kind}, {"SOLL", soll},
                                        {"HABEN", haben}, {"BUTEXT", "BEITRAG"}});
+    appendTyped(w.table("TEXTSTND"), {{"TXTNR", "MA1"}, {"TITEL", "Erinnerung"},
+                                       {"TEXT", "#Anrede\r\n\r\nbis #Zeit sind #Betrag EUR offen.\r\n"}});
+    appendTyped(w.table("ZEVSEPA"), {{"NRINKASSO", "01"}, {"GLID", "DE98ZZZ09999999999"}, {"MNDTZUSATZ", "001"},
+                                     {"ORTINKASSO", "Mieterverein Musterstadt e.V."}, {"BIC", "COBADEFFXXX"},
+                                     {"IBANNR", "DE89 3704 0044 0532 0130 00"}});
+    appendTyped(w.table("HPROFILE"), {{"ID", "0012"}, {"FUNKTION", "Mahnung"}, {"AKTIV", "J"}});
     appendTyped(w.table("VKONTEN"), {{"ZEVNR", "12"}, {"TYP", "BZ1"}, {"KTONR", "00532013000"}, {"BLZ", "37040044"}});
     start();
   }
@@ -240,6 +246,48 @@ TEST_F(DunningWindow, AmountsCountedFromADate) {
   EXPECT_EQ(c["SUBEITRG"], "60.00");
   EXPECT_EQ(c["VJ1"], "0.00");
   EXPECT_EQ(row("MITGLIED", "1000001")["MAHNEN"], "F");
+}
+
+TEST_F(DunningWindow, TheLettersLeaveAnEntryInEveryMembersHistory) {
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  type(d, D::kMonth, "6");
+  d->userSetCheck(D::kDryRun, false);
+  w.ui.expectMessage("Mahnungs-/Rechnungslauf fertig.");
+  d->userClick(D::kStart);
+  deliver();
+  ASSERT_EQ(d->lastRun().rows, 2);
+
+  d->userPage(D::kPagePrint);
+  type(d, D::kTextBlock, "MA1");
+  type(d, D::kPdfFolder, (w.dir.path() / "mahnungen.pdf").string());
+  EXPECT_FALSE(d->control(D::kHistoryId).enabled);
+  d->userSetCheck(D::kHistory, true);
+  deliver();
+  EXPECT_TRUE(d->control(D::kHistoryId).enabled);
+  type(d, D::kHistoryId, "0012");
+  type(d, D::kHistoryRemark, "1. Mahnung Juni");
+  d->userClick(D::kLetters);
+  deliver();
+  EXPECT_EQ(d->lastHistoryEntries(), 2u);
+  for (const char* nr : {"1000001", "1000002"}) {
+    SCOPED_TRACE(nr);
+    auto entries = rows("HISTORIE", nr);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["ID"], "0012");
+    EXPECT_EQ(entries[0]["BAUSTEIN"], "MA1");
+    EXPECT_EQ(entries[0]["BEMERKUNG"], "1. Mahnung Juni");
+  }
+  EXPECT_EQ(rows("HISTORIE", "1000001")[0]["WERT"], "60.00");  // the letter's total
+  if (d->lastReport().pid > 0) (void)w.platform.waitProcess(d->lastReport().pid);
+
+  // Without the tick: no entries.
+  d->userSetCheck(D::kHistory, false);
+  d->userClick(D::kLetters);
+  deliver();
+  EXPECT_EQ(d->lastHistoryEntries(), 0u);
+  EXPECT_EQ(rows("HISTORIE", "1000001").size(), 1u);
+  if (d->lastReport().pid > 0) (void)w.platform.waitProcess(d->lastReport().pid);
 }
 
 TEST_F(DunningWindow, WrongEntriesAreRefused) {
