@@ -13,6 +13,8 @@
 #include "payments/AssociationAccounts.h"
 #include "payments/debit/DebitRecords.h"
 #include "common/ProgramContext.h"
+#include "output/ExportTarget.h"
+#include "output/OutputChoice.h"
 #include "output/PdfPerMember.h"
 #include "output/WorkstationReportContext.h"
 #include "payments/dunning/DtausFile.h"
@@ -101,6 +103,7 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   print.row().masked(kHistoryId, "Historie-ID", "XXXX", 6).edit(kHistoryRemark, "Bemerkung", 30, 60);
   print.row().check(kPdfPerMember, "Formular pro Mitglied als PDF erzeugen.");
   print.row().edit(kPdfFolder, "Ordner / Datei", 50, 200);
+  print.row().check(kArchive, "Archivieren");
   print.row().text(kPrintCount, "", 60);
   print.buttons().button(kLetters, "&Formular").button(kControlList, "&Kontrollliste").button(kPrintStop, "Abbrechen");
 
@@ -139,6 +142,7 @@ void DunningDialog::onInitDialog() {
   enable(kBookStop, false);
   enable(kPrintStop, false);
   for (int id : {kHistoryId, kHistoryRemark}) enable(id, false);
+  showControl(kArchive, ctx_->flags.UPD16 == "J");
   showControl(kProgress, false);
   setFocus(kRunCode);
 }
@@ -432,6 +436,18 @@ void DunningDialog::startBooking() {
                       common::formatAmount(lastBooking_.bookedSum) + " EUR.");
 }
 
+std::optional<output::FieldValues> DunningDialog::outputValues() {
+  const std::string file = trimmed(getText(kPdfFolder));
+  if (file.empty()) return output::FieldValues{{"RI_PRINTER", std::string("D")}, {"RI_OUTFILE", std::string()}};
+  auto target = output::resolveExportTarget(zev_.platform(), ctx_->dataDir, file);
+  if (!target) {
+    message(kTitle, target.status().message());
+    return std::nullopt;
+  }
+  const output::ExportOutput eo = output::exportOutputOf(target->string());
+  return output::FieldValues{{"RI_PRINTER", eo.cOutput}, {"RI_WPTR", eo.cPrinter}, {"RI_OUTFILE", target->string()}};
+}
+
 void DunningDialog::printLetters(bool controlList) {
   const std::string runCode = toUpperAscii(trimmed(getText(kRunCode)));
   const common::AppFacts facts = zev_.tableFacts();
@@ -442,12 +458,17 @@ void DunningDialog::printLetters(bool controlList) {
   }();
   lastPdfs_.clear();
   if (controlList) {
+    auto out = outputValues();
+    if (!out) return;
     output::ReportRequest req;
     req.report = "MAHNCTRL.RRW";
-    req.values = {{"RI_MASTER", (ctx_->dataDir / "CONTROL.DBF").string()}, {"RI_PRINTER", std::string("D")},
+    req.values = {{"RI_MASTER", (ctx_->dataDir / "CONTROL.DBF").string()},
                   {"RI_MINDEX", std::string("CONTROL.CDX,,ILACONTR")}, {"RI_SCOPE", std::string("O")},
                   {"RI_LOSCOPE", runCode}, {"RI_HISCOPE", runCode}, {"RI_MEMO", runCondition_}, {"VEREIN", verein},
                   {"DRU_P1", printDate.toGerman()}, {"RI_WTITLE", std::string("Kontrollliste Mahnungslauf")}};
+    req.values.insert(req.values.end(), out->begin(), out->end());
+    req.archive = isChecked(kArchive);
+    req.belegart = "Kontrollliste Mahnungslauf";
     auto run = output::runReport(*ctx_, req);
     if (run) lastReport_ = *run;
     return;
@@ -474,6 +495,12 @@ void DunningDialog::printLetters(bool controlList) {
   if (r.pdfPerMember && folder.empty()) {
     message("Hinweis", "Ordner für die PDF-Dateien fehlt.");
     return;
+  }
+  // A file refused is told before anything is written.
+  std::optional<output::FieldValues> out;
+  if (!r.pdfPerMember) {
+    out = outputValues();
+    if (!out) return;
   }
   fw::AppLock lock(zev_);
   auto written = dunning::writeDunningLetters(zev_.data().session(), r);
@@ -511,14 +538,12 @@ void DunningDialog::printLetters(bool controlList) {
   const std::string variantReport = facts.variant().dunningReport();
   output::ReportRequest req;
   req.report = variantReport.empty() ? "MAHNA4.RRW" : variantReport;
-  std::string code = "D", outFile;
-  if (!folder.empty()) {
-    code = "";  // a PDF file
-    outFile = folder;
-  }
-  req.values = {{"RI_MASTER", r.letterTable.string()}, {"RI_PRINTER", code}, {"RI_OUTFILE", outFile},
-                {"RI_MEMO", std::string()}, {"VEREIN", verein}, {"DRU_P1", printDate.toGerman()},
-                {"RI_WTITLE", title}};
+  req.values = {{"RI_MASTER", r.letterTable.string()}, {"RI_MEMO", std::string()}, {"VEREIN", verein},
+                {"DRU_P1", printDate.toGerman()}, {"RI_WTITLE", title}};
+  req.values.insert(req.values.end(), out->begin(), out->end());
+  req.archive = isChecked(kArchive);
+  req.belegart = title;
+  req.druckdatum = "@DRU " + printDate.toGerman() + " @E";
   auto run = output::runReport(*ctx_, req);
   if (run) lastReport_ = *run;
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class DunningDialog : public fw::Dialog {
     // "Drucken"
     kTextBlock = 3036, kFirstLine = 3038, kMargin = 3044, kSlipShift = 3047, kPrintDate = 3040, kPdfPerMember = 3095,
     kPdfFolder = 3045, kSecondPerson = 3041, kHistory = 3080, kHistoryId = 3085, kHistoryRemark = 3086,
+    kArchive = 3115,
     kLetters = 3150, kControlList = 3152, kPrintStop = 3151,
     kPrintCount = 3161,
     // "BZÜ Buchen"
@@ -93,6 +95,10 @@ class DunningDialog : public fw::Dialog {
   void startSummary();
   void startBooking();
   void printLetters(bool controlList);
+  // Where a report goes: the preview, or the file of "Ordner / Datei" (a
+  // PDF, or an export by the file's ending); nullopt when the file is
+  // refused (the clerk was told).
+  std::optional<output::FieldValues> outputValues();
   void message(const std::string& title, const std::string& text);
 
   app::MainWindow& zev_;

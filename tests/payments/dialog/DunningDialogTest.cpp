@@ -249,6 +249,8 @@ TEST_F(DunningWindow, AmountsCountedFromADate) {
 }
 
 TEST_F(DunningWindow, TheLettersLeaveAnEntryInEveryMembersHistory) {
+  useLayout("MAHNA4.RRW");
+  useLayout("MAHNCTRL.RRW");
   D* d = open();
   ASSERT_NE(d, nullptr);
   type(d, D::kMonth, "6");
@@ -288,6 +290,27 @@ TEST_F(DunningWindow, TheLettersLeaveAnEntryInEveryMembersHistory) {
   EXPECT_EQ(d->lastHistoryEntries(), 0u);
   EXPECT_EQ(rows("HISTORIE", "1000001").size(), 1u);
   if (d->lastReport().pid > 0) (void)w.platform.waitProcess(d->lastReport().pid);
+  EXPECT_TRUE(std::filesystem::exists(w.dir.path() / "mahnungen.pdf"));
+
+  // The control list exported as a CSV file for the treasurer's sheet; a
+  // folder that does not exist is told and nothing is started.
+  type(d, D::kPdfFolder, (w.dir.path() / "fehlt" / "kontrolle.csv").string());
+  w.ui.expectMessage("existiert nicht");
+  const int before = d->lastReport().pid;
+  d->userClick(D::kControlList);
+  deliver();
+  EXPECT_EQ(d->lastReport().pid, before);
+  const auto csv = w.dir.path() / "kontrolle.csv";
+  type(d, D::kPdfFolder, csv.string());
+  d->userClick(D::kControlList);
+  deliver();
+  ASSERT_GT(d->lastReport().pid, 0);
+  auto rc = w.platform.waitProcess(d->lastReport().pid);
+  ASSERT_TRUE(rc.isOk() && *rc == 0);
+  std::ifstream in(csv, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("1000001"), std::string::npos) << text;
+  EXPECT_NE(text.find("1000002"), std::string::npos) << text;
 }
 
 TEST_F(DunningWindow, WrongEntriesAreRefused) {
