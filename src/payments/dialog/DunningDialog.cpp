@@ -98,6 +98,8 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   print.row().masked(kMargin, "Leerzeichen linker Rand", "99", 3);
   print.row().masked(kSlipShift, "Verschieben Zahlschein", "9", 2);
   print.row().date(kPrintDate, "Druckdatum Formular");
+  print.row().radio(kOrderNumber, "Ausdruck in Folge Mitglieds-Nr.", 3).radio(kOrderName, "Ausdruck in Folge Name, Vorname", 3);
+  print.row().radio(kOrderStreet, "Ausdruck in Folge Straße", 3).radio(kOrderPostcode, "Ausdruck in Folge Postleitzahl", 3);
   print.row().check(kSecondPerson, "nur Anschrift 2. Person drucken.");
   print.row().check(kHistory, "Daten für Historie speichern.");
   print.row().masked(kHistoryId, "Historie-ID", "XXXX", 6).edit(kHistoryRemark, "Bemerkung", 30, 60);
@@ -142,6 +144,7 @@ void DunningDialog::onInitDialog() {
   enable(kBookStop, false);
   enable(kPrintStop, false);
   for (int id : {kHistoryId, kHistoryRemark}) enable(id, false);
+  setCheck(kOrderNumber, true);
   showControl(kArchive, ctx_->flags.UPD16 == "J");
   showControl(kProgress, false);
   setFocus(kRunCode);
@@ -486,6 +489,10 @@ void DunningDialog::printLetters(bool controlList) {
   r.slipShift = number(getText(kSlipShift));
   r.secondPersonOnly = isChecked(kSecondPerson);
   r.pdfPerMember = isChecked(kPdfPerMember);
+  r.order = isChecked(kOrderName)       ? dunning::LetterOrder::Name
+            : isChecked(kOrderStreet)   ? dunning::LetterOrder::Street
+            : isChecked(kOrderPostcode) ? dunning::LetterOrder::Postcode
+                                        : dunning::LetterOrder::MemberNumber;
   r.vnr = facts.cVnr;
   r.login = facts.cUserid;
   r.clerkCode = facts.cSb;

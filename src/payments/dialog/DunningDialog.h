@@ -49,7 +49,7 @@ class DunningDialog : public fw::Dialog {
     // "Drucken"
     kTextBlock = 3036, kFirstLine = 3038, kMargin = 3044, kSlipShift = 3047, kPrintDate = 3040, kPdfPerMember = 3095,
     kPdfFolder = 3045, kSecondPerson = 3041, kHistory = 3080, kHistoryId = 3085, kHistoryRemark = 3086,
-    kArchive = 3115,
+    kArchive = 3115, kOrderNumber = 3020, kOrderName = 3021, kOrderStreet = 3022, kOrderPostcode = 3023,
     kLetters = 3150, kControlList = 3152, kPrintStop = 3151,
     kPrintCount = 3161,
     // "BZÜ Buchen"

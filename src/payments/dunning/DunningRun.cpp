@@ -82,7 +82,10 @@ Status appendControlRow(xbase::WorkArea& c, xbase::WorkArea& m, const ControlRow
   ZEV_RETURN_IF_ERROR(c.putText("SACHB", row.clerk));
   ZEV_RETURN_IF_ERROR(c.putDate("ERSTELLD", row.created));
   ZEV_RETURN_IF_ERROR(c.putText("PCNAME", row.pcName));
-  return c.commit();
+  // Written, not synced: the rows of a run are made afresh at every Start,
+  // so the run commits CONTROL once at its end (a sync per row made a run
+  // over 100,000 members wait minutes for the disk).
+  return c.flush();
 }
 
 // True when the journal holds the fee row of a member's reminder.
@@ -392,8 +395,9 @@ Result<DunningRunResult> createDunningRun(Ui& ui, const common::AppFacts& facts,
   };
 
   common::BulkRunReport report = bulk.run(t.mitglied, wanted, step);
+  const Status committed = t.control.commit();  // the rows written so far, also when the run broke off
   if (!report.error.isOk()) return report.error;
-  ZEV_RETURN_IF_ERROR(t.control.commit());
+  ZEV_RETURN_IF_ERROR(committed);
   result.locked = report.locked;
   for (const std::string& nr : report.locked) result.problems.push_back("Mitglieds-Nr. " + nr + " gesperrt.");
   result.stopped = report.stopped;

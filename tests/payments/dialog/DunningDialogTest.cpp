@@ -51,8 +51,8 @@ std::string dtaus(const std::vector<std::pair<int64_t, std::string>>& transfers)
 class DunningWindow : public PaymentDialogs {
  protected:
   void SetUp() override {
-    addMember("1000001", "Groß", "Käthe", {{"OBTRG", "120.00"}});
-    addMember("1000002", "Müller", "Jürgen", {{"OBTRG", "120.00"}, {"OBTRG1", "30.00"}});
+    addMember("1000001", "Groß", "Käthe", {{"OBTRG", "120.00"}, {"PLZ", "50667"}});
+    addMember("1000002", "Müller", "Jürgen", {{"OBTRG", "120.00"}, {"OBTRG1", "30.00"}, {"PLZ", "40212"}});
     addMember("1000003", "Schulz", "Anna", {{"OBTRG", "40.00"}});
     // The account sheet of Jürgen Müller: the year's dues debited and half
     // paid, and last year's dues debited before the treasurer's date.
@@ -269,9 +269,16 @@ TEST_F(DunningWindow, TheLettersLeaveAnEntryInEveryMembersHistory) {
   EXPECT_TRUE(d->control(D::kHistoryId).enabled);
   type(d, D::kHistoryId, "0012");
   type(d, D::kHistoryRemark, "1. Mahnung Juni");
+  d->userSetCheck(D::kOrderPostcode, true);  // Düsseldorf before Köln
   d->userClick(D::kLetters);
   deliver();
   EXPECT_EQ(d->lastHistoryEntries(), 2u);
+  {
+    auto letters = readTable(d->letterTable());
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_EQ(letters[0]["MITGNR"], "1000002");
+    EXPECT_EQ(letters[1]["MITGNR"], "1000001");
+  }
   for (const char* nr : {"1000001", "1000002"}) {
     SCOPED_TRACE(nr);
     auto entries = rows("HISTORIE", nr);
