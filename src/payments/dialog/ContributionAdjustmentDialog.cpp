@@ -4,7 +4,6 @@
 #include "common/BulkRun.h"
 #include "data/KeptPosition.h"
 #include "framework/MaskedField.h"
-#include "framework/ProgressBar.h"
 #include "framework/TableViewDialog.h"
 #include "payments/DuesTables.h"
 #include "payments/dialog/RateDialog.h"
@@ -18,7 +17,10 @@ std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 }  // namespace
 
 ContributionAdjustmentDialog::ContributionAdjustmentDialog(fw::Application& app)
-    : Dialog(app, "UPDATE_BEITRAG"), zev_(static_cast<app::MainWindow&>(app)) {
+    : Dialog(app, "UPDATE_BEITRAG"),
+      zev_(static_cast<app::MainWindow&>(app)),
+      run_(*this, app,
+           {.idle = {kStart}, .close = kClose, .stops = {kStop}, .progress = kProgress, .progressText = kProgressText}) {
   setCaptionText(ContributionAdjustment::kTitle);
 }
 
@@ -63,16 +65,14 @@ AdjustmentRequest ContributionAdjustmentDialog::request() {
 
 void ContributionAdjustmentDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
+    if (run_.onCommand(id)) return;
     switch (id) {
       case kStart:
-        if (!running_) start();
-        return;
-      case kStop:
-        if (running_) stop_ = true;
+        if (!run_.running()) start();
         return;
       case kLookup: {
         // The dues classes: the chosen row's class goes into 110.
-        if (running_) return;
+        if (run_.running()) return;
         fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
             zev_, zev_.slotDialog(1), RateDialog::viewsWithMaintenance(zev_), zev_.data(), this, 8, "",
             [this](fw::TableViewDialog& v) {
@@ -83,29 +83,15 @@ void ContributionAdjustmentDialog::onCommand(int id, int notifyCode) {
         if (view) zev_.setSlot(1, view);
         return;
       }
-      case kClose:
-        if (running_) {
-          ui().beep();
-          return;
-        }
-        destroy();
-        return;
       default: break;
     }
   }
   Dialog::onCommand(id, notifyCode);
 }
 
-void ContributionAdjustmentDialog::onCloseRequest() {
-  if (running_) {
-    stop_ = true;
-    return;
-  }
-  destroy();
-}
+void ContributionAdjustmentDialog::onCloseRequest() { run_.onCloseRequest(); }
 
 void ContributionAdjustmentDialog::start() {
-  stop_ = false;
   AdjustmentRequest r = request();
   if (Status s = ContributionAdjustment::check(r); !s.isOk()) {
     ui().messageBox({kHinweis, s.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
@@ -138,24 +124,10 @@ void ContributionAdjustmentDialog::start() {
     return;
   }
 
-  fw::AppLock lock(zev_);
-  running_ = true;
-  enable(kStart, false);
-  enable(kClose, false);
-  enable(kStop, true);
-  showControl(kProgress, true);
-  fw::ProgressBar* bar = control(kProgress).progress.get();
+  RunControls::Running on(run_, kStop);
   common::BulkRun run({.progressEvery = 20, .onLocked = common::LockedRule::Skip, .keyField = "MITGNR"});
-  run.onProgress([&](uint64_t done, uint64_t total) {
-       if (bar) {
-         if (bar->total() != static_cast<int64_t>(total)) bar->setTotal(static_cast<int64_t>(total));
-         bar->advanceTo(static_cast<int64_t>(done));
-       }
-       setText(kProgressText, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
-       zev_.localExec(0, true);
-     })
-      .stopWhen([&] { return stop_; })
-      .onLocked([&](const std::string& nr) {
+  run_.follow(run, "Mitgliedern");
+  run.onLocked([&](const std::string& nr) {
         std::string text = "MITGLIED-Datensatz bereits gesperrt.  Mitgl.Nr: " + nr + "\r\nFortsetzen?";
         return ui().messageBox({"Fortsetzen", text, Buttons::YesNo, MessageIcon::Question, 0}) == fw::Answer::No
                    ? common::LockedRule::Stop
@@ -164,10 +136,7 @@ void ContributionAdjustmentDialog::start() {
   DuesTables tables{m, *journal->area(), *bank->area(), *rechtsch->area(), *beitrag->area()};
   last_ = ContributionAdjustment::run(tables, r, run, ui(), zev_.tableFacts());
   release();
-  running_ = false;
-  enable(kStart, true);
-  enable(kClose, true);
-  enable(kStop, false);
+  on.end();
   ui().messageBox({ContributionAdjustment::kTitle, ContributionAdjustment::endMessage(last_, r), Buttons::Ok,
                    MessageIcon::Information, 0});
 }

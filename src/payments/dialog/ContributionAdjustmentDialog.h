@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "framework/Dialog.h"
 #include "payments/ContributionAdjustment.h"
+#include "payments/dialog/RunControls.h"
 
 namespace zev::payments {
 
@@ -27,7 +28,7 @@ class ContributionAdjustmentDialog : public fw::Dialog {
   void onCommand(int id, int notifyCode) override;
   void onCloseRequest() override;
 
-  bool running() const { return running_; }
+  bool running() const { return run_.running(); }
   // The result of the last run.
   const AdjustmentResult& lastResult() const { return last_; }
 
@@ -36,8 +37,7 @@ class ContributionAdjustmentDialog : public fw::Dialog {
   void start();
 
   app::MainWindow& zev_;
-  bool running_ = false;
-  bool stop_ = false;
+  RunControls run_;
   AdjustmentResult last_;
 };
 

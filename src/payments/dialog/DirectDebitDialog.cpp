@@ -8,7 +8,6 @@
 #include "data/SharedTable.h"
 #include "framework/DbViewRegistry.h"
 #include "framework/MaskedField.h"
-#include "framework/ProgressBar.h"
 #include "payments/SepaText.h"
 #include "output/MandantNames.h"
 #include "output/OutputChoice.h"
@@ -45,7 +44,12 @@ struct DirectDebitDialog::Tables {
 };
 
 DirectDebitDialog::DirectDebitDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
-    : Dialog(app, "LASTSCHRIFT"), zev_(static_cast<app::MainWindow&>(app)) {
+    : Dialog(app, "LASTSCHRIFT"),
+      zev_(static_cast<app::MainWindow&>(app)),
+      run_(*this, app,
+           {.idle = {kStart, kBook, kTakeOver, kDeleteAll, kBankList, kPrintReturned}, .close = kClose,
+            .stops = {kStop, kBookStop}, .progress = kProgress, .progressText = kProgressText}),
+      members_(*this, {.entry = kMemberEntry, .count = kMemberCount, .list = kMemberList}, kTitle) {
   setCaptionText(kTitle);
   ctx_ = output::workstationReportContext(zev_.data(), zev_.userNumber(), [this] { zev_.localExec(); }, configure);
   selection::SelectionPageOptions page{zev_.data(), &tableViews()};
@@ -188,7 +192,7 @@ void DirectDebitDialog::onInitDialog() {
   enable(kStop, false);
   enable(kBookStop, false);
   showControl(kProgress, false);
-  setText(kMemberCount, "0 Mitglieder erfasst");
+  members_.show();
   showAccount();
   showLastRun();
   showReturnedList();
@@ -270,7 +274,7 @@ debit::DebitRunRequest DirectDebitDialog::request() {
   r.splitSize = number(getText(kSplit));
   r.testRun = isChecked(kTestRun);
   r.preNotification = isChecked(kPreNotification);
-  if (isChecked(kSingle)) r.singleMembers = members_;
+  if (isChecked(kSingle)) r.singleMembers = members_.members();
   r.clerk = facts.cSb;
   r.association = facts.cVnr;
   r.today = p.today();
@@ -285,14 +289,6 @@ bool DirectDebitDialog::bouncing(int id) {
   if (it != lastClick_.end() && now - it->second < 5000) return true;
   lastClick_[id] = now;
   return false;
-}
-
-void DirectDebitDialog::setRunning(bool on, int stopId) {
-  running_ = on;
-  stop_ = false;
-  for (int id : {kStart, kBook, kClose, kTakeOver, kDeleteAll, kBankList, kPrintReturned}) enable(id, !on);
-  enable(stopId, on);
-  showControl(kProgress, on);
 }
 
 void DirectDebitDialog::onCommand(int id, int notifyCode) {
@@ -311,36 +307,31 @@ void DirectDebitDialog::onCommand(int id, int notifyCode) {
     return;
   }
   if (notifyCode == fw::BN_CLICKED) {
+    if (run_.onCommand(id)) return;
     switch (id) {
       case kStart:
-        if (!running_ && !bouncing(id)) startRun();
+        if (!running() && !bouncing(id)) startRun();
         return;
       case kBook:
-        if (!running_ && !bouncing(id)) startBooking();
-        return;
-      case kStop:
-      case kBookStop:
-        if (running_) stop_ = true;
+        if (!running() && !bouncing(id)) startBooking();
         return;
       case kAddMember:
         addSingleMember();
         return;
       case kBankList:
-        if (!running_ && !bouncing(id)) printBankList();
+        if (!running() && !bouncing(id)) printBankList();
         return;
       case kPrintReturned:
-        if (!running_) printReturnedList();
+        if (!running()) printReturnedList();
         return;
       case kClearMembers:
         members_.clear();
-        setText(kMemberList, "");
-        setText(kMemberCount, "0 Mitglieder erfasst");
         return;
       case kTakeOver:
-        if (!running_) takeOverReturned();
+        if (!running()) takeOverReturned();
         return;
       case kDeleteAll:
-        if (!running_) deleteAllReturned();
+        if (!running()) deleteAllReturned();
         return;
       case kSingle:
         if (isChecked(kSingle)) setCheck(kByCondition, false);
@@ -350,13 +341,6 @@ void DirectDebitDialog::onCommand(int id, int notifyCode) {
         if (isChecked(kByCondition)) setCheck(kSingle, false);
         showSelectionActive();
         break;
-      case kClose:
-        if (running_) {
-          ui().beep();
-          return;
-        }
-        destroy();
-        return;
       default: break;
     }
   }
@@ -368,13 +352,7 @@ void DirectDebitDialog::showSelectionActive() {
            isChecked(kSingle) || (isChecked(kByCondition) && !trimmed(selection_->condition()).empty()));
 }
 
-void DirectDebitDialog::onCloseRequest() {
-  if (running_) {
-    stop_ = true;
-    return;
-  }
-  destroy();
-}
+void DirectDebitDialog::onCloseRequest() { run_.onCloseRequest(); }
 
 void DirectDebitDialog::chooseMandant() {
   const int chosen = curSel(kMandant);
@@ -428,27 +406,15 @@ void DirectDebitDialog::showLastRun() {
 }
 
 void DirectDebitDialog::addSingleMember() {
-  const std::string nr = trimmed(getText(kMemberEntry));
-  if (nr.empty()) return;
-  if (std::find(members_.begin(), members_.end(), nr) != members_.end()) {
-    message(kTitle, "Mitgl.Nr. " + nr + " bereits erfasst !");
-    return;
-  }
-  auto tables = openTables();
-  if (!tables) return;
-  if (!debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false)) {
-    message(kTitle, "Mitgl.Nr. " + nr + " unbekannt !");
-    return;
-  }
-  members_.push_back(nr);
-  std::string list;
-  for (const auto& m : members_) list += m + "\n";
-  setText(kMemberList, list);
-  setText(kMemberCount, std::to_string(members_.size()) + " Mitglieder erfasst");
+  const bool added = members_.addEntered([this](const std::string& nr) -> std::optional<bool> {
+    auto tables = openTables();
+    if (!tables) return std::nullopt;
+    return debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false);
+  });
+  if (!added) return;
   setCheck(kSingle, true);
   setCheck(kByCondition, false);
   showSelectionActive();
-  setText(kMemberEntry, "");
 }
 
 void DirectDebitDialog::startRun() {
@@ -486,22 +452,12 @@ void DirectDebitDialog::startRun() {
   auto tables = openTables();
   if (!tables) return;
 
-  fw::AppLock lock(zev_);
-  setRunning(true, kStop);
-  fw::ProgressBar* bar = control(kProgress).progress.get();
+  RunControls::Running on(run_, kStop);
   common::BulkRun bulk({.progressEvery = 25, .onLocked = common::LockedRule::Stop, .keyField = "MITGNR"});
-  bulk.onProgress([&](uint64_t done, uint64_t total) {
-        if (bar) {
-          if (bar->total() != static_cast<int64_t>(total)) bar->setTotal(static_cast<int64_t>(total));
-          bar->advanceTo(static_cast<int64_t>(done));
-        }
-        setText(kProgressText, std::to_string(done) + " von " + std::to_string(total) + " Bankdaten");
-        zev_.localExec(0, true);
-      })
-      .stopWhen([&] { return stop_; });
+  run_.follow(bulk, "Bankdaten");
   auto result = debit::createDebitRun(zev_.platform(), *tables->t, r, bulk);
   tables.reset();
-  setRunning(false, kStop);
+  on.end();
   if (!result) {
     message("Abbruch", result.status().message());
     return;
@@ -543,7 +499,7 @@ void DirectDebitDialog::startBooking() {
   b.text = returned ? "RÜCK-LS " + period : debit::debitBookingText(run.settings.quarter, run.settings.year);
   b.markInstalments = isChecked(kInstalments);
   b.setYearly = !b.markInstalments && isChecked(kYearly);
-  b.stopRequested = [&] { return stop_; };
+  b.stopRequested = [&] { return run_.stopRequested(); };
   b.progress = [&](int done, int total) {
     setText(kBookCount, std::to_string(done) + " von " + std::to_string(total));
     zev_.localExec(0, true);
@@ -555,11 +511,10 @@ void DirectDebitDialog::startBooking() {
   };
   auto tables = openTables();
   if (!tables) return;
-  fw::AppLock lock(zev_);
-  setRunning(true, kBookStop);
+  RunControls::Running on(run_, kBookStop);
   auto result = returned ? debit::bookReturnedDebits(*tables->t, ui(), b) : debit::bookDebits(*tables->t, ui(), b);
   tables.reset();
-  setRunning(false, kBookStop);
+  on.end();
   if (!result) {
     message("Abbruch", result.status().message());
     return;
@@ -668,17 +623,16 @@ void DirectDebitDialog::printBankList() {
   r.quarter = run.settings.quarter;
   r.year = run.settings.year;
   r.sepaRow = run.settings.comfortLetterOnly ? "03" : "01";
-  fw::AppLock lock(zev_);
-  setRunning(true, kStop);
+  RunControls::Running on(run_, kStop);
   r.stop = [&] {
     zev_.localExec(0, true);
-    return stop_;
+    return run_.stopRequested();
   };
   if (!r.printer.empty()) (void)output::rememberPrinter(*ctx_, r.printer);
   DebitListPrinting printing(*ctx_, *tables->t);
   auto started = printing.bankList(r);
   tables.reset();
-  setRunning(false, kStop);
+  on.end();
   if (!started) {
     if (!started.status().message().empty()) message(kTitle, started.status().message());
     return;

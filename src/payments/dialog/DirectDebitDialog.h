@@ -27,6 +27,8 @@
 #include "output/ReportRuns.h"
 #include "payments/debit/DebitBooking.h"
 #include "payments/debit/DebitRun.h"
+#include "payments/dialog/RunControls.h"
+#include "payments/dialog/SingleMemberList.h"
 #include "payments/sepa/PublicHolidays.h"
 #include "selection/SelectionPage.h"
 
@@ -67,7 +69,7 @@ class DirectDebitDialog : public fw::Dialog {
 
   selection::SelectionPage& selection() { return *selection_; }
 
-  bool running() const { return running_; }
+  bool running() const { return run_.running(); }
   const debit::DebitRunResult& lastRun() const { return lastRun_; }
   const debit::BookingResult& lastBooking() const { return lastBooking_; }
   // The last list started ("&Bankliste", "&Liste"); pid 0 when none.
@@ -91,16 +93,14 @@ class DirectDebitDialog : public fw::Dialog {
   void chooseMandant();
   void showLastRun();
   bool bouncing(int id);
-  void setRunning(bool on, int stopId);
   void showSelectionActive();
   void message(const std::string& title, const std::string& text);
   // The holidays of the federal state chosen in the association data.
   sepa::HolidayRegion holidayRegion() const;
 
   app::MainWindow& zev_;
-  bool running_ = false;
-  bool stop_ = false;
-  std::vector<std::string> members_;
+  RunControls run_;
+  SingleMemberList members_;
   std::vector<std::string> mandants_;  // the codes of the mandant box ("" with one mandant)
   int mandant_ = 0;                    // the chosen entry
   std::map<int, int64_t> lastClick_;

@@ -7,11 +7,14 @@
 #include "base/FileIo.h"
 #include "common/AmountFunctions.h"
 #include "common/BulkRun.h"
+#include "common/HistoryEntries.h"
 #include "data/SharedTable.h"
-#include "framework/ProgressBar.h"
+#include "framework/DbViewRegistry.h"
 #include "payments/AssociationAccounts.h"
 #include "payments/debit/DebitRecords.h"
 #include "common/ProgramContext.h"
+#include "output/ExportTarget.h"
+#include "output/OutputChoice.h"
 #include "output/PdfPerMember.h"
 #include "output/WorkstationReportContext.h"
 #include "payments/dunning/DtausFile.h"
@@ -23,6 +26,12 @@ namespace {
 constexpr const char* kTitle = "Mahnungen & Rechnungen";
 std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
+
+// The table views the dialog opens: the stored conditions.
+const fw::DbViewRegistry& tableViews() {
+  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
+  return registry;
+}
 
 }  // namespace
 
@@ -36,10 +45,20 @@ struct DunningDialog::Tables {
 };
 
 DunningDialog::DunningDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
-    : Dialog(app, "MAHNUNG"), zev_(static_cast<app::MainWindow&>(app)) {
+    : Dialog(app, "MAHNUNG"),
+      zev_(static_cast<app::MainWindow&>(app)),
+      run_(*this, app,
+           {.idle = {kStart, kBook, kLetters, kControlList}, .close = kClose, .stops = {kStop, kBookStop, kPrintStop},
+            .progress = kProgress, .progressText = kCount}),
+      members_(*this, {.entry = kMemberEntry, .count = kMemberCount, .list = kMemberList}, kTitle) {
   setCaptionText(kTitle);
   ctx_ = output::workstationReportContext(zev_.data(), dynamic_cast<const common::ProgramContext&>(app).userNumber(),
                                           [this] { this->app().localExec(); }, configure);
+  selection::SelectionPageOptions page{zev_.data(), &tableViews()};
+  // The run walks MITGLIED and reads the member's bank and insurance
+  // records itself; the condition sees them through the selection's own
+  // relations.
+  selection_ = std::make_unique<selection::SelectionPage>(*this, std::move(page));
 }
 
 DunningDialog::~DunningDialog() = default;
@@ -50,6 +69,7 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   run.row().masked(kMonth, "Mahnen bis Monat", "99", 3).masked(kYear, "", "9999", 5);
   run.row().number(kFee, "Mahngebühr in Höhe von", "@E 999.99");
   run.row().number(kMinimum, "Nur Beträge größer als", "@E 9999.99");
+  run.row().date(kSince, "Beträge nur mahnen ab");
   run.row().check(kDuesAndPremiums, "Beiträge und Prämien berücksichtigen");
   run.row().check(kFees, "Ausstehende Gebühren mahnen");
   run.row().check(kSpecialCosts, "Sonderkosten berücksichtigen");
@@ -68,7 +88,9 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   sel.row().masked(kMemberEntry, "Mitglieds-Nr.", "XXXXXXXXXXXX", 14).button(kAddMember, "&Hinzufügen")
       .button(kClearMembers, "&Leeren");
   sel.row().text(kMemberCount, "", 30);
-  sel.row().memo(kMemberList, "", 50, 10);
+  sel.row().memo(kMemberList, "", 50, 6);
+  sel.row().check(kByCondition, "Mitglieder lt. Selektion");
+  selection_->declareInto(sel);
 
   auto& print = d.page(kPagePrint, "Drucken");
   print.row().masked(kTextBlock, "Kennung Textbaustein", "XXXXXXXX", 10);
@@ -76,9 +98,14 @@ void DunningDialog::declare(fw::DialogLayout& d) {
   print.row().masked(kMargin, "Leerzeichen linker Rand", "99", 3);
   print.row().masked(kSlipShift, "Verschieben Zahlschein", "9", 2);
   print.row().date(kPrintDate, "Druckdatum Formular");
+  print.row().radio(kOrderNumber, "Ausdruck in Folge Mitglieds-Nr.", 3).radio(kOrderName, "Ausdruck in Folge Name, Vorname", 3);
+  print.row().radio(kOrderStreet, "Ausdruck in Folge Straße", 3).radio(kOrderPostcode, "Ausdruck in Folge Postleitzahl", 3);
   print.row().check(kSecondPerson, "nur Anschrift 2. Person drucken.");
+  print.row().check(kHistory, "Daten für Historie speichern.");
+  print.row().masked(kHistoryId, "Historie-ID", "XXXX", 6).edit(kHistoryRemark, "Bemerkung", 30, 60);
   print.row().check(kPdfPerMember, "Formular pro Mitglied als PDF erzeugen.");
   print.row().edit(kPdfFolder, "Ordner / Datei", 50, 200);
+  print.row().check(kArchive, "Archivieren");
   print.row().text(kPrintCount, "", 60);
   print.buttons().button(kLetters, "&Formular").button(kControlList, "&Kontrollliste").button(kPrintStop, "Abbrechen");
 
@@ -94,6 +121,7 @@ void DunningDialog::declare(fw::DialogLayout& d) {
 }
 
 void DunningDialog::onInitDialog() {
+  selection_->onInitDialog();
   Dialog::onInitDialog();
   const Date today = zev_.platform().today();
   const Date jh1 = zev_.accountingYears()[1];
@@ -111,10 +139,13 @@ void DunningDialog::onInitDialog() {
   setText(kSlipShift, "2");
   setText(kPrintDate, today.toGerman());
   setText(kBookingDate, today.toGerman());
-  setText(kMemberCount, "0 Mitglieder erfasst");
+  members_.show();
   enable(kStop, false);
   enable(kBookStop, false);
   enable(kPrintStop, false);
+  for (int id : {kHistoryId, kHistoryRemark}) enable(id, false);
+  setCheck(kOrderNumber, true);
+  showControl(kArchive, ctx_->flags.UPD16 == "J");
   showControl(kProgress, false);
   setFocus(kRunCode);
 }
@@ -154,6 +185,8 @@ dunning::DunningRequest DunningDialog::request() {
   r.settings.specialCosts = isChecked(kSpecialCosts);
   if (auto m = parseAmount(getText(kFee)); m.isOk()) r.fee = *m;
   if (auto m = parseAmount(getText(kMinimum)); m.isOk()) r.minimum = *m;
+  if (auto since = parseGermanDate(getText(kSince), p.today().year()); since.isOk()) r.settings.since = *since;
+  r.settings.admissionCaption = trimmed(zev_.feeCaptions()[0]);
   r.remindDebitMembers = isChecked(kDebitMembers);
   r.remindInstalments = isChecked(kInstalments);
   r.skipUndeliverable = isChecked(kUndeliverable);
@@ -161,7 +194,7 @@ dunning::DunningRequest DunningDialog::request() {
   r.dryRun = isChecked(kDryRun);
   if (isChecked(kSingle)) {
     r.choice = dunning::MemberChoice::Collected;
-    r.members = members_;
+    r.members = members_.members();
   }
   r.correctDebitFlag = [this](const std::string& nr) {
     return ui().messageBox({"Dateninkonsistenz", "Eintrag Lastschrift für Mitgl.Nr. >" + nr + "< fehlt !\r\nKorrigieren ?",
@@ -207,46 +240,49 @@ dunning::TransferBookingRequest DunningDialog::bookingRequest() {
   return r;
 }
 
-void DunningDialog::setRunning(bool on, int stopId) {
-  running_ = on;
-  stop_ = false;
-  for (int id : {kStart, kBook, kClose, kLetters, kControlList}) enable(id, !on);
-  enable(stopId, on);
-  showControl(kProgress, on);
-}
-
 void DunningDialog::onCommand(int id, int notifyCode) {
+  if (selection_->onCommand(id, notifyCode)) {
+    // A condition typed is meant to be used.
+    if (id == selection_->ids().condition() && notifyCode == fw::EN_CHANGE && !trimmed(selection_->condition()).empty()) {
+      setCheck(kByCondition, true);
+      setCheck(kSingle, false);
+    }
+    return;
+  }
   if (notifyCode == fw::BN_CLICKED) {
+    if (run_.onCommand(id)) return;
     switch (id) {
       case kStart:
-        if (!running_) isChecked(kSummary) ? startSummary() : startRun();
+        if (!run_.running()) isChecked(kSummary) ? startSummary() : startRun();
         return;
       case kBook:
-        if (!running_) startBooking();
+        if (!run_.running()) startBooking();
         return;
       case kLetters:
       case kControlList:
-        if (!running_) printLetters(id == kControlList);
-        return;
-      case kStop:
-      case kBookStop:
-      case kPrintStop:
-        if (running_) stop_ = true;
+        if (!run_.running()) printLetters(id == kControlList);
         return;
       case kAddMember:
-        addSingleMember();
+        if (members_.addEntered([this](const std::string& nr) -> std::optional<bool> {
+              auto tables = openTables();
+              if (!tables) return std::nullopt;
+              return debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false);
+            })) {
+          setCheck(kSingle, true);
+          setCheck(kByCondition, false);
+        }
         return;
+      case kSingle:
+        if (isChecked(kSingle)) setCheck(kByCondition, false);
+        break;
+      case kByCondition:
+        if (isChecked(kByCondition)) setCheck(kSingle, false);
+        break;
+      case kHistory:
+        for (int h : {kHistoryId, kHistoryRemark}) enable(h, isChecked(kHistory));
+        break;
       case kClearMembers:
         members_.clear();
-        setText(kMemberList, "");
-        setText(kMemberCount, "0 Mitglieder erfasst");
-        return;
-      case kClose:
-        if (running_) {
-          ui().beep();
-          return;
-        }
-        destroy();
         return;
       default: break;
     }
@@ -254,34 +290,31 @@ void DunningDialog::onCommand(int id, int notifyCode) {
   Dialog::onCommand(id, notifyCode);
 }
 
-void DunningDialog::onCloseRequest() {
-  if (running_) {
-    stop_ = true;
-    return;
-  }
-  destroy();
+void DunningDialog::onCloseRequest() { run_.onCloseRequest(); }
+
+bool DunningDialog::sinceDateValid() {
+  const std::string text = trimmed(getText(kSince));
+  if (text.find_first_not_of(" .") == std::string::npos) return true;
+  if (parseGermanDate(text, zev_.platform().today().year()).isOk()) return true;
+  message(kTitle, "Das Datum >" + text + "< bei \"Beträge nur mahnen ab\" ist ungültig.");
+  setFocus(kSince);
+  return false;
 }
 
-void DunningDialog::addSingleMember() {
-  const std::string nr = trimmed(getText(kMemberEntry));
-  if (nr.empty()) return;
-  if (std::find(members_.begin(), members_.end(), nr) != members_.end()) {
-    message(kTitle, "Mitgl.Nr. " + nr + " bereits erfasst !");
-    return;
-  }
-  auto tables = openTables();
-  if (!tables) return;
-  if (!debit::seekMember(tables->t->mitglied, "IMITGNR", nr).valueOr(false)) {
-    message(kTitle, "Mitgl.Nr. " + nr + " unbekannt !");
-    return;
-  }
-  members_.push_back(nr);
-  std::string list;
-  for (const auto& m : members_) list += m + "\n";
-  setText(kMemberList, list);
-  setText(kMemberCount, std::to_string(members_.size()) + " Mitglieder erfasst");
-  setCheck(kSingle, true);
-  setText(kMemberEntry, "");
+bool DunningDialog::chooseByCondition(dunning::DunningRequest& r,
+                                      std::unique_ptr<selection::MemberSelection>& chosen) {
+  runCondition_.clear();
+  if (r.choice != dunning::MemberChoice::All || !isChecked(kByCondition)) return true;
+  const std::string condition = trimmed(selection_->condition());
+  if (condition.empty()) return true;
+  auto prepared = selection_->prepare();
+  if (!prepared) return false;
+  chosen = std::move(*prepared);
+  selection::MemberSelection* sel = chosen.get();
+  r.choice = dunning::MemberChoice::Selection;
+  r.selection = [sel](xbase::WorkArea& member) -> Result<bool> { return sel->selectsRecord(member.recNo()); };
+  runCondition_ = condition;
+  return true;
 }
 
 void DunningDialog::startRun() {
@@ -290,24 +323,17 @@ void DunningDialog::startRun() {
     message(kTitle, s.message());
     return;
   }
+  if (!sinceDateValid()) return;
+  std::unique_ptr<selection::MemberSelection> chosen;
+  if (!chooseByCondition(r, chosen)) return;
   auto tables = openTables();
   if (!tables) return;
-  fw::AppLock lock(zev_);
-  setRunning(true, kStop);
-  fw::ProgressBar* bar = control(kProgress).progress.get();
+  RunControls::Running on(run_, kStop);
   common::BulkRun bulk({.progressEvery = 50, .onLocked = common::LockedRule::Skip, .keyField = "MITGNR"});
-  bulk.onProgress([&](uint64_t done, uint64_t total) {
-        if (bar) {
-          if (bar->total() != static_cast<int64_t>(total)) bar->setTotal(static_cast<int64_t>(total));
-          bar->advanceTo(static_cast<int64_t>(done));
-        }
-        setText(kCount, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
-        zev_.localExec(0, true);
-      })
-      .stopWhen([&] { return stop_; });
+  run_.follow(bulk, "Mitgliedern");
   auto result = dunning::createDunningRun(ui(), zev_.tableFacts(), *tables->t, r, bulk);
   tables.reset();
-  setRunning(false, kStop);
+  on.end();
   if (!result) {
     message("Abbruch", result.status().message());
     return;
@@ -326,19 +352,17 @@ void DunningDialog::startSummary() {
     message(kTitle, s.message());
     return;
   }
+  if (!sinceDateValid()) return;
+  std::unique_ptr<selection::MemberSelection> chosen;
+  if (!chooseByCondition(r, chosen)) return;
   auto tables = openTables();
   if (!tables) return;
-  fw::AppLock lock(zev_);
-  setRunning(true, kStop);
+  RunControls::Running on(run_, kStop);
   common::BulkRun bulk({.progressEvery = 50, .keyField = "MITGNR"});
-  bulk.onProgress([&](uint64_t done, uint64_t total) {
-        setText(kCount, std::to_string(done) + " von " + std::to_string(total) + " Mitgliedern");
-        zev_.localExec(0, true);
-      })
-      .stopWhen([&] { return stop_; });
+  run_.follow(bulk, "Mitgliedern");
   auto sum = dunning::createDunningSummary(*tables->t, r, bulk);
   tables.reset();
-  setRunning(false, kStop);
+  on.end();
   if (!sum) {
     message("Abbruch", sum.status().message());
     return;
@@ -383,12 +407,11 @@ void DunningDialog::startBooking() {
     message(kTitle, "Kann JOURNAL.DBF nicht sperren!");
     return;
   }
-  fw::AppLock lock(zev_);
-  setRunning(true, kBookStop);
+  RunControls::Running on(run_, kBookStop);
   lastBooking_ = {};
   std::string protocol;
   for (const auto& file : files) {
-    if (stop_) break;
+    if (run_.stopRequested()) break;
     auto bytes = readFileBytes(p, file);
     Result<dunning::DtausFile> dta =
         bytes.isOk() ? dunning::readDtausFile(*bytes) : Result<dunning::DtausFile>(bytes.status());
@@ -410,10 +433,22 @@ void DunningDialog::startBooking() {
   }
   (void)tables->t->journal.unlockAll();
   tables.reset();
-  setRunning(false, kBookStop);
+  on.end();
   setText(kProtocol, protocol);
   message(kTitle, std::to_string(lastBooking_.booked) + " Überweisungen gebucht, Summe " +
                       common::formatAmount(lastBooking_.bookedSum) + " EUR.");
+}
+
+std::optional<output::FieldValues> DunningDialog::outputValues() {
+  const std::string file = trimmed(getText(kPdfFolder));
+  if (file.empty()) return output::FieldValues{{"RI_PRINTER", std::string("D")}, {"RI_OUTFILE", std::string()}};
+  auto target = output::resolveExportTarget(zev_.platform(), ctx_->dataDir, file);
+  if (!target) {
+    message(kTitle, target.status().message());
+    return std::nullopt;
+  }
+  const output::ExportOutput eo = output::exportOutputOf(target->string());
+  return output::FieldValues{{"RI_PRINTER", eo.cOutput}, {"RI_WPTR", eo.cPrinter}, {"RI_OUTFILE", target->string()}};
 }
 
 void DunningDialog::printLetters(bool controlList) {
@@ -426,12 +461,17 @@ void DunningDialog::printLetters(bool controlList) {
   }();
   lastPdfs_.clear();
   if (controlList) {
+    auto out = outputValues();
+    if (!out) return;
     output::ReportRequest req;
     req.report = "MAHNCTRL.RRW";
-    req.values = {{"RI_MASTER", (ctx_->dataDir / "CONTROL.DBF").string()}, {"RI_PRINTER", std::string("D")},
+    req.values = {{"RI_MASTER", (ctx_->dataDir / "CONTROL.DBF").string()},
                   {"RI_MINDEX", std::string("CONTROL.CDX,,ILACONTR")}, {"RI_SCOPE", std::string("O")},
-                  {"RI_LOSCOPE", runCode}, {"RI_HISCOPE", runCode}, {"RI_MEMO", std::string()}, {"VEREIN", verein},
+                  {"RI_LOSCOPE", runCode}, {"RI_HISCOPE", runCode}, {"RI_MEMO", runCondition_}, {"VEREIN", verein},
                   {"DRU_P1", printDate.toGerman()}, {"RI_WTITLE", std::string("Kontrollliste Mahnungslauf")}};
+    req.values.insert(req.values.end(), out->begin(), out->end());
+    req.archive = isChecked(kArchive);
+    req.belegart = "Kontrollliste Mahnungslauf";
     auto run = output::runReport(*ctx_, req);
     if (run) lastReport_ = *run;
     return;
@@ -449,6 +489,10 @@ void DunningDialog::printLetters(bool controlList) {
   r.slipShift = number(getText(kSlipShift));
   r.secondPersonOnly = isChecked(kSecondPerson);
   r.pdfPerMember = isChecked(kPdfPerMember);
+  r.order = isChecked(kOrderName)       ? dunning::LetterOrder::Name
+            : isChecked(kOrderStreet)   ? dunning::LetterOrder::Street
+            : isChecked(kOrderPostcode) ? dunning::LetterOrder::Postcode
+                                        : dunning::LetterOrder::MemberNumber;
   r.vnr = facts.cVnr;
   r.login = facts.cUserid;
   r.clerkCode = facts.cSb;
@@ -459,6 +503,12 @@ void DunningDialog::printLetters(bool controlList) {
     message("Hinweis", "Ordner für die PDF-Dateien fehlt.");
     return;
   }
+  // A file refused is told before anything is written.
+  std::optional<output::FieldValues> out;
+  if (!r.pdfPerMember) {
+    out = outputValues();
+    if (!out) return;
+  }
   fw::AppLock lock(zev_);
   auto written = dunning::writeDunningLetters(zev_.data().session(), r);
   if (!written) {
@@ -467,6 +517,14 @@ void DunningDialog::printLetters(bool controlList) {
   }
   letterTable_ = r.letterTable;
   for (const std::string& p : written->problems) message("Hinweis", p);
+  // One history entry per letter: the event kind and remark of the page.
+  lastHistoryEntries_ = 0;
+  const std::string historyId = trimmed(getText(kHistoryId));
+  if (common::HistoryEntries::wanted(zev_.data().session(), ctx_->dataDir, isChecked(kHistory), historyId)) {
+    common::HistoryEntries history(historyId, trimmed(getText(kHistoryRemark)));
+    for (const auto& [nr, total] : written->written) history.add(nr, r.textBlock, printDate, total);
+    lastHistoryEntries_ = history.writeTo(zev_.data().session(), ctx_->dataDir, facts);
+  }
   setText(kPrintCount, std::to_string(written->letters) + " Mahnungen/Rechnungen");
   const std::string title = "Mahnung";
   if (r.pdfPerMember) {
@@ -487,14 +545,12 @@ void DunningDialog::printLetters(bool controlList) {
   const std::string variantReport = facts.variant().dunningReport();
   output::ReportRequest req;
   req.report = variantReport.empty() ? "MAHNA4.RRW" : variantReport;
-  std::string code = "D", outFile;
-  if (!folder.empty()) {
-    code = "";  // a PDF file
-    outFile = folder;
-  }
-  req.values = {{"RI_MASTER", r.letterTable.string()}, {"RI_PRINTER", code}, {"RI_OUTFILE", outFile},
-                {"RI_MEMO", std::string()}, {"VEREIN", verein}, {"DRU_P1", printDate.toGerman()},
-                {"RI_WTITLE", title}};
+  req.values = {{"RI_MASTER", r.letterTable.string()}, {"RI_MEMO", std::string()}, {"VEREIN", verein},
+                {"DRU_P1", printDate.toGerman()}, {"RI_WTITLE", title}};
+  req.values.insert(req.values.end(), out->begin(), out->end());
+  req.archive = isChecked(kArchive);
+  req.belegart = title;
+  req.druckdatum = "@DRU " + printDate.toGerman() + " @E";
   auto run = output::runReport(*ctx_, req);
   if (run) lastReport_ = *run;
 }

@@ -1,6 +1,7 @@
 #include "payments/dunning/DunningAmounts.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace zev::payments::dunning {
 namespace {
@@ -85,6 +86,55 @@ DunningAmounts invoiceAmounts(const DunningMember& m, const DunningSettings& s) 
     if (m.insured) a.premiums = monthsOf(m.yearlyPremium[k], invoicedMonths(m.insuranceEnd, s.month, s.year));
   }
   addFees(m, s, a);
+  return a;
+}
+
+Result<DunningAmounts> amountsSince(const DunningMember& m, const std::vector<JournalEntry>& rows,
+                                    const DunningSettings& s) {
+  Money sum[16];  // by booking kind 1 .. 15
+  const bool withPayments = !s.invoice;
+  for (const JournalEntry& e : rows) {
+    if (e.date.isEmpty() || e.date < s.since) continue;
+    int kind = e.kind.size() == 2 && std::isdigit(static_cast<unsigned char>(e.kind[0])) &&
+                       std::isdigit(static_cast<unsigned char>(e.kind[1]))
+                   ? (e.kind[0] - '0') * 10 + (e.kind[1] - '0')
+                   : -1;
+    if (kind == 0 && e.text.find("ALTSYSTEM") != std::string::npos) kind = 1;
+    if (!s.admissionCaption.empty() && e.text.find(s.admissionCaption) != std::string::npos) kind = 2;
+    if (kind < 1 || kind > 15)
+      return Status::invalid("Unbekannte Buchungsart für Mitgl.Nr. >" + m.memberNumber + ", Buchungsdatum " +
+                             e.date.toGerman());
+    if (kind == 1) {
+      // Dues booked in an older year are that year's dues.
+      const int back = s.accountingYear - e.date.year();
+      if (back == 1) kind = 6;
+      else if (back == 2) kind = 7;
+      else if (back >= 3) kind = 8;
+    }
+    sum[kind] += withPayments ? e.soll + e.haben : e.soll;
+  }
+  const Money zero;
+  auto owed = [&](int kind) { return sum[kind] < zero ? -sum[kind] : zero; };
+  DunningAmounts a;
+  if (s.duesAndPremiums) {
+    a.dues1 = owed(6);
+    a.dues2 = owed(7);
+    a.dues3 = owed(8);
+    a.dues = -sum[1] + (m.open.dues < zero ? m.open.dues : zero);
+    if (m.insured) {
+      a.premium1 = owed(11);
+      a.premium2 = owed(12);
+      a.premium3 = owed(13);
+      a.premiums = -sum[10] + (m.open.premium < zero ? m.open.premium : zero) + a.premium1 + a.premium2 + a.premium3;
+    }
+  }
+  if (s.fees) {
+    if (!m.open.admission.isZero()) a.admission = -sum[2];
+    if (!m.open.fee1.isZero()) a.fee1 = -sum[3];
+    if (!m.open.fee2.isZero()) a.fee2 = -sum[4];
+    if (!m.open.dunning.isZero()) a.dunning = -sum[5];
+  }
+  if (s.specialCosts) a.special = owed(9);
   return a;
 }
 

@@ -21,14 +21,27 @@
 // / 12 x the month, or x the month the membership ends when that is
 // earlier in the year, or 0 when it ended before the year.
 //
+// Amounts since a date ("Beträge nur mahnen ab"): instead of the open
+// amounts of the records, the member's journal rows booked on or after the
+// date are summed per booking kind (debits and payments for a reminder,
+// debits only for an invoice). A dues row ("01") of an older year counts
+// as that year's dues ("06", "07", "08"); a row whose text holds the
+// admission-fee caption as admission fee ("02"); an opening balance ("00",
+// "ALTSYSTEM") as dues. What is owed is then: each older year's dues and
+// premiums when their sum is a debit; the current dues (and premium) sum,
+// less a credit on the member record; each fee when the member still owes
+// that fee; special costs when their sum is a debit.
+//
 //   DunningSettings s{.month = 6, .year = 2026, .accountingYear = 2026};
 //   DunningAmounts a = reminderAmounts(member, s);   // a.dues == 60.00
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
 #include "base/Money.h"
+#include "base/Status.h"
 #include "payments/debit/DebitAmounts.h"
 
 namespace zev::payments::dunning {
@@ -53,6 +66,16 @@ struct DunningSettings {
   bool duesAndPremiums = true;  // 1030 "Beiträge und Prämien berücksichtigen"
   bool fees = false;            // 1024 "Ausstehende Gebühren mahnen"
   bool specialCosts = false;    // 1023 "Sonderkosten berücksichtigen"
+  Date since;                   // 1044 "Beträge nur mahnen ab" (empty: the open amounts)
+  std::string admissionCaption = "Aufnahmegebühr";  // the association's caption of the admission fee
+};
+
+// One journal row of the member as the amounts since a date read it.
+struct JournalEntry {
+  std::string kind;  // BUCHART
+  Date date;         // BUDAT
+  Money soll, haben;
+  std::string text;  // BUTEXT
 };
 
 // The parts of a control row (`CONTROL`), without the fee of the run.
@@ -75,6 +98,12 @@ DunningAmounts invoiceAmounts(const DunningMember& member, const DunningSettings
 inline DunningAmounts dunningAmounts(const DunningMember& m, const DunningSettings& s) {
   return s.invoice ? invoiceAmounts(m, s) : reminderAmounts(m, s);
 }
+
+// The amounts from the journal rows booked on or after settings.since (see
+// above); a row of an unknown kind stops with "Unbekannte Buchungsart für
+// Mitgl.Nr. ><number>, Buchungsdatum <date>".
+Result<DunningAmounts> amountsSince(const DunningMember& member, const std::vector<JournalEntry>& rows,
+                                    const DunningSettings& settings);
 
 // yearly / 12 x months, in cents, rounded half away from zero.
 Money monthsOf(Money yearly, int months);

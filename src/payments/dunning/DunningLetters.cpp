@@ -289,6 +289,7 @@ Result<DunningLetterResult> writeDunningLetters(data::DataSession& session, cons
     ZEV_RETURN_IF_ERROR(out.putText("GIROCODE", payload));
     ZEV_RETURN_IF_ERROR(out.flush());
     ++result.letters;
+    result.written.emplace_back(cur.memberNumber, total);
   }
   ZEV_RETURN_IF_ERROR(out.commit());
   if (result.letters == 0) return Status::notFound("Keine Mahnungen/Rechnungen erzeugt !!!");

@@ -45,6 +45,8 @@ struct DunningLetterRequest {
 
 struct DunningLetterResult {
   int letters = 0;
+  // Member number and total of every letter, in the letter table's order.
+  std::vector<std::pair<std::string, Money>> written;
   std::vector<std::string> problems;  // members left out, merge notices
 };
 

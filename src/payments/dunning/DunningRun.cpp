@@ -82,7 +82,10 @@ Status appendControlRow(xbase::WorkArea& c, xbase::WorkArea& m, const ControlRow
   ZEV_RETURN_IF_ERROR(c.putText("SACHB", row.clerk));
   ZEV_RETURN_IF_ERROR(c.putDate("ERSTELLD", row.created));
   ZEV_RETURN_IF_ERROR(c.putText("PCNAME", row.pcName));
-  return c.commit();
+  // Written, not synced: the rows of a run are made afresh at every Start,
+  // so the run commits CONTROL once at its end (a sync per row made a run
+  // over 100,000 members wait minutes for the disk).
+  return c.flush();
 }
 
 // True when the journal holds the fee row of a member's reminder.
@@ -99,6 +102,36 @@ Result<bool> feeBooked(xbase::WorkArea& j, const std::string& nr, Date date, Mon
     if (kind == common::buchart::kMahngebuehr && budat == date && soll == -fee) return true;
   }
   return false;
+}
+
+// The member's journal rows booked on or after `since`.
+Result<std::vector<JournalEntry>> journalSince(xbase::WorkArea& j, const std::string& nr, Date since) {
+  std::vector<JournalEntry> rows;
+  ZEV_ASSIGN_OR_RETURN(bool found, seekMember(j, "IMIJOURN", nr));
+  for (Status s = Status::ok(); found; s = j.skip(1)) {
+    ZEV_RETURN_IF_ERROR(s);
+    if (j.eof()) break;
+    ZEV_ASSIGN_OR_RETURN(std::string rowNr, field(j, "MITGNR"));
+    if (rowNr != nr) break;
+    ZEV_ASSIGN_OR_RETURN(Date budat, j.getDate("BUDAT"));
+    if (budat.isEmpty() || budat < since) continue;
+    JournalEntry e;
+    e.date = budat;
+    ZEV_ASSIGN_OR_RETURN(e.kind, field(j, "BUCHART"));
+    ZEV_ASSIGN_OR_RETURN(e.soll, j.getMoney("SOLL"));
+    ZEV_ASSIGN_OR_RETURN(e.haben, j.getMoney("HABEN"));
+    ZEV_ASSIGN_OR_RETURN(e.text, field(j, "BUTEXT"));
+    rows.push_back(std::move(e));
+  }
+  return rows;
+}
+
+// What the member owes for this run: from the open amounts, or from the
+// journal since the date of "Beträge nur mahnen ab".
+Result<DunningAmounts> amountsOf(const DunningMember& member, xbase::WorkArea& journal, const DunningRequest& r) {
+  if (r.settings.since.isEmpty()) return dunningAmounts(member, r.settings);
+  ZEV_ASSIGN_OR_RETURN(std::vector<JournalEntry> rows, journalSince(journal, member.memberNumber, r.settings.since));
+  return amountsSince(member, rows, r.settings);
 }
 
 // What the member record says about this run code.
@@ -252,7 +285,9 @@ Result<DunningRunResult> createDunningRun(Ui& ui, const common::AppFacts& facts,
     // amounts are those of the first run, and the fee is not charged again.
     const Money runFee = r.invoice() ? Money() : r.fee;
     if (marks.charged) member.open.dunning -= runFee;
-    const DunningAmounts a = dunningAmounts(member, r.settings);
+    ZEV_ASSIGN_OR_RETURN(DunningAmounts a, amountsOf(member, t.journal, r));
+    // From the journal, the fee of the first run is among the rows already.
+    if (marks.charged && !r.settings.since.isEmpty() && !a.dunning.isZero()) a.dunning -= runFee;
 
     if (!(a.total() > r.minimum)) {
       if (r.dryRun || !marks.selected) return common::RecordOutcome::Skipped;
@@ -360,8 +395,9 @@ Result<DunningRunResult> createDunningRun(Ui& ui, const common::AppFacts& facts,
   };
 
   common::BulkRunReport report = bulk.run(t.mitglied, wanted, step);
+  const Status committed = t.control.commit();  // the rows written so far, also when the run broke off
   if (!report.error.isOk()) return report.error;
-  ZEV_RETURN_IF_ERROR(t.control.commit());
+  ZEV_RETURN_IF_ERROR(committed);
   result.locked = report.locked;
   for (const std::string& nr : report.locked) result.problems.push_back("Mitglieds-Nr. " + nr + " gesperrt.");
   result.stopped = report.stopped;
@@ -400,7 +436,7 @@ Result<DunningSummary> createDunningSummary(DunningTables& t, const DunningReque
       if (!selected) return false;
     }
     ZEV_ASSIGN_OR_RETURN(DunningMember member, readDunningMember(m, t.rechtsch));
-    const DunningAmounts a = dunningAmounts(member, r.settings);
+    ZEV_ASSIGN_OR_RETURN(DunningAmounts a, amountsOf(member, t.journal, r));
     const Money total = a.total();
     if (total < Money()) {
       ++sum.credits;

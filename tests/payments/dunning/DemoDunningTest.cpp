@@ -216,7 +216,14 @@ TEST_F(DemoDunning, ReminderUpToDecemberWithLettersAndQrCodes) {
     SCOPED_TRACE(pdf.memberNumber);
     EXPECT_EQ(pdf.memberNumber, codes[i].first);
     EXPECT_EQ(qrCodesInPdf(pdf.file), std::vector<std::string>{codes[i].second});
+    // Only the open items there are: no empty lines with 0,00 € below them,
+    // and a short letter keeps its slip on its one page.
+    const std::string text = pdfText(pdf.file);
+    EXPECT_EQ(text.find(" 0,00 €"), std::string::npos) << text;
+    EXPECT_EQ(pdfPages(pdf.file), 1);
   }
+  // The first member's letter, to look at and for the documentation.
+  keepPdfPictures(pdfs->pdfs.front().file, "dunning-letter");
 }
 
 TEST_F(DemoDunning, InvoiceUpToJune) {

@@ -147,6 +147,82 @@ TEST(DunningAmounts, InvoiceForTheMonthsOfTheYear) {
   }
 }
 
+TEST(DunningAmounts, SinceADateFromTheJournal) {
+  // "Beträge nur mahnen ab 01.03.2026": the journal rows of the member from
+  // that day on, as the treasurer adds them up on the account sheet.
+  struct Row {
+    const char* kind;
+    Date date;
+    double soll, haben;
+    const char* text;
+  };
+  const Row sheet[] = {
+      {"01", d(2026, 2, 1), -120, 0, "BEITRAG 2026"},            // before the date: not counted
+      {"01", d(2026, 3, 1), -120, 0, "BEITRAG 2026"},
+      {"01", d(2026, 4, 15), 0, 50, "ÜBERWEISUNG"},
+      {"01", d(2025, 12, 31), -30, 0, "NACHBERECHNUNG"},         // booked in 2025: dues of the year before
+      {"00", d(2026, 3, 2), -15, 0, "ALTSYSTEM"},               // opening balance: current dues
+      {"03", d(2026, 3, 5), -20, 0, "Aufnahmegebühr neu"},      // the caption makes it the admission fee
+      {"09", d(2026, 3, 9), -12.5, 0, "GERICHTSKOSTEN"},
+      {"10", d(2026, 3, 1), -60, 0, "PRÄMIE 2026"},
+      {"11", d(2026, 3, 1), -40, 0, "PRÄMIE 2025"},
+      {"11", d(2026, 5, 1), 0, 40, "PRÄMIE 2025"},              // paid: nothing owed for 2025
+  };
+  std::vector<JournalEntry> rows;
+  for (const Row& r : sheet) rows.push_back({r.kind, r.date, eur(r.soll), eur(r.haben), r.text});
+  DunningMember m = member120();
+  m.insured = true;
+  m.open.admission = eur(20);
+  DunningSettings s = upTo(12);
+  s.since = d(2025, 12, 1);  // the row of 31.12.2025 counts
+  s.fees = true;
+  s.specialCosts = true;
+
+  struct Case {
+    const char* what;
+    std::function<void(DunningMember&, DunningSettings&)> change;
+    Money dues, dues1, premiums, admission, special;
+  };
+  const Case cases[] = {
+      {"a reminder: debits less payments", {}, eur(120 - 50 + 15 + 120), eur(30), eur(60), eur(20), eur(12.5)},
+      {"from March: the rows before left out", [](auto&, auto& s) { s.since = d(2026, 3, 1); }, eur(120 - 50 + 15),
+       Money(), eur(60), eur(20), eur(12.5)},
+      {"a credit on the member record lowers the dues", [](auto& m, auto& s) {
+         s.since = d(2026, 3, 1);
+         m.open.dues = eur(-10);
+       },
+       eur(75), Money(), eur(60), eur(20), eur(12.5)},
+      {"the admission fee only while the member owes it", [](auto& m, auto& s) {
+         s.since = d(2026, 3, 1);
+         m.open.admission = Money();
+       },
+       eur(85), Money(), eur(60), Money(), eur(12.5)},
+      {"an invoice counts the debits only", [](auto&, auto& s) {
+         s.since = d(2026, 3, 1);
+         s.invoice = true;
+       },
+       eur(135), Money(), eur(100), eur(20), eur(12.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DunningMember mm = m;
+    DunningSettings ss = s;
+    if (c.change) c.change(mm, ss);
+    auto a = amountsSince(mm, rows, ss);
+    ASSERT_TRUE(a.isOk()) << a.status().message();
+    EXPECT_EQ(a->dues, c.dues);
+    EXPECT_EQ(a->dues1, c.dues1);
+    EXPECT_EQ(a->premiums, c.premiums);
+    EXPECT_EQ(a->admission, c.admission);
+    EXPECT_EQ(a->special, c.special);
+  }
+
+  rows.push_back({"17", d(2026, 6, 1), eur(-1), Money(), "?"});
+  auto refused = amountsSince(m, rows, s);
+  ASSERT_FALSE(refused.isOk());
+  EXPECT_EQ(refused.status().message(), "Unbekannte Buchungsart für Mitgl.Nr. >1000042, Buchungsdatum 01.06.2026");
+}
+
 TEST(DunningAmounts, ThirdsOfACentAreRounded) {
   EXPECT_EQ(monthsOf(eur(100), 1), eur(8.33));
   EXPECT_EQ(monthsOf(eur(100), 2), eur(16.67));

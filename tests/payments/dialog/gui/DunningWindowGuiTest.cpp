@@ -71,7 +71,7 @@ TEST_F(DunningGui, TheClerkTypesTheRunAndStartsItFromTheKeyboard) {
   ASSERT_NE(d, nullptr);
   gui::DialogWindow* window = view->windowOf(d->hwnd());
   ASSERT_NE(window, nullptr);
-  window->resize(1000, 760);
+  window->resize(1100, 800);
   window->show();
   settle();
 
