@@ -98,9 +98,7 @@ bool StatementBookingDialog::openTables() {
   tables->mt940 = data::SharedTable::open(d.session(), d.cMT940, false);
   if (!tables->mt940 || !tables->mt940->lOK) return false;
   tables->mtkontr = data::SharedTable::open(d.session(), d.cMTKONTR);
-  const std::string ktoausz = d.DPFAD + "KTOAUSZ.DBF";
-  const std::string zahlerkt = d.DPFAD + "ZAHLERKT.DBF";
-  for (const std::string& name : {ktoausz, zahlerkt, d.cTABELLE, d.cMITGLIED, d.cMITGBANK, d.cRECHTSCH, d.cJOURNAL,
+  for (const std::string& name : {d.cKTOAUSZ, d.cZAHLERKT, d.cTABELLE, d.cMITGLIED, d.cMITGBANK, d.cRECHTSCH, d.cJOURNAL,
                                   d.cLSCONTRL, d.cNONZAHL, d.cZEVSEPA, d.cZEVSTAM2, d.cBANKOLD}) {
     auto t = data::SharedTable::open(d.session(), name);
     if (!t || !t->lOK) return false;
