@@ -16,6 +16,7 @@
 #include "payments/booking/PaymentMatcher.h"
 #include "payments/booking/PaymentRoutes.h"
 #include "payments/booking/StatementRow.h"
+#include "payments/booking/StatementTableCheck.h"
 #include "payments/statements/StatementReader.h"
 
 namespace zev::payments {
@@ -85,6 +86,7 @@ booking::ExpectedPaymentLookup StatementBookingDialog::expected() {
 
 Status StatementBookingDialog::beforeCreate() {
   if (!openTables()) {
+    if (!outdated_.empty()) return Status::invalid(outdated_);
     return Status::invalid("Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\n" + zev_.data().cMT940);
   }
   return Status::ok();
@@ -97,6 +99,15 @@ bool StatementBookingDialog::openTables() {
   // The statement rows are held by one workstation at a time.
   tables->mt940 = data::SharedTable::open(d.session(), d.cMT940, false);
   if (!tables->mt940 || !tables->mt940->lOK) return false;
+  // A data set of an earlier version lacks the newer tables and fields.
+  booking::StatementTableState state;
+  state.mt940Fields = tables->mt940->area()->table().fields();
+  Platform& p = d.session().platform();
+  auto present = [&](const std::string& name) { return d.lDBFNTXAX || p.exists(p.resolveCase(name + ".DBF")); };
+  state.ktoausz = present(d.cKTOAUSZ);
+  state.zahlerkt = present(d.cZAHLERKT);
+  outdated_ = booking::outdatedStructureMessage(state, d.DPFAD);
+  if (!outdated_.empty()) return false;
   tables->mtkontr = data::SharedTable::open(d.session(), d.cMTKONTR);
   for (const std::string& name : {d.cKTOAUSZ, d.cZAHLERKT, d.cTABELLE, d.cMITGLIED, d.cMITGBANK, d.cRECHTSCH, d.cJOURNAL,
                                   d.cLSCONTRL, d.cNONZAHL, d.cZEVSEPA, d.cZEVSTAM2, d.cBANKOLD}) {

@@ -71,6 +71,7 @@ class StatementBookingDialog : public fw::Dialog {
 
   app::MainWindow& zev_;
   std::unique_ptr<Tables> t_;
+  std::string outdated_;  // why the tables cannot be used (earlier version's structure)
   bool running_ = false, stop_ = false;
   booking::ImportResult import_;
   booking::StatementBookingResult booking_;
