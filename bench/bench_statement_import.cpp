@@ -148,6 +148,19 @@ void BM_ParseStatement(benchmark::State& state) {  // baseline
 }
 BENCHMARK(BM_ParseStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The part of the import that reads the members (MITGLIED and MITGBANK)
+// into memory, whatever the size of the statement.
+void BM_LoadMemberIndex(benchmark::State& state) {
+  Office& o = office();
+  size_t members = 0;
+  for (auto _ : state) {
+    auto index = payments::booking::MemberIndex::load(*o.set.mitglied, o.set.mitgbank);
+    members = index ? index->size() : 0;
+  }
+  state.counters["members"] = static_cast<double>(members);
+}
+BENCHMARK(BM_LoadMemberIndex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_ImportAndMatch(benchmark::State& state) {
   Office& o = office();
   int imported = 0, matched = 0;

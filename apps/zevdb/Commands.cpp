@@ -15,6 +15,7 @@ const std::vector<Command>& commands() {
        "demo ORDNER [--mitglieder N] [--seed N] [--datum TT.MM.JJJJ] [--verein NN] [--name TEXT] "
        "[--benutzer NAME] [--passwort TEXT] [--ohne-anmeldung] [--template ORDNER]"},
       {"verify", runVerify, "verify ORDNER [--template ORDNER] | verify TABELLE [--index DATEI,...]"},
+      {"upgrade", runUpgrade, "upgrade ORDNER [--template ORDNER] [--pruefen]"},
       {"index", runIndex,
        "index TABELLE --tag NAME --key AUSDRUCK [--for BEDINGUNG] [--unique] [--descending] [--file DATEI]"},
       {"pack", runPack, "pack TABELLE|ORDNER [--index DATEI,...]"},

@@ -12,6 +12,7 @@ int runAppend(CommandContext& ctx);
 int runInit(CommandContext& ctx);
 int runDemo(CommandContext& ctx);
 int runVerify(CommandContext& ctx);
+int runUpgrade(CommandContext& ctx);
 int runIndex(CommandContext& ctx);
 int runReindex(CommandContext& ctx);
 int runPack(CommandContext& ctx);

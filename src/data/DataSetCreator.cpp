@@ -66,7 +66,7 @@ Status DataSetCreator::writeSettings(Platform& platform, const std::filesystem::
   return Status::ok();
 }
 
-Status DataSetCreator::createTable(const std::filesystem::path& dir, const TableSpec& table) {
+std::vector<xbase::FieldDef> DataSetCreator::fieldDefs(const TableSpec& table) {
   std::vector<xbase::FieldDef> fields;
   for (const auto& f : table.fields) {
     xbase::FieldDef d;
@@ -76,7 +76,11 @@ Status DataSetCreator::createTable(const std::filesystem::path& dir, const Table
     d.dec = f.decimals;
     fields.push_back(d);
   }
-  return session_.env().createTable(tablePath(dir, table.name), fields);
+  return fields;
+}
+
+Status DataSetCreator::createTable(const std::filesystem::path& dir, const TableSpec& table) {
+  return session_.env().createTable(tablePath(dir, table.name), fieldDefs(table));
 }
 
 Result<int> DataSetCreator::writeRows(const std::filesystem::path& dir, const TableSpec& table,

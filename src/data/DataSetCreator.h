@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
 #include "base/Status.h"
 #include "data/DataSession.h"
 #include "data/DataSetPlaceholders.h"
 #include "data/DataSetSchema.h"
+#include "xbase/FieldDef.h"
 
 namespace zev::data {
 
@@ -40,6 +42,8 @@ class DataSetCreator {
 
   // The [System] settings of a new data directory's ZEV4W.INI.
   static Status writeSettings(Platform& platform, const std::filesystem::path& dir, const std::string& vereinsname);
+  // The engine's field definitions of a template table, in record order.
+  static std::vector<xbase::FieldDef> fieldDefs(const TableSpec& table);
 
  private:
   Status createTable(const std::filesystem::path& dir, const TableSpec& table);

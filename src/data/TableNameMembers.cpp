@@ -102,6 +102,8 @@ const std::vector<TableNameMembers::Rule>& TableNameMembers::rules() {
       {"MOBJEKT", &TableNameMembers::cMOBJEKT, Kind::Shared, "MOBJEKT"},
       {"MT940", &TableNameMembers::cMT940, Kind::Shared, "MT940"},
       {"MTKONTR", &TableNameMembers::cMTKONTR, Kind::Shared, "MTKONTR"},
+      {"KTOAUSZ", &TableNameMembers::cKTOAUSZ, Kind::Shared, "KTOAUSZ"},
+      {"ZAHLERKT", &TableNameMembers::cZAHLERKT, Kind::Shared, "ZAHLERKT"},
       {"NOMITGNR", &TableNameMembers::cNOMITGNR, Kind::Shared, "NOMITGNR"},
       {"NONZAHL", &TableNameMembers::cNONZAHL, Kind::Shared, "NONZAHL"},
       {"OLDIES", &TableNameMembers::cOLDIES, Kind::Shared, "OLDIES"},

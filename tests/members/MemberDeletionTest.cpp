@@ -44,7 +44,7 @@ TEST(MemberKeyedTablesTest, EveryTableWhoseMainOrderLeadsWithTheMemberNumber) {
   }
   // The tables a hand-written list forgot are there; notes, landlords and the
   // runs' own tables are not.
-  for (const char* t : {"EXTRAADR", "DTMISSED", "MBZWANG", "MBZWZINS", "VBZEING", "GUTHABEN", "WVORLAGE"})
+  for (const char* t : {"EXTRAADR", "DTMISSED", "MBZWANG", "MBZWZINS", "VBZEING", "GUTHABEN", "WVORLAGE", "ZAHLERKT"})
     EXPECT_TRUE(contains(keyed, t)) << t;
   for (const char* t : {"MITGLIED", "MITGVERW", "VERMIETR", "LSCONTRL", "OLDIES", "CONSULT"})
     EXPECT_FALSE(contains(keyed, t)) << t;

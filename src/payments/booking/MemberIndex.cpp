@@ -17,18 +17,31 @@ std::string compactIban(const std::string& iban) {
 
 Result<MemberIndex> MemberIndex::load(xbase::WorkArea& mitglied, xbase::WorkArea* mitgbank) {
   MemberIndex index;
+  // The fields by position: looked up once, not for every member.
+  auto column = [](xbase::WorkArea& a, const char* name) -> Result<int> {
+    const int i = a.fieldIndex(name);
+    if (i < 0) return Status::notFound("Feld " + std::string(name) + " fehlt in " + a.table().name() + ".");
+    return i;
+  };
+  ZEV_ASSIGN_OR_RETURN(const int fNr, column(mitglied, "MITGNR"));
+  ZEV_ASSIGN_OR_RETURN(const int fName, column(mitglied, "NAME"));
+  ZEV_ASSIGN_OR_RETURN(const int fFirst, column(mitglied, "VNAME"));
+  ZEV_ASSIGN_OR_RETURN(const int fLasts, column(mitglied, "LASTS"));
+  index.members_.reserve(mitglied.recCount());
+  index.byNumber_.reserve(mitglied.recCount());
+  index.byKey_.reserve(mitglied.recCount());
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(0));
   for (Status s = mitglied.goTop();; s = mitglied.skip(1)) {
     ZEV_RETURN_IF_ERROR(s);
     if (mitglied.eof()) break;
     if (mitglied.isDeleted()) continue;
     MemberInfo m;
-    ZEV_ASSIGN_OR_RETURN(std::string nr, mitglied.getText("MITGNR"));
+    ZEV_ASSIGN_OR_RETURN(std::string nr, mitglied.getText(fNr));
     m.number = std::string(trim(nr));
     if (m.number.empty()) continue;
-    ZEV_ASSIGN_OR_RETURN(std::string name, mitglied.getText("NAME"));
-    ZEV_ASSIGN_OR_RETURN(std::string first, mitglied.getText("VNAME"));
-    ZEV_ASSIGN_OR_RETURN(m.directDebit, mitglied.getLogical("LASTS"));
+    ZEV_ASSIGN_OR_RETURN(std::string name, mitglied.getText(fName));
+    ZEV_ASSIGN_OR_RETURN(std::string first, mitglied.getText(fFirst));
+    ZEV_ASSIGN_OR_RETURN(m.directDebit, mitglied.getLogical(fLasts));
     m.name = std::string(trim(name));
     m.firstName = std::string(trim(first));
     m.nameKey = common::nameSearchKey(m.name + m.firstName);
@@ -36,13 +49,16 @@ Result<MemberIndex> MemberIndex::load(xbase::WorkArea& mitglied, xbase::WorkArea
     index.add(std::move(m));
   }
   if (mitgbank) {
+    ZEV_ASSIGN_OR_RETURN(const int bNr, column(*mitgbank, "MITGNR"));
+    ZEV_ASSIGN_OR_RETURN(const int bIban, column(*mitgbank, "IBANNR"));
+    index.byIban_.reserve(mitgbank->recCount());
     ZEV_RETURN_IF_ERROR(mitgbank->setOrder(0));
     for (Status s = mitgbank->goTop();; s = mitgbank->skip(1)) {
       ZEV_RETURN_IF_ERROR(s);
       if (mitgbank->eof()) break;
       if (mitgbank->isDeleted()) continue;
-      ZEV_ASSIGN_OR_RETURN(std::string nr, mitgbank->getText("MITGNR"));
-      ZEV_ASSIGN_OR_RETURN(std::string iban, mitgbank->getText("IBANNR"));
+      ZEV_ASSIGN_OR_RETURN(std::string nr, mitgbank->getText(bNr));
+      ZEV_ASSIGN_OR_RETURN(std::string iban, mitgbank->getText(bIban));
       index.addAccount(iban, std::string(trim(nr)));
     }
   }

@@ -213,11 +213,13 @@ Result<ImportResult> importStatements(StatementTables& t, const statements::Stat
             row.directDebit = mi->directDebit;
           }
         }
+        // Each row is written when the next one is appended; the statement's
+        // rows go to disk together (one flush instead of one per row).
         ZEV_RETURN_IF_ERROR(t.mt940.appendBlank(true));
         written.push_back(t.mt940.recNo());
         ZEV_RETURN_IF_ERROR(row.write(t.mt940));
-        ZEV_RETURN_IF_ERROR(t.mt940.commit());
       }
+      if (!written.empty()) ZEV_RETURN_IF_ERROR(t.mt940.commit());
       xbase::WorkArea& k = t.ktoausz;
       ZEV_RETURN_IF_ERROR(k.appendBlank(true));
       const uint32_t rec = k.recNo();

@@ -26,7 +26,7 @@ void registerPaymentDialogs(app::MainWindow& app, ReportSetup configure) {
   app.registerDialog(app::cmd::kDuesUpdate,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<ContributionAdjustmentDialog>(); });
   app.registerDialog(app::cmd::kBookStatement,
-                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<StatementBookingDialog>(); });
+                     [configure](app::MainWindow& a) -> fw::Dialog* { return a.open<StatementBookingDialog>(configure); });
 }
 
 }  // namespace zev::payments

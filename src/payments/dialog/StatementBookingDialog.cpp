@@ -4,11 +4,14 @@
 
 #include "base/StringUtil.h"
 #include "common/AmountFunctions.h"
+#include "common/ProgramContext.h"
 #include "data/KeptPosition.h"
 #include "data/SharedTable.h"
 #include "framework/BrowseColumn.h"
 #include "framework/BrowseGrid.h"
 #include "framework/ProgressBar.h"
+#include "output/OutputChoice.h"
+#include "output/WorkstationReportContext.h"
 #include "payments/booking/BazLookup.h"
 #include "payments/booking/ManualAssignment.h"
 #include "payments/booking/MemberIndex.h"
@@ -16,6 +19,8 @@
 #include "payments/booking/PaymentMatcher.h"
 #include "payments/booking/PaymentRoutes.h"
 #include "payments/booking/StatementRow.h"
+#include "payments/booking/StatementTableCheck.h"
+#include "payments/dialog/StatementProtocolPrint.h"
 #include "payments/statements/StatementReader.h"
 
 namespace zev::payments {
@@ -72,8 +77,8 @@ struct StatementBookingDialog::Tables {
 
 void StatementBookingDialog::setExpectedPayments(ExpectedPaymentSource s) { source() = std::move(s); }
 
-StatementBookingDialog::StatementBookingDialog(fw::Application& app)
-    : Dialog(app, "MT940_BUCHEN"), zev_(static_cast<app::MainWindow&>(app)) {
+StatementBookingDialog::StatementBookingDialog(fw::Application& app, ReportSetup reportSetup)
+    : Dialog(app, "MT940_BUCHEN"), reportSetup_(std::move(reportSetup)), zev_(static_cast<app::MainWindow&>(app)) {
   setCaptionText(kTitle);
 }
 
@@ -85,6 +90,10 @@ booking::ExpectedPaymentLookup StatementBookingDialog::expected() {
 
 Status StatementBookingDialog::beforeCreate() {
   if (!openTables()) {
+    if (!outdated_.empty()) {
+      ui().messageBox({kTitle, outdated_, Buttons::Ok, MessageIcon::Exclamation, 0});
+      return Status::invalid(outdated_);
+    }
     return Status::invalid("Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\n" + zev_.data().cMT940);
   }
   return Status::ok();
@@ -97,10 +106,17 @@ bool StatementBookingDialog::openTables() {
   // The statement rows are held by one workstation at a time.
   tables->mt940 = data::SharedTable::open(d.session(), d.cMT940, false);
   if (!tables->mt940 || !tables->mt940->lOK) return false;
+  // A data set of an earlier version lacks the newer tables and fields.
+  booking::StatementTableState state;
+  state.mt940Fields = tables->mt940->area()->table().fields();
+  Platform& p = d.session().platform();
+  auto present = [&](const std::string& name) { return d.lDBFNTXAX || p.exists(p.resolveCase(name + ".DBF")); };
+  state.ktoausz = present(d.cKTOAUSZ);
+  state.zahlerkt = present(d.cZAHLERKT);
+  outdated_ = booking::outdatedStructureMessage(state, d.DPFAD);
+  if (!outdated_.empty()) return false;
   tables->mtkontr = data::SharedTable::open(d.session(), d.cMTKONTR);
-  const std::string ktoausz = d.DPFAD + "KTOAUSZ.DBF";
-  const std::string zahlerkt = d.DPFAD + "ZAHLERKT.DBF";
-  for (const std::string& name : {ktoausz, zahlerkt, d.cTABELLE, d.cMITGLIED, d.cMITGBANK, d.cRECHTSCH, d.cJOURNAL,
+  for (const std::string& name : {d.cKTOAUSZ, d.cZAHLERKT, d.cTABELLE, d.cMITGLIED, d.cMITGBANK, d.cRECHTSCH, d.cJOURNAL,
                                   d.cLSCONTRL, d.cNONZAHL, d.cZEVSEPA, d.cZEVSTAM2, d.cBANKOLD}) {
     auto t = data::SharedTable::open(d.session(), name);
     if (!t || !t->lOK) return false;
@@ -415,10 +431,21 @@ std::vector<booking::StatementRow> StatementBookingDialog::statementRows() {
 }
 
 void StatementBookingDialog::showProtocol() {
-  if (booking_.protocol.empty()) return tell(kTitle, "Kein Buchungsprotokoll vorhanden.");
-  std::string text;
-  for (const auto& line : booking_.protocol) text += line + "\r\n";
-  tell("Kontrollliste", text);
+  data::AppData& d = zev_.data();
+  xbase::WorkArea* protocol = t_ && t_->mtkontr ? t_->mtkontr->area() : nullptr;
+  bool empty = true;
+  if (protocol)
+    for (Status s = protocol->goTop(); empty && s.isOk() && !protocol->eof(); s = protocol->skip(1)) empty = false;
+  if (empty) return tell(kTitle, "Kein Buchungsprotokoll vorhanden.");
+  if (!ctx_)
+    ctx_ = output::workstationReportContext(
+        d, dynamic_cast<const common::ProgramContext&>(app()).userNumber(), [this] { zev_.localExec(); },
+        reportSetup_);
+  const std::string association = dynamic_cast<const common::ProgramContext&>(app()).tableFacts().cVnr;
+  auto run = StatementProtocolPrint::print(*ctx_, protocol->table().path(), association,
+                                           output::rememberedPrinter(*ctx_));
+  if (!run && run.status().code() != StatusCode::Cancelled)
+    ui().messageBox({"Kontrollliste", run.status().message(), Buttons::Ok, MessageIcon::Information, 0});
 }
 
 }  // namespace zev::payments

@@ -4,7 +4,8 @@
 // them) into `MT940`, shows every row with its member and the rule that
 // found it, books the marked rows in one run with a protocol, assigns a row
 // to a member by hand (the payer's account is remembered) and shows the
-// remembered payer accounts.
+// remembered payer accounts. "&Kontrollliste" prints the protocol of the
+// last booking run (StatementProtocolPrint).
 //
 // The expected payments of the reminder and invoice runs are looked up in
 // `BAZ` of the data set, or through the source set with
@@ -17,10 +18,12 @@
 
 #include "app/MainWindow.h"
 #include "framework/Dialog.h"
+#include "output/ReportRunContext.h"
 #include "payments/booking/ExpectedPayments.h"
 #include "payments/booking/StatementBooking.h"
 #include "payments/booking/StatementImport.h"
 #include "payments/booking/StatementRow.h"
+#include "payments/dialog/RegisterPaymentDialogs.h"
 
 namespace zev::payments {
 
@@ -36,7 +39,7 @@ class StatementBookingDialog : public fw::Dialog {
   // Where the dialogs find the expected payments (the table of the reminder runs).
   static void setExpectedPayments(ExpectedPaymentSource source);
 
-  explicit StatementBookingDialog(fw::Application& app);
+  explicit StatementBookingDialog(fw::Application& app, ReportSetup reportSetup = {});
   ~StatementBookingDialog() override;
 
   Status beforeCreate() override;
@@ -69,8 +72,11 @@ class StatementBookingDialog : public fw::Dialog {
   void tell(const std::string& title, const std::string& text);
   booking::ExpectedPaymentLookup expected();
 
+  ReportSetup reportSetup_;  // adjusts the settings of its report runs
   app::MainWindow& zev_;
+  std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<Tables> t_;
+  std::string outdated_;  // why the tables cannot be used (earlier version's structure)
   bool running_ = false, stop_ = false;
   booking::ImportResult import_;
   booking::StatementBookingResult booking_;

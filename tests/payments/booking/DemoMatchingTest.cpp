@@ -13,6 +13,8 @@
 #include "StatementBookingFixture.h"
 #include "data/DataSession.h"
 #include "demo/DemoDataSet.h"
+#include "payments/ExpectedPayments.h"
+#include "payments/booking/BazLookup.h"
 #include "payments/debit/DebitDataSet.h"
 #include "support/NewDataSet.h"
 
@@ -64,13 +66,11 @@ TEST(DemoMatching, EveryCreditGoesToItsPayerOrStaysOpen) {
   }
   ASSERT_EQ(members.size(), 400u);
 
-  // The expected payments of a reminder run for every seventh member.
-  std::map<std::string, ExpectedPayment> expected;
-  ExpectedPaymentLookup lookup;
-  lookup.byReference = [&](const std::string& ref) -> Result<std::optional<ExpectedPayment>> {
-    auto it = expected.find(ref);
-    return it == expected.end() ? std::optional<ExpectedPayment>{} : std::optional(it->second);
-  };
+  // The expected payments of a reminder run for every sixth member, in the
+  // data set's table of expected transfers as the dunning run writes them.
+  xbase::WorkArea* baz = *session.env().open(data / "BAZ.DBF");
+  payments::ExpectedPayments expected(*baz);
+  ExpectedPaymentLookup lookup = bazLookup(*baz);
 
   // The statement: one credit per member in one of the ways members pay,
   // and a stranger's transfer after every tenth.
@@ -97,12 +97,13 @@ TEST(DemoMatching, EveryCreditGoesToItsPayerOrStaysOpen) {
       }
       default: {
         const std::string ref = "10000" + m.number + "3";
-        ExpectedPayment x;
+        payments::ExpectedPayment x;
         x.memberNumber = m.number;
         x.reference = ref;
-        x.state = 'M';
-        x.parts[0] = Money::fromCents(6000);
-        expected[ref] = x;
+        x.kind = "M";
+        x.created = o.today;
+        x.dues = Money::fromCents(6000);
+        ASSERT_TRUE(expected.write(x).isOk());
         entry = mt940Entry("C", "60,00", "166", {"SVWZ+Mahnung " + ref.substr(0, 6) + " " + ref.substr(6)}, "Zahler");
         break;
       }

@@ -7,7 +7,12 @@
 
 #include "PaymentDialogFixture.h"
 #include "framework/BrowseGrid.h"
+#include "xbase/FieldListParser.h"
 #include "payments/dialog/StatementBookingDialog.h"
+#include "support/CommandRun.h"
+#include "support/PdfText.h"
+#include "support/StatusAssert.h"
+#include "support/ShellWorkplace.h"
 
 namespace zev::test {
 namespace {
@@ -34,6 +39,9 @@ class StatementBooking : public PaymentDialogs {
     addMember("1000002", "Schmidt", "Anna", {{"OBTRG", "48.00"}});
     appendTyped(w.table("TABELLE"),
                 {{"TYP", "ZWEG"}, {"TABNR", "U"}, {"TABTEXT", "Girokonto"}, {"TABZUSATZ", "0532013000"}});
+    useLayout("BAZKONTR.RRW");
+    // The window's own run only fills the control record; the test renders it.
+    reportSetup = [](output::ReportRunContext& c) { c.runtime = "/bin/true"; };
     start();
   }
   D* open() {
@@ -86,6 +94,26 @@ TEST_F(StatementBooking, ImportBookAssignByHandAndTheSecondImportIsRefused) {
   ASSERT_FALSE(protocol.empty());
   EXPECT_EQ(protocol.front()["ZEILE01"], "Buchungsprotokoll MT940-Verfahren, durchgeführt am 02.03.2026");
 
+  // "Kontrollliste" prints that protocol through the report runtime.
+  d->userClick(D::kProtocol);
+  deliver();
+  EXPECT_EQ(std::filesystem::path(fieldOf(w.table("RRWRUNIN"), "RI_MASTER", "RI_REPORT", "BAZKONTR.RRW")).filename(),
+            "MTKONTR.DBF");
+  EXPECT_EQ(fieldOf(w.table("RRWRUNIN"), "DRU_P1", "RI_REPORT", "BAZKONTR.RRW"), "MT940");
+  EXPECT_EQ(fieldOf(w.table("RRWRUNIN"), "VEREIN", "RI_REPORT", "BAZKONTR.RRW"), "12");
+  // The same control record rendered to a PDF.
+  const std::filesystem::path pdf = w.data() / "kontrollliste.pdf", control = w.table("RRWRUNIN");
+  setField(control, "RI_PRINTER", " ", "RI_REPORT", "BAZKONTR.RRW");
+  setField(control, "RI_OUTFILE", pdf.string(), "RI_REPORT", "BAZKONTR.RRW");
+  commandOutput("QT_QPA_PLATFORM=offscreen " + shellQuote(programPath("zevreport").string()) + " " +
+                shellQuote(control.string()) + " 21 " + shellQuote("/R" + w.data().string()));
+  keepPdfPictures(pdf, "mt940-kontrollliste");
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(text.find("Kontrollliste Kontoauszugsbuchung"), std::string::npos) << text;
+  EXPECT_NE(text.find("Buchungsprotokoll MT940-Verfahren, durchgeführt am 02.03.2026"), std::string::npos) << text;
+  EXPECT_NE(text.find("Anzahl der gebuchten Datensätze"), std::string::npos) << text;
+  EXPECT_NE(text.find("MT940"), std::string::npos) << text;
+
   // The second row by hand: marked alone, member number typed, "Zuordnen".
   fw::BrowseGrid* grid = d->browse(D::kGrid);
   ASSERT_NE(grid, nullptr);
@@ -114,6 +142,40 @@ TEST_F(StatementBooking, ImportBookAssignByHandAndTheSecondImportIsRefused) {
   d->userClick(D::kClose);
   deliver();
   EXPECT_EQ(dialogNamed<D>("MT940_BUCHEN"), nullptr);
+}
+
+
+// A data set of an earlier version: no KTOAUSZ, no ZAHLERKT, and MT940
+// without the newer fields. The window does not open; the treasurer is
+// told what is missing and how the administrator brings the data set up to
+// date (`zevdb upgrade`, tested with the data layer).
+class EarlierDataSet : public PaymentDialogs {};
+
+TEST_F(EarlierDataSet, TheStatementBookingNamesWhatIsMissingAndHowToUpgrade) {
+  namespace fs = std::filesystem;
+  const fs::path data = w.data();
+  for (const char* f : {"MT940.DBF", "KTOAUSZ.DBF", "ZAHLERKT.DBF", "ZAHLERKT.CDX"}) fs::remove(data / f);
+  auto classic = xbase::FieldListParser::parse(
+      "GEBUCHT C 1, BAZ C 1, MITGNR C 12, NAME C 30, VNAME C 25, LS C 1, AUFTRGEBER C 54, KEYNAME C 60, "
+              "BUCHTEXT C 27, VZWECK1 C 27, VZWECK2 C 27, VZWECK3 C 27, VZWECK4 C 27, BLZ C 8, KTONR C 12, "
+              "AUSZUG C 10, VALUTA D, BUCHDAT D, BETRAG N 9 2, GVC C 3, ZAHLWEG C 1, IMPORT C 60");
+  ASSERT_TRUE(classic.isOk());
+  {
+    ScriptedUi ui;
+    data::DataSession session(Platform::system(), ui);
+    ZEV_ASSERT_OK(session.env().createTable(data / "MT940.DBF", *classic));
+  }
+  start();
+  w.ui.expectMessage("Es fehlen:\r\n  KTOAUSZ.DBF\r\n  ZAHLERKT.DBF\r\n  MT940.DBF: Feld AUSZUG zu schmal (10 statt 20 "
+                     "Zeichen)\r\n  MT940.DBF: Feld SH\r\n  MT940.DBF: Feld ART\r\n");
+  w.app().openFunction(app::cmd::kBookStatement);
+  deliver();
+  EXPECT_EQ(dialogNamed<D>("MT940_BUCHEN"), nullptr);
+  w.ui.verifyAllAnswersUsed();
+  bool named = false;
+  for (const auto& e : w.ui.events())
+    named = named || e.text.find("zevdb upgrade " + w.app().data().DPFAD) != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 }  // namespace
