@@ -1,5 +1,6 @@
 #include "payments/dunning/DunningRun.h"
 
+#include <functional>
 #include <set>
 
 #include "base/CodePage.h"
@@ -88,41 +89,49 @@ Status appendControlRow(xbase::WorkArea& c, xbase::WorkArea& m, const ControlRow
   return c.flush();
 }
 
-// True when the journal holds the fee row of a member's reminder.
-Result<bool> feeBooked(xbase::WorkArea& j, const std::string& nr, Date date, Money fee) {
+// Visits the member's journal rows (order IMIJOURN) until `visit` answers
+// true; true when it did.
+Result<bool> findJournalRow(xbase::WorkArea& j, const std::string& nr,
+                            const std::function<Result<bool>(xbase::WorkArea&)>& visit) {
   ZEV_ASSIGN_OR_RETURN(bool found, seekMember(j, "IMIJOURN", nr));
   for (Status s = Status::ok(); found; s = j.skip(1)) {
     ZEV_RETURN_IF_ERROR(s);
     if (j.eof()) break;
     ZEV_ASSIGN_OR_RETURN(std::string rowNr, field(j, "MITGNR"));
     if (rowNr != nr) break;
-    ZEV_ASSIGN_OR_RETURN(std::string kind, field(j, "BUCHART"));
-    ZEV_ASSIGN_OR_RETURN(Date budat, j.getDate("BUDAT"));
-    ZEV_ASSIGN_OR_RETURN(Money soll, j.getMoney("SOLL"));
-    if (kind == common::buchart::kMahngebuehr && budat == date && soll == -fee) return true;
+    ZEV_ASSIGN_OR_RETURN(bool done, visit(j));
+    if (done) return true;
   }
   return false;
+}
+
+// True when the journal holds the fee row of a member's reminder.
+Result<bool> feeBooked(xbase::WorkArea& j, const std::string& nr, Date date, Money fee) {
+  return findJournalRow(j, nr, [&](xbase::WorkArea& row) -> Result<bool> {
+    ZEV_ASSIGN_OR_RETURN(std::string kind, field(row, "BUCHART"));
+    ZEV_ASSIGN_OR_RETURN(Date budat, row.getDate("BUDAT"));
+    ZEV_ASSIGN_OR_RETURN(Money soll, row.getMoney("SOLL"));
+    return kind == common::buchart::kMahngebuehr && budat == date && soll == -fee;
+  });
 }
 
 // The member's journal rows booked on or after `since`.
 Result<std::vector<JournalEntry>> journalSince(xbase::WorkArea& j, const std::string& nr, Date since) {
   std::vector<JournalEntry> rows;
-  ZEV_ASSIGN_OR_RETURN(bool found, seekMember(j, "IMIJOURN", nr));
-  for (Status s = Status::ok(); found; s = j.skip(1)) {
-    ZEV_RETURN_IF_ERROR(s);
-    if (j.eof()) break;
-    ZEV_ASSIGN_OR_RETURN(std::string rowNr, field(j, "MITGNR"));
-    if (rowNr != nr) break;
-    ZEV_ASSIGN_OR_RETURN(Date budat, j.getDate("BUDAT"));
-    if (budat.isEmpty() || budat < since) continue;
+  auto collect = [&](xbase::WorkArea& row) -> Result<bool> {
+    ZEV_ASSIGN_OR_RETURN(Date budat, row.getDate("BUDAT"));
+    if (budat.isEmpty() || budat < since) return false;
     JournalEntry e;
     e.date = budat;
-    ZEV_ASSIGN_OR_RETURN(e.kind, field(j, "BUCHART"));
-    ZEV_ASSIGN_OR_RETURN(e.soll, j.getMoney("SOLL"));
-    ZEV_ASSIGN_OR_RETURN(e.haben, j.getMoney("HABEN"));
-    ZEV_ASSIGN_OR_RETURN(e.text, field(j, "BUTEXT"));
+    ZEV_ASSIGN_OR_RETURN(e.kind, field(row, "BUCHART"));
+    ZEV_ASSIGN_OR_RETURN(e.soll, row.getMoney("SOLL"));
+    ZEV_ASSIGN_OR_RETURN(e.haben, row.getMoney("HABEN"));
+    ZEV_ASSIGN_OR_RETURN(e.text, field(row, "BUTEXT"));
     rows.push_back(std::move(e));
-  }
+    return false;
+  };
+  Result<bool> walked = findJournalRow(j, nr, collect);
+  if (!walked) return walked.status();
   return rows;
 }
 
