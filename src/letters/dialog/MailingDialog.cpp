@@ -392,6 +392,9 @@ void MailingDialog::pollRun() {
   recipients_ = last_.recipients;
   showRecipients();
   setText(kZaehler, "Email:  " + std::to_string(last_.sent));
+  setText(kMitglied, last_.lastMember);
+  if (fw::ProgressBar* bar = control(kFortschritt).progress.get())
+    bar->advanceTo(static_cast<int64_t>(last_.sent + last_.failed));
   runningState(false);
   ui().info(last_.end == mailing::MailingResult::End::Ended ? "Fehler" : "Hinweis", last_.message);
 }

@@ -439,6 +439,9 @@ void MailingRun::apply(const Answer& a) {
 }
 
 MailingProgress MailingRun::poll() {
+  // Whether the thread still runs is read first: once it has ended, the
+  // counts and answers taken next are complete.
+  const bool running = running_;
   std::deque<Answer> got;
   MailingProgress p;
   {
@@ -447,7 +450,7 @@ MailingProgress MailingRun::poll() {
     p = progress_;
   }
   for (const Answer& a : got) apply(a);
-  p.running = running_;
+  p.running = running;
   return p;
 }
 

@@ -2,8 +2,9 @@
 // keyboard: the clerk picks three members on the page "Selektion", makes
 // them the recipients, types subject and text block and presses "Senden";
 // while the first message waits for the server the dialog stays usable,
-// shows its progress and stops on "Abbrechen"; a second "Senden" sends the
-// rest. With ZEV_SCREENSHOT_DIR set the pages before, during and after the
+// shows its progress and stops on "Abbrechen"; a second "Senden" sends to
+// two while the server greylists the third, and a third "Senden" sends
+// exactly that one. With ZEV_SCREENSHOT_DIR set the pages before, during and after the
 // run are kept as pictures for the documentation.
 #include <gtest/gtest.h>
 
@@ -70,7 +71,8 @@ TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
   desk.app().processPosted();
   gui::DialogWindow* window = view.windowOf(d->hwnd());
   ASSERT_NE(window, nullptr);
-  window->resize(1020, 760);
+  // Room for every row, the progress bar included.
+  window->resize(window->sizeHint().expandedTo(QSize(1100, 800)));
   window->show();
 
   // The page "Selektion" with Ctrl+Tab: three members picked singly.
@@ -110,23 +112,51 @@ TEST(MailingWindow, AMailingSentWithTheKeyboardShowsItsProgressAndStops) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   desk.s.w.waitSeconds(1);
   keep(window, "mailing-dialog-during.png");
+  // The bar is drawn, however crowded the page.
+  EXPECT_GT(window->widgetFor(MailingDialog::kFortschritt)->height(), 10);
+  // The page "Selektion" meanwhile: no new list while the run goes on, and
+  // its "Abbrechen" stops the run as well.
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
+  EXPECT_FALSE(window->widgetFor(MailingDialog::kEmpfaengerBilden)->isEnabled());
+  keep(window, "mailing-dialog-selection-during.png");
   desk.s.w.ui.expectMessage(
       "Versand vom Benutzer abgebrochen.\r\n0 Emails bis incl. Mitgl.Nr.:  versandt.\r\n1 Emails nicht versandt; sie "
       "bleiben in der Empfängerliste und werden beim nächsten Senden versucht.");
-  press(desk, window, MailingDialog::kAbbrechen);
+  press(desk, window, MailingDialog::kAbbrechen2);
   ASSERT_TRUE(waitWhileSending(desk, *d));
+  EXPECT_TRUE(window->widgetFor(MailingDialog::kEmpfaengerBilden)->isEnabled());
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 0; }));
   EXPECT_TRUE(desk.server.messages().empty());
   EXPECT_EQ(desk.s.w.ui.messageTexts().back().rfind("Versand vom Benutzer abgebrochen.", 0), 0u);
 
-  // Again, with the server well: all three go out, each once.
-  desk.server.answer("");
-  desk.s.w.ui.expectMessage("3 Emails erfolgreich versandt.");
+  // Again: the server greylists one recipient; the other two go out and
+  // the list shows the reason of the third.
+  desk.server.answer("rcpt s.oeztuerk@example.org 451 4.7.1 Greylisting aktiv, bitte spaeter versuchen");
+  desk.s.w.ui.expectMessage(
+      "2 Emails erfolgreich versandt.\r\n1 Emails nicht versandt; sie bleiben in der Empfängerliste und werden "
+      "beim nächsten Senden versucht.");
   press(desk, window, MailingDialog::kSenden);
   ASSERT_TRUE(waitWhileSending(desk, *d));
-  EXPECT_EQ(desk.s.w.ui.messageTexts().back(), "3 Emails erfolgreich versandt.");
-  EXPECT_EQ(desk.server.messages().size(), 3u);
-  EXPECT_EQ(d->getText(MailingDialog::kZaehler), "Email:  3");
+  EXPECT_EQ(desk.server.messages().size(), 2u);
+  EXPECT_EQ(d->getText(MailingDialog::kZaehler), "Email:  2");
+  EXPECT_EQ(d->getText(MailingDialog::kMitglied), "1000003") << "the last member a message went to";
+  EXPECT_NE(d->getText(MailingDialog::kEmpfaenger).find("(1000004) 451 4.7.1 Greylisting aktiv"), std::string::npos)
+      << d->getText(MailingDialog::kEmpfaenger);
   keep(window, "mailing-dialog-after.png");
+
+  // "Senden" once more sends exactly the one left.
+  desk.server.answer("");
+  desk.s.w.ui.expectMessage("1 Emails erfolgreich versandt.");
+  press(desk, window, MailingDialog::kSenden);
+  ASSERT_TRUE(waitWhileSending(desk, *d));
+  const auto got = desk.server.messages();
+  ASSERT_EQ(got.size(), 3u);
+  for (const char* a : {"juergen.mueller@example.org", "bjoern@example.org", "s.oeztuerk@example.org"})
+    EXPECT_EQ(messagesTo(got, a), 1) << a;
+  EXPECT_EQ(d->getText(MailingDialog::kMitglied), "1000004");
+  keep(window, "mailing-dialog-resumed.png");
 }
 
 }  // namespace
