@@ -6,78 +6,14 @@
 // recipients' rows in MAILEMPF say "OK".
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
-#include "../mailing/MailingDesk.h"
-#include "LetterSession.h"
-#include "letters/dialog/MailingDialog.h"
-#include "letters/dialog/MailingRegistration.h"
+#include "LetterMailDesk.h"
+#include "support/FileText.h"
 
 namespace zev::test {
 namespace {
 
-namespace fs = std::filesystem;
 using letters::LetterDialog;
 using letters::MailingDialog;
-
-const char* kInvitationText =
-    "#Adresse\r\n"
-    "#Anrede\r\n"
-    "\r\n"
-    "anbei die Einladung zur Mitgliederversammlung.\r\n"
-    "Mitgliedsnummer: #M-Nr.\r\n";
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// The letters dialog of a workstation that sends e-mail.
-struct LetterMailDesk {
-  LetterSession l;
-  mail::test::SmtpTestServer server;
-  fs::path folder;
-
-  LetterMailDesk() {
-    prepareMailing(l.s, server);
-    saveMailAccount(l.s, "anderes", "probe@mieterverein-beispiel.de", "versand@mieterverein-beispiel.de");
-    appendRow(l.table("TEXTSTND"), {{"TXTNR", "SE1"}, {"TITEL", "Einladung"}, {"TEXT", kInvitationText}});
-    letters::registerMailing(l.s.w.app());
-    l.s.w.app().NMAILVERSAND = 1;  // [Einstellungen] Emailversand=1
-    folder = l.s.out / "pdf";
-    fs::create_directories(folder);
-  }
-
-  // Serial letters to the picked members, one PDF each, to be mailed.
-  LetterDialog& lettersAsPdfsToMail(const std::string& numbers) {
-    LetterDialog& d = l.open();
-    l.tick(d, 1013);
-    l.tick(d, LetterDialog::kEinzeln);
-    l.type(d, LetterDialog::kNummern, numbers);
-    l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
-    l.click(d, LetterDialog::kStart);
-    l.tick(d, LetterDialog::kFolgeName);
-    l.type(d, LetterDialog::kTextBlock, "SE1");
-    l.tick(d, LetterDialog::kPdfJeMitglied);
-    EXPECT_TRUE(d.control(LetterDialog::kPdfMail).enabled);
-    l.tick(d, LetterDialog::kPdfMail);
-    l.type(d, LetterDialog::kDatei, folder.string());
-    return d;
-  }
-
-  bool waitWhileSending(MailingDialog& d) {
-    for (int i = 0; i < 1200 && d.sending(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      l.s.w.waitSeconds(1);
-    }
-    return !d.sending();
-  }
-};
 
 TEST(LetterMailing, EachMemberGetsTheirOwnPdfByEmail) {
   LetterMailDesk desk;
@@ -140,7 +76,7 @@ TEST(LetterMailing, EachMemberGetsTheirOwnPdfByEmail) {
     const std::string file = std::string(e.nr) + ".PDF";
     ASSERT_EQ(msg.attachments.count(file), 1u);
     EXPECT_EQ(msg.attachmentTypes.at(file), "application/pdf");
-    EXPECT_EQ(msg.attachments.at(file), bytesOf(desk.folder / file)) << "byte for byte";
+    EXPECT_EQ(msg.attachments.at(file), fileText(desk.folder / file)) << "byte for byte";
     EXPECT_NE(pdfText(desk.folder / file).find(std::string("Mitgliedsnummer: ") + e.nr), std::string::npos)
         << "the member's own letter";
     EXPECT_EQ(fieldOf(desk.l.table("MAILEMPF"), "EMPFSTATUS", "MITGNR", e.nr), "OK");
