@@ -15,6 +15,8 @@ ProgressBarWidget::ProgressBarWidget(DialogRef dialog, int id, QWidget* parent)
 
 QSize ProgressBarWidget::sizeHint() const { return {200, fontMetrics().height() + 6}; }
 
+QSize ProgressBarWidget::minimumSizeHint() const { return {50, fontMetrics().height() + 6}; }
+
 void ProgressBarWidget::paintEvent(QPaintEvent*) {
   fw::Dialog* d = dialog_->dialog;
   const fw::Control* c = d ? d->findControl(id_) : nullptr;

@@ -13,6 +13,8 @@ class ProgressBarWidget : public QWidget {
  public:
   ProgressBarWidget(DialogRef dialog, int id, QWidget* parent = nullptr);
   QSize sizeHint() const override;
+  // Never squeezed below one line of text, so a crowded page still shows it.
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -7,8 +7,8 @@
 #include "framework/Application.h"
 #include "framework/DbViewRegistry.h"
 #include "framework/DialogLayout.h"
+#include "framework/EditPicker.h"
 #include "framework/ProgressBar.h"
-#include "framework/TableViewDialog.h"
 #include "output/MandantNames.h"
 #include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
@@ -255,14 +255,7 @@ void MemberListDialog::typeChanged() {
 void MemberListDialog::exportChanged() { enable(kDatei, isChecked(kExport)); }
 
 void MemberListDialog::openLookup(int type, int target, const char* keyField) {
-  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      app(), shell_.slotDialog(1), tableViews(), shell_.data(), this, type, {},
-      [this, target, keyField](fw::TableViewDialog& v) {
-        fw::Value chosen = v.field(keyField);
-        setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
-      },
-      fw::Value(getText(target)));
-  if (view) shell_.setSlot(1, view);
+  fw::pickIntoEdit(shell_, *this, tableViews(), type, target, keyField);
 }
 
 void MemberListDialog::historyChanged() {

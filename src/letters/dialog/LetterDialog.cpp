@@ -1,7 +1,10 @@
 #include "letters/dialog/LetterDialog.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include "app/MainWindow.h"
 #include "base/CodePage.h"
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
@@ -9,11 +12,12 @@
 #include "framework/Application.h"
 #include "framework/DbViewRegistry.h"
 #include "framework/DialogLayout.h"
+#include "framework/EditPicker.h"
 #include "framework/ProgressBar.h"
-#include "framework/TableViewDialog.h"
 #include "common/ProgramContext.h"
 #include "letters/dialog/DialogReportContext.h"
 #include "letters/dialog/EventKindDialog.h"
+#include "letters/dialog/MailingRegistration.h"
 #include "output/WorkstationReportContext.h"
 #include "letters/dialog/TextBlockDialog.h"
 #include "output/MandantNames.h"
@@ -97,6 +101,7 @@ void LetterDialog::declare(fw::DialogLayout& d) {
   aus.row().combo(kDrucker, "Drucker", 36);
   aus.row().radio(kAnsicht, "Ansicht - Ausdruck", 5).radio(kExport, "Liste exportieren", 5);
   aus.row().check(kPdfJeMitglied, "Brief pro Mitglied als PDF erzeugen").check(kArchiv, "Archivieren");
+  aus.row().check(kPdfMail, "PDF-Dateien per Email versenden");
   aus.row().edit(kDatei, "Datei / Ordner", 50, 250);
   auto& his = dr.group(3079, "Historie");
   his.row().check(kHistorie, "Daten für Historie speichern");
@@ -139,6 +144,9 @@ void LetterDialog::onInitDialog() {
   setCurSel(kDrucker, 0);
   setText(kDatei, shell_.config().data().getString("Einstellungen", "ExportBrief", ""));
   showControl(kArchiv, ctx_->flags.UPD16 == "J");
+  // Without e-mail ([Einstellungen] Emailversand=0) the PDFs are only made.
+  auto* main = dynamic_cast<app::MainWindow*>(&app());
+  showControl(kPdfMail, main && main->NMAILVERSAND != 0);
   enable(kAbbrechen1, false);
   enable(kAbbrechen3, false);
   typeChanged();
@@ -199,6 +207,7 @@ void LetterDialog::sourceChanged() {
 void LetterDialog::outputChanged() {
   const bool pdfs = isChecked(kPdfJeMitglied);
   enable(kDatei, pdfs || isChecked(kExport));
+  enable(kPdfMail, pdfs);
   setLabel(kZaehler3, pdfs ? "Erzeugte PDF-Dateien" : "Briefe");
 }
 
@@ -208,14 +217,7 @@ void LetterDialog::historyChanged() {
 }
 
 void LetterDialog::openLookup(int type, int target, const char* keyField) {
-  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      app(), shell_.slotDialog(1), tableViews(), shell_.data(), this, type, {},
-      [this, target, keyField](fw::TableViewDialog& v) {
-        fw::Value chosen = v.field(keyField);
-        setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
-      },
-      fw::Value(getText(target)));
-  if (view) shell_.setSlot(1, view);
+  fw::pickIntoEdit(shell_, *this, tableViews(), type, target, keyField);
 }
 
 LetterOptions LetterDialog::options() const {
@@ -245,6 +247,8 @@ LetterOptions LetterDialog::options() const {
   o.cPrinter = getText(kDrucker);
   o.lExport = isChecked(kExport);
   o.lPdfPerMember = isChecked(kPdfJeMitglied);
+  const fw::Control* mail = findControl(kPdfMail);
+  o.lPdfMail = o.lPdfPerMember && mail && mail->visible && mail->checked;
   o.cFile = std::string(trim(getText(kDatei)));
   o.lSecondPersonOnly = isChecked(kNur2P);
   o.lHistorie = isChecked(kHistorie);
@@ -286,6 +290,10 @@ void LetterDialog::run(Stage stage) {
     setText(counter, std::to_string(done));
     return !cancel_ && !(bar && bar->lEsc);
   });
+  // The PDFs to be mailed are handed over once the run has let go of the
+  // program, so the mailing dialog opens usable.
+  std::optional<std::pair<output::PdfRun, fs::path>> toMail;
+  run.setPdfMail([&toMail](const output::PdfRun& pdfs, const fs::path& folder) { toMail.emplace(pdfs, folder); });
   {
     fw::AppLock lock(app());
     last_ = stage == Stage::Build ? run.build() : stage == Stage::ControlList ? run.controlList() : run.print();
@@ -295,6 +303,8 @@ void LetterDialog::run(Stage stage) {
     setText(kZaehler3, std::to_string(o.lPdfPerMember ? static_cast<int64_t>(last_.pdfs.size()) : last_.written));
   running_ = false;
   runningState(false);
+  if (toMail)
+    if (auto* main = dynamic_cast<app::MainWindow*>(&app())) (void)mailPdfs(*main, toMail->first, toMail->second);
 }
 
 void LetterDialog::onCommand(int id, int notifyCode) {

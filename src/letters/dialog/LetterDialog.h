@@ -2,6 +2,8 @@
 // "DIALOG_61"): the letter type on the page "Brieftyp" with "Start", the
 // addressees on the page "Selektion", text block and output on the page
 // "Drucken" with "Kontrollliste" and "Brief". The runs are LetterRuns.
+// With "PDF-Dateien per Email versenden" the PDFs per member go to the
+// mailing dialog "Email versenden" when they are made, one recipient each.
 #pragma once
 
 #include <functional>
@@ -29,7 +31,7 @@ class LetterDialog : public fw::Dialog {
   static constexpr int kFolgeNr = 3020, kFolgeName = 3021, kFolgeStrasse = 3022, kFolgePlz = 3023,
                        kTextPicker = 3035, kTextBlock = 3036, kLeerzeilen = 3038, kDruckDatum = 3040,
                        kAnsicht = 3041, kExport = 3042, kRand = 3044, kNur2P = 3045, kArchiv = 3048,
-                       kDrucker = 3050, kPdfJeMitglied = 3055, kDatei = 3060, kHistorie = 3080, kHistorieId = 3085,
+                       kDrucker = 3050, kPdfJeMitglied = 3055, kPdfMail = 3056, kDatei = 3060, kHistorie = 3080, kHistorieId = 3085,
                        kHistorieText = 3086, kHistoriePicker = 3090, kBrief = 3150, kAbbrechen3 = 3151,
                        kKontrollliste = 3152, kSchliessen3 = 3001, kZaehlerText = 3160, kZaehler3 = 3161;
 

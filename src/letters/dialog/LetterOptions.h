@@ -41,6 +41,7 @@ struct LetterOptions {
   std::string cPrinter;          // 3050
   bool lExport = false;          // 3042 "Liste exportieren"
   bool lPdfPerMember = false;    // 3055 "Brief pro Mitglied als PDF erzeugen"
+  bool lPdfMail = false;         // 3056 "PDF-Dateien per Email versenden" (with 3055)
   std::string cFile;             // 3060 export file, or the PDF folder
   bool lSecondPersonOnly = false;  // 3045 "nur Anschrift 2. Person drucken"
   bool lHistorie = false;        // 3080

@@ -564,7 +564,8 @@ LetterResult LetterRun::handOver(LetterResult r, bool anyNoHeader) {
     // The batch table has room for the association and mandant only.
     req.verein = place_.facts.cVnr + padRight(o_.mandant, 1);
     req.druP1 = o_.dDruck.toGerman();
-    auto run = output::makePdfs(place_.ctx, req);
+    const bool mail = o_.lPdfMail && pdfMail_;
+    auto run = mail ? output::makePdfsForMail(place_.ctx, req) : output::makePdfs(place_.ctx, req);
     int made = 0;
     if (run) {
       for (const auto& pdf : run->pdfs)
@@ -586,6 +587,7 @@ LetterResult LetterRun::handOver(LetterResult r, bool anyNoHeader) {
     r.end = LetterResult::End::Done;
     afterSuccess(r);
     ui().info("Hinweis", std::to_string(made) + " Erzeugte PDF-Dateien in >" + o_.cFile + "<.");
+    if (mail) pdfMail_(*run, o_.cFile);
     return r;
   }
   std::string report = letterReport();

@@ -6,6 +6,8 @@
 // per member. Only when the letters were handed over are the write-backs
 // done (the confirmation date of a resignation, under the member's record
 // lock), the history entries written and the settings remembered.
+// PDFs to be sent by e-mail carry their member's address, and the run
+// hands them to the mailing through the callback set with setPdfMail().
 //
 //   LetterRunPlace place{session, ctx, facts, dataDir, workDir, "03", "mueller"};
 //   LetterRun run(place, options);
@@ -25,6 +27,7 @@
 #include "data/DataSession.h"
 #include "letters/dialog/LetterOptions.h"
 #include "lists/MemberListRun.h"
+#include "output/PdfPerMember.h"
 #include "output/ReportRunContext.h"
 #include "output/ReportRuns.h"
 
@@ -65,6 +68,10 @@ class LetterRun {
   void setConditionFactory(lists::ConditionFactory f) { factory_ = std::move(f); }
   // Called every 25 members with the count so far; false cancels.
   void setProgress(std::function<bool(int64_t done, int64_t total)> p) { progress_ = std::move(p); }
+  // Called after the PDFs per member were made when they are to be sent
+  // by e-mail: the batch (each PDF with its member's address) and the folder.
+  using PdfMail = std::function<void(const output::PdfRun&, const std::filesystem::path&)>;
+  void setPdfMail(PdfMail f) { pdfMail_ = std::move(f); }
 
   // "Start": the control rows of the run.
   LetterResult build();
@@ -96,6 +103,7 @@ class LetterRun {
   const LetterType& type_;
   lists::ConditionFactory factory_;
   std::function<bool(int64_t, int64_t)> progress_;
+  PdfMail pdfMail_;
   bool stop_ = false;
   // Collected while printing, done after a successful hand-over.
   std::vector<std::pair<std::string, Date>> confirmations_;

@@ -8,8 +8,8 @@
 #include "framework/Application.h"
 #include "framework/DbViewRegistry.h"
 #include "framework/DialogLayout.h"
+#include "framework/EditPicker.h"
 #include "framework/ProgressBar.h"
-#include "framework/TableViewDialog.h"
 #include "letters/dialog/MailAccountDialog.h"
 #include "letters/dialog/TextBlockDialog.h"
 #include "letters/mailing/MailAccountStore.h"
@@ -108,7 +108,21 @@ void MailingDialog::onInitDialog() {
   setItems(kAdressbuch, lookupTexts("EADR"));
   enable(kAbbrechen, false);
   enable(kAbbrechen2, false);
+  packRecipients();
   loadAccounts("");
+}
+
+// The rows of replaced lists leave MAILEMPF. While another workstation
+// uses the table they stay until the dialog opens the next time; the
+// status bar says so, and the dialog works as usual.
+void MailingDialog::packRecipients() {
+  Status packed = mailing::MailingRun::packRecipients(*place_);
+  if (packed.isOk()) return;
+  if (packed.code() == StatusCode::ShareConflict)
+    (void)app().showStatusHint(
+        "MAILEMPF wird an einem anderen Arbeitsplatz benutzt und wird beim nächsten Öffnen aufgeräumt.");
+  else
+    ui().info("Hinweis", "MAILEMPF kann nicht aufgeräumt werden: " + packed.message());
 }
 
 std::vector<std::string> MailingDialog::lookupTexts(const std::string& type) {
@@ -154,6 +168,11 @@ void MailingDialog::senderChanged() {
   const std::string sender = i >= 0 && i < static_cast<int>(senders_.size()) ? senders_[static_cast<size_t>(i)] : "";
   setText(kAbsender, sender);
   testRecipient_.clear();
+  // A PDF list not sent yet goes with the sender chosen now; once sent it is
+  // the list of the sender that sent it, and another sender has its own.
+  const bool keepPdfs = pdfMode() && std::none_of(recipients_.begin(), recipients_.end(),
+                                                  [](const auto& r) { return r.recNo != 0; });
+  if (pdfMode() && !keepPdfs) leavePdfMode();
   recipients_.clear();
   if (!sender.empty()) {
     auto adremail = data::SharedTable::open(place_->session, (place_->dataDir / "ADREMAIL").string());
@@ -165,15 +184,21 @@ void MailingDialog::senderChanged() {
         testRecipient_ = m.testRecipient;
         setText(kBetreff, m.subject);
         setText(kNachricht, m.text);
-        setText(kAnhang, m.attachments);
+        if (!keepPdfs) setText(kAnhang, m.attachments);
         setText(kTextBlock, m.textBlock);
         setText(kHistorieId, m.historyId);
         setText(kHistorieText, m.remark);
       }
     }
-    auto stored = mailing::MailingRun::storedRecipients(*place_, sender);
-    if (stored) recipients_ = *stored;
-    else ui().info("Hinweis", stored.status().message());
+    if (!keepPdfs) {
+      auto stored = mailing::MailingRun::storedRecipients(*place_, sender);
+      if (stored) recipients_ = *stored;
+      else ui().info("Hinweis", stored.status().message());
+    }
+  }
+  if (keepPdfs) {
+    recipients_ = pdfList_;
+    mailing::RecipientList::useTestRecipient(recipients_, testRecipient_);
   }
   showRecipients();
 }
@@ -220,7 +245,7 @@ void MailingDialog::buildRecipients() {
   }
   mailing::RecipientList::useTestRecipient(list.recipients, testRecipient_);
   recipients_ = std::move(list.recipients);
-  pdfFolder_.clear();
+  leavePdfMode();
   std::string found = std::to_string(recipients_.size()) + " Adressen gefunden.";
   if (!list.withoutAddress.empty())
     found += "\r\n" + std::to_string(list.withoutAddress.size()) + " Mitglieder ohne Emailadresse bleiben außen vor.";
@@ -237,6 +262,11 @@ void MailingDialog::addressBookChosen() {
   // list of members).
   auto add = mailing::RecipientList::ofAddresses({book[static_cast<size_t>(i)]});
   mailing::RecipientList::useTestRecipient(add.recipients, testRecipient_);
+  // An address-book entry has no PDF: it ends the PDF mode with a new list.
+  if (pdfMode()) {
+    leavePdfMode();
+    recipients_.clear();
+  }
   if (!recipients_.empty() && recipients_.front().recNo != 0) recipients_.clear();
   for (auto& r : recipients_) r.recNo = 0;
   for (auto& r : add.recipients) recipients_.push_back(r);
@@ -251,20 +281,46 @@ void MailingDialog::attachmentChosen() {
   setText(kAnhang, now.empty() ? files[static_cast<size_t>(i)] : now + ";" + files[static_cast<size_t>(i)]);
 }
 
-void MailingDialog::usePdfRun(const output::PdfRun& run, const fs::path& folder) {
+bool MailingDialog::usePdfRun(const output::PdfRun& run, const fs::path& folder) {
+  if (run_) {
+    ui().info("Hinweis", "Es werden gerade Emails versandt. Die PDF-Dateien aus >" + folder.string() +
+                             "< bitte nach dem Versand noch einmal übergeben.");
+    return false;
+  }
   auto list = mailing::RecipientList::ofPdfRun(run);
-  mailing::RecipientList::useTestRecipient(list.recipients, testRecipient_);
+  pdfList_ = list.recipients;
   recipients_ = std::move(list.recipients);
+  mailing::RecipientList::useTestRecipient(recipients_, testRecipient_);
   pdfFolder_ = folder;
-  // The attachment edit shows the PDF files of the folder.
+  showPdfList();
+  setActivePage(1000);
+  showRecipients();
+  if (!list.withoutAddress.empty()) {
+    std::string numbers;
+    for (const std::string& nr : list.withoutAddress) numbers += (numbers.empty() ? "" : ", ") + nr;
+    ui().info("Hinweis", std::to_string(list.withoutAddress.size()) +
+                             " Mitglieder ohne Emailadresse bleiben außen vor (Mitgl.Nr. " + numbers + ").");
+  }
+  return true;
+}
+
+// The attachment edit shows the PDF files of the folder.
+void MailingDialog::showPdfList() {
   std::string files;
-  auto names = place_->session.platform().listDirectory(folder);
+  auto names = place_->session.platform().listDirectory(pdfFolder_);
   if (names)
     for (const std::string& n : *names)
       if (n.size() > 4 && toLowerAscii(n.substr(n.size() - 4)) == ".pdf") files += (files.empty() ? "" : ";") + n;
   setText(kAnhang, files);
   setReadOnly(kAnhang, true);
-  showRecipients();
+}
+
+void MailingDialog::leavePdfMode() {
+  if (!pdfMode()) return;
+  pdfFolder_.clear();
+  pdfList_.clear();
+  setText(kAnhang, "");
+  setReadOnly(kAnhang, false);
 }
 
 bool MailingDialog::mayMail() {
@@ -336,6 +392,9 @@ void MailingDialog::pollRun() {
   recipients_ = last_.recipients;
   showRecipients();
   setText(kZaehler, "Email:  " + std::to_string(last_.sent));
+  setText(kMitglied, last_.lastMember);
+  if (fw::ProgressBar* bar = control(kFortschritt).progress.get())
+    bar->advanceTo(static_cast<int64_t>(last_.sent + last_.failed));
   runningState(false);
   ui().info(last_.end == mailing::MailingResult::End::Ended ? "Fehler" : "Hinweis", last_.message);
 }
@@ -386,14 +445,7 @@ void MailingDialog::runningState(bool running) {
 }
 
 void MailingDialog::openLookup(int type, int target, const char* keyField) {
-  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      app(), shell_.slotDialog(1), tableViews(), shell_.data(), this, type, {},
-      [this, target, keyField](fw::TableViewDialog& v) {
-        fw::Value chosen = v.field(keyField);
-        setText(target, chosen.isText() ? std::string(trim(chosen.text())) : std::string());
-      },
-      fw::Value(getText(target)));
-  if (view) shell_.setSlot(1, view);
+  fw::pickIntoEdit(shell_, *this, tableViews(), type, target, keyField);
 }
 
 void MailingDialog::openAccount() {

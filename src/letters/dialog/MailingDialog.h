@@ -45,8 +45,11 @@ class MailingDialog : public fw::Dialog {
   void onCloseRequest() override;
 
   // PDF mode: the members a PDF batch has just made a PDF for become the
-  // recipients, each with their own PDF of `folder`.
-  void usePdfRun(const output::PdfRun& run, const std::filesystem::path& folder);
+  // recipients, each with their own PDF of `folder`. Refused (false, the
+  // clerk is told) while a mailing is being sent. The list stays when
+  // another sender is chosen, until the clerk makes another list.
+  bool usePdfRun(const output::PdfRun& run, const std::filesystem::path& folder);
+  bool pdfMode() const { return !pdfFolder_.empty(); }
 
   const std::vector<mailing::MailRecipient>& recipients() const { return recipients_; }
   const mailing::MailingResult& lastResult() const { return last_; }
@@ -59,10 +62,13 @@ class MailingDialog : public fw::Dialog {
 
  private:
   void senderChanged();
+  void packRecipients();
   void loadAccounts(const std::string& choose);
   void showRecipients();
   void buildRecipients();
   void addressBookChosen();
+  void leavePdfMode();
+  void showPdfList();
   void attachmentChosen();
   void send();
   void save();
@@ -83,6 +89,7 @@ class MailingDialog : public fw::Dialog {
   std::string testRecipient_;
   std::vector<mailing::MailRecipient> recipients_;
   std::filesystem::path pdfFolder_;
+  std::vector<mailing::MailRecipient> pdfList_;  // PDF mode: the batch's members with their own addresses
   mailing::MailingResult last_;
 };
 

@@ -18,8 +18,7 @@ void registerMailing(fw::ProgramShell& shell, std::function<void(mail::SmtpSetti
 
 MailingDialog* mailPdfs(app::MainWindow& app, const output::PdfRun& run, const std::filesystem::path& folder) {
   auto* d = dynamic_cast<MailingDialog*>(app.openFunction(cmd::kMailing));
-  if (d) d->usePdfRun(run, folder);
-  return d;
+  return d && d->usePdfRun(run, folder) ? d : nullptr;
 }
 
 }  // namespace zev::letters

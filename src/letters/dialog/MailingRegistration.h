@@ -24,7 +24,8 @@ class MailingDialog;
 void registerMailing(fw::ProgramShell& shell, std::function<void(mail::SmtpSettings&)> adjust = {});
 
 // What a PDF batch calls when its PDFs are made: the dialog opens (or comes
-// to the front) with one recipient per PDF, each to get their own.
+// to the front) with one recipient per PDF, each to get their own;
+// nullptr when it cannot take them now (it is sending).
 MailingDialog* mailPdfs(app::MainWindow& app, const output::PdfRun& run, const std::filesystem::path& folder);
 
 }  // namespace zev::letters

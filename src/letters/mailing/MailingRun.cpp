@@ -85,6 +85,40 @@ Result<std::vector<MailRecipient>> MailingRun::storedRecipients(MailingPlace& pl
   return RecipientStore(*probe.mailempf_).load(sender);
 }
 
+Status MailingRun::packRecipients(MailingPlace& place) {
+  Platform& platform = place.session.platform();
+  const std::string busy =
+      "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.";
+  // The senders with a journal beside the data set.
+  std::vector<std::string> senders;
+  {
+    auto t = openShared(place.session, place.dataDir, "MAILEMPF");
+    if (!t) return t.status();
+    xbase::WorkArea& a = *(*t)->area();
+    Status s;
+    {
+      data::KeptPosition kept(a);
+      s = a.setOrder("");
+      for (s = s.isOk() ? a.goTop() : s; s.isOk() && !a.eof(); s = a.skip()) {
+        auto sender = a.getText("ABSENDER");
+        if (!sender) continue;
+        std::string one(trim(*sender));
+        if (!one.empty() && std::find(senders.begin(), senders.end(), one) == senders.end() &&
+            platform.exists(SendJournal::pathFor(place.dataDir, one)))
+          senders.push_back(one);
+      }
+    }
+    (*t)->release();
+    if (!s.isOk()) return s;
+  }
+  for (const std::string& sender : senders) {
+    auto replayed = storedRecipients(place, sender);
+    if (!replayed) return replayed.status().code() == StatusCode::Locked ? Status::shareConflict(busy)
+                                                                         : replayed.status();
+  }
+  return RecipientStore::pack(place.session, place.dataDir);
+}
+
 // A journal left by an interrupted run: its answers go into the rows, a
 // message that was on its way becomes "ungewiss"; then the journal goes.
 Status MailingRun::recover() {
@@ -405,6 +439,9 @@ void MailingRun::apply(const Answer& a) {
 }
 
 MailingProgress MailingRun::poll() {
+  // Whether the thread still runs is read first: once it has ended, the
+  // counts and answers taken next are complete.
+  const bool running = running_;
   std::deque<Answer> got;
   MailingProgress p;
   {
@@ -413,7 +450,7 @@ MailingProgress MailingRun::poll() {
     p = progress_;
   }
   for (const Answer& a : got) apply(a);
-  p.running = running_;
+  p.running = running;
   return p;
 }
 

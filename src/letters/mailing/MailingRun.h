@@ -121,6 +121,13 @@ class MailingRun {
   // interrupted run left behind.
   static Result<std::vector<MailRecipient>> storedRecipients(MailingPlace& place, std::string_view sender);
 
+  // When the mailing dialog opens: the rows of replaced lists leave
+  // MAILEMPF. Journals of interrupted runs are replayed first, since they
+  // name rows by number; while one cannot be replayed (a run on another
+  // workstation) or another workstation has the table open, nothing is
+  // packed (ShareConflict, the table as it was).
+  static Status packRecipients(MailingPlace& place);
+
   // Adjusts the transport settings after they are read from the account
   // and [SMTP] (the tests' throwaway certificate authority, a time-out).
   void adjustSettings(std::function<void(mail::SmtpSettings&)> f) { adjust_ = std::move(f); }

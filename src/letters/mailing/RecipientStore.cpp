@@ -4,6 +4,7 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
+#include "xbase/Environment.h"
 
 namespace zev::mailing {
 namespace {
@@ -60,6 +61,23 @@ Status RecipientStore::replace(std::string_view sender, std::vector<MailRecipien
     r.recNo = a.recNo();
   }
   return Status::ok();
+}
+
+Status RecipientStore::pack(data::DataSession& session, const std::filesystem::path& dataDir) {
+  xbase::Environment& env = session.env();
+  xbase::OpenOptions exclusive;
+  exclusive.exclusive = true;
+  auto opened = env.open(dataDir / "MAILEMPF.DBF", exclusive);
+  if (!opened) {
+    if (opened.status().code() == StatusCode::ShareConflict || opened.status().code() == StatusCode::Locked)
+      return Status::shareConflict(
+          "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.");
+    return opened.status();
+  }
+  xbase::WorkArea* a = *opened;
+  Status s = a->pack();
+  Status c = env.close(a);
+  return s.isOk() ? c : s;
 }
 
 Status RecipientStore::setStatus(std::string_view sender, const MailRecipient& recipient) {

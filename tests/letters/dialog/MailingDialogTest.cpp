@@ -7,6 +7,9 @@
 // message; "Speichern" keeps the message with the account.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -14,6 +17,8 @@
 #include "../mailing/MailingDesk.h"
 #include "letters/dialog/MailingDialog.h"
 #include "letters/dialog/MailingRegistration.h"
+#include "letters/mailing/RecipientStore.h"
+#include "xbase/Environment.h"
 
 namespace zev::test {
 namespace {
@@ -136,6 +141,71 @@ TEST(MailingDialog, AbbrechenStopsBeforeTheNextMessage) {
   int untouched = 0;
   for (const auto& r : d.recipients()) untouched += r.status == "notok";
   EXPECT_EQ(untouched, 2) << "the two after the stop were not tried";
+}
+
+uint32_t rowsOnDisk(MailingDesk& desk) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  xbase::OpenOptions readOnly;
+  readOnly.readOnly = true;
+  auto a = session.env().open(desk.s.w.table("MAILEMPF"), readOnly);
+  return a.isOk() ? (*a)->recCount() : 0;
+}
+
+void replaceList(MailingDesk& desk) {
+  auto t = data::SharedTable::open(desk.session(), desk.s.w.table("MAILEMPF").string());
+  ASSERT_TRUE(t && t->lOK);
+  auto list = desk.members({"1000001", "1000003"});
+  Status s = mailing::RecipientStore(*t).replace(kSender, list);
+  t->release();
+  ASSERT_TRUE(s.isOk()) << s.message();
+}
+
+// The window packs MAILEMPF when it opens; while another workstation has
+// the table open it opens as usual, and the status bar says why the old
+// rows stay.
+TEST(MailingDialog, OpeningTheWindowPacksTheRecipientListsUnlessAnotherWorkstationUsesThem) {
+  MailingDesk desk;
+  letters::registerMailing(desk.app());
+  replaceList(desk);
+  replaceList(desk);
+  ASSERT_EQ(rowsOnDisk(desk), 4u);
+
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    xbase::Environment env;
+    auto area = env.open(desk.s.w.table("MAILEMPF"));
+    char c = area.isOk() ? 'O' : 'F';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'O');
+  auto* d = dynamic_cast<MailingDialog*>(desk.app().openFunction(516));
+  ASSERT_NE(d, nullptr);
+  desk.app().processPosted();
+  EXPECT_EQ(desk.app().statusBar().getText(1),
+            "MAILEMPF wird an einem anderen Arbeitsplatz benutzt und wird beim nächsten Öffnen aufgeräumt.");
+  EXPECT_EQ(d->getText(MailingDialog::kAdressen), "2 Adressen");
+  EXPECT_EQ(rowsOnDisk(desk), 4u);
+  d->userClick(MailingDialog::kSchliessen);
+  desk.app().processPosted();
+  (void)!write(release[1], "x", 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+
+  d = dynamic_cast<MailingDialog*>(desk.app().openFunction(516));
+  ASSERT_NE(d, nullptr);
+  desk.app().processPosted();
+  EXPECT_EQ(rowsOnDisk(desk), 2u);
+  EXPECT_EQ(d->getText(MailingDialog::kAdressen), "2 Adressen");
 }
 
 // A PDF batch hands its PDFs over: the dialog opens with one recipient per

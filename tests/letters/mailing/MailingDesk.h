@@ -31,34 +31,48 @@ inline const char* kMailText =
     "Mit freundlichen Grüßen\r\n"
     "Ihr Mieterverein\r\n";
 
+// The sender account of the association, its password enciphered with the
+// installation's key of the data set.
+inline void saveMailAccount(ListSession& s, const std::string& password, const std::string& testRecipient = {},
+                            const std::string& sender = kSender) {
+  auto key = mail::AccountPasswordKey::openOrCreate(s.w.platform, s.w.data());
+  ASSERT_TRUE(key) << key.status().message();
+  auto adremail = data::SharedTable::open(s.w.app().data().session(), s.w.table("ADREMAIL").string());
+  ASSERT_TRUE(adremail && adremail->lOK);
+  mailing::MailAccount a;
+  a.sender = sender;
+  a.server = "smtp.provider.invalid";
+  a.userName = mail::test::SmtpTestServer::kUser;
+  a.testRecipient = testRecipient;
+  Status st = mailing::MailAccountStore(*adremail).saveAccount(a, password, *key);
+  adremail->release();
+  ASSERT_TRUE(st.isOk()) << st.message();
+}
+
+// What a workstation needs to send mailings: the text block EM1, the event
+// kind 0009, [SMTP] pointing at the test server, and the sender account.
+inline void prepareMailing(ListSession& s, const mail::test::SmtpTestServer& server,
+                           const std::string& testRecipient = {}) {
+  appendRow(s.w.table("TEXTSTND"), {{"TXTNR", "EM1"}, {"TITEL", "Versammlung"}, {"TEXT", kMailText}});
+  appendRow(s.w.table("HPROFILE"), {{"ID", "0009"}, {"FUNKTION", "Email Versammlung"}, {"AKTIV", "J"}});
+  IniFile& ini = s.w.app().config().data();
+  (void)ini.writeString("SMTP", "Server", "localhost:" + std::to_string(server.port(mail::SmtpSecurity::StartTls)));
+  (void)ini.writeString("SMTP", "Zertifikate", server.caFile().string());
+  (void)ini.writeString("SMTP", "Zeitlimit", "3");
+  saveMailAccount(s, mail::test::SmtpTestServer::kPassword, testRecipient);
+}
+
 class MailingDesk {
  public:
   explicit MailingDesk(const std::string& testRecipient = {}) : s(sessionMembers(), "zevmail") {
-    appendRow(s.w.table("TEXTSTND"), {{"TXTNR", "EM1"}, {"TITEL", "Versammlung"}, {"TEXT", kMailText}});
-    appendRow(s.w.table("HPROFILE"), {{"ID", "0009"}, {"FUNKTION", "Email Versammlung"}, {"AKTIV", "J"}});
-    IniFile& ini = app().config().data();
-    (void)ini.writeString("SMTP", "Server", "localhost:" + std::to_string(server.port(mail::SmtpSecurity::StartTls)));
-    (void)ini.writeString("SMTP", "Zertifikate", server.caFile().string());
-    (void)ini.writeString("SMTP", "Zeitlimit", "3");
-    saveAccount(mail::test::SmtpTestServer::kPassword, testRecipient);
+    prepareMailing(s, server, testRecipient);
   }
 
   app::MainWindow& app() { return s.w.app(); }
   data::DataSession& session() { return app().data().session(); }
 
   void saveAccount(const std::string& password, const std::string& testRecipient = {}) {
-    auto key = mail::AccountPasswordKey::openOrCreate(s.w.platform, s.w.data());
-    ASSERT_TRUE(key) << key.status().message();
-    auto adremail = data::SharedTable::open(session(), s.w.table("ADREMAIL").string());
-    ASSERT_TRUE(adremail && adremail->lOK);
-    mailing::MailAccount a;
-    a.sender = kSender;
-    a.server = "smtp.provider.invalid";
-    a.userName = mail::test::SmtpTestServer::kUser;
-    a.testRecipient = testRecipient;
-    Status st = mailing::MailAccountStore(*adremail).saveAccount(a, password, *key);
-    adremail->release();
-    ASSERT_TRUE(st.isOk()) << st.message();
+    saveMailAccount(s, password, testRecipient);
   }
 
   mailing::MailingPlace& place() {

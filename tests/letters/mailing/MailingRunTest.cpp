@@ -7,11 +7,16 @@
 // exactly them; a run interrupted by a crash is never sent twice.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <tuple>
 
 #include "MailingDesk.h"
+#include "letters/mailing/RecipientStore.h"
 #include "letters/mailing/SendJournal.h"
+#include "xbase/Environment.h"
 #include "support/FileText.h"
 
 namespace zev::test {
@@ -233,6 +238,87 @@ TEST(MailingRun, AnInterruptedRunIsRecoveredFromItsJournalWithoutSendingTwice) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_TRUE(got[1].envelopeHas("to juergen.mueller@example.org"));
   EXPECT_EQ(messagesTo(got, "bjoern@example.org"), 0);
+}
+
+// Rows in MAILEMPF, the deleted ones of replaced lists included.
+uint32_t rowsOnDisk(MailingDesk& d) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  xbase::OpenOptions readOnly;
+  readOnly.readOnly = true;
+  auto a = session.env().open(d.s.w.table("MAILEMPF"), readOnly);
+  return a.isOk() ? (*a)->recCount() : 0;
+}
+
+// The sender's list replaced as "Empfänger" and "Speichern" do.
+std::vector<MailRecipient> storeList(MailingDesk& d, const std::vector<std::string>& numbers) {
+  auto list = d.members(numbers);
+  auto t = data::SharedTable::open(d.session(), d.s.w.table("MAILEMPF").string());
+  EXPECT_TRUE(t && t->lOK);
+  Status s = mailing::RecipientStore(*t).replace(kSender, list);
+  t->release();
+  EXPECT_TRUE(s.isOk()) << s.message();
+  return list;
+}
+
+// When the dialog opens the rows of replaced lists leave MAILEMPF. A
+// journal a crash left behind names rows by number, so it is replayed
+// first; while another workstation has the table open nothing is packed.
+TEST(MailingRun, OpeningPacksTheRecipientsAfterReplayingAJournalAndNotUnderAnotherWorkstation) {
+  MailingDesk d;
+  (void)storeList(d, {"1000001", "1000003"});
+  auto list = storeList(d, kThree);
+  ASSERT_EQ(rowsOnDisk(d), 5u);
+  ASSERT_EQ(list[1].recNo, 4u);
+  {
+    // The message to 1000003 was on its way when the program was killed.
+    auto journal = mailing::SendJournal::begin(d.s.w.platform, d.s.w.data(), kSender);
+    ASSERT_TRUE(journal) << journal.status().message();
+    ASSERT_TRUE((*journal)->starting(list[1]).isOk());
+  }
+  Status packed = mailing::MailingRun::packRecipients(d.place());
+  ASSERT_TRUE(packed.isOk()) << packed.message();
+  EXPECT_EQ(rowsOnDisk(d), 3u);
+  EXPECT_FALSE(fs::exists(mailing::SendJournal::pathFor(d.s.w.data(), kSender)));
+  auto now = d.stored();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[1].mitgnr, "1000003");
+  EXPECT_EQ(now[1].status, mailing::kStatusUncertain) << "the replayed answer stays with its member";
+  EXPECT_EQ(now[0].status, "notok");
+  EXPECT_EQ(now[2].status, "notok");
+
+  // Another workstation has the table open: the rows stay as they are.
+  (void)storeList(d, kThree);
+  ASSERT_EQ(rowsOnDisk(d), 6u);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    xbase::Environment env;
+    auto area = env.open(d.s.w.table("MAILEMPF"));
+    char c = area.isOk() ? 'O' : 'F';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'O');
+  packed = mailing::MailingRun::packRecipients(d.place());
+  EXPECT_EQ(packed.code(), StatusCode::ShareConflict);
+  EXPECT_EQ(packed.message(),
+            "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.");
+  EXPECT_EQ(rowsOnDisk(d), 6u);
+  EXPECT_EQ(d.stored().size(), 3u);
+  (void)!write(release[1], "x", 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  packed = mailing::MailingRun::packRecipients(d.place());
+  EXPECT_TRUE(packed.isOk()) << packed.message();
+  EXPECT_EQ(rowsOnDisk(d), 3u);
 }
 
 // After a PDF batch each member gets the PDF named after their own member

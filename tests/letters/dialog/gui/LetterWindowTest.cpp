@@ -32,11 +32,12 @@ void keep(gui::DialogWindow* window, const std::string& name) {
 TEST(LetterWindow, ResignationLettersMadeWithTheKeyboard) {
   guiApp();
   LetterSession l;
+  l.s.w.app().NMAILVERSAND = 1;  // e-mail on: the PDFs per member may be mailed
   gui::QtAppView view(l.s.w.app());
   auto& d = l.open();
   gui::DialogWindow* window = view.windowOf(d.hwnd());
   ASSERT_NE(window, nullptr);
-  window->resize(760, 620);
+  window->resize(1070, 790);
   window->show();
   keep(window, "letters-dialog-type.png");
 
@@ -78,6 +79,8 @@ TEST(LetterWindow, ResignationLettersMadeWithTheKeyboard) {
   file->selectAll();
   typeText(file, QString::fromStdString(pdf.string()));
   EXPECT_EQ(d.getText(LetterDialog::kDatei), pdf.string());
+  EXPECT_TRUE(window->widgetFor(LetterDialog::kPdfMail)->isVisible());
+  EXPECT_FALSE(window->widgetFor(LetterDialog::kPdfMail)->isEnabled()) << "only with the PDFs per member";
   keep(window, "letters-dialog-print.png");
 
   auto* brief = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kBrief));
