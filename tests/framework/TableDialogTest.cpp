@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/OtherWorkstation.h"
 #include "framework/FrameworkTexts.h"
 #include "MemberTableDialog.h"
 #include "TableTestSupport.h"
@@ -129,33 +130,16 @@ TEST_F(MemberTable, EditWhileAnotherWorkstationHoldsTheLockKeepsViewing) {
 }
 
 TEST_F(MemberTable, EditWhileAnotherProgramHoldsTheLockKeepsViewing) {
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The other program: opens the table, locks record 1 and waits.
-    xbase::Environment env;
-    auto area = env.open(members);
-    char c = area.isOk() && (*area)->lockRecord(1).isOk() ? 'L' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'L');
+  // The other program: opens the table, locks record 1 and waits.
+  test::OtherWorkstation other(members, test::OtherWorkstation::recordLock(1));
+  ASSERT_TRUE(other.holding());
   D* d = open(a);
   a.ui.expectMessage(frameworkText(206));
   command(a, d, USR_EDIT);
   EXPECT_EQ(d->mode(), 'A');
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
+  other.release();
   command(a, d, USR_EDIT);
   EXPECT_EQ(d->mode(), 'E');
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 // Navigation stays inside the key range; a step beyond its end leaves the

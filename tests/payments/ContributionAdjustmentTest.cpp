@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/OtherWorkstation.h"
 #include "common/BookingFunctions.h"
 #include "payments/ContributionAdjustment.h"
 #include "payments/PaymentsFixture.h"
@@ -160,28 +161,11 @@ TEST_F(Adjustment, ARecordLockedByAnotherProgramIsReportedAndNothingElseIsLost) 
   addMembers();
   seekMember(table("MITGLIED"), "1000005");
   const uint32_t locked = table("MITGLIED").recNo();
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The other workstation: holds the member's record lock until told.
-    xbase::Environment env;
-    auto area = env.open(dir / "MITGLIED.DBF");
-    char c = area.isOk() && (*area)->lockRecord(locked).isOk() ? 'L' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'L');
+  // The other workstation: holds the member's record lock until told.
+  test::OtherWorkstation other(dir / "MITGLIED.DBF", test::OtherWorkstation::recordLock(locked));
+  ASSERT_TRUE(other.holding());
   auto first = run(request());
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  other.release();
 
   EXPECT_EQ(first.raised, 9u);
   EXPECT_EQ(first.run.locked, std::vector<std::string>{"1000005"});

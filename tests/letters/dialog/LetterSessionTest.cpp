@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/OtherWorkstation.h"
 #include "LetterSession.h"
 #include "xbase/Environment.h"
 
@@ -142,22 +143,8 @@ TEST(LetterSession, AMemberLockedByAnotherWorkstationIsNamedAndKeepsItsRecord) {
       if (trim((*a)->getText("MITGNR").valueOr("")) == "1000004") locked = (*a)->recNo();
   }
   ASSERT_GT(locked, 0u);
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    xbase::Environment env;
-    auto area = env.open(l.table("MITGLIED"));
-    char c = area.isOk() && (*area)->lockRecord(locked).isOk() ? 'L' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'L');
+  test::OtherWorkstation other(l.table("MITGLIED"), test::OtherWorkstation::recordLock(locked));
+  ASSERT_TRUE(other.holding());
 
   const fs::path pdf = l.s.out / "briefe.pdf";
   l.type(d, LetterDialog::kTextBlock, "AU1");
@@ -166,10 +153,7 @@ TEST(LetterSession, AMemberLockedByAnotherWorkstationIsNamedAndKeepsItsRecord) {
   l.ui().expectMessage("Mitglieds-Datensatz bereits gesperrt. Keine Bestätigung für Mitgl.-Nr. 1000004");
   l.ui().expectMessage("Briefe auf " + pdf.string() + " gespeichert.");
   l.click(d, LetterDialog::kBrief);
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  other.release();
 
   ASSERT_TRUE(d.lastResult().ok());
   EXPECT_EQ(d.lastResult().notConfirmed, std::vector<std::string>{"1000004"});

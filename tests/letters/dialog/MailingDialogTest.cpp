@@ -17,6 +17,7 @@
 #include "../mailing/MailingDesk.h"
 #include "letters/dialog/MailingDialog.h"
 #include "letters/dialog/MailingRegistration.h"
+#include "support/OtherWorkstation.h"
 #include "letters/mailing/RecipientStore.h"
 #include "xbase/Environment.h"
 
@@ -171,22 +172,8 @@ TEST(MailingDialog, OpeningTheWindowPacksTheRecipientListsUnlessAnotherWorkstati
   replaceList(desk);
   ASSERT_EQ(rowsOnDisk(desk), 4u);
 
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    xbase::Environment env;
-    auto area = env.open(desk.s.w.table("MAILEMPF"));
-    char c = area.isOk() ? 'O' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'O');
+  test::OtherWorkstation other(desk.s.w.table("MAILEMPF"), test::OtherWorkstation::openOnly());
+  ASSERT_TRUE(other.holding());
   auto* d = dynamic_cast<MailingDialog*>(desk.app().openFunction(516));
   ASSERT_NE(d, nullptr);
   desk.app().processPosted();
@@ -196,10 +183,7 @@ TEST(MailingDialog, OpeningTheWindowPacksTheRecipientListsUnlessAnotherWorkstati
   EXPECT_EQ(rowsOnDisk(desk), 4u);
   d->userClick(MailingDialog::kSchliessen);
   desk.app().processPosted();
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  other.release();
 
   d = dynamic_cast<MailingDialog*>(desk.app().openFunction(516));
   ASSERT_NE(d, nullptr);

@@ -17,6 +17,7 @@
 #include "letters/mailing/RecipientStore.h"
 #include "letters/mailing/SendJournal.h"
 #include "xbase/Environment.h"
+#include "support/OtherWorkstation.h"
 #include "support/FileText.h"
 
 namespace zev::test {
@@ -290,32 +291,15 @@ TEST(MailingRun, OpeningPacksTheRecipientsAfterReplayingAJournalAndNotUnderAnoth
   // Another workstation has the table open: the rows stay as they are.
   (void)storeList(d, kThree);
   ASSERT_EQ(rowsOnDisk(d), 6u);
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    xbase::Environment env;
-    auto area = env.open(d.s.w.table("MAILEMPF"));
-    char c = area.isOk() ? 'O' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'O');
+  test::OtherWorkstation other(d.s.w.table("MAILEMPF"), test::OtherWorkstation::openOnly());
+  ASSERT_TRUE(other.holding());
   packed = mailing::MailingRun::packRecipients(d.place());
   EXPECT_EQ(packed.code(), StatusCode::ShareConflict);
   EXPECT_EQ(packed.message(),
             "Datenbank ist von einem anderen Anwender/Dialog gesperrt.\r\nBitte später noch einmal versuchen.");
   EXPECT_EQ(rowsOnDisk(d), 6u);
   EXPECT_EQ(d.stored().size(), 3u);
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  other.release();
   packed = mailing::MailingRun::packRecipients(d.place());
   EXPECT_TRUE(packed.isOk()) << packed.message();
   EXPECT_EQ(rowsOnDisk(d), 3u);

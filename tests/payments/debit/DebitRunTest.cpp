@@ -7,6 +7,7 @@
 
 #include "DebitFixture.h"
 #include "payments/sepa/PainFile.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestPlatform.h"
 #include "xbase/Environment.h"
 
@@ -205,28 +206,11 @@ TEST_F(DebitRun, AFullDiskLeavesNoFileAndTheSlotUnbookable) {
 
 TEST_F(DebitRun, ARunningNumberThatCannotBeStoredWritesNoFile) {
   addFiveMembers();
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Another workstation holds the SEPA master row.
-    xbase::Environment env;
-    auto area = env.open(dir.path() / "ZEVSEPA.DBF");
-    char c = area.isOk() && (*area)->lockRecord(1).isOk() ? 'L' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'L');
+  // Another workstation holds the SEPA master row.
+  test::OtherWorkstation other(dir.path() / "ZEVSEPA.DBF", test::OtherWorkstation::recordLock(1));
+  ASSERT_TRUE(other.holding());
   const DebitRunResult r = createRun(request());
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  other.release();
 
   EXPECT_FALSE(r.filesWritten);
   EXPECT_NE(r.message.find("Die laufende Nummer der SEPA-Datei (ZEVSEPA) konnte nicht gespeichert werden"),

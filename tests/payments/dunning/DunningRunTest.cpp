@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/OtherWorkstation.h"
 #include "DunningFixture.h"
 #include "payments/ExpectedPayments.h"
 #include "payments/dunning/PaymentReference.h"
@@ -350,28 +351,11 @@ TEST_F(DunningRun, EntriesAreCheckedBeforeAnythingChanges) {
 
 TEST_F(DunningRun, TheControlTableInUseElsewhereStopsTheRun) {
   addMember("1000001", "A", eur(120));
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    xbase::Environment env;
-    auto area = env.open(dir.path() / "CONTROL.DBF");
-    char c = area.isOk() && (*area)->lockFile().isOk() ? 'L' : 'F';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'L');
+  test::OtherWorkstation other(dir.path() / "CONTROL.DBF", test::OtherWorkstation::fileLock());
+  ASSERT_TRUE(other.holding());
   auto t = tables();
   auto result = payments::dunning::createDunningRun(ui, facts, t, reminder(), common::BulkRun());
-  (void)!write(release[1], "x", 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  other.release();
   ASSERT_FALSE(result.isOk());
   EXPECT_EQ(result.status().message(), "Ein anderer Anwender benutzt bereits CONTROL.DBF\nBitte später noch einmal versuchen.");
   EXPECT_EQ(memberText("1000001", "MAHNEN"), "F");
