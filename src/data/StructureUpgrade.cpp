@@ -60,11 +60,11 @@ std::string TableChange::text() const {
   return s;
 }
 
-Result<TableChange> StructureUpgrade::compareTable(const fs::path& dir, const TableSpec& spec) {
+Result<TableChange> StructureUpgrade::compareTable(const fs::path& dir, const TableSpec& wanted) {
   Platform& platform = session_.platform();
   TableChange c;
-  c.table = spec.name;
-  const fs::path path = platform.resolveCase(dir / (spec.name + ".DBF"));
+  c.table = wanted.name;
+  const fs::path path = platform.resolveCase(dir / (wanted.name + ".DBF"));
   if (!platform.exists(path)) {
     c.missing = true;
     return c;
@@ -76,7 +76,7 @@ Result<TableChange> StructureUpgrade::compareTable(const fs::path& dir, const Ta
   std::map<std::string, xbase::FieldDef> have;
   for (const auto& f : a->table().fields()) have[toUpperAscii(f.name)] = f;
   (void)session_.env().close(a);  // opened to read only
-  for (const auto& want : spec.fields) {
+  for (const auto& want : wanted.fields) {
     auto it = have.find(want.name);
     if (it == have.end()) {
       c.addedFields.push_back(want.name);
@@ -109,24 +109,24 @@ Result<std::vector<TableChange>> StructureUpgrade::compare(const fs::path& dir) 
   return out;
 }
 
-Status StructureUpgrade::rewriteTable(const fs::path& dir, const TableSpec& spec, const fs::path& backup) {
+Status StructureUpgrade::rewriteTable(const fs::path& dir, const TableSpec& wanted, const fs::path& backup) {
   Platform& platform = session_.platform();
   xbase::Environment& env = session_.env();
-  const fs::path dbfPath = platform.resolveCase(dir / (spec.name + ".DBF"));
-  const fs::path cdxPath = platform.resolveCase(dir / (spec.name + ".CDX"));
-  const fs::path staged = dir / (spec.name + ".zevneu.DBF");
+  const fs::path dbfPath = platform.resolveCase(dir / (wanted.name + ".DBF"));
+  const fs::path cdxPath = platform.resolveCase(dir / (wanted.name + ".CDX"));
+  const fs::path staged = dir / (wanted.name + ".zevneu.DBF");
 
   xbase::OpenOptions exclusive;
   exclusive.exclusive = true;
   exclusive.openStructuralIndex = false;
   auto opened = env.open(dbfPath, exclusive);
-  if (!opened) return opened.status().withContext(spec.name + " muss exklusiv geöffnet werden (Programm überall beenden)");
+  if (!opened) return opened.status().withContext(wanted.name + " muss exklusiv geöffnet werden (Programm überall beenden)");
   xbase::WorkArea& old = **opened;
   xbase::MemoFile* oldMemo = old.table().memo();
   const fs::path memoPath = oldMemo ? oldMemo->path() : fs::path();
 
   // The template's fields, each at least as wide as before, then the table's own.
-  std::vector<xbase::FieldDef> fields = DataSetCreator::fieldDefs(spec);
+  std::vector<xbase::FieldDef> fields = DataSetCreator::fieldDefs(wanted);
   const std::vector<xbase::FieldDef> oldFields = old.table().fields();
   for (auto& f : fields)
     for (const auto& o : oldFields)
@@ -135,7 +135,7 @@ Status StructureUpgrade::rewriteTable(const fs::path& dir, const TableSpec& spec
         f.dec = std::max(f.dec, o.dec);
       }
   for (const auto& o : oldFields)
-    if (!spec.findField(toUpperAscii(o.name))) fields.push_back(o);
+    if (!wanted.findField(toUpperAscii(o.name))) fields.push_back(o);
 
   xbase::CreateOptions co;
   if (oldMemo) co.memo = oldMemo->kind();
@@ -177,7 +177,7 @@ Status StructureUpgrade::rewriteTable(const fs::path& dir, const TableSpec& spec
   if (s.isOk() && hasMemo) s = syncFile(platform, stagedMemo);
   if (!s.isOk()) {
     cleanup();
-    return s.withContext("Neuer Aufbau von " + spec.name + " nicht geschrieben, die Tabelle ist unverändert");
+    return s.withContext("Neuer Aufbau von " + wanted.name + " nicht geschrieben, die Tabelle ist unverändert");
   }
 
   // The old files into the backup folder, then the swap.
@@ -196,7 +196,7 @@ Status StructureUpgrade::rewriteTable(const fs::path& dir, const TableSpec& spec
   if (hasMemo) moves.emplace_back(stagedMemo, memoPath.empty() ? xbase::Table::memoPathFor(dbfPath, co.memo) : memoPath);
   moves.emplace_back(staged, dbfPath);
   s = xbase::FileSwap::commit(platform, xbase::FileSwap::markerFor(dbfPath), moves);
-  if (!s.isOk()) return s.withContext(spec.name + " nicht vollständig umgestellt; es wird beim nächsten Öffnen vollendet");
+  if (!s.isOk()) return s.withContext(wanted.name + " nicht vollständig umgestellt; es wird beim nächsten Öffnen vollendet");
   // A memo file the new structure no longer needs stays in the backup.
   if (!hasMemo && !memoPath.empty()) ignoreCleanupError(platform.remove(memoPath));
   return Status::ok();
@@ -247,17 +247,17 @@ Result<UpgradeReport> StructureUpgrade::apply(const fs::path& dir) {
   UpgradeReport report;
   report.changes = changes;
   for (const TableChange& c : changes) {
-    const TableSpec* spec = schema_.findTable(c.table);
+    const TableSpec* wanted = schema_.findTable(c.table);
     if (!c.problem.empty()) {
       report.problems.push_back(c.text());
     } else if (c.missing) {
-      ZEV_RETURN_IF_ERROR(session_.env().createTable(dir / (c.table + ".DBF"), DataSetCreator::fieldDefs(*spec)));
+      ZEV_RETURN_IF_ERROR(session_.env().createTable(dir / (c.table + ".DBF"), DataSetCreator::fieldDefs(*wanted)));
     } else if (c.rewrite()) {
       if (report.backup.empty()) {
         report.backup = dir / ("Sicherung" + platform.today().toDtos());
         ZEV_RETURN_IF_ERROR(platform.createDirectories(report.backup));
       }
-      ZEV_RETURN_IF_ERROR(rewriteTable(dir, *spec, report.backup));
+      ZEV_RETURN_IF_ERROR(rewriteTable(dir, *wanted, report.backup));
     }
   }
   ZEV_ASSIGN_OR_RETURN(report.catalogueRows, addCatalogueRows(dir));

@@ -63,8 +63,8 @@ class StructureUpgrade {
   Result<UpgradeReport> apply(const std::filesystem::path& dir);
 
  private:
-  Result<TableChange> compareTable(const std::filesystem::path& dir, const TableSpec& spec);
-  Status rewriteTable(const std::filesystem::path& dir, const TableSpec& spec, const std::filesystem::path& backup);
+  Result<TableChange> compareTable(const std::filesystem::path& dir, const TableSpec& wanted);
+  Status rewriteTable(const std::filesystem::path& dir, const TableSpec& wanted, const std::filesystem::path& backup);
   Result<int> addCatalogueRows(const std::filesystem::path& dir);
 
   DataSession& session_;
