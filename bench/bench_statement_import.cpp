@@ -170,7 +170,7 @@ void BM_ImportAndMatch(benchmark::State& state) {
     (void)o.ktoausz->zap();
     state.ResumeTiming();
     auto file = payments::statements::readStatementFile(Platform::system(), o.file, options());
-    auto members = payments::booking::MemberIndex::load(*o.set.mitglied, o.set.mitgbank);
+    auto members = payments::booking::MemberIndex::lookingUp(*o.set.mitglied, o.set.mitgbank);
     auto payers = payments::booking::PayerAccounts::load(*o.zahlerkt);
     auto routes = payments::booking::PaymentRoutes::load(*o.tabelle);
     payments::booking::StatementTables t{*o.mt940, *o.ktoausz, *o.zahlerkt, *o.tabelle, o.set.tables()};

@@ -57,6 +57,17 @@ Money CounterBooking::total(const Input& in) {
   return t;
 }
 
+std::array<Money, CounterBooking::kRows> CounterBooking::statementAmounts(Money amount, Money openPremium,
+                                                                         bool endedLastYear) {
+  std::array<Money, kRows> rows{};
+  const int premiumRow = endedLastYear ? 11 : 10, duesRow = endedLastYear ? 6 : 1;
+  Money premium;
+  if (amount > Money() && openPremium > Money()) premium = amount < openPremium ? amount : openPremium;
+  rows[static_cast<size_t>(premiumRow - 1)] = premium;
+  rows[static_cast<size_t>(duesRow - 1)] = amount - premium;
+  return rows;
+}
+
 int CounterBooking::check(Ui& ui, const Input& in, const Context& ctx) {
   if (!ctx.zahlwegKnown) {
     ui.messageBox({texts::kHinweis, texts::kUnbekannterZahlweg, Buttons::Ok, MessageIcon::Exclamation, 0});

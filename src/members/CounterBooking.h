@@ -78,6 +78,13 @@ class CounterBooking {
 
   // The sum of the entered amounts.
   static Money total(const Input& in);
+
+  // A bank statement's credit booked at the counter: the amounts the rows
+  // are filled with. The open premium (OPRM1) is paid first into row 10,
+  // the rest into the dues of row 1; for a membership that ended in the
+  // previous year the previous year's rows take it (OPRM2 into row 11, the
+  // rest into row 6). A negative amount goes whole into the dues row.
+  static std::array<Money, kRows> statementAmounts(Money amount, Money openPremium, bool endedLastYear);
 };
 
 }  // namespace zev::members

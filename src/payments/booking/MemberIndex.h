@@ -1,12 +1,17 @@
-// The members as the statement matching looks at them, held in memory for
-// one import: number, name, name keys, whether the member pays by direct
-// debit, and the IBANs of the members' bank records (for returned debits).
-// Built once from `MITGLIED` (and `MITGBANK`), so that matching thousands of
-// statement entries does not walk the tables again for every entry.
+// The members as the statement matching looks at them: number, name, name
+// keys, whether the member pays by direct debit, and the IBANs of the
+// members' bank records (for returned debits).
+// Either read whole from `MITGLIED` (and `MITGBANK`), or looked up as the
+// matching asks: a member number through order `IMITGNR`, a name key through
+// `IKEYNAME`, each answer kept for the rest of the import. The bank records
+// have no order by IBAN; they are read once, at the first question by
+// account (a statement without returned debits never reads them).
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Status.h"
@@ -28,6 +33,13 @@ class MemberIndex {
   // Reads every member of the table (deleted records left out), and with a
   // bank table the IBANs of the bank records.
   static Result<MemberIndex> load(xbase::WorkArea& mitglied, xbase::WorkArea* mitgbank = nullptr);
+  // Reads nothing yet: members are looked up in the tables when asked for.
+  // The tables' orders change while the index is used.
+  static Result<MemberIndex> lookingUp(xbase::WorkArea& mitglied, xbase::WorkArea* mitgbank = nullptr);
+
+  // The first error met while looking members up (a lookup that fails
+  // answers "no member"; the caller stops on this).
+  const Status& lookupStatus() const { return lookupStatus_; }
 
   void add(MemberInfo member);
   void addAccount(const std::string& iban, const std::string& memberNumber);
@@ -37,13 +49,37 @@ class MemberIndex {
   std::vector<const MemberInfo*> byNameKey(const std::string& key) const;
   // Members whose bank record holds the IBAN (blanks and case aside).
   std::vector<std::string> byAccount(const std::string& iban) const;
+  // The members known so far (all of them after load()).
   size_t size() const { return members_.size(); }
 
  private:
-  std::vector<MemberInfo> members_;
-  std::unordered_map<std::string, size_t> byNumber_;
-  std::unordered_multimap<std::string, size_t> byKey_;
-  std::unordered_multimap<std::string, std::string> byIban_;
+  struct Fields {
+    int number = -1, name = -1, firstName = -1, lasts = -1;
+  };
+  static Result<Fields> fieldsOf(xbase::WorkArea& mitglied);
+  // The member of the current record; an empty number for a deleted one.
+  static Result<MemberInfo> readMember(xbase::WorkArea& mitglied, const Fields& f);
+  Status readAccounts(xbase::WorkArea& mitgbank) const;
+  void insert(MemberInfo member) const;
+  void insertAccount(const std::string& iban, const std::string& memberNumber) const;
+  Status fetchNumber(const std::string& number) const;
+  Status fetchNameKey(const std::string& key) const;
+  void keep(const Status& s) const;
+
+  // Mutable: a lookup fills in what it read, which changes no answer.
+  mutable std::deque<MemberInfo> members_;
+  mutable std::unordered_map<std::string, size_t> byNumber_;
+  mutable std::unordered_multimap<std::string, size_t> byKey_;
+  mutable std::unordered_multimap<std::string, std::string> byIban_;
+  // With tables to look up in: what was asked for already.
+  xbase::WorkArea* mitglied_ = nullptr;
+  xbase::WorkArea* mitgbank_ = nullptr;
+  Fields fields_;
+  int numberOrder_ = 0, keyOrder_ = 0;
+  size_t keyWidth_ = 0;
+  mutable std::unordered_set<std::string> numbersAsked_, keysAsked_;
+  mutable bool accountsRead_ = true;
+  mutable Status lookupStatus_;
 };
 
 // An IBAN without blanks, in capitals.

@@ -213,6 +213,7 @@ Result<ImportResult> importStatements(StatementTables& t, const statements::Stat
             row.directDebit = mi->directDebit;
           }
         }
+        ZEV_RETURN_IF_ERROR(members.lookupStatus());
         // Each row is written when the next one is appended; the statement's
         // rows go to disk together (one flush instead of one per row).
         ZEV_RETURN_IF_ERROR(t.mt940.appendBlank(true));

@@ -295,7 +295,7 @@ void StatementBookingDialog::importFile() {
 
   booking::StatementTables& t = *t_->t;
   if (Status s = booking::removeBookedRows(t.mt940); !s.isOk()) return tell("Abbruch", s.message());
-  auto members = booking::MemberIndex::load(t.debit.mitglied, &t.debit.mitgbank);
+  auto members = booking::MemberIndex::lookingUp(t.debit.mitglied, &t.debit.mitgbank);
   auto payers = booking::PayerAccounts::load(t.zahlerkt);
   auto routes = booking::PaymentRoutes::load(t.tabelle);
   if (!members || !payers || !routes) return tell("Abbruch", "Die Mitglieder oder Zahlwege können nicht gelesen werden.");

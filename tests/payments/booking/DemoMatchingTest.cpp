@@ -15,6 +15,7 @@
 #include "demo/DemoDataSet.h"
 #include "payments/ExpectedPayments.h"
 #include "payments/booking/BazLookup.h"
+#include "payments/booking/PaymentMatcher.h"
 #include "payments/debit/DebitDataSet.h"
 #include "support/NewDataSet.h"
 
@@ -159,6 +160,22 @@ TEST(DemoMatching, EveryCreditGoesToItsPayerOrStaysOpen) {
     }
   }
   EXPECT_EQ(wrong, 0);
+
+  // The dialog looks members up through the orders of MITGLIED instead of
+  // reading them all: every credit goes to the same member by the same rule,
+  // and every account to the same members.
+  auto lookedUp = MemberIndex::lookingUp(*set->mitglied, set->mitgbank);
+  ASSERT_TRUE(lookedUp.isOk()) << lookedUp.status().message();
+  PaymentMatcher whole(*index, *payers, lookup, ""), asking(*lookedUp, *payers, lookup, "");
+  for (const auto& statement : file->statements)
+    for (const auto& e : statement.entries) {
+      auto a = whole.match(e), b = asking.match(e);
+      ASSERT_TRUE(a.isOk() && b.isOk());
+      EXPECT_EQ(a->memberNumber, b->memberNumber) << e.counterpartyName;
+      EXPECT_EQ(a->rule, b->rule) << e.counterpartyName;
+    }
+  for (const DemoMember& m : members) EXPECT_EQ(index->byAccount(m.iban), lookedUp->byAccount(m.iban)) << m.number;
+  ZEV_EXPECT_OK(lookedUp->lookupStatus());
   // Number first, number with name, remembered account and reference always
   // find their member; the name alone does unless two members share it; a
   // misspelt name and the strangers stay open.

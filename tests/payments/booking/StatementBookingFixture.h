@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MemberTableFunctions.h"
 #include "payments/ExpectedPayments.h"
 #include "payments/booking/BazLookup.h"
 #include "payments/booking/MemberIndex.h"
@@ -68,6 +69,8 @@ class StatementBookingTest : public DebitTest {
     addMember(nr, "A", open, [&](xbase::WorkArea& a) {
       ZEV_EXPECT_OK(a.putText("NAME", name));
       ZEV_EXPECT_OK(a.putText("VNAME", first));
+      // As every saved member has it: the name matching looks members up by it.
+      ZEV_EXPECT_OK(a.putText("KEYNAME", common::nameSearchKey(name + first)));
     });
   }
 
@@ -102,7 +105,7 @@ class StatementBookingTest : public DebitTest {
     ZEV_ASSIGN_OR_RETURN(auto file, payments::statements::parseStatementBytes(bytes, name, options));
     auto t = statementTables();
     ZEV_RETURN_IF_ERROR(payments::booking::removeBookedRows(t.mt940));
-    ZEV_ASSIGN_OR_RETURN(auto members, payments::booking::MemberIndex::load(t.debit.mitglied, &t.debit.mitgbank));
+    ZEV_ASSIGN_OR_RETURN(auto members, payments::booking::MemberIndex::lookingUp(t.debit.mitglied, &t.debit.mitgbank));
     ZEV_ASSIGN_OR_RETURN(auto payers, payments::booking::PayerAccounts::load(t.zahlerkt));
     ZEV_ASSIGN_OR_RETURN(auto routes, payments::booking::PaymentRoutes::load(t.tabelle));
     payments::booking::ImportRequest r;

@@ -15,6 +15,7 @@
 
 #include "../../members/dialog/MemberDialogSession.h"
 #include "base/CodePage.h"
+#include "common/MemberTableFunctions.h"
 #include "payments/BankCodeDirectory.h"
 #include "payments/BankCodeTable.h"
 #include "output/ReportRunContext.h"
@@ -78,7 +79,7 @@ class PaymentDialogs : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> f = {
         {"MITGNR", nr},       {"NAME", name},        {"VNAME", vname},       {"BEITART", "A"},
         {"BTRG", "120.00"},   {"OBTRG", "0"},        {"BTGAB", "01.01.2020"}, {"AUFNDAT", "01.01.2020"},
-        {"ZAHLMODUS", "0"}};
+        {"ZAHLMODUS", "0"},   {"KEYNAME", common::nameSearchKey(name + vname)}};
     for (const auto& m : more) f.push_back(m);
     appendTyped(w.table("MITGLIED"), f);
   }
