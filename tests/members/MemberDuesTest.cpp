@@ -2,6 +2,9 @@
 // of a membership and how it is split over the open years; the recent list.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "members/CounterBooking.h"
 #include "members/MemberDues.h"
 #include "members/RecentMembers.h"
 
@@ -106,6 +109,31 @@ TEST(MemberDues, ACreditIsBookedAgainstTheOpenYears) {
   EXPECT_EQ(split[1].amount, eur(500));
   EXPECT_EQ(split[2].row, 6);
   EXPECT_EQ(split[2].amount, eur(1000));
+}
+
+// A statement credit taken to the booking page: the open premium first.
+TEST(MemberDues, AStatementCreditPaysThePremiumFirstThenTheDues) {
+  struct Case {
+    const char* what;
+    long amount, premium;
+    bool endedLastYear;
+    std::map<int, long> rows;  // row -> cents
+  } cases[] = {
+      {"no premium open", 6000, 0, false, {{1, 6000}}},
+      {"premium and dues", 6000, 2000, false, {{10, 2000}, {1, 4000}}},
+      {"less than the premium", 1500, 2000, false, {{10, 1500}}},
+      {"membership ended last year", 6000, 2000, true, {{11, 2000}, {6, 4000}}},
+      {"a negative amount", -1000, 2000, false, {{1, -1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rows = CounterBooking::statementAmounts(Money::fromCents(c.amount), Money::fromCents(c.premium),
+                                                 c.endedLastYear);
+    for (int r = 1; r <= CounterBooking::kRows; ++r) {
+      auto it = c.rows.find(r);
+      EXPECT_EQ(rows[static_cast<size_t>(r - 1)].cents(), it == c.rows.end() ? 0 : it->second) << "row " << r;
+    }
+  }
 }
 
 TEST(RecentMembers, FiveAtMostNewestFirst) {

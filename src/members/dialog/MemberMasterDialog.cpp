@@ -842,6 +842,53 @@ void MemberMasterDialog::seek(const std::string& typed) {
   }
 }
 
+// Premium rows take entries only for a member insured with a premium class.
+bool MemberMasterDialog::premiumsBookable() {
+  return insuranceOf(field("MITGNR")) && trimmed(data().oMiRecht->area()->getText("PKL").valueOr("")) != "*";
+}
+
+Status MemberMasterDialog::bookStatementCredit(const payments::StatementCredit& credit,
+                                               std::function<void()> booked) {
+  if (isEditing())
+    return Status::invalid("Das Mitglied im Mitgliederdialog wird gerade bearbeitet. Bitte zuerst speichern "
+                           "oder abbrechen.");
+  xbase::WorkArea* a = area();
+  if (!a) return Status::notFound(texts::notFound(credit.memberNumber));
+  (void)members_->setOrder(1);
+  auto found = common::seekMemberNumber(*a, credit.memberNumber);
+  const uint32_t rec = a->recNo();
+  (void)members_->setOrder(nIndOrder);
+  if (!found) return found.status();
+  if (!*found || a->isDeleted()) return Status::notFound("Mitglied nicht mehr gespeichert: " + credit.memberNumber);
+  onDlgAction(fw::USR_GOTO, gotoParam(rec));
+  userPage(kPageBooking);
+  onDlgAction(fw::USR_EDIT, 0);
+  // Refused (password, a lock held elsewhere): the clerk has been told.
+  if (!isEditing() || !bookingEdit_) return Status::ok();
+  auto put = [this](int id, const Value& v) {
+    if (fw::MaskedField* m = masked(id)) {
+      m->setValue(v);
+      notifyControl(id);
+    }
+  };
+  if (!credit.route.empty()) put(kZahlweg, Value(credit.route));
+  if (!credit.bookingDate.isEmpty()) put(kBudat, Value(credit.bookingDate));
+  const Date end = date("ENDEM");
+  const bool endedLastYear = !end.isEmpty() && end.year() == zev_.aZevJahre[0].year() - 1;
+  const Money openPremium = premiumsBookable() ? amountOfRow(endedLastYear ? 11 : 10) : Money();
+  const auto amounts = CounterBooking::statementAmounts(credit.amount, openPremium, endedLastYear);
+  for (int r = 0; r < CounterBooking::kRows; ++r) {
+    const Money m = amounts[static_cast<size_t>(r)];
+    if (m.isZero()) continue;
+    put(kAmount1 + r, Value(m.toDecimal()));
+    // A row without open amount has no text proposed: its caption is taken.
+    if (trimmed(getText(kText1 + r)).empty()) setText(kText1 + r, aText[static_cast<size_t>(r)]);
+  }
+  updateRest();
+  statementBooked_ = std::move(booked);
+  return Status::ok();
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -1165,6 +1212,7 @@ bool MemberMasterDialog::beforeAction(int code, int64_t param) {
       bookingEdit_ = false;
       resumeSave_ = false;
       classX_.reset();
+      statementBooked_ = nullptr;
       return true;
     default:
       return true;
@@ -1193,11 +1241,9 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
     case fw::USR_EDIT:
       if (mode() != fw::kModeEdit) break;
       if (bookingEdit_) {
-        bool premiums = insuranceOf(field("MITGNR")) &&
-                        trimmed(data().oMiRecht->area()->getText("PKL").valueOr("")) != "*";
         std::vector<int> rsv;
         for (int r = 10; r <= 15; ++r) rsv.push_back(kAmount1 + r - 1);
-        setEditFlag(rsv, premiums ? fw::kEditInEditModes : fw::kNeverEditable);
+        setEditFlag(rsv, premiumsBookable() ? fw::kEditInEditModes : fw::kNeverEditable);
         setFocus(kZahlweg);
       } else if (activePage() == kPageNotes) {
         setFocus(kNotiz);
@@ -1792,6 +1838,7 @@ bool MemberMasterDialog::saveJournal() {
   auto booked = CounterBooking::book(ui(), facts(), *area(), ins, *journal_->area(), in, ctx);
   if (!booked) return stayInEdit(0);
   lastBooking_ = now;
+  if (auto done = std::exchange(statementBooked_, nullptr)) done();
   cZahlweg = in.zahlweg;
   dBudatum = in.budat;
   members_->notifyChange(fw::USR_EDIT, nRecord);

@@ -25,6 +25,7 @@
 #include "framework/NetTableSource.h"
 #include "framework/TabDialog.h"
 #include "members/CounterBooking.h"
+#include "payments/dialog/StatementCredit.h"
 #include "members/MemberDues.h"
 #include "members/RecentMembers.h"
 #include "members/MemberDuesBooking.h"
@@ -35,7 +36,7 @@
 
 namespace zev::members {
 
-class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
+class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo, public payments::StatementCreditDesk {
  public:
   // Control ids.
   enum Id {
@@ -108,6 +109,12 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   int searchOrder() const { return nIndOrder; }
   // Runs the search of the search line at once (as after the pause).
   void seekNow();
+  // A bank statement's credit booked here: the member shown, the booking
+  // page in edit mode (password 2), route, date and amount entered (the
+  // open premium first). `booked` runs once the clerk has saved the
+  // booking; cancelling drops it. An error when the member is not there or
+  // this dialog is being changed.
+  Status bookStatementCredit(const payments::StatementCredit& credit, std::function<void()> booked) override;
   // The clock of the five-second guard of the booking page (milliseconds).
   int64_t lastBookingMillis() const { return lastBooking_; }
 
@@ -124,6 +131,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   bool logical(const char* name) const;
   std::string tableText(const std::string& typ, const std::string& key);
   bool insuranceOf(const std::string& mitgnr);
+  bool premiumsBookable();
   void readAmounts();
   void beforeScatter() override;
   void colourMarking();
@@ -241,6 +249,8 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   Date dBudatum;
   int64_t lastBooking_ = -100000;
   bool bookingEdit_ = false;
+  // The statement credit being booked on the booking page.
+  std::function<void()> statementBooked_;
   RecentMembers recent_;
   int64_t shownCount_ = 0;  // the order in which members were shown
   int searchOrderShown_ = 0;

@@ -39,6 +39,20 @@ Status setRowState(xbase::WorkArea& mt940, uint32_t rec, const std::string& stat
   return s;
 }
 
+}  // namespace
+
+Result<bool> markRowBooked(xbase::WorkArea& mt940, uint32_t rec, const std::string& entryKey) {
+  if (rec == 0 || rec > mt940.recCount()) return false;
+  ZEV_RETURN_IF_ERROR(mt940.goTo(rec));
+  if (mt940.isDeleted()) return false;
+  ZEV_ASSIGN_OR_RETURN(StatementRow row, StatementRow::read(mt940));
+  if (row.entryKey != entryKey) return false;
+  ZEV_RETURN_IF_ERROR(setRowState(mt940, rec, "J"));
+  return true;
+}
+
+namespace {
+
 struct LastDebit {
   std::string mandant, slot;
   Money amount;

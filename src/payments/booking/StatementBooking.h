@@ -67,6 +67,11 @@ std::string statementJournalText(Date bookingDate, size_t part, const StatementB
 Result<StatementBookingResult> bookStatementRows(StatementTables& tables, Ui& ui,
                                                  const StatementBookingRequest& request);
 
+// A row the clerk booked at the member dialog's booking page becomes "J".
+// The row is found by its record number and must still be the same entry
+// (a later import packs the table); false when it is not there any more.
+Result<bool> markRowBooked(xbase::WorkArea& mt940, uint32_t rec, const std::string& entryKey);
+
 // Writes the protocol into the work table `MTKONTR` (emptied first); a
 // separator line is marked "þ".
 Status writeProtocol(xbase::WorkArea& mtkontr, const std::vector<std::string>& lines);

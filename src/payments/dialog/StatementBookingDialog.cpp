@@ -4,6 +4,7 @@
 
 #include "base/StringUtil.h"
 #include "common/AmountFunctions.h"
+#include "common/Commands.h"
 #include "common/ProgramContext.h"
 #include "data/KeptPosition.h"
 #include "data/SharedTable.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr const char* kTitle = "Buchen mit MT940 Format";
 constexpr const char* kFileKey = "BUCHEN_MT940";
+constexpr const char* kNotMarked =
+    "Die Zahlung ist gebucht, der Kontoauszugsumsatz konnte aber nicht als gebucht markiert werden.";
 
 StatementBookingDialog::ExpectedPaymentSource& source() {
   static StatementBookingDialog::ExpectedPaymentSource s;
@@ -338,6 +341,14 @@ void StatementBookingDialog::selectAll() {
 void StatementBookingDialog::bookMarked() {
   fw::BrowseGrid* g = browse(kGrid);
   if (!g || g->selectedRecords().empty()) return tell(kTitle, "Keine Buchungssätze markiert.");
+  // One credit not yet booked: the clerk books it at the member dialog.
+  if (g->selectedRecords().size() == 1) {
+    const auto rec = static_cast<uint32_t>(g->selectedRecords().front());
+    xbase::WorkArea& a = t_->t->mt940;
+    if (a.goTo(rec).isOk() && !a.isDeleted())
+      if (auto row = booking::StatementRow::read(a); row && row->kind == 'G' && row->state != "J")
+        return bookAtMemberDialog(rec);
+  }
   booking::StatementBookingRequest r;
   for (int64_t rec : g->selectedRecords()) r.rows.push_back(static_cast<uint32_t>(rec));
   std::sort(r.rows.begin(), r.rows.end());
@@ -363,6 +374,41 @@ void StatementBookingDialog::bookMarked() {
   if (t_->mtkontr && t_->mtkontr->lOK) (void)booking::writeProtocol(*t_->mtkontr->area(), booking_.protocol);
   setText(kInfo, booking_.message);
   tell("Buchungslauf", booking_.message);
+}
+
+void StatementBookingDialog::bookAtMemberDialog(uint32_t rec) {
+  xbase::WorkArea& a = t_->t->mt940;
+  if (!a.goTo(rec).isOk()) return tell(kTitle, "Der Buchungssatz kann nicht gelesen werden.");
+  auto row = booking::StatementRow::read(a);
+  if (!row) return tell(kTitle, "Der Buchungssatz kann nicht gelesen werden.");
+  if (!row->assigned())
+    return tell(kTitle, "Der Buchungssatz ist keinem Mitglied zugeordnet. Bitte zuerst eine Mitgl.Nr. zuordnen.");
+  StatementCredit credit{row->memberNumber, row->route, row->bookingDate, row->amount};
+  app::MainWindow* zev = &zev_;
+  std::weak_ptr<StatementBookingDialog*> window = self_;
+  auto booked = [zev, window, rec, key = row->entryKey] {
+    if (auto w = window.lock()) return (*w)->markBookedAtDesk(rec, key);
+    // This window was closed meanwhile: the row is marked in the table.
+    data::AppData& d = zev->data();
+    auto t = data::SharedTable::open(d.session(), d.cMT940, false);
+    Result<bool> marked = t && t->lOK ? booking::markRowBooked(*t->area(), rec, key)
+                                      : Result<bool>(Status::locked(d.cMT940));
+    if (t) t->release();
+    if (!marked || !*marked)
+      zev->ui().messageBox({kTitle, kNotMarked, Buttons::Ok, MessageIcon::Exclamation, 0});
+  };
+  // The member dialog takes it (opened when it is not open).
+  auto* desk = dynamic_cast<StatementCreditDesk*>(zev_.openFunction(app::cmd::kMemberMaster));
+  if (!desk) return tell(kTitle, "Der Mitgliederdialog kann nicht geöffnet werden.");
+  if (Status s = desk->bookStatementCredit(credit, booked); !s.isOk()) tell(kTitle, s.message());
+}
+
+void StatementBookingDialog::markBookedAtDesk(uint32_t rec, const std::string& entryKey) {
+  if (!t_) return;
+  auto marked = booking::markRowBooked(t_->t->mt940, rec, entryKey);
+  if (!marked || !*marked)
+    tell(kTitle, kNotMarked);
+  refreshGrid();
 }
 
 void StatementBookingDialog::deleteMarked() {

@@ -24,6 +24,7 @@
 #include "payments/booking/StatementImport.h"
 #include "payments/booking/StatementRow.h"
 #include "payments/dialog/RegisterPaymentDialogs.h"
+#include "payments/dialog/StatementCredit.h"
 
 namespace zev::payments {
 
@@ -59,6 +60,9 @@ class StatementBookingDialog : public fw::Dialog {
   void importFile();
   void selectAll();
   void bookMarked();
+  // One unbooked row: booked by the clerk at the member dialog.
+  void bookAtMemberDialog(uint32_t recNo);
+  void markBookedAtDesk(uint32_t recNo, const std::string& entryKey);
   void deleteMarked();
   void assignMarked();
   void showPayers();
@@ -78,6 +82,8 @@ class StatementBookingDialog : public fw::Dialog {
   std::unique_ptr<Tables> t_;
   std::string outdated_;  // why the tables cannot be used (earlier version's structure)
   bool running_ = false, stop_ = false;
+  // Tells a handed-over credit whether this window still holds `MT940`.
+  std::shared_ptr<StatementBookingDialog*> self_ = std::make_shared<StatementBookingDialog*>(this);
   booking::ImportResult import_;
   booking::StatementBookingResult booking_;
 };

@@ -145,6 +145,65 @@ TEST_F(StatementBooking, ImportBookAssignByHandAndTheSecondImportIsRefused) {
 }
 
 
+// "Buchen" with one credit marked: the member dialog takes it on its booking
+// page, with the statement's route, date and amount entered; the row counts
+// as booked only once the clerk has saved there.
+TEST_F(StatementBooking, OneCreditIsBookedByTheClerkAtTheMemberDialog) {
+  Clerk clerk{w.ui};
+  clerk.open(w.app());
+  D* d = open();
+  ASSERT_NE(d, nullptr);
+  type(d, D::kFile, writeStatement("auszug.sta", "00013/001").string());
+  w.ui.expectMessage("2 MT940-Datensätze importiert.");
+  d->userClick(D::kImport);
+  deliver();
+  fw::BrowseGrid* grid = d->browse(D::kGrid);
+  ASSERT_NE(grid, nullptr);
+  using M = members::MemberMasterDialog;
+
+  // The unknown payer cannot go to a member.
+  grid->selectNone();
+  grid->userClick(1, true);
+  w.ui.expectMessage("keinem Mitglied zugeordnet");
+  d->userClick(D::kBook);
+  deliver();
+
+  // Jürgen Müller's credit: the member dialog shows him on the booking page.
+  grid->selectNone();
+  grid->userClick(0, true);
+  const size_t prompts = w.prompts.size();
+  d->userClick(D::kBook);
+  deliver();
+  ASSERT_EQ(clerk.dlg->mode(), fw::kModeEdit);
+  EXPECT_GT(w.prompts.size(), prompts) << "booking needs password 2";
+  EXPECT_EQ(clerk.text(M::kMitgnr), "1000001");
+  EXPECT_EQ(clerk.text(M::kZahlweg), "U");
+  EXPECT_EQ(clerk.text(M::kBudat), "02.03.2026");
+  EXPECT_EQ(clerk.text(M::kAmount1), "60,00");
+  EXPECT_EQ(clerk.text(M::kRest), "0,00");
+  EXPECT_EQ(d->statementRows()[0].state, "N") << "not booked before the clerk saves";
+
+  // Cancelled: nothing booked, the row stays open.
+  clerk.command(fw::USR_CANCEL);
+  EXPECT_EQ(d->statementRows()[0].state, "N");
+  EXPECT_TRUE(rows("JOURNAL", "1000001").empty());
+
+  // Again, and saved: the payment is in the journal and the row is booked.
+  d->userClick(D::kBook);
+  deliver();
+  ASSERT_EQ(clerk.dlg->mode(), fw::kModeEdit);
+  clerk.save();
+  EXPECT_EQ(clerk.dlg->mode(), fw::kModeView);
+  EXPECT_EQ(row("MITGLIED", "1000001")["OBTRG"], "0.00");
+  auto journal = rows("JOURNAL", "1000001");
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0]["HABEN"], "60.00");
+  EXPECT_EQ(journal[0]["ZAHLWEG"], "U");
+  EXPECT_EQ(journal[0]["BUCHART"], "01");
+  EXPECT_EQ(d->statementRows()[0].state, "J");
+}
+
+
 // A data set of an earlier version: no KTOAUSZ, no ZAHLERKT, and MT940
 // without the newer fields. The window does not open; the treasurer is
 // told what is missing and how the administrator brings the data set up to
