@@ -13,6 +13,8 @@
 // lock, taken without waiting.
 #pragma once
 
+#include <array>
+
 #include <optional>
 #include <string>
 
@@ -42,6 +44,13 @@ struct ExpectedPayment {
   }
   bool open() const { return kind == "M" || kind == "R"; }
   bool isBooked() const { return kind == "B"; }
+  // The parts in the order of the journal kinds 01 to 13 (dues, admission
+  // fee, fee 1, fee 2, dunning fee, dues of the three years before, special
+  // costs, premium and the premiums of the three years before), the order
+  // of the amounts of a direct debit.
+  std::array<Money, 13> journalParts() const {
+    return {dues, admission, fee1, fee2, dunning, dues1, dues2, dues3, special, premium, premium1, premium2, premium3};
+  }
 };
 
 class ExpectedPayments {

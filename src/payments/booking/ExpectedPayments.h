@@ -7,7 +7,6 @@
 // against the member's open amounts only.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,26 +14,12 @@
 #include "base/Date.h"
 #include "base/Money.h"
 #include "base/Status.h"
+#include "payments/ExpectedPayments.h"
 
 namespace zev::payments::booking {
 
-// One expected payment: the parts in the order of the journal kinds 01 to
-// 13 (dues, admission fee, fee 1, fee 2, dunning fee, dues of the three
-// years before, special costs, premium and the premiums of the three years
-// before), the same order as the amounts of a direct debit.
-struct ExpectedPayment {
-  std::string memberNumber;
-  std::string reference;  // REFNR
-  char state = ' ';       // KZBAZ: 'M'/'R' open, 'B' booked, ' ' ignore
-  std::array<Money, 13> parts{};
-
-  Money total() const {
-    Money sum;
-    for (const Money& m : parts) sum += m;
-    return sum;
-  }
-  bool isBooked() const { return state == 'B'; }
-};
+// One expected payment, as the reminder and invoice runs store it.
+using ExpectedPayment = payments::ExpectedPayment;
 
 // The seam to the table of expected payments. Each function may be empty
 // (nothing is expected then).

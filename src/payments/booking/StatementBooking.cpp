@@ -179,7 +179,7 @@ class BookingRun {
 
     std::array<Money, 13> parts{};
     if (expected) {
-      parts = expected->parts;
+      parts = expected->journalParts();
       if (expected->total().toPlainString() != row.amount.toPlainString()) {
         log(nr + ": Überweisungsbetrag (" + amountText(expected->total()) + ") geändert in: " +
             amountText(row.amount) + " / " + who(row));
