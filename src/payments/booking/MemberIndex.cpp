@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
 
@@ -113,15 +114,16 @@ Status MemberIndex::fetchNumber(const std::string& number) const {
 Status MemberIndex::fetchNameKey(const std::string& key) const {
   xbase::WorkArea& m = *mitglied_;
   if (m.orderNumber() != keyOrder_) ZEV_RETURN_IF_ERROR(m.setOrder(keyOrder_));
-  // KEYNAME holds the key cut to its width: every member whose stored key
-  // is that cut key is read; the full keys decide.
-  const std::string stored = key.substr(0, std::min(key.size(), keyWidth_));
+  // KEYNAME holds the key in the table's code page, cut to its width: every
+  // member whose stored key is that cut key is read; the full keys decide.
+  std::string stored = utf8ToCp850(key);
+  stored.resize(std::min(stored.size(), keyWidth_));
   ZEV_ASSIGN_OR_RETURN(bool found, m.seek(xbase::SeekKey::ofText(padRight(stored, keyWidth_))));
   for (Status s; found && !m.eof(); s = m.skip(1)) {
     ZEV_RETURN_IF_ERROR(s);
     if (m.eof()) break;
     ZEV_ASSIGN_OR_RETURN(std::string k, m.getText("KEYNAME"));
-    if (trimRight(k) != stored) break;
+    if (utf8ToCp850(trimRight(k)) != stored) break;
     ZEV_ASSIGN_OR_RETURN(MemberInfo info, readMember(m, fields_));
     if (info.number.empty() || byNumber_.count(info.number)) continue;
     numbersAsked_.insert(info.number);

@@ -62,6 +62,7 @@ class StatementBookingTest : public DebitTest {
     addPerson("1000045", "Meier", "Hans", eur(60));
     addPerson("1000046", "Weiß", "Renate", eur(60));
     addPerson("1000047", "Özdemir", "Ayla", eur(72));
+    addPerson("1000048", "Blümel", "Zoë", eur(60));
     expect("1000000047112", "1000046", eur(60));
   }
 

@@ -42,6 +42,8 @@ TEST_F(StatementBookingTest, EachCreditIsAssignedByTheFirstRuleThatFindsAMember)
        mt940Entry("C", "48,00", "166", {"Beitrag Mitglied Nr. 1000043"}, "Anna Schmidt"), "1000043", 'f'},
       {"g: the payer's name in the member's order",
        mt940Entry("C", "72,00", "166", {"Jahresbeitrag"}, "OEZDEMIR AYLA"), "1000047", 'g'},
+      {"g: a name whose key keeps a letter outside A to Z",
+       mt940Entry("C", "60,00", "166", {"Beitrag"}, "Zoë Blümel"), "1000048", 'g'},
       {"g: first name first",
        mt940Entry("C", "60,00", "166", {"Beitrag"}, "Jürgen Müller"), "1000042", 'g'},
       {"a remembered payer account comes before every rule",
