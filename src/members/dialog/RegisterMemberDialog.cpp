@@ -4,10 +4,13 @@
 #include "common/Commands.h"
 #include "members/dialog/AssociationDataDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
+#include "members/dialog/SecondPersonDialog.h"
 
 namespace zev::members {
 
 void registerMemberDialog(app::MainWindow& app) {
+  app.registerDialog(app::cmd::kSecondPerson,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<SecondPersonDialog>(a.cMitgnr); });
   app.registerDialog(app::cmd::kMemberMaster, [](app::MainWindow& a) -> fw::Dialog* {
     if (a.oAdr && a.hasWindow(a.oAdr)) return a.dialog(a.oAdr);
     return a.open<MemberMasterDialog>();
