@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "common/Commands.h"
+#include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/AssociationDataDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
@@ -11,6 +12,11 @@ namespace zev::members {
 void registerMemberDialog(app::MainWindow& app) {
   app.registerDialog(app::cmd::kSecondPerson,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<SecondPersonDialog>(a.cMitgnr); });
+  // The legal-aid register of the associations that keep one is not part of this version.
+  app.registerDialog(app::cmd::kAdviceRegister, [](app::MainWindow& a) -> fw::Dialog* {
+    if (a.data().variant().keepsLegalAidRegister()) return nullptr;
+    return a.open<AdviceFileDialog>(a.cMitgnr);
+  });
   app.registerDialog(app::cmd::kMemberMaster, [](app::MainWindow& a) -> fw::Dialog* {
     if (a.oAdr && a.hasWindow(a.oAdr)) return a.dialog(a.oAdr);
     return a.open<MemberMasterDialog>();
