@@ -54,7 +54,8 @@ Status ConsultationDialog::beforeCreate() {
 void ConsultationDialog::declare(fw::DialogLayout& d) {
   auto& page = d.page(kPageData, "Beratung");
   std::string pic = zev_.sMitpic.empty() ? std::string(12, 'X') : zev_.sMitpic;
-  page.row().masked(kMitgnr, "Mitglieds-Nr.", pic, 13).text(kName, "", 60);
+  page.row().masked(kMitgnr, "Mitglieds-Nr.", pic, 13);
+  page.row().text(kName, "", 60);
   page.row().masked(kBstelle, "Beratungsstelle", "!!!", 4).note(kBstelleText, 30);
   page.row().masked(kBeraterkz, "Rechtsberater", "!!!", 4).note(kBerater, 30);
   page.row().date(kBdatum, "Beratungsdatum");
@@ -63,8 +64,10 @@ void ConsultationDialog::declare(fw::DialogLayout& d) {
   page.row().edit(kBemerkung1, "Bemerkung", 80, 80);
   page.row().edit(kBemerkung2, "", 80, 80);
   page.row().edit(kBemerkung3, "", 80, 80);
-  page.row().date(kAngelegt, "Erfasst am").edit(kSachb, "SB", 15, 15).edit(kMdt, "Mandant", 2, 1);
-  page.row().browse(kList, "", 140, 10);
+  page.row().date(kAngelegt, "Erfasst am");
+  page.row().edit(kSachb, "SB", 15, 15);
+  page.row().edit(kMdt, "Mandant", 2, 1);
+  page.row().browse(kList, "", 115, 10);
   page.row().combo(kPrinter, "Drucker", 36).button(kPrint, "&Drucken");
   auto& memo = d.page(kPageMemo, "Bemerkungen");
   memo.row().text(kMemoHeader, "", 80);
@@ -149,8 +152,8 @@ void ConsultationDialog::onInitDialog() {
     return Value(date + " - " + field("BERATER"));
   }, nullptr, never);
   std::vector<fw::BrowseColumn> cols = {
-      fw::BrowseColumn::field("MITGNR", "Mitgl.Nr.", 90), fw::BrowseColumn::field("BSTELLE", "Beratungsstelle", 90),
-      fw::BrowseColumn::field("BDATUM", "Beratungsdatum", 95, 'D'),
+      fw::BrowseColumn::field("MITGNR", "Mitgl.Nr.", 90), fw::BrowseColumn::field("BSTELLE", "Beratungsstelle", 115),
+      fw::BrowseColumn::field("BDATUM", "Beratungsdatum", 115, 'D'),
       fw::BrowseColumn::field("BERATER", "Rechtsberater", 160),
       fw::BrowseColumn::computed("Wochentag", 80, [this](xbase::WorkArea& a) {
         return Value(Consultation::weekday(a.getDate("BDATUM").valueOr(Date())));

@@ -54,9 +54,10 @@ void ExtraAddressDialog::declare(fw::DialogLayout& d) {
   page.row().edit(kName, "Name", 40, 40);
   page.row().edit(kStrasse, "Straße", 35, 35);
   page.row().edit(kZusatz, "Zusatz", 40, 40);
-  page.row().masked(kPlz, "PLZ", "99999", 6).edit(kOrt, "Ort", 30, 30).note(kAlort, 8);
+  page.row().masked(kPlz, "PLZ", "99999", 6).note(kAlort, 8);
+  page.row().edit(kOrt, "Ort", 30, 30);
   page.row().masked(kLandkz, "LKZ", "!!!", 4);
-  page.row().browse(kList, "", 110, 8);
+  page.row().browse(kList, "", 90, 8);
   d.buttons()
       .button(kBtnNew, "&Neu")
       .button(kBtnEdit, "&Ändern")

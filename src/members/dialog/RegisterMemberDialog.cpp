@@ -4,6 +4,7 @@
 #include "common/Commands.h"
 #include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/AssociationDataDialog.h"
+#include "members/dialog/LegalAidDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
 
@@ -12,9 +13,9 @@ namespace zev::members {
 void registerMemberDialog(app::MainWindow& app) {
   app.registerDialog(app::cmd::kSecondPerson,
                      [](app::MainWindow& a) -> fw::Dialog* { return a.open<SecondPersonDialog>(a.cMitgnr); });
-  // The legal-aid register of the associations that keep one is not part of this version.
+  // The file register, or the legal-aid proceedings where the association keeps those.
   app.registerDialog(app::cmd::kAdviceRegister, [](app::MainWindow& a) -> fw::Dialog* {
-    if (a.data().variant().keepsLegalAidRegister()) return nullptr;
+    if (a.data().variant().keepsLegalAidRegister()) return a.open<LegalAidDialog>(a.cMitgnr);
     return a.open<AdviceFileDialog>(a.cMitgnr);
   });
   app.registerDialog(app::cmd::kMemberMaster, [](app::MainWindow& a) -> fw::Dialog* {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "MemberDialogFixture.h"
+#include "framework/EditDialog.h"
 #include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/ConsultationDialog.h"
 #include "members/dialog/ConsultationPrint.h"
 #include "members/dialog/ExtraAddressDialog.h"
 #include "members/dialog/FutureAddressDialog.h"
+#include "members/dialog/LegalAidDialog.h"
 #include "members/dialog/OldAddressDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
 #include "members/dialog/TelephoneDialog.h"
@@ -325,6 +327,60 @@ TEST_F(MemberRecordsAtTheDesk, TheMemberDeletedLeavesNoneOfItsRecords) {
   clerk.command(fw::USR_DEL);
   for (const char* t : {"MITGLIED", "MIPERSON", "ADRNEU", "ADROLD", "EXTRAADR", "RBRAKTE", "BERATUNG", "BEIHILFE"})
     EXPECT_TRUE(rows(t).empty()) << t;
+}
+
+// The association that keeps legal-aid proceedings instead of advice files.
+class LegalAidAtTheDesk : public MemberRecordsAtTheDesk {
+ protected:
+  void SetUp() override {
+    startAs("24");
+    clerk.newMember("1000001", "Weber", "Gisela");
+    clerk.save();
+    ASSERT_EQ(dlg->mode(), 'A');
+  }
+  void newProceeding(LegalAidDialog* l, const std::string& expectedNumber, const std::string& kind) {
+    command(l, fw::USR_NEW);
+    ASSERT_EQ(l->mode(), 'N');
+    EXPECT_EQ(std::string(trim(l->getText(LegalAidDialog::kVerfnr))), expectedNumber);
+    EXPECT_EQ(l->getText(LegalAidDialog::kEingangd), "02.03.2026");
+    type(l, LegalAidDialog::kVerfart, kind);
+    type(l, LegalAidDialog::kFremdAnw, "100,00");
+    type(l, LegalAidDialog::kGericht, "20,50");
+    save(l);
+    ASSERT_EQ(l->mode(), 'A');
+  }
+};
+
+TEST_F(LegalAidAtTheDesk, ProceedingsAreNumberedAfterTheHighestAndCountedInTheMember) {
+  w.app().command(105);
+  clerk.deliver();
+  auto* l = dialogNamed<LegalAidDialog>("BEIHILFE_15");
+  ASSERT_NE(l, nullptr) << "the legal-aid register instead of the file register";
+  EXPECT_EQ(dialogNamed<AdviceFileDialog>("DIALOG_15"), nullptr);
+  newProceeding(l, "1", "Mieterhöhung");
+  newProceeding(l, "2", "Kündigung");
+  newProceeding(l, "3", "Nebenkosten");
+  auto all = rows("BEIHILFE");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]["GESAMTKOST"], "120.50");
+  EXPECT_EQ(member("1000001")["AKTENZ"], "3");
+  // The second proceeding deleted: two are left, the next is number 4.
+  w.ui.answer(fw::Answer::Yes, "löschen");
+  int64_t second = 0;
+  {
+    auto rowsNow = readTable(w.table("BEIHILFE"));
+    for (size_t i = 0; i < rowsNow.size(); ++i)
+      if (rowsNow[i]["VERFNR"] == "2") second = static_cast<int64_t>(i + 1);
+  }
+  ASSERT_GT(second, 0);
+  w.app().postMessage(l->hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, fw::EditDialog::gotoParam(second));
+  clerk.deliver();
+  ASSERT_EQ(std::string(trim(l->getText(LegalAidDialog::kVerfnr))), "2");
+  command(l, fw::USR_DEL);
+  EXPECT_EQ(rows("BEIHILFE").size(), 2u);
+  EXPECT_EQ(member("1000001")["AKTENZ"], "2");
+  newProceeding(l, "4", "Mängel");
+  EXPECT_EQ(member("1000001")["AKTENZ"], "3");
 }
 
 }  // namespace

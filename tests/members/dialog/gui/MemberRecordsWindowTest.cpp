@@ -68,8 +68,9 @@ class MemberRecordsWindow : public ::testing::Test {
     test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
     QPixmap shot = win->grab();
     ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile("member-records-" + name + ".png"))
+    if (auto file = test::screenshotFile("member-records-" + name + ".png")) {
       EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
   }
   void command(fw::Dialog* d, int code) {
     w.app().postMessage(d->hwnd(), fw::WM_DLGACTION, code, 0);
