@@ -67,6 +67,31 @@ Status SecondPerson::afterSave(xbase::WorkArea& mitglied, xbase::WorkArea& miper
   });
 }
 
+Status SecondPerson::copyToSecondRespondent(xbase::WorkArea& mahnb, xbase::WorkArea& miperson,
+                                            std::string_view cMitgnr) {
+  data::KeptPosition keepPerson(miperson);
+  ZEV_RETURN_IF_ERROR(miperson.setOrder("IMIPERS2"));
+  auto person = common::seekMemberNumber(miperson, cMitgnr);
+  if (!person.isOk()) return person.status();
+  if (!*person) return Status::notFound(missingText(cMitgnr));
+  data::KeptPosition keep(mahnb);
+  ZEV_RETURN_IF_ERROR(mahnb.setOrder("IMIMAHNB"));
+  auto found = common::seekMemberNumber(mahnb, cMitgnr);
+  if (!found.isOk()) return found.status();
+  if (!*found) return Status::ok();
+  const uint32_t rec = mahnb.recNo();
+  if (!mahnb.lockRecord(rec, true).isOk()) return Status::locked(kRespondentLocked);
+  Status s;
+  for (auto [to, from] : {std::pair{"ANREDEG2", "ANREDKZ"}, std::pair{"NAMEG2", "NAME2"},
+                          std::pair{"VNAMEG2", "VNAME2"}, std::pair{"STRG2", "STRASSE2"}, std::pair{"PLZG2", "PLZ2"},
+                          std::pair{"ORTG2", "ORT2"}, std::pair{"ALORT2", "ALORT2"}})
+    if (s.isOk()) s = mahnb.putText(to, textOf(miperson, from));
+  if (s.isOk()) s = mahnb.commit();
+  if (!s.isOk()) (void)mahnb.revert();
+  (void)mahnb.unlockRecord(rec);
+  return s;
+}
+
 Status SecondPerson::beforeDelete(xbase::WorkArea& mitglied, std::string_view cMitgnr) {
   return LockedMemberWrite::run(mitglied, cMitgnr, [](xbase::WorkArea& m) { return m.putLogical("PERS2", false); });
 }

@@ -46,6 +46,15 @@ class SecondPerson {
                           std::string_view cMitgnr, std::string_view clerk, Date today);
   // Before the record is deleted: the member's PERS2 becomes false.
   static Status beforeDelete(xbase::WorkArea& mitglied, std::string_view cMitgnr);
+
+  // With a court dunning application (member's MB) and UPD15 "J" the
+  // clerk is asked whether the second person is the second respondent too.
+  static constexpr const char* kRespondentQuestion = "Soll Änderung auch für den 2.Antragsgegner (MB) gelten ?";
+  static constexpr const char* kRespondentLocked = "M11-Mahnb-Datensatz bereits gesperrt. ";
+  // Copies salutation, names and address of the member's MIPERSON record
+  // into the second respondent of its MAHNB record (ANREDEG2, NAMEG2,
+  // VNAMEG2, STRG2, PLZG2, ORTG2, ALORT2). No MAHNB record: nothing to do.
+  static Status copyToSecondRespondent(xbase::WorkArea& mahnb, xbase::WorkArea& miperson, std::string_view cMitgnr);
 };
 
 }  // namespace zev::members

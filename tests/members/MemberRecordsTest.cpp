@@ -182,6 +182,33 @@ TEST_F(MemberRecords, SavingOrDeletingASecondPersonWhileTheMemberIsHeldElsewhere
             "Kein Satz (2.P) für 1000043 gespeichert! ");
 }
 
+TEST_F(MemberRecords, TheSecondPersonBecomesTheSecondRespondentOfTheCourtDunning) {
+  ws.append("MIPERSON", [](xbase::WorkArea& a) {
+    for (auto [f, v] : {std::pair{"MITGNR", "1000042"}, std::pair{"ANREDKZ", "1"}, std::pair{"VNAME2", "Peter"},
+                        std::pair{"NAME2", "Weber"}, std::pair{"STRASSE2", "Lindenstraße 4"},
+                        std::pair{"PLZ2", "50667"}, std::pair{"ORT2", "Köln"}, std::pair{"ALORT2", "05315000"}})
+      EXPECT_TRUE(a.putText(f, v).isOk());
+  });
+  // Without an application nothing is written.
+  ZEV_ASSERT_OK(SecondPerson::copyToSecondRespondent(ws.table("MAHNB"), ws.table("MIPERSON"), "1000042"));
+  EXPECT_EQ(rows("MAHNB", "1000042"), 0);
+  ws.append("MAHNB", [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk()); });
+  ZEV_ASSERT_OK(SecondPerson::copyToSecondRespondent(ws.table("MAHNB"), ws.table("MIPERSON"), "1000042"));
+  xbase::WorkArea& mb = ws.table("MAHNB");
+  ZEV_ASSERT_OK(mb.goTop());
+  for (auto [f, v] : {std::pair{"ANREDEG2", "1"}, std::pair{"NAMEG2", "Weber"}, std::pair{"VNAMEG2", "Peter"},
+                      std::pair{"STRG2", "Lindenstraße 4"}, std::pair{"PLZG2", "50667"}, std::pair{"ORTG2", "Köln"},
+                      std::pair{"ALORT2", "05315000"}})
+    EXPECT_EQ(text(mb, f), v) << f;
+  // Held by another workstation: named, nothing written.
+  test::Workstation other(dir.path());
+  xbase::WorkArea& theirs = other.table("MAHNB");
+  ZEV_ASSERT_OK(theirs.goTop());
+  ZEV_ASSERT_OK(theirs.lockCurrent());
+  EXPECT_EQ(SecondPerson::copyToSecondRespondent(ws.table("MAHNB"), ws.table("MIPERSON"), "1000042").message(),
+            "M11-Mahnb-Datensatz bereits gesperrt. ");
+}
+
 TEST_F(MemberRecords, ANewSecondPersonIsProposedFromTheMember) {
   ws.append("ZEVPLZ", [](xbase::WorkArea& a) {
     EXPECT_TRUE(a.putText("PLZ", "10115").isOk());

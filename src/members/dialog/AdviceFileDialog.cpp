@@ -166,7 +166,7 @@ void AdviceFileDialog::onInitDialog() {
   const std::string opponent = AdviceFile::opponentCaption(zev_.data().LMIETER) + " - Prozeßgegner";
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 95), fw::BrowseColumn::field("AKTENZ", "Aktenzeichen", 95),
-      fw::BrowseColumn::field("WVORLAGE", "Wiedervorlage", 90, 'D'),
+      fw::BrowseColumn::field("WVORLAGE", "Wiedervorlage", 105, 'D'),
       fw::BrowseColumn::field("RBNAME", "Name Rechtsberater", 160),
       fw::BrowseColumn::computed("Name Mitglied", 160, [this](xbase::WorkArea& a) {
         xbase::WorkArea& m = *zev_.data().oMitglieder->area();

@@ -289,6 +289,7 @@ void SecondPersonDialog::afterAction(int code, int64_t) {
                                        field("MITGNR"), common::clerkText(zev_.tableFacts()),
                                        zev_.platform().today());
     if (!s.isOk()) ui().messageBox({kHinweis, s.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+    if (s.isOk()) askSecondRespondent(field("MITGNR"));
     scatter();
     refreshMemberDialog(zev_);
   }
@@ -297,6 +298,33 @@ void SecondPersonDialog::afterAction(int code, int64_t) {
     refreshMemberDialog(zev_);
   }
   if (!isEditing()) colourTelephone();
+}
+
+void SecondPersonDialog::askSecondRespondent(const std::string& nr) {
+  // With a court dunning application and UPD15 "J" the second person may be
+  // the second respondent too.
+  data::AppData& d = zev_.data();
+  if (!d.oZev || !d.oZev->area()) return;
+  xbase::WorkArea& z = *d.oZev->area();
+  {
+    data::KeptPosition keep(z);
+    if (!z.goTop().isOk() || z.eof() || toUpperAscii(textOf(z, "UPD15")) != "J") return;
+  }
+  xbase::WorkArea& m = *d.oMitglieder->area();
+  {
+    data::KeptPosition keep(m);
+    if (!m.setOrder("IMITGNR").isOk()) return;
+    auto f = common::seekMemberNumber(m, nr);
+    if (!f.isOk() || !*f || !m.getLogical("MB").valueOr(false)) return;
+  }
+  if (ui().messageBox({kHinweis, SecondPerson::kRespondentQuestion, Buttons::YesNo, MessageIcon::Question, 0}) !=
+      fw::Answer::Yes)
+    return;
+  auto mahnb = data::SharedTable::open(d.session(), d.cMAHNB);
+  if (!mahnb || !mahnb->lOK) return;
+  Status s = SecondPerson::copyToSecondRespondent(*mahnb->area(), *miperson_->area(), nr);
+  mahnb->release();
+  if (!s.isOk()) zev_.notice().init(s.message(), hwnd());
 }
 
 void SecondPersonDialog::openTelephone() {

@@ -52,6 +52,7 @@ class SecondPersonDialog : public fw::TabDialog {
   void proposeNew();
   void lookupTown();
   void openTelephone();
+  void askSecondRespondent(const std::string& nr);
   void colourTelephone();
 
   app::MainWindow& zev_;

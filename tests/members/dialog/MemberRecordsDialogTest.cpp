@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MemberDialogFixture.h"
+#include "common/MemberTableFunctions.h"
 #include "framework/EditDialog.h"
 #include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/ConsultationDialog.h"
@@ -167,6 +168,38 @@ TEST_F(MemberRecordsAtTheDesk, ASecondPersonWithTelephoneDataAndASeparateAddress
   x->userClose();
   clerk.deliver();
   EXPECT_EQ(rows("EXTRAADR").size(), 1u);
+}
+
+TEST_F(MemberRecordsAtTheDesk, TheSecondPersonOfAMemberWithACourtDunningApplication) {
+  // The association copies second persons into the application on request.
+  appendRow(w.table("MAHNB"), {{"MITGNR", "1000001"}, {"NAMEG1", "Weber"}});
+  {
+    xbase::WorkArea& m = *w.app().data().oMitglieder->area();
+    ASSERT_TRUE(m.setOrder("IMITGNR").isOk());
+    ASSERT_TRUE(*common::seekMemberNumber(m, "1000001"));
+    ASSERT_TRUE(m.lockCurrent().isOk());
+    ASSERT_TRUE(m.putLogical("MB", true).isOk());
+    ASSERT_TRUE(m.commit().isOk());
+    ASSERT_TRUE(m.unlockRecord(m.recNo()).isOk());
+    xbase::WorkArea& z = *w.app().data().oZev->area();
+    ASSERT_TRUE(z.goTop().isOk());
+    ASSERT_TRUE(z.lockCurrent().isOk());
+    ASSERT_TRUE(z.putText("UPD15", "J").isOk());
+    ASSERT_TRUE(z.commit().isOk());
+    ASSERT_TRUE(z.unlockRecord(z.recNo()).isOk());
+  }
+  w.app().command(102);
+  clerk.deliver();
+  auto* p = dialogNamed<SecondPersonDialog>("DIALOG_12");
+  ASSERT_NE(p, nullptr);
+  command(p, fw::USR_NEW);
+  type(p, SecondPersonDialog::kVname2, "Peter");
+  save(p, [&] { w.ui.answer(fw::Answer::Yes, "2.Antragsgegner"); });
+  TableRow mb = row("MAHNB");
+  EXPECT_EQ(mb["VNAMEG2"], "Peter");
+  EXPECT_EQ(mb["NAMEG2"], "Weber");
+  EXPECT_EQ(mb["STRG2"], "Lindenstraße 4");
+  EXPECT_EQ(mb["NAMEG1"], "Weber");
 }
 
 TEST_F(MemberRecordsAtTheDesk, OldAndFutureAddresses) {
