@@ -82,6 +82,7 @@ void AdviceFileDialog::declare(fw::DialogLayout& d) {
       kStreit2Text, 20);
   codes.row().edit(kStreit3, "", 3, 4).note(kStreit3Text, 20).edit(kStreit4, "", 3, 4).note(kStreit4Text, 20);
   page.row().text(kStamp, "", 40);
+  page.row().button(kResubmissions, "&Wiedervorlage").combo(kDue, "", 60);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 165, 20);
   auto& memo = d.page(kPageMemo, "Bemerkungen");
   memo.row().text(kMemoTitle, "", 80);
@@ -196,12 +197,29 @@ void AdviceFileDialog::onInitDialog() {
     }
     ui().messageBox({kHinweis, "Suchbegriff >" + t + "< nicht gefunden !", Buttons::Ok, MessageIcon::Information, 0});
   }, 1.0);
-  for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
+  for (int id : {kBtnNew, kBtnEdit, kBtnDelete, kResubmissions, kDue}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
   setCurSel(kOrder, 0);
   nRecord = source_->phantomRecord();
   if (auto f = common::seekMemberNumber(*rbrakte_->area(), mitgnr_); f.isOk() && *f) nRecord = rbrakte_->area()->recNo();
   TabDialog::onInitDialog();
+  collectResubmissions();
+}
+
+void AdviceFileDialog::collectResubmissions() {
+  due_.clear();
+  std::vector<std::string> items;
+  auto due = AdviceFile::dueOn(*rbrakte_->area(), zev_.platform().today());
+  if (due) {
+    for (const auto& f : due->files) {
+      items.push_back(f.rbname + " - " + f.mitgnr + " " + f.aktenz + " - " + f.wvorlage.toGerman());
+      due_.push_back(f.record);
+    }
+    if (due->more) ui().messageBox({kHinweis, AdviceFile::kTooMany, Buttons::Ok, MessageIcon::Information, 0});
+  }
+  if (items.empty()) items.push_back("Keine Wiedervorlage für heute.");
+  setItems(kDue, items);
+  setCurSel(kDue, 0);
 }
 
 void AdviceFileDialog::onDestroy() {
@@ -215,6 +233,16 @@ void AdviceFileDialog::onCommand(int id, int notifyCode) {
       zev_.postMessage(hwnd(), fw::WM_DLGACTION, action, 0);
       return;
     }
+  }
+  if (notifyCode == fw::BN_CLICKED && id == kResubmissions) {
+    collectResubmissions();
+    return;
+  }
+  if (notifyCode == fw::CBN_SELCHANGE && id == kDue) {
+    const int i = curSel(kDue);
+    if (!isEditing() && i >= 0 && static_cast<size_t>(i) < due_.size())
+      zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(due_[static_cast<size_t>(i)]));
+    return;
   }
   if (notifyCode == fw::CBN_SELCHANGE && id == kOrder) {
     (void)source_->setOrder(curSel(kOrder) + 1);

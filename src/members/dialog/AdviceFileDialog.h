@@ -8,7 +8,8 @@
 // in the member dialog, is entered today and proposes the member's address
 // as the disputed flat. Saving needs a file reference and mirrors it in the
 // member's AKTENZ; deleting leaves the member's first remaining file there
-// (AdviceFile).
+// (AdviceFile). "Wiedervorlage" (1115) collects the files due today; choosing
+// one in the box beside it shows that file.
 #pragma once
 
 #include <memory>
@@ -32,7 +33,7 @@ class AdviceFileDialog : public fw::TabDialog {
     kDoku1 = 1033, kDoku1Text = 1034, kDoku2 = 1036, kDoku2Text = 1037, kErfolg1 = 1043, kErfolg1Text = 1044,
     kErfolg2 = 1046, kErfolg2Text = 1047, kStreit1 = 1103, kStreit1Text = 1104, kStreit2 = 1106,
     kStreit2Text = 1107, kStreit3 = 1109, kStreit3Text = 1110, kStreit4 = 1112, kStreit4Text = 1113,
-    kStamp = 1030,
+    kStamp = 1030, kResubmissions = 1115, kDue = 1116,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
 
@@ -59,12 +60,15 @@ class AdviceFileDialog : public fw::TabDialog {
   std::string field(const char* name) const;
   std::string codeText(const char* typ, int control);
   std::string memberText(const std::string& nr, bool address);
+  // The files due today for resubmission, in the box beside "Wiedervorlage".
+  void collectResubmissions();
 
   app::MainWindow& zev_;
   std::string mitgnr_;
   std::unique_ptr<fw::NetTableSource> source_;
   data::SharedTable::Ptr rbrakte_;
   std::string deletedMember_;
+  std::vector<uint32_t> due_;
 };
 
 }  // namespace zev::members

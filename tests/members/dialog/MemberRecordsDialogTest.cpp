@@ -7,6 +7,7 @@
 
 #include "MemberDialogFixture.h"
 #include "common/MemberTableFunctions.h"
+#include "data/DataSession.h"
 #include "framework/EditDialog.h"
 #include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/ConsultationDialog.h"
@@ -278,6 +279,23 @@ TEST_F(MemberRecordsAtTheDesk, AnAdviceCaseWithConsultationsAndItsPrint) {
   EXPECT_EQ(file["OKAY"], "J");
   EXPECT_EQ(file["DOKU1"], "MV");
   EXPECT_EQ(member("1000001")["AKTENZ"], "RB-2026-17");
+  // Due for resubmission today: collected by "Wiedervorlage", chosen from the box.
+  {
+    ScriptedUi quiet;
+    data::DataSession session(Platform::system(), quiet);
+    auto t = session.env().open(w.table("RBRAKTE"));
+    ASSERT_TRUE(t.isOk());
+    ASSERT_TRUE((*t)->appendBlank().isOk());
+    for (auto [f, v] : {std::pair{"MITGNR", "1000001"}, std::pair{"AKTENZ", "RB-2026-03"}, std::pair{"RBNAME", "Frau Roth"}})
+      ASSERT_TRUE((*t)->putText(f, v).isOk());
+    ASSERT_TRUE((*t)->putDate("WVORLAGE", Date::fromYmd(2026, 3, 2)).isOk());
+    ASSERT_TRUE((*t)->commit().isOk());
+  }
+  click(a, AdviceFileDialog::kResubmissions);
+  EXPECT_EQ(a->getText(AdviceFileDialog::kDue), "Frau Roth - 1000001 RB-2026-03 - 02.03.2026");
+  a->userSelect(AdviceFileDialog::kDue, 0);
+  clerk.deliver();
+  EXPECT_EQ(a->getText(AdviceFileDialog::kAktenz), "RB-2026-03");
   a->userClose();
   clerk.deliver();
 
