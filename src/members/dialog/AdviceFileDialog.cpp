@@ -73,7 +73,7 @@ void AdviceFileDialog::declare(fw::DialogLayout& d) {
   dates.row().date(kAngelegt, "Akte angelegt am").date(kWvorlage, "Wiedervorlage");
   dates.row().date(kVertdat, "Entscheidg. verteilt").date(kKostdat, "Kostenantrag vom");
   dates.row().date(kOkdat, "genehmigt am").date(kNotokdat, "abgelehnt am");
-  dates.row().date(kAbschl, "Abschluß am");
+  dates.row().date(kAbschl, "Abschluß am").button(kResubmissions, "&Wiedervorlage").combo(kDue, "", 50);
   auto& codes = page.group(1902, "Kennziffern");
   codes.row().edit(kDoku1, "Fehlende Dokumente", 3, 4).note(kDoku1Text, 20).edit(kDoku2, "", 3, 4).note(kDoku2Text, 20);
   codes.row().edit(kErfolg1, "Erfolgskennziffern", 3, 4).note(kErfolg1Text, 20).edit(kErfolg2, "", 3, 4).note(
@@ -82,7 +82,6 @@ void AdviceFileDialog::declare(fw::DialogLayout& d) {
       kStreit2Text, 20);
   codes.row().edit(kStreit3, "", 3, 4).note(kStreit3Text, 20).edit(kStreit4, "", 3, 4).note(kStreit4Text, 20);
   page.row().text(kStamp, "", 40);
-  page.row().button(kResubmissions, "&Wiedervorlage").combo(kDue, "", 60);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 165, 20);
   auto& memo = d.page(kPageMemo, "Bemerkungen");
   memo.row().text(kMemoTitle, "", 80);
