@@ -206,8 +206,9 @@ void AdviceFileDialog::onInitDialog() {
 }
 
 void AdviceFileDialog::collectResubmissions() {
+  // The box begins with a heading; the files follow, each chosen to be shown.
   due_.clear();
-  std::vector<std::string> items;
+  std::vector<std::string> items{""};
   auto due = AdviceFile::dueOn(*rbrakte_->area(), zev_.platform().today());
   if (due) {
     for (const auto& f : due->files) {
@@ -216,7 +217,9 @@ void AdviceFileDialog::collectResubmissions() {
     }
     if (due->more) ui().messageBox({kHinweis, AdviceFile::kTooMany, Buttons::Ok, MessageIcon::Information, 0});
   }
-  if (items.empty()) items.push_back("Keine Wiedervorlage für heute.");
+  items[0] = due_.empty() ? "Keine Wiedervorlage für heute."
+                          : std::to_string(due_.size()) + (due_.size() == 1 ? " Akte" : " Akten") +
+                                " zur Wiedervorlage heute";
   setItems(kDue, items);
   setCurSel(kDue, 0);
 }
@@ -238,7 +241,7 @@ void AdviceFileDialog::onCommand(int id, int notifyCode) {
     return;
   }
   if (notifyCode == fw::CBN_SELCHANGE && id == kDue) {
-    const int i = curSel(kDue);
+    const int i = curSel(kDue) - 1;
     if (!isEditing() && i >= 0 && static_cast<size_t>(i) < due_.size())
       zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(due_[static_cast<size_t>(i)]));
     return;

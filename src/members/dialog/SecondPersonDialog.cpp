@@ -268,6 +268,7 @@ bool SecondPersonDialog::beforeAction(int code, int64_t) {
       if (!s.isOk()) {
         zev_.notice().init(s.message(), hwnd());
         deletedMember_.clear();
+        setMode(fw::kModeView);
         return false;
       }
       return true;

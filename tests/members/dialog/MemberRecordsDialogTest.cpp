@@ -18,6 +18,7 @@
 #include "members/dialog/OldAddressDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
 #include "members/dialog/TelephoneDialog.h"
+#include "support/OtherWorkstation.h"
 #include "support/PdfText.h"
 
 namespace zev::test {
@@ -171,6 +172,30 @@ TEST_F(MemberRecordsAtTheDesk, ASecondPersonWithTelephoneDataAndASeparateAddress
   EXPECT_EQ(rows("EXTRAADR").size(), 1u);
 }
 
+TEST_F(MemberRecordsAtTheDesk, DeletingTheSecondPersonWaitsForTheMemberRecord) {
+  w.app().command(102);
+  clerk.deliver();
+  auto* p = dialogNamed<SecondPersonDialog>("DIALOG_12");
+  ASSERT_NE(p, nullptr);
+  command(p, fw::USR_NEW);
+  type(p, SecondPersonDialog::kVname2, "Peter");
+  save(p);
+  ASSERT_EQ(member("1000001")["PERS2"], "T");
+  {
+    // A colleague holds the member record: the second person stays.
+    OtherWorkstation other(w.table("MITGLIED"), OtherWorkstation::recordLock(1));
+    ASSERT_TRUE(other.holding());
+    w.ui.answer(fw::Answer::Yes, "löschen");
+    command(p, fw::USR_DEL);
+    EXPECT_EQ(rows("MIPERSON").size(), 1u);
+    EXPECT_EQ(member("1000001")["PERS2"], "T");
+  }
+  w.ui.answer(fw::Answer::Yes, "löschen");
+  command(p, fw::USR_DEL);
+  EXPECT_TRUE(rows("MIPERSON").empty());
+  EXPECT_EQ(member("1000001")["PERS2"], "F");
+}
+
 TEST_F(MemberRecordsAtTheDesk, TheSecondPersonOfAMemberWithACourtDunningApplication) {
   // The association copies second persons into the application on request.
   appendRow(w.table("MAHNB"), {{"MITGNR", "1000001"}, {"NAMEG1", "Weber"}});
@@ -292,8 +317,9 @@ TEST_F(MemberRecordsAtTheDesk, AnAdviceCaseWithConsultationsAndItsPrint) {
     ASSERT_TRUE((*t)->commit().isOk());
   }
   click(a, AdviceFileDialog::kResubmissions);
+  EXPECT_EQ(a->getText(AdviceFileDialog::kDue), "1 Akte zur Wiedervorlage heute");
+  a->userSelect(AdviceFileDialog::kDue, 1);
   EXPECT_EQ(a->getText(AdviceFileDialog::kDue), "Frau Roth - 1000001 RB-2026-03 - 02.03.2026");
-  a->userSelect(AdviceFileDialog::kDue, 0);
   clerk.deliver();
   EXPECT_EQ(a->getText(AdviceFileDialog::kAktenz), "RB-2026-03");
   a->userClose();
