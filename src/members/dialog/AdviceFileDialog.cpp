@@ -175,8 +175,8 @@ void AdviceFileDialog::onInitDialog() {
         auto f = common::seekMemberNumber(m, textOf(a, "MITGNR"));
         return Value(f.isOk() && *f ? textOf(m, "NAME") + ", " + textOf(m, "VNAME") : std::string());
       }),
-      fw::BrowseColumn::field("PGEGNER", opponent, 180), fw::BrowseColumn::field("VERWALTR", "Verwalter", 150),
-      fw::BrowseColumn::field("ADRSTRW", "Streitwohnung", 200)};
+      fw::BrowseColumn::field("PGEGNER", opponent, 170), fw::BrowseColumn::field("VERWALTR", "Verwalter", 130),
+      fw::BrowseColumn::field("ADRSTRW", "Streitwohnung", 180)};
   if (fw::BrowseGrid* grid = newBrowse(kList, rbrakte_->area(), cols, "RBRAKTE")) {
     grid->bDblClkBlock = [this](int64_t, int, int) { setActivePage(kPageData); };
     setFollowingGrid(grid);
