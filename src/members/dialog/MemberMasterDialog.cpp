@@ -558,6 +558,8 @@ void MemberMasterDialog::onInitDialog() {
   for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin,
                  kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal})
     enable(id, false);
+  // The member's other records: addresses, consultations, telephone data.
+  for (int id : {102, 103, 109, int(kCmdTelefon), int(kCmdVersand)}) addControl(id, fw::kEditWhileViewing);
   // The class change while a member is shown; the split booking of special
   // costs while the booking page is changed.
   addControl(kCmdDuesClass, fw::kEditWhileViewing);
@@ -898,6 +900,7 @@ void MemberMasterDialog::post(int code) {
 
 void MemberMasterDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
+    if (openMemberRecords(id)) return;
     switch (id) {
       case kBtnNew: post(fw::USR_NEW); return;
       case kBtnEdit: post(fw::USR_EDIT); return;

@@ -201,6 +201,8 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo, pu
   void openSplitBooking();
   void openHistoryEntry(int command);
   void openHistoryList();
+  // The member's other records (MemberRecordCommands.cpp): true when `id` was one of them.
+  bool openMemberRecords(int id);
   // A table view to pick a code for control `target` (the view in slot 1).
   void openLookup(int type, const std::string& filter, int target, const char* keyField);
   void post(int code);

@@ -2,12 +2,22 @@
 
 #include "app/MainWindow.h"
 #include "common/Commands.h"
+#include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/AssociationDataDialog.h"
+#include "members/dialog/LegalAidDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
+#include "members/dialog/SecondPersonDialog.h"
 
 namespace zev::members {
 
 void registerMemberDialog(app::MainWindow& app) {
+  app.registerDialog(app::cmd::kSecondPerson,
+                     [](app::MainWindow& a) -> fw::Dialog* { return a.open<SecondPersonDialog>(a.cMitgnr); });
+  // The file register, or the legal-aid proceedings where the association keeps those.
+  app.registerDialog(app::cmd::kAdviceRegister, [](app::MainWindow& a) -> fw::Dialog* {
+    if (a.data().variant().keepsLegalAidRegister()) return a.open<LegalAidDialog>(a.cMitgnr);
+    return a.open<AdviceFileDialog>(a.cMitgnr);
+  });
   app.registerDialog(app::cmd::kMemberMaster, [](app::MainWindow& a) -> fw::Dialog* {
     if (a.oAdr && a.hasWindow(a.oAdr)) return a.dialog(a.oAdr);
     return a.open<MemberMasterDialog>();

@@ -1,0 +1,197 @@
+#include "members/dialog/ExtraAddressDialog.h"
+
+#include "base/CodePage.h"
+#include "base/StringUtil.h"
+#include "common/MemberTableFunctions.h"
+#include "data/KeptPosition.h"
+#include "framework/BrowseGrid.h"
+#include "members/ExtraAddress.h"
+#include "members/LookupTable.h"
+#include "members/TownLookup.h"
+#include "members/dialog/MemberDialogRefresh.h"
+#include "payments/dialog/RecordButtons.h"
+
+namespace zev::members {
+namespace {
+
+using fw::Value;
+constexpr const char* kHinweis = "Hinweis";
+std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
+
+}  // namespace
+
+ExtraAddressDialog::ExtraAddressDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr)
+    : TabDialog(app, "EXTRA_ANSCHRIFT", opener), zev_(static_cast<app::MainWindow&>(app)), mitgnr_(std::move(mitgnr)) {
+  setCaptionText("Extra Adresse Mitgl.Nr.: " + mitgnr_);
+  lDisableParent = opener != nullptr;
+}
+
+ExtraAddressDialog::~ExtraAddressDialog() = default;
+
+Status ExtraAddressDialog::beforeCreate() {
+  data::AppData& d = zev_.data();
+  if (!d.oMitglieder || !d.oMitglieder->area()) return Status::invalid("MITGLIED ist nicht geöffnet.");
+  extra_ = data::SharedTable::open(d.session(), d.cEXTRAADR);
+  if (!extra_ || !extra_->lOK) return Status::invalid("EXTRAADR kann nicht geöffnet werden.");
+  plz_ = data::SharedTable::open(d.session(), d.cZEVPLZ);
+  if (plz_ && plz_->lOK) (void)plz_->setOrder("IPLZ");
+  else plz_.reset();
+  if (d.oZev && d.oZev->area() && d.oZevstam2 && d.oZevstam2->area())
+    if (auto read = MemberSettings::read(*d.oZev->area(), *d.oZevstam2->area(), d.cVnr)) settings_ = *read;
+  source_ = std::make_unique<fw::NetTableSource>(extra_, zev_.changeNotice());
+  (void)source_->setOrder(2);
+  setRecordSource(source_.get());
+  return Status::ok();
+}
+
+void ExtraAddressDialog::declare(fw::DialogLayout& d) {
+  d.row().edit(kSearch, "Suchen (Name)", 30, 40);
+  auto& page = d.page(kPage, "Extra Adresse");
+  page.row().edit(kAnredekz, "Anrede", 2, 1).note(kAnredeText, 35);
+  page.row().edit(kTitel, "Titel", 15, 15);
+  page.row().edit(kVorname, "Vorname", 30, 30);
+  page.row().edit(kName, "Name", 40, 40);
+  page.row().edit(kStrasse, "Straße", 35, 35);
+  page.row().edit(kZusatz, "Zusatz", 40, 40);
+  page.row().masked(kPlz, "PLZ", "99999", 6).note(kAlort, 8);
+  page.row().edit(kOrt, "Ort", 30, 30);
+  page.row().masked(kLandkz, "LKZ", "!!!", 4);
+  page.row().browse(kList, "", 90, 8);
+  d.buttons()
+      .button(kBtnNew, "&Neu")
+      .button(kBtnEdit, "&Ändern")
+      .button(kBtnSave, "&Speichern")
+      .button(kBtnCancel, "&Abbrechen")
+      .button(kBtnDelete, "&Löschen")
+      .button(fw::IDCANCEL, "Schl&ießen");
+}
+
+std::string ExtraAddressDialog::codeText(const char* typ, int control) {
+  std::string code = trimmed(getText(control));
+  xbase::WorkArea* t = zev_.data().oTabelle ? zev_.data().oTabelle->area() : nullptr;
+  if (code.empty() || !t) return {};
+  return LookupTable::text(*t, typ, code).valueOr("");
+}
+
+void ExtraAddressDialog::onInitDialog() {
+  for (const auto& [id, f] : std::vector<std::pair<int, const char*>>{
+           {kAnredekz, "ANREDEKZ"}, {kTitel, "TITEL"}, {kVorname, "VORNAME"}, {kName, "NAME"}, {kStrasse, "STRASSE"},
+           {kZusatz, "ZUSATZADR"}, {kPlz, "PLZ"}, {kOrt, "ORT"}, {kLandkz, "LANDKZ"}, {kAlort, "ALORT"}})
+    bind(id, f);
+  // The salutation's text goes with the code; member and kind with every save.
+  addControl(kAnredeText, nullptr, [this](int64_t) { return Value(codeText("ANRD", kAnredekz)); },
+             [this](int64_t rec, const Value&) -> Status {
+               auto a = saveField(rec, Value(codeText("ANRD", kAnredekz)), "ANREDE");
+               if (a.isOk()) a = saveField(rec, Value(mitgnr_), "MITGNR");
+               if (a.isOk()) a = saveField(rec, Value(std::string(ExtraAddress::kKind)), "MNDTFOLGE");
+               return a.isOk() ? Status::ok() : a.status();
+             },
+             fw::kNeverEditable);
+  std::vector<fw::BrowseColumn> cols = {fw::BrowseColumn::field("NAME", "Name", 200),
+                                        fw::BrowseColumn::field("VORNAME", "Vorname", 150),
+                                        fw::BrowseColumn::field("MITGNR", "Mitgl.Nr.", 95)};
+  if (fw::BrowseGrid* grid = newBrowse(kList, extra_->area(), cols, "EXTRAADR")) {
+    setFollowingGrid(grid);
+    addControl(kList, fw::kEditWhileViewing);
+  }
+  addControl(kSearch, nullptr, nullptr, nullptr, fw::kEditWhileViewing);
+  seekControl(kSearch, [this](const std::string& text, int, int) {
+    std::string t = trimmed(text);
+    if (t.empty()) return;
+    xbase::WorkArea& a = *extra_->area();
+    (void)source_->setOrder(2);
+    auto found = a.seek(xbase::SeekKey::ofText(utf8ToCp850(t)));
+    if (found.isOk() && *found) {
+      zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(a.recNo()));
+      return;
+    }
+    ui().messageBox({kHinweis, "Suchbegriff >" + t + "< nicht gefunden!", Buttons::Ok, MessageIcon::Information, 0});
+  }, 1.0);
+  for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
+  for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
+  auto rec = ExtraAddress::recordOf(*extra_->area(), mitgnr_);
+  const uint32_t own = rec.isOk() ? *rec : 0;
+  nRecord = own ? static_cast<int64_t>(own) : source_->phantomRecord();
+  TabDialog::onInitDialog();
+  setHiddenControls({kAlort});
+  // New without an address, else changing it; only with the right to change data.
+  if (zev_.lUpd) zev_.postMessage(hwnd(), fw::WM_DLGACTION, own ? fw::USR_EDIT : fw::USR_NEW, 0);
+}
+
+void ExtraAddressDialog::onDestroy() {
+  if (extra_) extra_->release();
+  if (plz_) plz_->release();
+  TabDialog::onDestroy();
+  if (changed_) refreshMemberDialog(zev_);
+}
+
+void ExtraAddressDialog::onCommand(int id, int notifyCode) {
+  if (notifyCode == fw::BN_CLICKED) {
+    if (int action = payments::RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
+      zev_.postMessage(hwnd(), fw::WM_DLGACTION, action, 0);
+      return;
+    }
+  }
+  if (notifyCode == fw::EN_CHANGE) {
+    if (id == kAnredekz) scatter({kAnredeText});
+    if (id == kPlz) lookupTown();
+  }
+  TabDialog::onCommand(id, notifyCode);
+}
+
+void ExtraAddressDialog::lookupTown() {
+  if (!isEditing() || !plz_) return;
+  std::string plz = trimmed(getText(kPlz));
+  if (plz.size() < 5) return;
+  auto r = TownLookup(settings_).find(*plz_->area(), nullptr, plz, "", trimmed(getText(kOrt)), true);
+  if (!r || !r->consulted) return;
+  if (!r->found) {
+    // An unknown postcode leaves town and place code empty.
+    zev_.notice().init(r->message, hwnd(), kPlz);
+    setText(kOrt, "");
+    setText(kAlort, "");
+    return;
+  }
+  if (r->replaceOrt) setText(kOrt, r->ort);
+  setText(kAlort, r->alort);
+}
+
+bool ExtraAddressDialog::beforeAction(int code, int64_t) {
+  if (code != fw::USR_SAVE_OK) return true;
+  if (mode() != fw::kModeSaveQuestion && mode() != fw::kModeEdit && mode() != fw::kModeNew) return true;
+  const bool isNew = (mode() == fw::kModeSaveQuestion ? previousMode() : mode()) == fw::kModeNew;
+  Status s = ExtraAddress::checkSave(*extra_->area(), *zev_.data().oMitglieder->area(), mitgnr_,
+                                     {getText(kStrasse), getText(kOrt)}, zev_.lUpd,
+                                     isNew ? 0u : static_cast<uint32_t>(std::max<int64_t>(0, nRecord)));
+  if (s.isOk()) return true;
+  ui().messageBox({kHinweis, s.message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+  if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
+  setFocus(trim(getText(kStrasse)).empty() ? kStrasse : kOrt);
+  return false;
+}
+
+void ExtraAddressDialog::afterAction(int code, int64_t) {
+  if ((code == fw::USR_NEW || code == fw::USR_EDIT) && mode() == fw::kModeNew) {
+    // A new address starts with the member's names.
+    xbase::WorkArea& m = *zev_.data().oMitglieder->area();
+    data::KeptPosition keep(m);
+    if (m.setOrder("IMITGNR").isOk())
+      if (auto f = common::seekMemberNumber(m, mitgnr_); f.isOk() && *f) {
+        setText(kVorname, textOf(m, "VNAME"));
+        setText(kName, textOf(m, "NAME"));
+      }
+  }
+  if (isEditing()) {
+    enable(kSearch, false);
+    setFocus(kAnredekz);
+  }
+  if ((code == fw::USR_SAVE_OK || code == fw::USR_DEL_OK) && !isEditing() && (lSave || code == fw::USR_DEL_OK)) {
+    changed_ = true;
+    zev_.postMessage(hwnd(), fw::WM_CLOSE, 0, 0);
+    return;
+  }
+  if (code == fw::USR_CANCEL && !isEditing()) enable(kSearch, true);
+}
+
+}  // namespace zev::members

@@ -1,0 +1,193 @@
+// The windows of the member's other records drawn by the Qt layer at
+// 1280 x 800: second person, telephone data, separate, old and future
+// addresses, the advice register and the consultations, in view and edit
+// mode, checked for labels cut off and controls lying over each other, and
+// saved as the pictures of the documentation. The consultations are opened
+// from the member dialog by the keyboard, as a clerk does.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "framework/EditDialog.h"
+#include "gui/DialogWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/QtAppView.h"
+#include "members/dialog/AdviceFileDialog.h"
+#include "members/dialog/ConsultationDialog.h"
+#include "members/dialog/MemberDialogSession.h"
+#include "members/dialog/SecondPersonDialog.h"
+#include "support/Screenshots.h"
+
+namespace zev::members {
+namespace {
+
+using D = MemberMasterDialog;
+
+class MemberRecordsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto [typ, nr, text] : {std::tuple{"RBST", "NO", "Beratungsstelle Nord"}, std::tuple{"RBRT", "KU", "Dr. Kunz"},
+                                 std::tuple{"RBGR", "MIET", "Mieterhöhung"}, std::tuple{"UZGR", "UM", "Umzug"}})
+      test::appendRow(w.table("TABELLE"), {{"TYP", typ}, {"TABNR", nr}, {"TABTEXT", text}});
+    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
+    view = std::make_unique<gui::QtAppView>(w.app());
+    ASSERT_NE(clerk.open(w.app()), nullptr);
+    dlg = clerk.dlg;
+    window = view->windowOf(dlg->hwnd());
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 800);
+    window->show();
+    clerk.newMember("1000001", "Schmidt-Hohenstein", "Karl-Heinz");
+    clerk.save();
+    ASSERT_EQ(dlg->mode(), 'A');
+    settle();
+  }
+  void TearDown() override { w.ui.verifyAllAnswersUsed(); }
+  void settle() {
+    clerk.deliver();
+    test::processUntil([] { return false; }, 150);
+  }
+  fw::Dialog* dialogNamed(const std::string& name) {
+    for (const auto& e : w.app().dialogRegistry())
+      if (e.name == name) return w.app().dialog(e.hwnd);
+    return nullptr;
+  }
+  gui::DialogWindow* show(fw::Dialog* d) {
+    gui::DialogWindow* win = view->windowOf(d->hwnd());
+    EXPECT_NE(win, nullptr);
+    if (!win) return nullptr;
+    win->resize(1280, 800);
+    win->show();
+    settle();
+    return win;
+  }
+  void shoot(gui::DialogWindow* win, const std::string& name) {
+    settle();
+    test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
+    QPixmap shot = win->grab();
+    ASSERT_FALSE(shot.isNull());
+    if (auto file = test::screenshotFile("member-records-" + name + ".png")) {
+      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
+  }
+  void command(fw::Dialog* d, int code) {
+    w.app().postMessage(d->hwnd(), fw::WM_DLGACTION, code, 0);
+    settle();
+  }
+  void type(fw::Dialog* d, int id, const std::string& text) {
+    d->userFocus(id);
+    d->userSetText(id, text);
+    settle();
+  }
+
+  test::GuiAppReady qt;
+  test::Workplace w;
+  std::unique_ptr<gui::QtAppView> view;
+  test::Clerk clerk{w.ui};
+  D* dlg = nullptr;
+  gui::DialogWindow* window = nullptr;
+};
+
+TEST_F(MemberRecordsWindow, TheConsultationsOpenFromTheKeyboardInViewAndEditMode) {
+  // Tab to "Beratungen" and press the space bar.
+  auto* button = qobject_cast<QPushButton*>(window->widgetFor(109));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  button->setFocus();
+  settle();
+  QTest::keyClick(button, Qt::Key_Space);
+  settle();
+  fw::Dialog* c = dialogNamed("BERATUNG_M11");
+  ASSERT_NE(c, nullptr) << "the consultations opened";
+  EXPECT_FALSE(dlg->isEnabled()) << "the member dialog waits";
+  gui::DialogWindow* win = show(c);
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(c->mode(), 'N') << "no consultations yet: a new one";
+  type(c, ConsultationDialog::kBstelle, "NO");
+  type(c, ConsultationDialog::kBeraterkz, "KU");
+  type(c, ConsultationDialog::kBdatum, "02.03.2026");
+  type(c, ConsultationDialog::kBgrund, "MIET");
+  type(c, ConsultationDialog::kBemerkung1, "Mieterhöhung um 15 % geprüft, Widerspruch empfohlen");
+  shoot(win, "beratung-neu");
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  command(c, fw::USR_SAVE);
+  ASSERT_EQ(c->mode(), 'A');
+  shoot(win, "beratung-ansicht");
+  // Escape closes it and the member dialog takes the keyboard again.
+  QTest::keyClick(win, Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(dialogNamed("BERATUNG_M11"), nullptr);
+  EXPECT_TRUE(dlg->isEnabled());
+}
+
+TEST_F(MemberRecordsWindow, EveryOtherWindowInViewAndEditMode) {
+  // Second person: view (none yet), new, view.
+  w.app().command(102);
+  settle();
+  fw::Dialog* p = dialogNamed("DIALOG_12");
+  ASSERT_NE(p, nullptr);
+  gui::DialogWindow* pw = show(p);
+  command(p, fw::USR_NEW);
+  type(p, SecondPersonDialog::kAnredkz, "2");
+  type(p, SecondPersonDialog::kVname2, "Gisela");
+  type(p, SecondPersonDialog::kGebdat2, "12.12.1970");
+  shoot(pw, "zweite-person-aendern");
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  command(p, fw::USR_SAVE);
+  shoot(pw, "zweite-person-ansicht");
+  // Its telephone data.
+  p->userClick(SecondPersonDialog::kCmdTelefon);
+  settle();
+  fw::Dialog* t2 = dialogNamed("DIALOG_TELE2P");
+  ASSERT_NE(t2, nullptr);
+  shoot(show(t2), "telefon-zweite-person");
+  t2->userClick(fw::IDCANCEL);
+  settle();
+  p->userClose();
+  settle();
+
+  // The member's telephone data, separate, old and future addresses.
+  struct Win {
+    int command;
+    const char* name;
+    const char* picture;
+  } wins[] = {{D::kCmdTelefon, "DIALOG_TELE", "telefon-mitglied"},
+              {D::kCmdVersand, "EXTRA_ANSCHRIFT", "extra-adresse-neu"},
+              {103, "AOLD_M11", "alte-adressen"},
+              {102, "ANEW_M11", "neue-adresse"}};
+  for (const auto& x : wins) {
+    SCOPED_TRACE(x.name);
+    dlg->userClick(x.command);
+    settle();
+    fw::Dialog* d = dialogNamed(x.name);
+    ASSERT_NE(d, nullptr);
+    shoot(show(d), x.picture);
+    // A record window leaves its new record first.
+    if (auto* e = dynamic_cast<fw::EditDialog*>(d); e && e->isEditing()) command(e, fw::USR_CANCEL);
+    d->userClose();
+    settle();
+    EXPECT_EQ(dialogNamed(x.name), nullptr);
+  }
+
+  // The advice register: a new file, then viewed.
+  w.app().command(105);
+  settle();
+  fw::Dialog* a = dialogNamed("DIALOG_15");
+  ASSERT_NE(a, nullptr);
+  gui::DialogWindow* aw = show(a);
+  command(a, fw::USR_NEW);
+  type(a, AdviceFileDialog::kAktenz, "RB-2026-17");
+  type(a, AdviceFileDialog::kRbname, "Dr. Kunz");
+  type(a, AdviceFileDialog::kPgegner, "Wohnbau Rhein GmbH");
+  shoot(aw, "aktenregister-aendern");
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  command(a, fw::USR_SAVE);
+  shoot(aw, "aktenregister-ansicht");
+  a->userPage(AdviceFileDialog::kPageList);
+  shoot(aw, "aktenregister-liste");
+}
+
+}  // namespace
+}  // namespace zev::members
