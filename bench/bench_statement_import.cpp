@@ -1,9 +1,11 @@
-// Importing a bank statement of 10,000 credits into MT940 and matching each
-// to one of the 100,000 members of the demo data set, as a ratio to reading
-// the same file alone (baseline, measured in the same run):
-//   - baseline: the statement file parsed (MT940, 100 statements of 100 entries);
-//   - the import: parsing, the member index of MITGLIED and MITGBANK, the
-//     assignment rules for every credit and the rows written into MT940.
+// Importing a bank statement of 10,000 credits (and a day's statement of
+// 500) into MT940 and matching each to one of the 100,000 members of the
+// demo data set, as a ratio to reading the same file alone (baseline,
+// measured in the same run):
+//   - baseline: the statement file parsed (MT940, statements of 100 entries);
+//   - the import: parsing, the members looked up (or all read first, for
+//     comparison), the assignment rules for every credit and the rows
+//     written into MT940.
 // The credits carry what members write: the member number at the start,
 // the member number inside the text, a reference, or only their name.
 #include <benchmark/benchmark.h>
@@ -37,6 +39,7 @@ using namespace zev;
 constexpr int kMembers = 100000;
 constexpr int kStatements = 100;
 constexpr int kEntriesPerStatement = 100;
+constexpr int kSmallStatements = 5;
 const Date kToday = Date::fromYmd(2026, 3, 2);
 
 std::string cents(long c) {
@@ -49,10 +52,10 @@ struct Payer {
   std::string number, name, first;
 };
 
-std::string makeStatement(const std::vector<Payer>& payers) {
+std::string makeStatement(const std::vector<Payer>& payers, int statements) {
   std::string out;
   size_t next = 0;
-  for (int s = 0; s < kStatements; ++s) {
+  for (int s = 0; s < statements; ++s) {
     out += ":20:STARTUMS\r\n:25:37040044/0532013000\r\n:28C:" + std::to_string(100000 + s) +
            "/001\r\n:60F:C260301EUR0,00\r\n";
     for (int e = 0; e < kEntriesPerStatement; ++e) {
@@ -78,6 +81,7 @@ struct Office {
   fs::path root = fs::temp_directory_path() / ("zevbench-stmt-" + std::to_string(::getpid()));
   fs::path data = root / "daten";
   fs::path file = root / "auszug.sta";
+  fs::path small = root / "tagesauszug.sta";  // a day's statement: 5 x 100 entries
   bench::SilentUi ui;
   std::unique_ptr<data::DataSession> session;
   payments::debit::DebitDataSet set;
@@ -117,7 +121,8 @@ struct Office {
         payers.push_back({std::string(trim(m.getText("MITGNR").valueOr(""))),
                           std::string(trim(m.getText("NAME").valueOr(""))),
                           std::string(trim(m.getText("VNAME").valueOr("")))});
-    std::ofstream(file, std::ios::binary) << makeStatement(payers);
+    std::ofstream(file, std::ios::binary) << makeStatement(payers, kStatements);
+    std::ofstream(small, std::ios::binary) << makeStatement(payers, kSmallStatements);
   }
   ~Office() {
     session.reset();
@@ -137,19 +142,25 @@ payments::statements::ParseOptions options() {
   return o;
 }
 
-void BM_ParseStatement(benchmark::State& state) {  // baseline
+// state.range(0): 1 the big statement, 0 the day's statement.
+const fs::path& statementFile(const benchmark::State& state) {
   Office& o = office();
+  return state.range(0) ? o.file : o.small;
+}
+
+void BM_ParseStatement(benchmark::State& state) {  // baseline
+  (void)office();  // the data set is made before the first measurement
   size_t entries = 0;
   for (auto _ : state) {
-    auto file = payments::statements::readStatementFile(Platform::system(), o.file, options());
+    auto file = payments::statements::readStatementFile(Platform::system(), statementFile(state), options());
     entries = file ? file->entryCount() : 0;
   }
   state.counters["entries"] = static_cast<double>(entries);
 }
-BENCHMARK(BM_ParseStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
 
-// The part of the import that reads the members (MITGLIED and MITGBANK)
-// into memory, whatever the size of the statement.
+// Reading the members (MITGLIED and MITGBANK) into memory, whatever the
+// size of the statement.
 void BM_LoadMemberIndex(benchmark::State& state) {
   Office& o = office();
   size_t members = 0;
@@ -161,6 +172,9 @@ void BM_LoadMemberIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMemberIndex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The import as the dialog runs it: members looked up through the orders of
+// MITGLIED as the rules ask (state.range(1) 0), or, for comparison, all of
+// them read into memory first (1).
 void BM_ImportAndMatch(benchmark::State& state) {
   Office& o = office();
   int imported = 0, matched = 0;
@@ -169,8 +183,9 @@ void BM_ImportAndMatch(benchmark::State& state) {
     (void)o.mt940->zap();
     (void)o.ktoausz->zap();
     state.ResumeTiming();
-    auto file = payments::statements::readStatementFile(Platform::system(), o.file, options());
-    auto members = payments::booking::MemberIndex::lookingUp(*o.set.mitglied, o.set.mitgbank);
+    auto file = payments::statements::readStatementFile(Platform::system(), statementFile(state), options());
+    auto members = state.range(1) ? payments::booking::MemberIndex::load(*o.set.mitglied, o.set.mitgbank)
+                                  : payments::booking::MemberIndex::lookingUp(*o.set.mitglied, o.set.mitgbank);
     auto payers = payments::booking::PayerAccounts::load(*o.zahlerkt);
     auto routes = payments::booking::PaymentRoutes::load(*o.tabelle);
     payments::booking::StatementTables t{*o.mt940, *o.ktoausz, *o.zahlerkt, *o.tabelle, o.set.tables()};
@@ -183,7 +198,14 @@ void BM_ImportAndMatch(benchmark::State& state) {
   state.counters["imported"] = imported;
   state.counters["matched"] = matched;
 }
-BENCHMARK(BM_ImportAndMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportAndMatch)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1});
 
 }  // namespace
 

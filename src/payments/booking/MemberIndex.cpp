@@ -28,6 +28,7 @@ Result<MemberIndex::Fields> MemberIndex::fieldsOf(xbase::WorkArea& mitglied) {
   ZEV_ASSIGN_OR_RETURN(f.name, column("NAME"));
   ZEV_ASSIGN_OR_RETURN(f.firstName, column("VNAME"));
   ZEV_ASSIGN_OR_RETURN(f.lasts, column("LASTS"));
+  f.keyName = mitglied.fieldIndex("KEYNAME");
   return f;
 }
 
@@ -89,12 +90,21 @@ Result<MemberIndex> MemberIndex::lookingUp(xbase::WorkArea& mitglied, xbase::Wor
   index.keyOrder_ = mitglied.orderNumber();
   ZEV_RETURN_IF_ERROR(mitglied.setOrder(before));
   const xbase::FieldDef* keyname = mitglied.field("KEYNAME");
-  if (!keyname) return Status::notFound("Feld KEYNAME fehlt in " + mitglied.table().name() + ".");
+  if (!keyname || index.fields_.keyName < 0)
+    return Status::notFound("Feld KEYNAME fehlt in " + mitglied.table().name() + ".");
   index.keyWidth_ = keyname->len;
   index.mitglied_ = &mitglied;
   index.mitgbank_ = mitgbank;
   index.accountsRead_ = mitgbank == nullptr;
   return index;
+}
+
+Result<MemberIndex> MemberIndex::forStatement(xbase::WorkArea& mitglied, xbase::WorkArea* mitgbank,
+                                              size_t entries) {
+  // Measured on the demo data set: a lookup costs about what reading
+  // fifteen members does.
+  if (entries * 15 > mitglied.recCount()) return load(mitglied, mitgbank);
+  return lookingUp(mitglied, mitgbank);
 }
 
 void MemberIndex::keep(const Status& s) const {
@@ -122,7 +132,7 @@ Status MemberIndex::fetchNameKey(const std::string& key) const {
   for (Status s; found && !m.eof(); s = m.skip(1)) {
     ZEV_RETURN_IF_ERROR(s);
     if (m.eof()) break;
-    ZEV_ASSIGN_OR_RETURN(std::string k, m.getText("KEYNAME"));
+    ZEV_ASSIGN_OR_RETURN(std::string k, m.getText(fields_.keyName));
     if (utf8ToCp850(trimRight(k)) != stored) break;
     ZEV_ASSIGN_OR_RETURN(MemberInfo info, readMember(m, fields_));
     if (info.number.empty() || byNumber_.count(info.number)) continue;

@@ -37,6 +37,12 @@ class MemberIndex {
   // The tables' orders change while the index is used.
   static Result<MemberIndex> lookingUp(xbase::WorkArea& mitglied, xbase::WorkArea* mitgbank = nullptr);
 
+  // The index for a statement of `entries` entries: looked up for the
+  // usual statement; read whole when the statement is so large against the
+  // member table (more than one entry per fifteen members) that reading
+  // every member once costs less than looking members up.
+  static Result<MemberIndex> forStatement(xbase::WorkArea& mitglied, xbase::WorkArea* mitgbank, size_t entries);
+
   // The first error met while looking members up (a lookup that fails
   // answers "no member"; the caller stops on this).
   const Status& lookupStatus() const { return lookupStatus_; }
@@ -54,7 +60,7 @@ class MemberIndex {
 
  private:
   struct Fields {
-    int number = -1, name = -1, firstName = -1, lasts = -1;
+    int number = -1, name = -1, firstName = -1, lasts = -1, keyName = -1;
   };
   static Result<Fields> fieldsOf(xbase::WorkArea& mitglied);
   // The member of the current record; an empty number for a deleted one.

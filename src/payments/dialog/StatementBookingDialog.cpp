@@ -298,7 +298,7 @@ void StatementBookingDialog::importFile() {
 
   booking::StatementTables& t = *t_->t;
   if (Status s = booking::removeBookedRows(t.mt940); !s.isOk()) return tell("Abbruch", s.message());
-  auto members = booking::MemberIndex::lookingUp(t.debit.mitglied, &t.debit.mitgbank);
+  auto members = booking::MemberIndex::forStatement(t.debit.mitglied, &t.debit.mitgbank, file->entryCount());
   auto payers = booking::PayerAccounts::load(t.zahlerkt);
   auto routes = booking::PaymentRoutes::load(t.tabelle);
   if (!members || !payers || !routes) return tell("Abbruch", "Die Mitglieder oder Zahlwege können nicht gelesen werden.");
