@@ -86,6 +86,7 @@ bool AssociationVariant::showsPaidUntil() const { return is("57"); }
 bool AssociationVariant::offersComfortList() const { return is("48"); }
 bool AssociationVariant::asksExportPassword() const { return is("48"); }
 bool AssociationVariant::listsOriginalMemberNumber() const { return is("53"); }
+bool AssociationVariant::namesPropertiesByText() const { return is("48"); }
 
 HeirsSalutation AssociationVariant::heirsSalutation() const {
   if (is("40")) return HeirsSalutation::AddressForm;

@@ -111,6 +111,9 @@ class AssociationVariant {
   bool offersComfortList() const;
   // An export file of the member lists needs the password "Datenexport".
   bool asksExportPassword() const;
+  // The data exports name a property by the text of its object code
+  // (TABELLE "ETUM") instead of the code.
+  bool namesPropertiesByText() const;
   // The registration list takes the original member number from EXTRA2.
   bool listsOriginalMemberNumber() const;
   // How letters greet heirs.
