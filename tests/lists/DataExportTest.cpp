@@ -76,7 +76,7 @@ class DataExport : public ::testing::Test {
         fs::path(data.DPFAD), ctx->workDir, "01", {}, {}});
   }
 
-  lists::DataExportResult run(DataExportOptions o, MemberDataExport** keep = nullptr) {
+  lists::DataExportResult run(DataExportOptions o) {
     last = std::make_unique<MemberDataExport>(*place, std::move(o));
     last->setRandomSeed(20260302);
     return last->start();
@@ -256,6 +256,36 @@ TEST_F(DataExport, WorkbookShowsTheColumnsAndValuesOfTheTextFile) {
   }
   EXPECT_EQ(wb.rows[1][2].type, 'd');
   EXPECT_EQ(wb.rows[1][3].type, 'n');
+}
+
+class DataExportOfManyMembers : public DataExport {
+ protected:
+  DataExportOfManyMembers() : DataExport(sessionMembers(120)) {}
+};
+
+TEST_F(DataExportOfManyMembers, StoppedRunWritesNothingAndAMissingFolderIsNamed) {
+  DataExportOptions o;
+  o.fieldList = "MITGNR;NAME";
+  o.cFile = (s.out / "abbruch.csv").string();
+  int64_t seen = 0;
+  last = std::make_unique<MemberDataExport>(*place, o);
+  last->setProgress([&](int64_t done, int64_t total) {
+    seen = done;
+    EXPECT_EQ(total, 126);
+    return done < 100;  // the clerk clicks "Abbrechen" at the second step
+  });
+  s.w.ui.expectMessage("Datenexport abgebrochen !");
+  EXPECT_EQ(last->start().end, lists::DataExportResult::End::Cancelled);
+  EXPECT_EQ(seen, 100);
+  EXPECT_FALSE(fs::exists(s.out / "abbruch.csv"));
+
+  o.cFile = (s.out / "fehlt" / "export.csv").string();
+  s.w.ui.expectMessage("Verzeichnis " + (s.out / "fehlt").string() + " nicht verfügbar");
+  EXPECT_FALSE(run(o).ok());
+  o.cFile = (s.out / "export.csv").string();
+  o.fieldList = "UNBEKANNT;FREMD->NAME";
+  s.w.ui.expectMessage("Keine Datenbankfelder gewählt");
+  EXPECT_FALSE(run(o).ok());
 }
 
 TEST(DataExportColumns, FieldListGivesColumnsOnlyForKnownNames) {
