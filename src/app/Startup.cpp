@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/StartTimeExports.h"
 #include "app/HotKeys.h"
 #include "app/PasswordAdministrationDialog.h"
 #include "app/PasswordStore.h"
@@ -397,12 +398,15 @@ std::optional<Startup::Outcome> Startup::batchOrStop() {
   }
   if (batch("4HUGEXPORT")) {
     if (!folderMissing(p.substr(11), "für Export VuD nicht vorhanden."))
-      data_->session().log("Export VuD", "in dieser Version noch nicht verfügbar");
+      StartTimeExports(data_->session(), data_->DPFAD).nameList(p.substr(11));
     return Outcome::Batch;
   }
   if (batch("4TELEFON")) {
-    if (!folderMissing(p.substr(9), "für Export Telefondaten nicht vorhanden."))
-      data_->session().log("Export Telefondaten", "in dieser Version noch nicht verfügbar");
+    if (!folderMissing(p.substr(9), "für Export Telefondaten nicht vorhanden.")) {
+      // The table and the text file share the name without its ending.
+      std::filesystem::path base(p.substr(9));
+      StartTimeExports(data_->session(), data_->DPFAD).telephoneList(base.parent_path() / base.stem());
+    }
     return Outcome::Batch;
   }
   IniFile& d = config_->data();

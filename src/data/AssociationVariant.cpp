@@ -86,6 +86,12 @@ bool AssociationVariant::showsPaidUntil() const { return is("57"); }
 bool AssociationVariant::offersComfortList() const { return is("48"); }
 bool AssociationVariant::asksExportPassword() const { return is("48"); }
 bool AssociationVariant::listsOriginalMemberNumber() const { return is("53"); }
+bool AssociationVariant::namesPropertiesByText() const { return is("48"); }
+bool AssociationVariant::leavesOutOfStatistic(std::string_view nr) const {
+  if (is("48")) return nr.rfind("000", 0) == 0 || nr.rfind('K', 0) == 0 || nr.rfind('I', 0) == 0;
+  if (is("51")) return nr.rfind('8', 0) == 0 || nr.rfind('9', 0) == 0;
+  return false;
+}
 
 HeirsSalutation AssociationVariant::heirsSalutation() const {
   if (is("40")) return HeirsSalutation::AddressForm;

@@ -111,6 +111,14 @@ class AssociationVariant {
   bool offersComfortList() const;
   // An export file of the member lists needs the password "Datenexport".
   bool asksExportPassword() const;
+  // The data exports name a property by the text of its object code
+  // (TABELLE "ETUM") instead of the code.
+  bool namesPropertiesByText() const;
+  // The member statistic leaves out these member numbers ("48": those
+  // beginning "000", "K" or "I"; "51": those beginning "8" or "9").
+  bool leavesOutOfStatistic(std::string_view mitgnr) const;
+  // The member statistic has no rows for the dues class "Z ".
+  bool leavesClassZOutOfStatistic() const { return is("48"); }
   // The registration list takes the original member number from EXTRA2.
   bool listsOriginalMemberNumber() const;
   // How letters greet heirs.

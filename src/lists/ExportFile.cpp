@@ -61,8 +61,14 @@ bool isTableExportName(const std::string& file) {
 
 Status writeExportTable(Platform& platform, Ui& ui, const std::filesystem::path& file,
                         const output::ExportTable& table, ExportFileWords words) {
-  if (output::exportFormatOf(file.string()) == output::ExportFormat::Xls)
-    return writeExportFile(platform, ui, file, output::SpreadsheetExportWriter::render(table), words);
+  if (output::exportFormatOf(file.string()) == output::ExportFormat::Xls) {
+    auto workbook = output::SpreadsheetExportWriter::render(table);
+    if (!workbook) {
+      tellFailure(ui, file.string(), workbook.status(), words, true);
+      return workbook.status();
+    }
+    return writeExportFile(platform, ui, file, *workbook, words);
+  }
   // The folder must take a new file, as for the text form.
   std::filesystem::path probeName = file;
   probeName += ".neu";

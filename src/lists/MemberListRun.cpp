@@ -24,6 +24,9 @@
 namespace zev::lists {
 namespace {
 
+// A note for the clerk on a line of its own below a message.
+std::string withNote(const std::string& note) { return note.empty() ? "" : "\r\n" + note; }
+
 namespace fs = std::filesystem;
 using xbase::WorkArea;
 
@@ -555,10 +558,11 @@ ListResult MemberListRun::run(bool countOnly) {
       ui().info("Hinweis", target.status().message());
       return r;
     }
+    renameNote_ = output::spreadsheetRenameNote(o_.cExportFile, *target);
     o_.cExportFile = target->string();
   }
   if (exportFile && !ownFile) {
-    Answer a = ui().messageBox({"Hinweis", "Daten werden nach >" + o_.cExportFile + "< exportiert.", Buttons::OkCancel,
+    Answer a = ui().messageBox({"Hinweis", "Daten werden nach >" + o_.cExportFile + "< exportiert." + withNote(renameNote_), Buttons::OkCancel,
                                 MessageIcon::Information, 0});
     if (a != Answer::Ok) return r;
   }
@@ -818,7 +822,7 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
     if (!written.isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;
-    ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert.");
+    ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert." + withNote(renameNote_));
     return r;
   }
   if (t_->ownFile && o_.kind == ListKind::Ema) {
@@ -913,7 +917,7 @@ ListResult MemberListRun::finish(ListResult r, bool countOnly) {
     if (!written.isOk()) return r;
     r.end = ListResult::End::Done;
     r.exportFile = file;
-    ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert.");
+    ui().info("Hinweis", "Daten nach >" + o_.cExportFile + "< exportiert." + withNote(renameNote_));
     return r;
   }
   // A list for the report runtime.

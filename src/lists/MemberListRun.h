@@ -154,6 +154,7 @@ class MemberListRun {
   std::vector<struct DmbRecord> dmb_;
   std::string mailing_;
   output::ExportTable mailTable_;  // the mailing list as a table (".DBF", ".XLS")
+  std::string renameNote_;         // ".XLS" typed, the workbook ".xlsx" written
   std::unique_ptr<common::HistoryEntries> history_;
   bool stop_ = false;
   Date today_;

@@ -1,6 +1,7 @@
 #include "output/ExportTarget.h"
 
 #include "base/StringUtil.h"
+#include "output/ExportFormat.h"
 
 namespace zev::output {
 
@@ -13,7 +14,7 @@ Result<fs::path> resolveExportTarget(Platform& platform, const fs::path& folder,
   if (text.empty()) return Status::invalid("Name Exportdatei fehlt.");
   fs::path file = text;
   if (file.is_relative()) file = folder / file;
-  file = file.lexically_normal();
+  file = spreadsheetFileName(file.lexically_normal());
   // The limits of the file systems the program runs on: 255 bytes a name,
   // 4095 a path.
   constexpr size_t kName = 255, kPath = 4095;

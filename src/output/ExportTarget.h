@@ -1,7 +1,8 @@
 // The one rule for the name of an export file, for the program's own
 // exports and for the report runtime's: a relative name lies in the stated
 // folder (the data folder); the folder must exist (it is never created
-// silently); the name must fit the file system. A name that breaks the rule
+// silently); the name must fit the file system; a name ending in ".XLS"
+// means the Excel workbook of the same base name ending in ".xlsx". A name that breaks the rule
 // is refused with a message for the clerk before anything is announced.
 #pragma once
 

@@ -1,8 +1,12 @@
 // The program's start on a data set, as an administrator and clerks see it.
 #include <gtest/gtest.h>
 
+#include "base/CodePage.h"
 #include "base/FileIo.h"
 #include "base/IniFile.h"
+#include "base/StringUtil.h"
+#include "data/DataSession.h"
+#include "support/ScriptedUi.h"
 #include "support/ShellWorkplace.h"
 
 namespace zev::app {
@@ -156,3 +160,64 @@ TEST(Startup, SecondInstance) {
 
 }  // namespace
 }  // namespace zev::app
+
+namespace zev::test {
+namespace {
+
+using app::Startup;
+
+// Members for the exports another program starts (today is 02.03.2026).
+void writeExportMembers(const std::filesystem::path& data) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  auto m = session.env().open(data / "MITGLIED.DBF");
+  ASSERT_TRUE(m.isOk());
+  struct Row { const char* nr; const char* name; const char* vname; Date endem; const char* tel; };
+  for (const Row& r : {Row{"1000001", "Müller-Lüdenscheidt", "Jürgen", {}, "0221 12345"},
+                       Row{"K000002", "Krause", "Karl", {}, ""},
+                       Row{"I000003", "Ibsen", "Ida", {}, ""},
+                       Row{"1000004", "Gestern", "", Date::fromYmd(2026, 3, 1), "030 1"},
+                       Row{"1000005", "Öztürk", "Süleyman", Date::fromYmd(2026, 3, 3), ""}}) {
+    ASSERT_TRUE((*m)->appendBlank().isOk());
+    ASSERT_TRUE((*m)->putText("MITGNR", r.nr).isOk());
+    ASSERT_TRUE((*m)->putText("NAME", r.name).isOk());
+    ASSERT_TRUE((*m)->putText("VNAME", r.vname).isOk());
+    ASSERT_TRUE((*m)->putText("ANREDE", "Herr").isOk());
+    ASSERT_TRUE((*m)->putText("TELEF", r.tel).isOk());
+    ASSERT_TRUE((*m)->putDate("ENDEM", r.endem).isOk());
+  }
+  ASSERT_TRUE(session.env().closeAll().isOk());
+}
+
+TEST(StartTimeExports, NameListHasTheCurrentMembersWithoutKAndINumbers) {
+  Workplace w;
+  writeExportMembers(w.data());
+  const auto file = w.dir.path() / "vud.csv";
+  EXPECT_EQ(w.start("4HUGEXPORT=" + file.string()), Startup::Outcome::Batch);
+  const std::string text = codePageToUtf8(readFileBytes(w.platform, file).valueOr(""), CodePage::Cp1252);
+  const std::string time = w.platform.now().timeText();
+  EXPECT_EQ(text, "ABONR;NAME;UPPERNAME;DATUM;ZEIT\r\n"
+                  "1000001;Müller-Lüdenscheidt;MUELLERLUEDENSCHEIDT;20260302;" + time + "\r\n"
+                  "1000005;Öztürk;OEZTUERK;20260302;" + time + "\r\n")
+      << "K and I numbers and the membership ended yesterday are missing; the one ending tomorrow is in";
+}
+
+TEST(StartTimeExports, TelephoneListAsTableAndTextOfAllMembers) {
+  Workplace w;
+  writeExportMembers(w.data());
+  const auto base = w.dir.path() / "telefon";
+  EXPECT_EQ(w.start("4TELEFON=" + base.string() + ".csv"), Startup::Outcome::Batch);
+  EXPECT_EQ(fieldOf(w.dir.path() / "telefon.DBF", "NAME", "MITGNR", "1000001"), "Müller-Lüdenscheidt, Jürgen, Herr");
+  EXPECT_EQ(fieldOf(w.dir.path() / "telefon.DBF", "NAME", "MITGNR", "1000004"), "Gestern, Herr") << "no first name";
+  EXPECT_EQ(fieldOf(w.dir.path() / "telefon.DBF", "TELEFON", "MITGNR", "1000001"), "0221 12345");
+  const std::string text = codePageToUtf8(readFileBytes(w.platform, base.string() + ".csv").valueOr(""), CodePage::Cp1252);
+  const auto lines = split(text, '\n');
+  ASSERT_GE(lines.size(), 5u) << text;
+  EXPECT_EQ(lines[0].substr(0, lines[0].find(";;")), "1000001;Herr;Müller-Lüdenscheidt, Jürgen, Herr;Jürgen");
+  EXPECT_NE(lines[0].find(";0221 12345;"), std::string::npos);
+  EXPECT_NE(lines[0].find(";02.03.2026\r"), std::string::npos) << "the date in the German form";
+  EXPECT_EQ(text.find("\"") , std::string::npos) << "no quotes";
+}
+
+}  // namespace
+}  // namespace zev::test

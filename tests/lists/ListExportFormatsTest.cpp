@@ -1,11 +1,11 @@
 // The lists' exports under names ending in ".XLS" or ".DBF": the member
 // list through the report runtime, the e-mail addresses and the general
-// legal-protection form written by the dialog itself. The spreadsheet is
-// read with libxml2 (xmllint), the table with the program's own engine.
+// legal-protection form written by the dialog itself. The workbook is
+// read with openpyxl, the table with the program's own engine.
 #include <gtest/gtest.h>
 
 #include "ListSession.h"
-#include "support/XmlQuery.h"
+#include "support/WorkbookReader.h"
 
 namespace zev::test {
 namespace {
@@ -14,29 +14,26 @@ namespace fs = std::filesystem;
 using lists::MemberListDialog;
 using Answer = fw::Answer;
 
-std::string cellOf(int row, int column) {
-  return "(//*[local-name()='Row'])[" + std::to_string(row) + "]/*[local-name()='Cell'][" + std::to_string(column) +
-         "]";
-}
-
 TEST(ListExportFormats, MailingListAsSpreadsheet) {
   ListSession s(sessionMembers(3));
   auto& d = s.open();
   s.choose(d, 1014);
   d.selection().setCondition("OBTRG > 0 .OR. ORT = \"Düsseldorf\"");
-  fs::path xls = s.out / "Rundmail.XLS";
+  // The clerk types the old ending and is told the workbook's name.
   s.tick(d, MemberListDialog::kExport, true);
-  d.userSetText(MemberListDialog::kDatei, xls.string());
-  s.w.ui.expectMessage("Daten nach >" + xls.string() + "< exportiert.");
+  d.userSetText(MemberListDialog::kDatei, (s.out / "Rundmail.XLS").string());
+  const fs::path xlsx = s.out / "Rundmail.xlsx";
+  s.w.ui.expectMessage("Daten nach >" + xlsx.string() + "< exportiert.\r\n"
+                       "Excel-Arbeitsmappen tragen die Endung .xlsx: die Datei heißt >Rundmail.xlsx<.");
   s.click(d, MemberListDialog::kStart);
   ASSERT_TRUE(d.lastResult().ok());
-  EXPECT_EQ(commandOutput("xmllint --noout " + shellQuote(xls.string())), "");
-  EXPECT_EQ(xpathText(xls, "count(//*[local-name()='Row'])"), "3");
-  EXPECT_EQ(xpathText(xls, cellOf(1, 1)), "Name");
-  EXPECT_EQ(xpathText(xls, cellOf(1, 2)), "E-Mail-Adresse");
-  EXPECT_EQ(xpathText(xls, cellOf(2, 1)), "Jürgen Müller");
-  EXPECT_EQ(xpathText(xls, cellOf(3, 1)), "Süleyman Öztürk");
-  EXPECT_EQ(xpathText(xls, cellOf(3, 2)), "s.oeztuerk@example.org");
+  Workbook wb = readWorkbook(xlsx);
+  ASSERT_EQ(wb.problem, "");
+  EXPECT_TRUE(wb.workbookContentType);
+  EXPECT_TRUE(wb.boldHeader);
+  EXPECT_EQ(wb.shownRows(), (std::vector<std::vector<std::string>>{{"Name", "E-Mail-Adresse"},
+                                                                   {"Jürgen Müller", "juergen.mueller@example.org"},
+                                                                   {"Süleyman Öztürk", "s.oeztuerk@example.org"}}));
 }
 
 TEST(ListExportFormats, GeneralLegalProtectionFormAsDbaseTableWithDates) {
@@ -65,20 +62,23 @@ TEST(ListExportFormats, MemberListThroughTheReportRuntimeAsSpreadsheet) {
   auto& d = s.open();
   d.selection().setCondition("ORT = \"Köln\"");
   s.tick(d, MemberListDialog::kOffen, true);
-  fs::path xls = s.out / "mitglieder.xls";
   s.tick(d, MemberListDialog::kExport, true);
-  d.userSetText(MemberListDialog::kDatei, xls.string());
-  s.w.ui.answer(Answer::Ok, "Daten werden nach >" + xls.string() + "< exportiert.");
+  d.userSetText(MemberListDialog::kDatei, (s.out / "mitglieder.xls").string());
+  const fs::path xlsx = s.out / "mitglieder.xlsx";
+  s.w.ui.answer(Answer::Ok, "Daten werden nach >" + xlsx.string() + "< exportiert.\r\n"
+                "Excel-Arbeitsmappen tragen die Endung .xlsx: die Datei heißt >mitglieder.xlsx<.");
   s.click(d, MemberListDialog::kStart);
   ASSERT_TRUE(d.lastResult().ok());
   ASSERT_EQ(s.waitReport(d), 0);
-  EXPECT_EQ(commandOutput("xmllint --noout " + shellQuote(xls.string())), "");
-  EXPECT_EQ(xpathText(xls, "count(//*[local-name()='Row'])"), "4") << "captions and 1000001, 1000005, 1000006";
-  EXPECT_EQ(xpathText(xls, cellOf(1, 1)), "Mitgliedsnummer");
-  EXPECT_EQ(xpathText(xls, cellOf(2, 3)), "Müller");
-  EXPECT_EQ(xpathText(xls, cellOf(2, 5)), "Hauptstraße 12a");
-  EXPECT_EQ(xpathText(xls, cellOf(2, 9)), "72.50") << "the open dues as a number";
-  EXPECT_EQ(xpathText(xls, cellOf(2, 9) + "/*/@*[local-name()='Type']"), "Number");
+  Workbook wb = readWorkbook(xlsx);
+  ASSERT_EQ(wb.problem, "");
+  EXPECT_TRUE(wb.workbookContentType);
+  ASSERT_EQ(wb.rows.size(), 4u) << "captions and 1000001, 1000005, 1000006";
+  EXPECT_EQ(wb.rows[0][0].shown, "Mitgliedsnummer");
+  EXPECT_EQ(wb.rows[1][2].shown, "Müller");
+  EXPECT_EQ(wb.rows[1][4].shown, "Hauptstraße 12a");
+  EXPECT_EQ(wb.rows[1][8].shown, "72,50") << "the open dues as a number";
+  EXPECT_EQ(wb.rows[1][8].type, 'n');
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,7 +212,9 @@ class ListSession {
  public:
   // `folder`: the start of the name of the folder that holds the program
   // and data folders.
-  explicit ListSession(const std::vector<Member>& members, const std::string& folder = "zevshell")
+  // `more` writes further rows into the data folder before the program starts.
+  explicit ListSession(const std::vector<Member>& members, const std::string& folder = "zevshell",
+                       const std::function<void(const std::filesystem::path&)>& more = {})
       : w("ADMIN", folder) {
     auto layouts = data::copyReportLayouts(Platform::system(), std::filesystem::path(ZEV_SOURCE_DIR) / "datasets",
                                            w.data());
@@ -221,6 +224,7 @@ class ListSession {
                                  std::filesystem::copy_options::overwrite_existing);
     EXPECT_TRUE(layouts.isOk()) << layouts.status().message();
     writeMembers(w.data(), members);
+    if (more) more(w.data());
     out = w.dir.path() / "ausgabe";
     std::filesystem::create_directories(out);
     std::filesystem::create_directories(w.dir.path() / "fenster");

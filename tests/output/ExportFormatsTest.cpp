@@ -1,7 +1,7 @@
 // Exports the clerk names with ".DBF" or ".XLS": the report runtime writes
 // the same columns and values as its CSV export into a dBASE table (umlauts
-// in the tables' code page, which the header names) or into a spreadsheet
-// that Excel and LibreOffice open (checked by parsing it with libxml2).
+// in the tables' code page, which the header names) or into an Excel
+// workbook (read back with openpyxl, a second reader).
 // And the writers on their own: typed columns, long texts, ragged rows of
 // the statistic export, characters XML must escape.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "output/ExportFormat.h"
 #include "output/SpreadsheetExportWriter.h"
 #include "OutputTestSupport.h"
-#include "support/XmlQuery.h"
+#include "support/WorkbookReader.h"
 #include "xbase/WorkArea.h"
 
 namespace zev::test {
@@ -119,36 +119,44 @@ TEST_F(MemberListExport, DbfNameGivesATableWithTheCsvColumnsAndValues) {
   }
 }
 
-TEST_F(MemberListExport, XlsNameGivesASpreadsheetWithTheCsvColumnsAndTypedCells) {
-  fs::path xls = w.work / "Liste März.XLS";
-  ASSERT_EQ(run(xls), 0) << w.answer();
-  ASSERT_EQ(xmlProblems(xls), "");
-  const std::string row = "//*[local-name()='Row']";
-  auto cell = [&](size_t r, size_t c) {
-    return "(" + row + ")[" + std::to_string(r) + "]/*[local-name()='Cell'][" + std::to_string(c) + "]";
-  };
-  EXPECT_EQ(xpathText(xls, "count(" + row + ")"), std::to_string(members.size() + 1));
-  EXPECT_EQ(xpathText(xls, "//*[local-name()='Worksheet']/@*[local-name()='Name']"), "Mitgliederliste");
-  for (size_t c = 1; c <= expected[0].size(); ++c) EXPECT_EQ(xpathText(xls, cell(1, c)), expected[0][c - 1]);
-  // Texts as they are, umlauts included; numbers and dates typed.
-  EXPECT_EQ(xpathText(xls, cell(2, 3)), members[0].name);
-  EXPECT_EQ(xpathText(xls, cell(3, 4)), members[1].vname);
-  EXPECT_EQ(xpathText(xls, cell(2, 9) + "/*/@*[local-name()='Type']"), "Number");
-  EXPECT_EQ(xpathText(xls, cell(2, 9)), members[0].open.toPlainString());
-  EXPECT_EQ(xpathText(xls, cell(2, 7) + "/*/@*[local-name()='Type']"), "DateTime");
-  char iso[32];
-  std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT00:00:00.000", members[0].gebdat.year(), members[0].gebdat.month(),
-                members[0].gebdat.day());
-  EXPECT_EQ(xpathText(xls, cell(2, 7)), iso);
+TEST_F(MemberListExport, XlsNameGivesAWorkbookWithTheCsvColumnsAndTypedCells) {
+  ASSERT_EQ(run(w.work / "Liste März.XLS"), 0) << w.answer();
+  const fs::path xlsx = w.work / "Liste März.xlsx";
+  EXPECT_FALSE(fs::exists(w.work / "Liste März.XLS")) << "the old format under the old name";
+  Workbook wb = readWorkbook(xlsx);
+  ASSERT_EQ(wb.problem, "");
+  EXPECT_TRUE(wb.workbookContentType) << "opens without a warning";
+  EXPECT_EQ(wb.sheet, "Mitgliederliste");
+  EXPECT_TRUE(wb.boldHeader);
+  // The same columns and values as the CSV of the same list, umlauts included.
+  const auto shown = wb.shownRows();
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t r = 0; r < shown.size(); ++r)
+    for (size_t c = 0; c < std::max(shown[r].size(), expected[r].size()); ++c)
+      EXPECT_EQ(c < shown[r].size() ? shown[r][c] : "", c < expected[r].size() ? expected[r][c] : "")
+          << "row " << r + 1 << ", column " << expected[0][c];
+  ASSERT_GE(wb.rows.size(), 2u);
+  EXPECT_EQ(wb.rows[1][8].type, 'n') << "the open dues as a number";
+  EXPECT_EQ(wb.rows[1][6].type, 'd') << "the birthday as a date";
+  EXPECT_EQ(wb.rows[1][2].type, 's');
+  ASSERT_GE(wb.widths.size(), 3u);
+  EXPECT_GE(wb.widths[2], 8.0) << "a name column wide enough for its names";
 }
 
 TEST(ExportFormat, FileNameEndingDecides) {
   struct Case { const char* name; output::ExportFormat format; };
   for (const Case& c : {Case{"liste.csv", output::ExportFormat::Text}, Case{"LISTE.PDF", output::ExportFormat::Pdf},
                         Case{"liste.Dbf", output::ExportFormat::Dbf}, Case{"liste.xls ", output::ExportFormat::Xls},
-                        Case{"DTAUS01", output::ExportFormat::Text}, Case{"liste.xlsx", output::ExportFormat::Text},
+                        Case{"DTAUS01", output::ExportFormat::Text}, Case{"liste.xlsx", output::ExportFormat::Xls},
                         Case{"", output::ExportFormat::Text}})
     EXPECT_EQ(output::exportFormatOf(std::string(c.name)), c.format) << c.name;
+  // ".XLS" is written as the workbook of the same base name.
+  for (auto [typed, written] : {std::pair{"/d/Liste.XLS", "/d/Liste.xlsx"}, std::pair{"liste.xls", "liste.xlsx"},
+                                std::pair{"liste.xlsx", "liste.xlsx"}, std::pair{"liste.csv", "liste.csv"}})
+    EXPECT_EQ(output::spreadsheetFileName(typed).string(), written) << typed;
+  EXPECT_EQ(output::spreadsheetRenameNote("Liste.XLS", "/d/Liste.xlsx"),
+            "Excel-Arbeitsmappen tragen die Endung .xlsx: die Datei heißt >Liste.xlsx<.");
+  EXPECT_EQ(output::spreadsheetRenameNote("Liste.xlsx", "/d/Liste.xlsx"), "");
 }
 
 // Rows as the statistic export gives them: no captions, rows of different
@@ -206,22 +214,40 @@ TEST(ExportWriters, DbfOfRaggedRowsTypesEveryColumnByItsCells) {
   EXPECT_EQ(defs[0].dec, 2);
 }
 
-TEST(ExportWriters, SpreadsheetEscapesTextAndKeepsRaggedRows) {
+TEST(ExportWriters, WorkbookKeepsTextsAsTheyAreAndRaggedRows) {
   TempDir dir{"zevexport"};
   TestPlatform platform;
-  fs::path file = dir / "statistik.xls";
+  fs::path file = dir / "statistik.xlsx";
   ZEV_ASSERT_OK(output::SpreadsheetExportWriter::write(statisticRows(), platform, file));
-  ASSERT_EQ(xmlProblems(file), "");
-  const std::string row = "(//*[local-name()='Row'])";
-  EXPECT_EQ(xpathText(file, "count(//*[local-name()='Row'])"), "4");
-  EXPECT_EQ(xpathText(file, "count(" + row + "[1]/*)"), "1");
-  EXPECT_EQ(xpathText(file, "//*[local-name()='Worksheet']/@*[local-name()='Name']"), "Statistik  Mitglieder Jahr  202")
-      << "characters a sheet name cannot hold, at most 31 characters";
-  EXPECT_EQ(xpathText(file, row + "[2]/*[3]"), "-1203");
-  EXPECT_EQ(xpathText(file, row + "[3]/*[2]"), "1500.75");
-  EXPECT_EQ(xpathText(file, row + "[4]/*[1]"), "Größe & <Maß> \"Über\"\nzweite Zeile");
-  EXPECT_EQ(xpathText(file, row + "[4]/*[3]"), "ja");
-  EXPECT_EQ(xpathText(file, row + "[4]/*[4]"), "2026-03-02T00:00:00.000");
+  Workbook wb = readWorkbook(file);
+  ASSERT_EQ(wb.problem, "");
+  EXPECT_TRUE(wb.workbookContentType);
+  EXPECT_EQ(wb.sheet, "Statistik  Mitglieder Jahr  202") << "characters a sheet name cannot hold, at most 31 characters";
+  ASSERT_EQ(wb.rows.size(), 4u) << "no caption row";
+  EXPECT_EQ(wb.shownRows()[0], std::vector<std::string>{"Statistik 2026, Stand 02.03.2026"});
+  EXPECT_EQ(wb.rows[1][2].type, 'n');
+  EXPECT_EQ(wb.rows[1][2].shown, "-1203");
+  EXPECT_EQ(wb.rows[2][1].shown, "1500,75") << "two decimals kept";
+  EXPECT_EQ(wb.rows[3][0].shown, "Größe & <Maß> \"Über\"\nzweite Zeile");
+  EXPECT_EQ(wb.rows[3][1].shown, std::string(300, 'x') + "ß");
+  EXPECT_EQ(wb.rows[3][2].shown, "ja");
+  EXPECT_EQ(wb.rows[3][3].type, 'd');
+  EXPECT_EQ(wb.rows[3][3].shown, "02.03.2026");
+  // Column widths follow the values: the long text's column is capped, the
+  // numbers' column fits "-1203".
+  ASSERT_GE(wb.widths.size(), 3u);
+  EXPECT_LE(wb.widths[1], 62.0);
+  EXPECT_GE(wb.widths[1], 60.0);
+  EXPECT_GE(wb.widths[0], 30.0);
+}
+
+TEST(ExportWriters, WorkbookIntoAMissingFolderFailsWithTheFileNamed) {
+  TempDir dir{"zevexport"};
+  TestPlatform platform;
+  fs::path file = dir / "fehlt" / "liste.xlsx";
+  Status s = output::SpreadsheetExportWriter::write(statisticRows(), platform, file);
+  EXPECT_FALSE(s.isOk());
+  EXPECT_NE(s.message().find("Kann auf " + file.string() + " nicht schreiben"), std::string::npos) << s.message();
 }
 
 TEST(ExportWriters, DbfIntoAMissingFolderFailsWithTheFileNamed) {
