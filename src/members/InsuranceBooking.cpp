@@ -165,7 +165,7 @@ bool InsuranceBooking::bookEndCredit(std::string_view mitgnr, Money credit) {
   return book(mitgnr, credit, kCorrectionText, true, true);
 }
 
-bool InsuranceBooking::remove(std::string_view mitgnr, bool withJournal) {
+bool InsuranceBooking::remove(std::string_view mitgnr, bool withJournal, bool deleteRecord) {
   data::KeptPosition keepM(tables_.mitglied()), keepR(tables_.rechtsch());
   xbase::WorkArea& m = tables_.mitglied();
   auto found = m.setOrder("IMITGNR").isOk() ? common::seekMemberNumber(m, mitgnr) : Result<bool>(false);
@@ -207,8 +207,8 @@ bool InsuranceBooking::remove(std::string_view mitgnr, bool withJournal) {
     }
   }
   (void)r.goTo(insuranceRec);
-  Status gone = r.deleteRecord();
-  if (gone.isOk()) gone = r.commit();
+  Status gone = deleteRecord ? r.deleteRecord() : Status::ok();
+  if (gone.isOk() && deleteRecord) gone = r.commit();
   (void)r.unlockRecord(insuranceRec);
   if (!gone.isOk()) {
     unlock();

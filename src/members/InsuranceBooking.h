@@ -62,8 +62,10 @@ class InsuranceBooking {
   // journal row of the member of kind "10" or above is deleted first (all
   // of them locked first: one held elsewhere stops everything, told as
   // "Journal-Datensatz bereits gesperrt. , Journaleinträge können nicht
-  // gelöscht werden."). False when nothing was deleted.
-  bool remove(std::string_view mitgnr, bool withJournal);
+  // gelöscht werden."). False when nothing was deleted. Without
+  // `deleteRecord` the insurance record itself is left to the caller (the
+  // dialog's framework deletes it).
+  bool remove(std::string_view mitgnr, bool withJournal, bool deleteRecord = true);
 
   // The premium-class change of the current year or scheduled for the next.
   struct ClassChange {

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "common/Commands.h"
 #include "members/dialog/AssociationDataDialog.h"
+#include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
 
 namespace zev::members {
@@ -16,6 +17,16 @@ void registerMemberDialog(app::MainWindow& app) {
     for (const auto& e : a.dialogRegistry())
       if (e.name == "VEREINSSTAMM") return a.dialog(e.hwnd);
     return a.open<AssociationDataDialog>();
+  });
+  // The insurance of the current member; an open one follows it.
+  app.registerDialog(app::cmd::kLegalInsurance, [](app::MainWindow& a) -> fw::Dialog* {
+    for (const auto& e : a.dialogRegistry())
+      if (e.name == "DIALOG_14")
+        if (auto* d = dynamic_cast<InsuranceDialog*>(a.dialog(e.hwnd))) {
+          d->followMember(a.cMitgnr);
+          return d;
+        }
+    return a.open<InsuranceDialog>(a.cMitgnr);
   });
 }
 
