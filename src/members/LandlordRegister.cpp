@@ -94,6 +94,13 @@ bool LandlordRegister::stamp() {
   (void)v.putDate("GUELTIG", today_);
   (void)v.putText("SACHB", common::clerkText(facts_));
   (void)v.putText("ANREDE", anrede);
+  std::string alort;
+  if (std::string plz = text(v, "PLZ"); !plz.empty()) {
+    xbase::WorkArea& p = tables_.zevPlz();
+    data::KeptPosition keepP(p);
+    if (p.setOrder("IPLZ").isOk() && seekExact(p, utf8ToCp850(plz))) alort = text(p, "ALORT");
+  }
+  (void)v.putText("ALORT", alort);
   Status w = v.commit();
   (void)v.unlockRecord(v.recNo());
   return w.isOk();
@@ -188,7 +195,7 @@ bool LandlordRegister::removeObject(std::string_view vermtrnr, std::string_view 
   return true;
 }
 
-std::optional<int> LandlordRegister::removeLandlord(std::string_view vermtrnr) {
+std::optional<int> LandlordRegister::removeLandlord(std::string_view vermtrnr, bool deleteRecord) {
   xbase::WorkArea& v = landlords();
   if (!findLandlord(v, vermtrnr)) return std::nullopt;
   uint32_t landlordRec = v.recNo();
@@ -228,8 +235,8 @@ std::optional<int> LandlordRegister::removeLandlord(std::string_view vermtrnr) {
   n << std::setw(3) << count;
   ui_.info("Hinweis", n.str() + " Einträge zur Vermieter-Nr.: " + nr + " im Mitgliedsstamm gelöscht.");
   (void)v.goTo(landlordRec);
-  Status w = v.deleteRecord();
-  if (w.isOk()) w = v.commit();
+  Status w = deleteRecord ? v.deleteRecord() : Status::ok();
+  if (w.isOk() && deleteRecord) w = v.commit();
   (void)v.unlockRecord(landlordRec);
   if (!w.isOk()) return std::nullopt;
   return count;

@@ -43,8 +43,9 @@ class LandlordRegister {
   // name given ("Namensangabe fehlt."); a landlord of the same name is
   // asked about (OK/Cancel, Cancel refuses). True when it may be saved.
   bool checkNew(std::string_view nr, std::string_view name);
-  // After the fields were written: GUELTIG, SACHB and ANREDE (the "ANRD"
-  // text of ANREDKZ) of the landlord the table stands on.
+  // After the fields were written: GUELTIG, SACHB, ANREDE (the "ANRD"
+  // text of ANREDKZ) and ALORT (of the postcode; empty when unknown) of the
+  // landlord the table stands on.
   bool stamp();
 
   // The details of a rental object.
@@ -67,8 +68,9 @@ class LandlordRegister {
   // and blanks VERMTRNR of every member that has it (members held elsewhere
   // are skipped); tells "<count> Einträge zur Vermieter-Nr.: <nr> im
   // Mitgliedsstamm gelöscht.". Returns the count of members, or nullopt
-  // when the landlord could not be deleted.
-  std::optional<int> removeLandlord(std::string_view vermtrnr);
+  // when the landlord could not be deleted. Without `deleteRecord` the
+  // landlord record itself is left to the caller (the dialog's framework).
+  std::optional<int> removeLandlord(std::string_view vermtrnr, bool deleteRecord = true);
   // Writes the landlord's number into the member's VERMTRNR.
   bool linkMember(std::string_view vermtrnr, std::string_view mitgnr);
 

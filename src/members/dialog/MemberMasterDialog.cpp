@@ -22,6 +22,7 @@
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/ClassXAmountDialog.h"
 #include "members/dialog/InsuranceDialog.h"
+#include "members/dialog/LandlordDialog.h"
 #include "members/dialog/OpenAmountsDialog.h"
 #include "members/InsuranceBooking.h"
 #include "members/dialog/HistoryEntryDialog.h"
@@ -559,7 +560,7 @@ void MemberMasterDialog::onInitDialog() {
     if (id != kCmdDuesClass && id != kCmdEvent && id != kCmdCancelReason && id != kCmdRecommendation &&
         id != kCmdOpenAmounts)
       enable(id, false);
-  for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin,
+  for (int id : {kCmdTelefon, kCmdStrasse, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin,
                  kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal})
     enable(id, false);
   // The class change while a member is shown; the split booking of special
@@ -573,6 +574,8 @@ void MemberMasterDialog::onInitDialog() {
   // The lookups of the codes pick while a member is changed.
   for (int id : {kCmdStaat, kCmdAnrede, kCmdBeruf, kCmdInfo, kCmdRbr, kCmdPlz, kCmdKlasse, kCmdZahlwege})
     addControl(id, fw::kEditInEditModes);
+  // The landlord lookup of the tenants' variant.
+  addControl(kCmdVermieter, data().LMIETER ? fw::kEditInEditModes : fw::kNeverEditable);
   enableEdit();
   setTextColour(kStamp, fw::kGrey);
   setTextColour(kSchuldner, fw::kRed);
@@ -868,6 +871,9 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kCmdBack: stepBack(); return;
       case kCmdDuesClass: openClassChange(); return;
       case kCmdOpenAmounts: openOpenAmounts(); return;
+      case kCmdVermieter:
+        if (data().LMIETER) openLandlordLookup();
+        return;
       case kCmdSplit: openSplitBooking(); return;
       case kCmdEvent:
       case kCmdCancelReason:
@@ -982,6 +988,22 @@ void MemberMasterDialog::openInsuranceFollowUp() {
   // The member's insurance is adjusted, or a new one begun.
   bool exists = InsuranceBooking::find(*dlg->insurance().area(), zev_.cMitgnr);
   zev_.postMessage(dlg->hwnd(), fw::WM_DLGACTION, exists ? fw::USR_EDIT : fw::USR_NEW, 0);
+}
+
+void MemberMasterDialog::openLandlordLookup() {
+  // The landlords (view 26) at the typed number; the chosen one is taken.
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), LandlordDialog::views(), data(), this, 26, "",
+      [this](fw::TableViewDialog& v) {
+        if (!isEditing()) return;
+        Value chosen = v.field("VERMTRNR");
+        if (fw::MaskedField* m = masked(kVermtrnr)) {
+          m->setValue(Value(chosen.isText() ? trimmed(chosen.text()) : std::string()));
+          notifyControl(kVermtrnr);
+        }
+      },
+      Value(getText(kVermtrnr)));
+  if (view) zev_.setSlot(1, view);
 }
 
 void MemberMasterDialog::openOpenAmounts() {

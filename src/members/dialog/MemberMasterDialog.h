@@ -195,6 +195,8 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo {
   void openOpenAmounts();
   // After a save: the legal-protection dialog on the member (new or edit).
   void openInsuranceFollowUp();
+  // Command 1124: the landlords' view for the member's landlord number.
+  void openLandlordLookup();
   void openHistoryEntry(int command);
   void openHistoryList();
   // A table view to pick a code for control `target` (the view in slot 1).

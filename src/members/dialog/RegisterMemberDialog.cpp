@@ -4,6 +4,7 @@
 #include "common/Commands.h"
 #include "members/dialog/AssociationDataDialog.h"
 #include "members/dialog/InsuranceDialog.h"
+#include "members/dialog/LandlordDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
 
 namespace zev::members {
@@ -27,6 +28,17 @@ void registerMemberDialog(app::MainWindow& app) {
           return d;
         }
     return a.open<InsuranceDialog>(a.cMitgnr);
+  });
+  // The landlord register of the tenants' variant, on the current member's landlord.
+  app.registerDialog(app::cmd::kLandlords, [](app::MainWindow& a) -> fw::Dialog* {
+    if (!a.data().LMIETER) return nullptr;
+    for (const auto& e : a.dialogRegistry())
+      if (e.name == "DIALOG_17")
+        if (auto* d = dynamic_cast<LandlordDialog*>(a.dialog(e.hwnd))) {
+          d->followMember(a.cMitgnr);
+          return d;
+        }
+    return a.open<LandlordDialog>(a.cMitgnr);
   });
 }
 
