@@ -133,14 +133,14 @@ class Insurance : public MembersTest {
     });
   }
 
-  // A journal row written earlier (dues of the year).
-  uint32_t earlierRow(const char* kind, int64_t soll) {
+  // A journal row written earlier.
+  uint32_t earlierRow(const char* kind, int64_t soll, const char* text = "Beitrag 2026") {
     return ws.append("JOURNAL", [&](xbase::WorkArea& a) {
       EXPECT_TRUE(a.putText("MITGNR", kMember).isOk());
       EXPECT_TRUE(a.putText("BUCHART", kind).isOk());
       EXPECT_TRUE(a.putMoney("SOLL", eur(soll)).isOk());
       EXPECT_TRUE(a.putDate("BUDAT", Date::fromYmd(2026, 1, 15)).isOk());
-      EXPECT_TRUE(a.putText("BUTEXT", "Beitrag 2026").isOk());
+      EXPECT_TRUE(a.putText("BUTEXT", text).isOk());
     });
   }
 
@@ -149,6 +149,10 @@ class Insurance : public MembersTest {
     Money soll, haben;
     std::string route;
     bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& r, std::ostream* os) {
+      *os << r.kind << " " << r.text << " S " << r.soll.toPlainString() << " H " << r.haben.toPlainString() << " "
+          << r.route;
+    }
   };
   // The member's journal rows in the order of the table.
   std::vector<Row> journalRows() {
@@ -293,7 +297,7 @@ class OpenAmounts : public Insurance {
 TEST_F(OpenAmounts, TheJournalIsReplacedByTheOldSystemsRowsOnlyWhenAsked) {
   enterInsurance("A", d(2026, 1, 1));
   earlierRow("01", -7200);
-  earlierRow("10", -6000);
+  earlierRow("10", -6000, "RS-Prämie");
   // Without the check box the journal stays.
   ASSERT_TRUE(takeover().save(kMember, entry(false)));
   EXPECT_EQ(journalRows(), before);
@@ -310,7 +314,7 @@ TEST_F(OpenAmounts, TheJournalIsReplacedByTheOldSystemsRowsOnlyWhenAsked) {
 TEST_F(OpenAmounts, AFailedAppendOrAHeldRowLeavesTheJournalAsItWas) {
   enterInsurance("A", d(2026, 1, 1));
   earlierRow("01", -7200);
-  earlierRow("10", -6000);
+  earlierRow("10", -6000, "RS-Prämie");
   {
     // Another workstation has locked the whole journal: no row can be
     // appended. The clerk gives up after the first refusal.

@@ -51,7 +51,7 @@ TEST_F(InsuranceAtTheDesk, ANewMemberGoesOnToTheInsuranceWhoseSaveDebitsThePremi
   ins->userClick(I::kBtnSave);
   clerk.deliver();
   EXPECT_EQ(ins->mode(), 'N');
-  EXPECT_EQ(w.ui.texts(test::ScriptedUi::Kind::Notice).back(), "Prämienklasse fehlt.");
+  EXPECT_EQ(w.app().notice().text(), "Prämienklasse fehlt.");
 
   // Class "01" (30,00 a year) from 02.03.: ten months.
   typeInto(*ins, I::kPkl, "01");

@@ -101,7 +101,9 @@ class MemberRecordsWindow : public ::testing::Test {
     test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
     QPixmap shot = win->grab();
     ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile(name + ".png")) EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    if (auto file = test::screenshotFile(name + ".png")) {
+      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
   }
   void typeInto(fw::Dialog& d, int id, const std::string& text) {
     d.userFocus(id);
@@ -179,7 +181,8 @@ TEST_F(MemberRecordsWindow, TheLandlordInViewAndEditMode) {
   dlg->userClick(LandlordDialog::kObjSave);
   settle();
   auto rows = test::rowsOf(w.table("MOBJEKT"), "1000001");
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.size(), 1u) << w.app().notice().text() << " | " << test::readTable(w.table("MOBJEKT")).size() << " | "
+                             << dlg->getText(LandlordDialog::kObjektnr) << " | " << dlg->getText(LandlordDialog::kObjMitgnr);
   EXPECT_EQ(rows[0]["MIETE"], "840.50");
   EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "V000001");
   check(win, "landlord-objects");
