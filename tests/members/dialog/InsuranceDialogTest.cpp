@@ -115,7 +115,7 @@ TEST_F(InsuranceAtTheDesk, TheOpenAmountsSetByHandReplaceTheJournalOnlyWhenAsked
   clerk.deliver();
   obg = open<OpenAmountsDialog>("OBG_M11");
   ASSERT_NE(obg, nullptr);
-  obg->userClick(OpenAmountsDialog::kReplace);
+  obg->userSetCheck(OpenAmountsDialog::kReplace, true);
   clerk.deliver();
   obg->userClick(fw::IDOK);
   clerk.deliver();

@@ -129,7 +129,7 @@ TEST_F(MemberRecordsWindow, TheInsuranceInViewAndEditMode) {
   ASSERT_EQ(ins->mode(), 'N');
   typeInto(*ins, InsuranceDialog::kPkl, "01");
   typeInto(*ins, InsuranceDialog::kVorvdat, "01.01.2020");
-  typeInto(*ins, InsuranceDialog::kVorvname, "Rheinland Rechtsschutz");
+  typeInto(*ins, InsuranceDialog::kVorvname, "Rheinland RS AG");
   check(win, "insurance-new");
   w.ui.answer(fw::Answer::Yes, "speichern");
   ins->userClick(InsuranceDialog::kBtnSave);
@@ -156,7 +156,7 @@ TEST_F(MemberRecordsWindow, TheLandlordInViewAndEditMode) {
   dlg->userClick(LandlordDialog::kBtnNew);
   settle();
   ASSERT_EQ(dlg->mode(), 'N');
-  typeInto(*dlg, LandlordDialog::kNr, "V000001");
+  typeInto(*dlg, LandlordDialog::kNr, "5000001");
   typeInto(*dlg, LandlordDialog::kAnredkz, "3");
   typeInto(*dlg, LandlordDialog::kName, "Wohnbau Rheinufer GmbH");
   typeInto(*dlg, LandlordDialog::kStrasse, "Am Hafen 7");
@@ -173,6 +173,7 @@ TEST_F(MemberRecordsWindow, TheLandlordInViewAndEditMode) {
   dlg->userPage(LandlordDialog::kPageObjects);
   settle();
   dlg->userClick(LandlordDialog::kObjNew);
+  settle();
   typeInto(*dlg, LandlordDialog::kObjektnr, "0001");
   typeInto(*dlg, LandlordDialog::kObjekt, "Lindenstraße 4, 2. OG links");
   typeInto(*dlg, LandlordDialog::kAnzraum, "3");
@@ -181,10 +182,9 @@ TEST_F(MemberRecordsWindow, TheLandlordInViewAndEditMode) {
   dlg->userClick(LandlordDialog::kObjSave);
   settle();
   auto rows = test::rowsOf(w.table("MOBJEKT"), "1000001");
-  ASSERT_EQ(rows.size(), 1u) << w.app().notice().text() << " | " << test::readTable(w.table("MOBJEKT")).size() << " | "
-                             << dlg->getText(LandlordDialog::kObjektnr) << " | " << dlg->getText(LandlordDialog::kObjMitgnr);
+  ASSERT_EQ(rows.size(), 1u) << w.app().notice().text();
   EXPECT_EQ(rows[0]["MIETE"], "840.50");
-  EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "V000001");
+  EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "5000001");
   check(win, "landlord-objects");
   dlg->userPage(LandlordDialog::kPageList);
   check(win, "landlord-list");
