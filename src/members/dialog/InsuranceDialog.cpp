@@ -10,6 +10,7 @@
 #include "framework/TableViewDialog.h"
 #include "members/InsuranceBooking.h"
 #include "members/MemberSettings.h"
+#include "members/dialog/PremiumClassDialog.h"
 #include "payments/DuesRates.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RateDialog.h"
@@ -62,7 +63,8 @@ void InsuranceDialog::declare(fw::DialogLayout& d) {
   auto& ins = page.group(1900, "Versicherung");
   ins.row().date(kEintr, "Eintritt Rechtsschutz").date(kPrmgab, "Prämie gültig ab");
   ins.row().date(kEnder, "Ende Rechtsschutz");
-  ins.row().masked(kPkl, "Prämienklasse", "!X", 3).picker(kPklPick).text(kNextPkl, "", 12);
+  ins.row().masked(kPkl, "Prämienklasse", "!X", 3).picker(kPklPick).text(kNextPkl, "", 12).button(kClassChange,
+                                                                                                 "Prämienklasse ändern");
   if (zev_.data().variant().keepsPremiumRhythm()) ins.row().masked(kRhythm, "Zahlungsrhythmus", "9", 2);
   ins.row().date(kVorvdat, "Vorversicherung ab").edit(kVorvname, "", 20, 20);
   auto& adr = page.group(1901, "Adresse Rechtsschutz");
@@ -147,12 +149,13 @@ void InsuranceDialog::onInitDialog() {
   }, nullptr, never);
   payments::bindClerkStamp(*this, *insurance_, zev_, kStamp);
   addControl(kPklPick, fw::kEditInEditModes);
+  addControl(kClassChange, fw::kEditWhileViewing);
 
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 95),
       fw::BrowseColumn::computed("Name Mitglied", 220,
                                  [this](xbase::WorkArea& a) { return memberName(textOf(a, "MITGNR")); }),
-      fw::BrowseColumn::field("EINTR", "Eintritt RS", 90), fw::BrowseColumn::field("ENDER", "Ende RS", 90)};
+      fw::BrowseColumn::field("EINTR", "Eintritt RS", 90, 'D'), fw::BrowseColumn::field("ENDER", "Ende RS", 90, 'D')};
   if (fw::BrowseGrid* grid = newBrowse(kList, area(), cols, "RSLISTE")) {
     grid->bDblClkBlock = [this](int64_t, int, int) {
       setActivePage(kPageData);
@@ -214,10 +217,33 @@ void InsuranceDialog::onCommand(int id, int notifyCode) {
       openClassLookup();
       return;
     }
+    if (id == kClassChange) {
+      openClassChange();
+      return;
+    }
   }
   if (notifyCode == fw::EN_CHANGE && id == kPrmgab && mode() == fw::kModeNew && focusedId() == kPrmgab)
     proposePremiumStart();
   TabDialog::onCommand(id, notifyCode);
+}
+
+void InsuranceDialog::openClassChange() {
+  if (isEditing() || nRecord <= 0 || area()->eof()) {
+    ui().beep();
+    return;
+  }
+  if (!zev_.lUpd) {
+    zev_.notice().init("Nicht berechtigt !", hwnd());
+    return;
+  }
+  if (!zev_.lPassw2Given) {
+    if (!zev_.askPassword(2, "Prämienklasse", this)) return;
+    zev_.lPassw2Given = true;
+  }
+  auto* dlg = zev_.open<PremiumClassDialog>(this, field("MITGNR"));
+  if (!dlg) return;
+  const int64_t record = nRecord;
+  dlg->onClosed = [this, record](bool) { zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record)); };
 }
 
 void InsuranceDialog::openClassLookup() {

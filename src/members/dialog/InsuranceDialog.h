@@ -31,7 +31,7 @@ class InsuranceDialog : public fw::TabDialog {
     kSearch = 201, kPageData = 1000, kPageList = 2000, kList = 2001,
     kMitgnr = 1061, kEintr = 1062, kPrmgab = 1063, kEnder = 1064, kPkl = 1065, kPklPick = 1068, kNextPkl = 1072,
     kRhythm = 1073, kVorvdat = 1066, kVorvname = 1067, kStrasse = 1069, kPlz = 1070, kOrt = 1071,
-    kOprmNext = 1050, kOprm1 = 1051, kOprm2 = 1052, kOprm3 = 1053, kOprm4 = 1054, kName = 1011, kStamp = 1030,
+    kClassChange = 104, kOprmNext = 1050, kOprm1 = 1051, kOprm2 = 1052, kOprm3 = 1053, kOprm4 = 1054, kName = 1011, kStamp = 1030,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
 
@@ -62,6 +62,8 @@ class InsuranceDialog : public fw::TabDialog {
   bool checkBeforeSave();
   bool refuse(int control, const std::string& text);
   void openClassLookup();
+  // Command 104: the premium class changed (BEITRAGSKLASSE in mode "P").
+  void openClassChange();
   void post(int code);
 
   app::MainWindow& zev_;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "MemberDialogFixture.h"
+#include "data/DataSession.h"
 #include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/OpenAmountsDialog.h"
+#include "members/dialog/PremiumClassDialog.h"
 
 namespace zev::members {
 namespace {
@@ -87,6 +89,64 @@ TEST_F(InsuranceAtTheDesk, ANewMemberGoesOnToTheInsuranceWhoseSaveDebitsThePremi
   EXPECT_EQ(rows.back()["BUTEXT"], "KORREKTUR RSV-PRAEMIE");
   EXPECT_EQ(rows.back()["HABEN"], "15.00");
   EXPECT_EQ(rows.back()["ZAHLWEG"], "K");
+}
+
+TEST_F(InsuranceAtTheDesk, APremiumClassChangeDuringTheYearBooksTheDifference) {
+  {
+    // A second premium class, 54,00 a year.
+    test::ScriptedUi quiet;
+    data::DataSession session(Platform::system(), quiet);
+    auto a = session.env().open(w.table("BEITRAG"));
+    ASSERT_TRUE(a.isOk());
+    xbase::WorkArea& b = **a;
+    ASSERT_TRUE(b.appendBlank().isOk());
+    ASSERT_TRUE(b.putText("ART", "R").isOk());
+    ASSERT_TRUE(b.putText("KLASSE", "02").isOk());
+    ASSERT_TRUE(b.putMoney("BETRAG", Money::fromCents(5400)).isOk());
+    ASSERT_TRUE(b.putDate("GUELTIGVON", Date::fromYmd(2026, 1, 1)).isOk());
+    ASSERT_TRUE(b.putText("DATKEY", "20260101").isOk());
+    ASSERT_TRUE(b.commit().isOk());
+  }
+  startAs("19");
+  clerk.newMember("1000001", "Muster", "Max");
+  clerk.save();
+  I* ins = open<I>("DIALOG_14");
+  ASSERT_NE(ins, nullptr);
+  typeInto(*ins, I::kPkl, "01");
+  w.ui.answer(Answer::Yes, "speichern");
+  ins->userClick(I::kBtnSave);
+  clerk.deliver();
+  ASSERT_EQ(ins->mode(), 'A');
+
+  ins->userClick(I::kClassChange);
+  clerk.deliver();
+  auto* pc = open<PremiumClassDialog>("BKLASSE_M11");
+  ASSERT_NE(pc, nullptr);
+  EXPECT_EQ(std::string(trim(pc->getText(PremiumClassDialog::kText))), "Ändern der Prämienklasse >01< in");
+  EXPECT_EQ(std::string(trim(pc->getText(PremiumClassDialog::kDate))), "01.01.2027") << "next year proposed";
+  typeInto(*pc, PremiumClassDialog::kKlasse, "02");
+  // Dated before the premium start: refused, the dialog stays.
+  typeInto(*pc, PremiumClassDialog::kDate, "01.12.2025");
+  w.ui.expectMessage("Datum kleiner als >Prämie gültig ab< 02.03.2026");
+  pc->userClick(fw::IDOK);
+  clerk.deliver();
+  ASSERT_EQ(open<PremiumClassDialog>("BKLASSE_M11"), pc);
+  // From 01.04.: nine months at (54 - 30) / 12 = 18,00.
+  typeInto(*pc, PremiumClassDialog::kDate, "01.04.2026");
+  w.ui.answer(Answer::Yes, "Eingaben so korrekt ?");
+  w.ui.answer(Answer::Yes, "erhält ein Prämiensoll von -18,00");
+  pc->userClick(fw::IDOK);
+  clerk.deliver();
+  EXPECT_EQ(open<PremiumClassDialog>("BKLASSE_M11"), nullptr);
+  auto rs = insurance("1000001");
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_EQ(rs[0]["PKL"], "02");
+  EXPECT_EQ(rs[0]["PRM1"], "54.00");
+  EXPECT_EQ(rs[0]["OPRM1"], "43.00");
+  EXPECT_EQ(rs[0]["PRMGAB"], "20260401");
+  auto rows = journal("1000001");
+  EXPECT_EQ(rows.back()["BUTEXT"], "NEUE PRAEMIE");
+  EXPECT_EQ(rows.back()["SOLL"], "-18.00");
 }
 
 TEST_F(InsuranceAtTheDesk, TheOpenAmountsSetByHandReplaceTheJournalOnlyWhenAsked) {
