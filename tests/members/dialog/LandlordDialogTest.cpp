@@ -30,7 +30,7 @@ class LandlordAtTheDesk : public test::MemberDialogAt {
 TEST_F(LandlordAtTheDesk, ALandlordLinkedWithTwoMembersAndDeleted) {
   startAs("");
   for (const char* nr : {"1000001", "1000002"}) {
-    clerk.newMember(nr, "Muster", "Max");
+    clerk.newMember(nr, nr[6] == '1' ? "Muster" : "Beispiel", "Max");
     clerk.save();
     ASSERT_EQ(dlg->mode(), 'A');
   }
@@ -48,7 +48,9 @@ TEST_F(LandlordAtTheDesk, ALandlordLinkedWithTwoMembersAndDeleted) {
   l->userClick(L::kBtnSave);
   clerk.deliver();
   EXPECT_EQ(l->mode(), 'N') << "no name";
-  EXPECT_EQ(w.app().notice().text(), "Namensangabe fehlt.");
+  auto notices = w.ui.texts(test::ScriptedUi::Kind::Notice);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back(), "Namensangabe fehlt.");
   typeInto(*l, L::kName, "Wohnbau Nord GmbH");
   w.ui.answer(Answer::Yes, "speichern");
   l->userClick(L::kBtnSave);
