@@ -66,6 +66,8 @@ bool AssociationVariant::booksDuesUnderClassText(std::string_view memberNumber) 
 
 bool AssociationVariant::keepsWeddingDay() const { return is("46"); }
 bool AssociationVariant::insuresNewMembers() const { return is("19"); }
+bool AssociationVariant::keepsPremiumRhythm() const { return is("43"); }
+bool AssociationVariant::guardsInsuranceDeletion() const { return is("42"); }
 bool AssociationVariant::checksRecordBeforeSave() const { return is("40"); }
 
 std::string AssociationVariant::deletionLogCaption() const {

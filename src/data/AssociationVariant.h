@@ -95,6 +95,11 @@ class AssociationVariant {
   bool keepsWeddingDay() const;
   // Saving a new member goes on to the legal-protection insurance.
   bool insuresNewMembers() const;
+  // The insurance keeps a payment rhythm of its own (ZAHLRYMS of RECHTSCH),
+  // and setting the open amounts by hand replaces the journal by default.
+  bool keepsPremiumRhythm() const;
+  // Deleting an insurance needs the treasurer's password each time.
+  bool guardsInsuranceDeletion() const;
   // Before a changed member is saved, the record is checked to be still
   // the one shown.
   bool checksRecordBeforeSave() const;

@@ -21,6 +21,10 @@
 #include "payments/dialog/SplitBookingDialog.h"
 #include "members/dialog/AddressPropagation.h"
 #include "members/dialog/ClassXAmountDialog.h"
+#include "members/dialog/InsuranceDialog.h"
+#include "members/dialog/LandlordDialog.h"
+#include "members/dialog/OpenAmountsDialog.h"
+#include "members/InsuranceBooking.h"
 #include "members/dialog/HistoryEntryDialog.h"
 #include "members/DuplicateCandidates.h"
 #include "members/MemberTexts.h"
@@ -553,9 +557,10 @@ void MemberMasterDialog::onInitDialog() {
   enableMemberFunctions(true);
   // Commands of dialogs that are not part of this version stay greyed.
   for (int id : functionCommands())
-    if (id != kCmdDuesClass && id != kCmdEvent && id != kCmdCancelReason && id != kCmdRecommendation)
+    if (id != kCmdDuesClass && id != kCmdEvent && id != kCmdCancelReason && id != kCmdRecommendation &&
+        id != kCmdOpenAmounts)
       enable(id, false);
-  for (int id : {kCmdTelefon, kCmdStrasse, kCmdVermieter, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin,
+  for (int id : {kCmdTelefon, kCmdStrasse, kCmdAnlageMvw, kCmdAnlageRbr, kCmdTermin,
                  kCmdFormulare, kCmdVersand, kCmdBuchtexte, kCmdJournal})
     enable(id, false);
   // The member's other records: addresses, consultations, telephone data.
@@ -563,12 +568,16 @@ void MemberMasterDialog::onInitDialog() {
   // The class change while a member is shown; the split booking of special
   // costs while the booking page is changed.
   addControl(kCmdDuesClass, fw::kEditWhileViewing);
+  // The open amounts set by hand, while a member is shown.
+  addControl(kCmdOpenAmounts, fw::kEditWhileViewing);
   // The history entries and the history list of the member shown.
   for (int id : {kCmdEvent, kCmdCancelReason, kCmdRecommendation, kCmdHistorie}) addControl(id, fw::kEditWhileViewing);
   addControl(kCmdSplit, fw::kEditInEditModes);
   // The lookups of the codes pick while a member is changed.
   for (int id : {kCmdStaat, kCmdAnrede, kCmdBeruf, kCmdInfo, kCmdRbr, kCmdPlz, kCmdKlasse, kCmdZahlwege})
     addControl(id, fw::kEditInEditModes);
+  // The landlord lookup of the tenants' variant.
+  addControl(kCmdVermieter, data().LMIETER ? fw::kEditInEditModes : fw::kNeverEditable);
   enableEdit();
   setTextColour(kStamp, fw::kGrey);
   setTextColour(kSchuldner, fw::kRed);
@@ -911,6 +920,10 @@ void MemberMasterDialog::onCommand(int id, int notifyCode) {
       case kBtnCancel: post(fw::USR_CANCEL); return;
       case kCmdBack: stepBack(); return;
       case kCmdDuesClass: openClassChange(); return;
+      case kCmdOpenAmounts: openOpenAmounts(); return;
+      case kCmdVermieter:
+        if (data().LMIETER) openLandlordLookup();
+        return;
       case kCmdSplit: openSplitBooking(); return;
       case kCmdEvent:
       case kCmdCancelReason:
@@ -1014,6 +1027,47 @@ void MemberMasterDialog::openClassChange() {
   const int64_t record = nRecord;
   dlg->onClosed = [this, record](bool changed) {
     if (changed) zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record));
+  };
+}
+
+void MemberMasterDialog::openInsuranceFollowUp() {
+  lUpdRSV = false;
+  zev_.cMitgnr = trimmed(field("MITGNR"));
+  auto* dlg = dynamic_cast<InsuranceDialog*>(zev_.openFunction(cmd::kLegalInsurance));
+  if (!dlg) return;
+  // The member's insurance is adjusted, or a new one begun.
+  bool exists = InsuranceBooking::find(*dlg->insurance().area(), zev_.cMitgnr);
+  zev_.postMessage(dlg->hwnd(), fw::WM_DLGACTION, exists ? fw::USR_EDIT : fw::USR_NEW, 0);
+}
+
+void MemberMasterDialog::openLandlordLookup() {
+  // The landlords (view 26) at the typed number; the chosen one is taken.
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), LandlordDialog::views(), data(), this, 26, "",
+      [this](fw::TableViewDialog& v) {
+        if (!isEditing()) return;
+        Value chosen = v.field("VERMTRNR");
+        if (fw::MaskedField* m = masked(kVermtrnr)) {
+          m->setValue(Value(chosen.isText() ? trimmed(chosen.text()) : std::string()));
+          notifyControl(kVermtrnr);
+        }
+      },
+      Value(getText(kVermtrnr)));
+  if (view) zev_.setSlot(1, view);
+}
+
+void MemberMasterDialog::openOpenAmounts() {
+  if (isEditing() || nRecord <= 0 || area()->eof()) {
+    ui().beep();
+    return;
+  }
+  if (!needRightAndPassword(2, "Offene Beträge")) return;
+  auto* dlg = zev_.open<OpenAmountsDialog>(this, trimmed(field("MITGNR")));
+  if (!dlg) return;
+  const int64_t record = nRecord;
+  dlg->onClosed = [this, record](bool) {
+    readAmounts();
+    zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record));
   };
 }
 
@@ -1259,9 +1313,8 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
       if (lNeuMitgl) saveNewMoney();
       else changeAddressElsewhere();
       // lUpdRSV (new members where the association insures them, a changed
-      // end with insurance) and nObjekteNeu (houses and flats) name the legal-protection and the
-      // landlords/properties dialogs to open next; neither is part of this
-      // version yet, so nothing opens.
+      // end with insurance) opens the legal-protection dialog next.
+      if (lUpdRSV) openInsuranceFollowUp();
       lNeuMitgl = false;
       showControl(kAufnahme, false);
       setEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);

@@ -71,7 +71,7 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo, pu
     kCmdRbr = 1135, kCmdPlz = 1122, kCmdStrasse = 1140, kCmdKlasse = 1100, kCmdVermieter = 1124,
     kCmdAnlageMvw = 3003, kCmdAnlageRbr = 3012, kCmdTermin = 3010, kCmdHistorie = 3020, kCmdFormulare = 3025,
     kCmdVersand = 3031, kCmdZahlwege = 4011, kCmdDuesClass = 104, kCmdBuchtexte = 4009, kCmdJournal = 299, kCmdSplit = 4030,
-    kCmdEvent = 115, kCmdCancelReason = 117, kCmdRecommendation = 118,
+    kCmdEvent = 115, kCmdCancelReason = 117, kCmdRecommendation = 118, kCmdOpenAmounts = 108,
     // The view of the member's history.
     kMemberHistoryView = 43,
   };
@@ -199,6 +199,12 @@ class MemberMasterDialog : public fw::TabDialog, public app::ShellWindowInfo, pu
   // Command 104: the class change; command 4030: the split booking.
   void openClassChange();
   void openSplitBooking();
+  // Command 108: the open amounts set by hand (OBG_M11).
+  void openOpenAmounts();
+  // After a save: the legal-protection dialog on the member (new or edit).
+  void openInsuranceFollowUp();
+  // Command 1124: the landlords' view for the member's landlord number.
+  void openLandlordLookup();
   void openHistoryEntry(int command);
   void openHistoryList();
   // The member's other records (MemberRecordCommands.cpp): true when `id` was one of them.

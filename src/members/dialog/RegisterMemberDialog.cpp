@@ -5,6 +5,8 @@
 #include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/AssociationDataDialog.h"
 #include "members/dialog/LegalAidDialog.h"
+#include "members/dialog/InsuranceDialog.h"
+#include "members/dialog/LandlordDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
 
@@ -26,6 +28,27 @@ void registerMemberDialog(app::MainWindow& app) {
     for (const auto& e : a.dialogRegistry())
       if (e.name == "VEREINSSTAMM") return a.dialog(e.hwnd);
     return a.open<AssociationDataDialog>();
+  });
+  // The insurance of the current member; an open one follows it.
+  app.registerDialog(app::cmd::kLegalInsurance, [](app::MainWindow& a) -> fw::Dialog* {
+    for (const auto& e : a.dialogRegistry())
+      if (e.name == "DIALOG_14")
+        if (auto* d = dynamic_cast<InsuranceDialog*>(a.dialog(e.hwnd))) {
+          d->followMember(a.cMitgnr);
+          return d;
+        }
+    return a.open<InsuranceDialog>(a.cMitgnr);
+  });
+  // The landlord register of the tenants' variant, on the current member's landlord.
+  app.registerDialog(app::cmd::kLandlords, [](app::MainWindow& a) -> fw::Dialog* {
+    if (!a.data().LMIETER) return nullptr;
+    for (const auto& e : a.dialogRegistry())
+      if (e.name == "DIALOG_17")
+        if (auto* d = dynamic_cast<LandlordDialog*>(a.dialog(e.hwnd))) {
+          d->followMember(a.cMitgnr);
+          return d;
+        }
+    return a.open<LandlordDialog>(a.cMitgnr);
   });
 }
 

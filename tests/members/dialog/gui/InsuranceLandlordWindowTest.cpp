@@ -1,0 +1,194 @@
+// The member's insurance, open amounts and landlord in the real windows:
+// F7 pressed in the member dialog opens "Offene Beträge setzen"; the
+// insurance and landlord dialogs drawn at 1280 x 800 in view and edit mode,
+// checked for what a clerk would stumble on and saved as the pictures of
+// the documentation.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include "gui/DialogWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/QtAppView.h"
+#include "gui/QtEventLoop.h"
+#include "gui/QtMainWindow.h"
+#include "members/dialog/InsuranceDialog.h"
+#include "members/dialog/LandlordDialog.h"
+#include "members/dialog/MemberDialogSession.h"
+#include "members/dialog/OpenAmountsDialog.h"
+#include "support/Screenshots.h"
+
+namespace zev::members {
+namespace {
+
+using D = MemberMasterDialog;
+
+template <class T>
+T* openDialog(app::MainWindow& app, const char* name) {
+  for (const auto& e : app.dialogRegistry())
+    if (e.name == name) return dynamic_cast<T*>(app.dialog(e.hwnd));
+  return nullptr;
+}
+
+TEST(InsuranceLandlordKeyboard, F7InTheMemberDialogOpensTheOpenAmounts) {
+  test::GuiAppReady qt;
+  test::Workplace work;
+  std::unique_ptr<gui::QtEventLoop> loop;
+  std::unique_ptr<gui::QtMainWindow> window;
+  work.onApplication = [&](app::MainWindow& a) {
+    loop = std::make_unique<gui::QtEventLoop>(a);
+    window = std::make_unique<gui::QtMainWindow>(a);
+    window->resize(1300, 900);
+  };
+  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
+  window->show();
+  test::Clerk clerk{work.ui};
+  ASSERT_NE(clerk.open(work.app()), nullptr);
+  clerk.newMember("1000001", "Albers", "Eva");
+  clerk.save();
+  ASSERT_EQ(clerk.dlg->mode(), 'A');
+  work.app().notice().ok();
+  gui::DialogWindow* dw = window->appView().windowOf(clerk.dlg->hwnd());
+  ASSERT_NE(dw, nullptr);
+  dw->activateWindow();
+  ASSERT_TRUE(test::processUntil([&] { return QApplication::activeWindow() == dw; }));
+  QWidget* name = dw->widgetFor(D::kName);
+  ASSERT_NE(name, nullptr);
+  name->setFocus(Qt::TabFocusReason);
+  test::processUntil([] { return false; }, 100);
+
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : name, Qt::Key_F7);
+  OpenAmountsDialog* obg = nullptr;
+  ASSERT_TRUE(test::processUntil([&] { return (obg = openDialog<OpenAmountsDialog>(work.app(), "OBG_M11")); }, 3000));
+  EXPECT_EQ(obg->captionText(), "Offene Beträge setzen für 1000001");
+  EXPECT_FALSE(clerk.dlg->isEnabled()) << "the member dialog waits while it is open";
+  obg->userClick(fw::IDCANCEL);
+  clerk.deliver();
+  EXPECT_TRUE(clerk.dlg->isEnabled());
+  window.reset();
+  loop.reset();
+}
+
+class InsuranceLandlordWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
+    view = std::make_unique<gui::QtAppView>(w.app());
+    ASSERT_NE(clerk.open(w.app()), nullptr);
+    clerk.newMember("1000001", "Schmidt-Hohenstein", "Karl-Heinz");
+    clerk.save();
+    ASSERT_EQ(clerk.dlg->mode(), 'A');
+    w.app().notice().ok();
+    w.app().cMitgnr = "1000001";
+  }
+  void settle() {
+    clerk.deliver();
+    test::processUntil([] { return false; }, 150);
+  }
+  gui::DialogWindow* show(fw::Dialog* d) {
+    gui::DialogWindow* win = view->windowOf(d->hwnd());
+    EXPECT_NE(win, nullptr);
+    if (!win) return nullptr;
+    win->resize(1280, 800);
+    win->show();
+    settle();
+    return win;
+  }
+  void check(gui::DialogWindow* win, const std::string& name) {
+    settle();
+    test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
+    QPixmap shot = win->grab();
+    ASSERT_FALSE(shot.isNull());
+    if (auto file = test::screenshotFile(name + ".png")) {
+      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
+  }
+  void typeInto(fw::Dialog& d, int id, const std::string& text) {
+    d.userFocus(id);
+    d.userSetText(id, text);
+    clerk.deliver();
+  }
+
+  test::GuiAppReady qt;
+  test::Workplace w;
+  std::unique_ptr<gui::QtAppView> view;
+  test::Clerk clerk{w.ui};
+};
+
+TEST_F(InsuranceLandlordWindow, TheInsuranceInViewAndEditMode) {
+  w.app().command(104);
+  settle();
+  auto* ins = openDialog<InsuranceDialog>(w.app(), "DIALOG_14");
+  ASSERT_NE(ins, nullptr);
+  gui::DialogWindow* win = show(ins);
+  ASSERT_NE(win, nullptr);
+  ins->userClick(InsuranceDialog::kBtnNew);
+  settle();
+  ASSERT_EQ(ins->mode(), 'N');
+  typeInto(*ins, InsuranceDialog::kPkl, "01");
+  typeInto(*ins, InsuranceDialog::kVorvdat, "01.01.2020");
+  typeInto(*ins, InsuranceDialog::kVorvname, "Rheinland RS AG");
+  check(win, "insurance-new");
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  ins->userClick(InsuranceDialog::kBtnSave);
+  settle();
+  ASSERT_EQ(ins->mode(), 'A');
+  check(win, "insurance-view");
+  ins->userClick(InsuranceDialog::kBtnEdit);
+  settle();
+  ASSERT_EQ(ins->mode(), 'E');
+  check(win, "insurance-edit");
+  ins->userClick(InsuranceDialog::kBtnCancel);
+  settle();
+  ins->userPage(InsuranceDialog::kPageList);
+  check(win, "insurance-list");
+}
+
+TEST_F(InsuranceLandlordWindow, TheLandlordInViewAndEditMode) {
+  w.app().command(107);
+  settle();
+  auto* dlg = openDialog<LandlordDialog>(w.app(), "DIALOG_17");
+  ASSERT_NE(dlg, nullptr);
+  gui::DialogWindow* win = show(dlg);
+  ASSERT_NE(win, nullptr);
+  dlg->userClick(LandlordDialog::kBtnNew);
+  settle();
+  ASSERT_EQ(dlg->mode(), 'N');
+  typeInto(*dlg, LandlordDialog::kNr, "5000001");
+  typeInto(*dlg, LandlordDialog::kAnredkz, "3");
+  typeInto(*dlg, LandlordDialog::kName, "Wohnbau Rheinufer GmbH");
+  typeInto(*dlg, LandlordDialog::kStrasse, "Am Hafen 7");
+  typeInto(*dlg, LandlordDialog::kPlz, "50667");
+  typeInto(*dlg, LandlordDialog::kOrt, "Köln");
+  typeInto(*dlg, LandlordDialog::kTelefon, "0221 / 987 65 43");
+  check(win, "landlord-edit");
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  dlg->userClick(LandlordDialog::kBtnSave);
+  settle();
+  ASSERT_EQ(dlg->mode(), 'A');
+  check(win, "landlord-view");
+  // A flat of the member, saved on the objects page.
+  dlg->userPage(LandlordDialog::kPageObjects);
+  settle();
+  dlg->userClick(LandlordDialog::kObjNew);
+  settle();
+  typeInto(*dlg, LandlordDialog::kObjektnr, "0001");
+  typeInto(*dlg, LandlordDialog::kObjekt, "Lindenstraße 4, 2. OG links");
+  typeInto(*dlg, LandlordDialog::kAnzraum, "3");
+  typeInto(*dlg, LandlordDialog::kMiete, "840,50");
+  typeInto(*dlg, LandlordDialog::kObjMitgnr, "1000001");
+  dlg->userClick(LandlordDialog::kObjSave);
+  settle();
+  auto rows = test::rowsOf(w.table("MOBJEKT"), "1000001");
+  ASSERT_EQ(rows.size(), 1u) << w.app().notice().text();
+  EXPECT_EQ(rows[0]["MIETE"], "840.50");
+  EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "5000001");
+  check(win, "landlord-objects");
+  dlg->userPage(LandlordDialog::kPageList);
+  check(win, "landlord-list");
+}
+
+}  // namespace
+}  // namespace zev::members
