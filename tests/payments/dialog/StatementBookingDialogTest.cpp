@@ -151,6 +151,11 @@ TEST_F(StatementBooking, ImportBookAssignByHandAndTheSecondImportIsRefused) {
 TEST_F(StatementBooking, OneCreditIsBookedByTheClerkAtTheMemberDialog) {
   Clerk clerk{w.ui};
   clerk.open(w.app());
+  // The member dialog shows another member than the one who paid.
+  clerk.type(members::MemberMasterDialog::kSearch, "1000002");
+  w.app().sendMessage(clerk.dlg->hwnd(), fw::WM_SEEKNOW, 0, 0);
+  clerk.deliver();
+  ASSERT_EQ(clerk.text(members::MemberMasterDialog::kMitgnr), "1000002");
   D* d = open();
   ASSERT_NE(d, nullptr);
   type(d, D::kFile, writeStatement("auszug.sta", "00013/001").string());
