@@ -230,6 +230,7 @@ void LetterDialog::onInitDialog() {
   showControl(kPdfMail, main && main->NMAILVERSAND != 0);
   enable(kAbbrechen1, false);
   enable(kAbbrechen3, false);
+  scopeReturnedDebits();
   typeChanged();
   sourceChanged();
   outputChanged();
@@ -333,6 +334,14 @@ void LetterDialog::showPicked(int64_t record) {
     (void)g->goToRecord(record);
     g->refreshPage();
   }
+}
+
+void LetterDialog::scopeReturnedDebits() {
+  fw::BrowseGrid* g = browse(kRueckListe);
+  if (!g) return;
+  const std::string mandant = mandants_.size() > 1 ? options().mandant : std::string();
+  if (mandant.empty()) g->refreshAll();
+  else g->setScope(fw::Value(mandant), fw::Value(mandant));
 }
 
 void LetterDialog::seekReturnedDebit() {
@@ -497,7 +506,7 @@ void LetterDialog::onCommand(int id, int notifyCode) {
     pickedRecords_.clear();
     pickedDebits_.clear();
     if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
-    if (fw::BrowseGrid* g = browse(kRueckListe)) g->refreshPage();
+    scopeReturnedDebits();
     typeChanged();
     return;
   }

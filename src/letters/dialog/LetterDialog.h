@@ -72,6 +72,8 @@ class LetterDialog : public fw::Dialog {
   void showPicked(int64_t record);
   // The returned debit of the member typed into 2206 is shown in 2210.
   void seekReturnedDebit();
+  // 2210 shows the returned debits of the chosen mandant.
+  void scopeReturnedDebits();
 
   fw::ProgramShell& shell_;
   common::ProgramContext& program_;
