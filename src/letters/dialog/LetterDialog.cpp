@@ -95,7 +95,7 @@ void LetterDialog::declare(fw::DialogLayout& d) {
   sel.row().radio(kErfasste, "bereits erfasste Mitgl.", 3).radio(kEinzeln, "Mitglieder einzeln", 3);
   sel.row().radio(kRueckLs, "Mitglieder lt. Rück-LS", 3).radio(kLtSelektion, "Mitglieder lt. Selektion", 3);
   sel.row().masked(kNummern, "Mitglieds-Nr.", program_.memberNumberPicture(), 14).button(kHinzufuegen, "&Hinzufügen")
-      .text(kAnzahl, "erfasst", 24);
+      .text(kAnzahl, "", 24);
   sel.row().browse(kMitglieder, "", 90, 6);
   sel.row().masked(kRueckNummer, "Mitgl.Nr. Rück-LS", program_.memberNumberPicture(), 14);
   sel.row().browse(kRueckListe, "", 90, 5);
@@ -134,7 +134,7 @@ void LetterDialog::makeBrowses() {
                                    [](xbase::WorkArea& a) -> fw::Value {
                                      return fw::Value(trimmed(a.getText("NAME").valueOr("")) + ", " +
                                                   trimmed(a.getText("VNAME").valueOr("")));
-                                   }, 'C'),
+                                   }),
         fw::BrowseColumn::field("ENDEM", "Ende Mitglieds.", 90, 'D'),
         fw::BrowseColumn::field("KUEDATOK", "bestätigt am", 90, 'D')};
     int order = 0;
@@ -170,8 +170,8 @@ void LetterDialog::makeBrowses() {
     };
     std::vector<fw::BrowseColumn> cols = {
         fw::BrowseColumn::field("MITGNR", "Mitgl.Nr.", 90),
-        fw::BrowseColumn::computed("Kontoinhaber", 200, [bankField](xbase::WorkArea& a) { return bankField(a, false); }, 'C'),
-        fw::BrowseColumn::computed("Status", 70, [bankField](xbase::WorkArea& a) { return bankField(a, true); }, 'C'),
+        fw::BrowseColumn::computed("Kontoinhaber", 200, [bankField](xbase::WorkArea& a) { return bankField(a, false); }),
+        fw::BrowseColumn::computed("Status", 70, [bankField](xbase::WorkArea& a) { return bankField(a, true); }),
         fw::BrowseColumn::field("RBETRAG", "Gebühr, ", 70, 'N')};
     int order = 0;
     {
