@@ -11,6 +11,9 @@
 #include "data/AppData.h"
 #include "framework/Application.h"
 #include "framework/DbViewRegistry.h"
+#include "common/MemberTableFunctions.h"
+#include "data/KeptPosition.h"
+#include "framework/BrowseGrid.h"
 #include "framework/DialogLayout.h"
 #include "framework/EditPicker.h"
 #include "framework/ProgressBar.h"
@@ -44,6 +47,8 @@ const fw::DbViewRegistry& tableViews() {
   return registry;
 }
 
+std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+
 constexpr int kTextBlockView = 15;
 constexpr int kEventView = 66;
 
@@ -57,7 +62,8 @@ Date parseDate(const std::string& text, Date today) {
 LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure)
     : Dialog(app, "DIALOG_61"),
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
-      program_(dynamic_cast<common::ProgramContext&>(app)) {
+      program_(dynamic_cast<common::ProgramContext&>(app)),
+      picked_(*this, {.entry = kNummern, .count = kAnzahl, .list = 0}, "Hinweis") {
   setCaptionText("Brief an Mitglieder");
   ctx_ = output::workstationReportContext(
       shell_.data(), program_.userNumber(), [this] { this->app().localExec(); },
@@ -67,7 +73,9 @@ LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::Repo
   selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data, &tableViews()});
 }
 
-LetterDialog::~LetterDialog() = default;
+LetterDialog::~LetterDialog() {
+  if (nonzahl_) nonzahl_->release();
+}
 
 void LetterDialog::declare(fw::DialogLayout& d) {
   d.row().combo(kVerein, "Verein", 40);
@@ -86,7 +94,11 @@ void LetterDialog::declare(fw::DialogLayout& d) {
   auto& sel = d.page(2000, "Selektion");
   sel.row().radio(kErfasste, "bereits erfasste Mitgl.", 3).radio(kEinzeln, "Mitglieder einzeln", 3);
   sel.row().radio(kRueckLs, "Mitglieder lt. Rück-LS", 3).radio(kLtSelektion, "Mitglieder lt. Selektion", 3);
-  sel.row().memo(kNummern, "Mitglieds-Nr.", 50, 2).text(kAnzahl, "Anzahl", 6);
+  sel.row().masked(kNummern, "Mitglieds-Nr.", program_.memberNumberPicture(), 14).button(kHinzufuegen, "&Hinzufügen")
+      .text(kAnzahl, "", 24);
+  sel.row().browse(kMitglieder, "", 90, 6);
+  sel.row().masked(kRueckNummer, "Mitgl.Nr. Rück-LS", program_.memberNumberPicture(), 14);
+  sel.row().browse(kRueckListe, "", 90, 5);
   selection_->declareInto(sel);
 
   auto& dr = d.page(3000, "Drucken");
@@ -111,7 +123,76 @@ void LetterDialog::declare(fw::DialogLayout& d) {
       .button(kSchliessen3, "Schließen");
 }
 
+void LetterDialog::makeBrowses() {
+  data::AppData& data = shell_.data();
+  // 2201: the members; the picked ones are drawn selected, Space or a
+  // Ctrl-click marks a member or takes the mark away.
+  if (xbase::WorkArea* m = data.oMitglieder && data.oMitglieder->lOK ? data.oMitglieder->area() : nullptr) {
+    std::vector<fw::BrowseColumn> cols = {
+        fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 90),
+        fw::BrowseColumn::computed("Name Mitglied", 220,
+                                   [](xbase::WorkArea& a) -> fw::Value {
+                                     return fw::Value(trimmed(a.getText("NAME").valueOr("")) + ", " +
+                                                  trimmed(a.getText("VNAME").valueOr("")));
+                                   }),
+        fw::BrowseColumn::field("ENDEM", "Ende Mitglieds.", 90, 'D'),
+        fw::BrowseColumn::field("KUEDATOK", "bestätigt am", 90, 'D')};
+    int order = 0;
+    {
+      data::KeptPosition kept(*m);
+      if (m->setOrder("IMITGNR").isOk()) order = m->orderNumber();
+    }
+    if (fw::BrowseGrid* g = newBrowse(kMitglieder, m, cols, "BRIEF_EINZELN", 0, 0, fw::BrowseGrid::kMultipleSelection)) {
+      if (order) g->setColSort({{1, order}});
+      g->bSetSelection = [this](int64_t record) { return pickedRecords_.count(record) > 0; };
+      g->bSelectChange = [this](int, int64_t record, bool marked) { memberMarked(record, marked); };
+    }
+  }
+  // 2210: the returned debits of the mandant; the marked ones are taken.
+  nonzahl_ = data::SharedTable::open(data.session(), data.cNONZAHL);
+  if (nonzahl_ && nonzahl_->lOK && nonzahl_->area()) {
+    xbase::WorkArea* n = nonzahl_->area();
+    xbase::WorkArea* bank = data.oMitgBank && data.oMitgBank->lOK ? data.oMitgBank->area() : nullptr;
+    // The account holder and the state of the member's direct debit.
+    auto bankField = [bank](xbase::WorkArea& a, bool state) -> fw::Value {
+      if (!bank) return fw::Value(std::string());
+      data::KeptPosition kept(*bank);
+      const std::string nr = a.getText("MITGNR").valueOr("");
+      if (!bank->setOrder("IMIMITGB").isOk()) return fw::Value(std::string());
+      auto found = common::seekMemberNumber(*bank, trimmed(nr));
+      if (!found.isOk() || !*found) return fw::Value(std::string(state ? "gelöscht" : ""));
+      if (!state) return fw::Value(trimmed(bank->getText("KTOINH").valueOr("")));
+      const std::string kzls = trimmed(bank->getText("KZLS").valueOr(""));
+      return fw::Value(std::string(kzls == "B"                     ? "gebucht"
+                               : kzls == "R"                   ? "Rück-LS"
+                               : kzls.empty() || kzls == "L"   ? "gültig"
+                                                               : "?"));
+    };
+    std::vector<fw::BrowseColumn> cols = {
+        fw::BrowseColumn::field("MITGNR", "Mitgl.Nr.", 90),
+        fw::BrowseColumn::computed("Kontoinhaber", 200, [bankField](xbase::WorkArea& a) { return bankField(a, false); }),
+        fw::BrowseColumn::computed("Status", 70, [bankField](xbase::WorkArea& a) { return bankField(a, true); }),
+        fw::BrowseColumn::field("RBETRAG", "Gebühr, ", 70, 'N')};
+    int order = 0;
+    {
+      data::KeptPosition kept(*n);
+      if (n->setOrder("IMINONZA").isOk()) order = n->orderNumber();
+    }
+    if (fw::BrowseGrid* g = newBrowse(kRueckListe, n, cols, "BRIEF_RUECKLS", 0, 0, fw::BrowseGrid::kMultipleSelection)) {
+      if (order) (void)g->setIndexOrder(order);
+      g->bSetSelection = [this](int64_t record) {
+        return std::find(pickedDebits_.begin(), pickedDebits_.end(), record) != pickedDebits_.end();
+      };
+      g->bSelectChange = [this](int, int64_t record, bool marked) {
+        std::erase(pickedDebits_, record);
+        if (marked) pickedDebits_.push_back(record);
+      };
+    }
+  }
+}
+
 void LetterDialog::onInitDialog() {
+  makeBrowses();
   selection_->onInitDialog();
   Dialog::onInitDialog();
   data::AppData& data = shell_.data();
@@ -149,6 +230,7 @@ void LetterDialog::onInitDialog() {
   showControl(kPdfMail, main && main->NMAILVERSAND != 0);
   enable(kAbbrechen1, false);
   enable(kAbbrechen3, false);
+  scopeReturnedDebits();
   typeChanged();
   sourceChanged();
   outputChanged();
@@ -191,17 +273,93 @@ void LetterDialog::sourceChanged() {
   // run (for example the members a direct-debit run names for the
   // pre-notification), after the numbers already typed.
   if (isChecked(kErfasste)) {
-    std::vector<std::string> numbers = lists::pickedMemberNumbers(getText(kNummern));
-    std::string text = getText(kNummern);
-    for (const std::string& n : program_.memberPool())
-      if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) {
-        numbers.push_back(n);
-        text += (text.empty() || text.back() == '\n' ? "" : "\r\n") + n;
-      }
-    setText(kNummern, text);
+    xbase::WorkArea* m = shell_.data().oMitglieder ? shell_.data().oMitglieder->area() : nullptr;
+    for (const std::string& n : program_.memberPool()) {
+      if (!picked_.addKnown(n) || !m) continue;
+      data::KeptPosition kept(*m);
+      if (!m->setOrder("IMITGNR").isOk()) continue;
+      auto found = common::seekMemberNumber(*m, n);
+      if (found.isOk() && *found) pickedRecords_[m->recNo()] = n;
+    }
+    if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
   }
-  enable(kNummern, picked);
-  setText(kAnzahl, std::to_string(lists::pickedMemberNumbers(getText(kNummern)).size()));
+  for (int id : {kNummern, kHinzufuegen, kMitglieder}) enable(id, picked);
+  if (fw::BrowseGrid* g = browse(kMitglieder)) g->setEnabled(picked);
+  const bool debits = isChecked(kRueckLs);
+  enable(kRueckNummer, debits);
+  enable(kRueckListe, debits);
+  if (fw::BrowseGrid* g = browse(kRueckListe)) g->setEnabled(debits);
+  picked_.show();
+}
+
+void LetterDialog::addTypedMember() {
+  xbase::WorkArea* m = shell_.data().oMitglieder ? shell_.data().oMitglieder->area() : nullptr;
+  if (!m) return;
+  int64_t record = 0;
+  const bool added = picked_.addEntered([m, &record](const std::string& nr) -> std::optional<bool> {
+    data::KeptPosition kept(*m);
+    if (!m->setOrder("IMITGNR").isOk()) return false;
+    auto found = common::seekMemberNumber(*m, nr);
+    if (!found.isOk() || !*found) return false;
+    record = m->recNo();
+    return true;
+  });
+  if (!added) return;
+  pickedRecords_[record] = picked_.members().back();
+  showPicked(record);
+}
+
+void LetterDialog::memberMarked(int64_t record, bool marked) {
+  xbase::WorkArea* m = shell_.data().oMitglieder ? shell_.data().oMitglieder->area() : nullptr;
+  auto known = pickedRecords_.find(record);
+  if (!marked) {
+    if (known != pickedRecords_.end()) picked_.remove(known->second);
+    pickedRecords_.erase(record);
+  } else if (m) {
+    std::string nr;
+    {
+      data::KeptPosition kept(*m);
+      if (m->goTo(static_cast<uint32_t>(record)).isOk()) nr = trimmed(m->getText("MITGNR").valueOr(""));
+    }
+    if (!nr.empty()) {
+      picked_.addKnown(nr);
+      pickedRecords_[record] = nr;
+    }
+  }
+  if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
+}
+
+void LetterDialog::showPicked(int64_t record) {
+  if (fw::BrowseGrid* g = browse(kMitglieder)) {
+    (void)g->goToRecord(record);
+    g->refreshPage();
+  }
+}
+
+void LetterDialog::scopeReturnedDebits() {
+  fw::BrowseGrid* g = browse(kRueckListe);
+  if (!g) return;
+  const std::string mandant = mandants_.size() > 1 ? options().mandant : std::string();
+  if (mandant.empty()) g->refreshAll();
+  else g->setScope(fw::Value(mandant), fw::Value(mandant));
+}
+
+void LetterDialog::seekReturnedDebit() {
+  fw::BrowseGrid* g = browse(kRueckListe);
+  xbase::WorkArea* n = nonzahl_ ? nonzahl_->area() : nullptr;
+  const std::string nr(trim(getText(kRueckNummer)));
+  if (!g || !n || nr.empty()) return;
+  int64_t record = 0;
+  {
+    data::KeptPosition kept(*n);
+    const std::string mandant = options().mandant;
+    for (Status s = n->goTop(); s.isOk() && !n->eof() && !record; s = n->skip()) {
+      if (trimmed(n->getText("MITGNR").valueOr("")) == nr &&
+          (mandant.empty() || trimmed(n->getText("MDT").valueOr("")) == mandant))
+        record = n->recNo();
+    }
+  }
+  if (record) (void)g->goToRecord(record);
 }
 
 void LetterDialog::outputChanged() {
@@ -233,7 +391,8 @@ LetterOptions LetterDialog::options() const {
   o.source = isChecked(kRueckLs)     ? LetterSource::ReturnedDebits
              : isChecked(kLtSelektion) ? LetterSource::Selection
                                        : LetterSource::Picked;
-  o.aMitglieder = lists::pickedMemberNumbers(getText(kNummern));
+  o.aMitglieder = picked_.members();
+  o.aRueckLs = pickedDebits_;
   o.cCondition = selection_->condition();
   o.order = isChecked(kFolgeName)      ? lists::ListOrder::Name
             : isChecked(kFolgeStrasse) ? lists::ListOrder::Street
@@ -309,8 +468,8 @@ void LetterDialog::run(Stage stage) {
 
 void LetterDialog::onCommand(int id, int notifyCode) {
   if (selection_->onCommand(id, notifyCode)) return;
-  if (id == kNummern && notifyCode == fw::EN_CHANGE) {
-    sourceChanged();
+  if (id == kRueckNummer && notifyCode == fw::EN_CHANGE) {
+    seekReturnedDebit();
     return;
   }
   if (notifyCode == fw::BN_CLICKED) {
@@ -320,6 +479,7 @@ void LetterDialog::onCommand(int id, int notifyCode) {
     }
     switch (id) {
       case kStart: run(Stage::Build); return;
+      case kHinzufuegen: addTypedMember(); return;
       case kKontrollliste: run(Stage::ControlList); return;
       case kBrief: run(Stage::Letters); return;
       case kAbbrechen1:
@@ -342,7 +502,11 @@ void LetterDialog::onCommand(int id, int notifyCode) {
     }
   }
   if (id == kVerein && notifyCode == fw::CBN_SELCHANGE) {
-    setText(kNummern, "");
+    picked_.clear();
+    pickedRecords_.clear();
+    pickedDebits_.clear();
+    if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
+    scopeReturnedDebits();
     typeChanged();
     return;
   }

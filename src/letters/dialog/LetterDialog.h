@@ -7,17 +7,20 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/ProgramContext.h"
+#include "data/SharedTable.h"
 #include "framework/Dialog.h"
 #include "framework/ProgramShell.h"
 #include "letters/dialog/LetterOptions.h"
 #include "letters/dialog/LetterRun.h"
 #include "output/ReportRunContext.h"
 #include "selection/SelectionPage.h"
+#include "selection/SingleMemberList.h"
 
 namespace zev::letters {
 
@@ -27,7 +30,8 @@ class LetterDialog : public fw::Dialog {
   static constexpr int kAustritteBis = 1022, kBestaetigt = 1024, kEnde = 1025, kMandant = 1030, kStart = 1150,
                        kAbbrechen1 = 1151, kSchliessen1 = 1001, kZaehler1 = 1161, kFortschritt = 1062;
   static constexpr int kErfasste = 2031, kEinzeln = 2032, kRueckLs = 2033, kLtSelektion = 2034, kNummern = 2203,
-                       kAnzahl = 2204;
+                       kHinzufuegen = 2202, kAnzahl = 2204, kMitglieder = 2201, kRueckNummer = 2206,
+                       kRueckListe = 2210;
   static constexpr int kFolgeNr = 3020, kFolgeName = 3021, kFolgeStrasse = 3022, kFolgePlz = 3023,
                        kTextPicker = 3035, kTextBlock = 3036, kLeerzeilen = 3038, kDruckDatum = 3040,
                        kAnsicht = 3041, kExport = 3042, kRand = 3044, kNur2P = 3045, kArchiv = 3048,
@@ -47,6 +51,8 @@ class LetterDialog : public fw::Dialog {
   LetterKind kind() const;
   const LetterResult& lastResult() const { return last_; }
   selection::SelectionPage& selection() { return *selection_; }
+  // The members picked on the page "Selektion" (2031, 2032).
+  const std::vector<std::string>& pickedMembers() const { return picked_.members(); }
   output::ReportRunContext& reportContext() { return *ctx_; }
 
  private:
@@ -58,12 +64,26 @@ class LetterDialog : public fw::Dialog {
   void sourceChanged();
   void openLookup(int type, int target, const char* keyField);
   void runningState(bool running);
+  void makeBrowses();
+  // The number typed into 2203 joins the picked members; the browse shows it.
+  void addTypedMember();
+  // A member marked (or unmarked) in the browse 2201.
+  void memberMarked(int64_t record, bool marked);
+  void showPicked(int64_t record);
+  // The returned debit of the member typed into 2206 is shown in 2210.
+  void seekReturnedDebit();
+  // 2210 shows the returned debits of the chosen mandant.
+  void scopeReturnedDebits();
 
   fw::ProgramShell& shell_;
   common::ProgramContext& program_;
   std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<LetterRunPlace> place_;
   std::unique_ptr<selection::SelectionPage> selection_;
+  selection::SingleMemberList picked_;
+  std::map<int64_t, std::string> pickedRecords_;  // MITGLIED record -> member number
+  std::vector<int64_t> pickedDebits_;             // NONZAHL records
+  data::SharedTable::Ptr nonzahl_;
   std::vector<std::string> mandants_;
   LetterResult last_;
   bool running_ = false;

@@ -2,6 +2,7 @@
 // addressees (picked, by returned debits or by condition) and the print.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct LetterOptions {
   // Page "Selektion".
   LetterSource source = LetterSource::Selection;
   std::vector<std::string> aMitglieder;
+  std::vector<int64_t> aRueckLs;  // the picked returned debits (NONZAHL records)
   std::string cCondition;
 
   // Page "Drucken".

@@ -197,11 +197,12 @@ LetterResult LetterRun::build() {
       ui().error("Fehler", nonzahl.status().message());
       return r;
     }
+    // The members of the returned debits the clerk picked, each once.
     std::set<std::string> seen;
-    for (Status s = (*nonzahl)->goTop(); s.isOk() && !(*nonzahl)->eof(); s = (*nonzahl)->skip()) {
+    for (int64_t record : o_.aRueckLs) {
+      if (!(*nonzahl)->goTo(static_cast<uint32_t>(record)).isOk() || (*nonzahl)->isDeleted()) continue;
       std::string nr = text(*nonzahl, "MITGNR");
-      if (!nr.empty() && (o_.mandant.empty() || text(*nonzahl, "MDT") == o_.mandant) && seen.insert(nr).second)
-        picked.push_back(nr);
+      if (!nr.empty() && seen.insert(nr).second) picked.push_back(nr);
     }
     if (picked.empty()) {
       ui().info("Hinweis", "Keine Mitglieds-Nr. Rück-LS erfasst !");
@@ -233,13 +234,18 @@ LetterResult LetterRun::build() {
     ~Closer() { (void)env.close(a); }
   } closer{env, &ctrl};
   const std::string key = runKey();
-  Status s = ctrl.setOrder("ILACTRLB");
-  for (s = s.isOk() ? ctrl.goTop() : s; s.isOk() && !ctrl.eof(); s = ctrl.skip()) {
-    if (text(&ctrl, "LAUFNR") == type_.laufnr && padRight(text(&ctrl, "MDT"), 1) == padRight(o_.mandant, 1) &&
-        text(&ctrl, "SACHBKEY") == trimRight(key.substr(3)))
-      s = ctrl.deleteRecord();
-    if (!s.isOk()) break;
-  }
+  // Deletes the rows of this type, mandant and clerk.
+  auto dropRun = [&]() {
+    Status s = ctrl.setOrder("ILACTRLB");
+    for (s = s.isOk() ? ctrl.goTop() : s; s.isOk() && !ctrl.eof(); s = ctrl.skip()) {
+      if (text(&ctrl, "LAUFNR") == type_.laufnr && padRight(text(&ctrl, "MDT"), 1) == padRight(o_.mandant, 1) &&
+          text(&ctrl, "SACHBKEY") == trimRight(key.substr(3)))
+        s = ctrl.deleteRecord();
+      if (!s.isOk()) break;
+    }
+    return s;
+  };
+  Status s = dropRun();
   if (s.isOk()) s = ctrl.pack();
   if (!s.isOk()) {
     ui().error("CTRLBRF", s.message());
@@ -247,6 +253,14 @@ LetterResult LetterRun::build() {
   }
 
   const bool severalMandants = place_.facts.cMDT.size() > 1;
+  // With several mandants each member's mandant needs its SEPA row "01".
+  auto zevsepa = severalMandants ? t.table("ZEVSEPA", "INRZEVSE") : Result<WorkArea*>(nullptr);
+  if (!zevsepa) {
+    ui().error("Fehler", zevsepa.status().message());
+    return r;
+  }
+  std::set<std::string> sepaKnown;
+  bool sepaMissing = false;
   auto member = [&]() -> Result<bool> {
     WorkArea* m = t.m;
     const std::string nr = text(m, "MITGNR");
@@ -261,6 +275,19 @@ LetterResult LetterRun::build() {
       auto c = cond.test();
       if (!c) return c.status();
       if (!*c) return false;
+    }
+    if (severalMandants) {
+      const std::string code = common::mandantOf(nr, place_.facts.cMDT);
+      if (!sepaKnown.count(code)) {
+        auto f = (*zevsepa)->seek(xbase::SeekKey::ofText("01" + padRight(code, 1)));
+        if (!f) return f.status();
+        if (!*f) {
+          ui().info("Abbruch", "Keinen SEPA-Eintrag für Verein >" + code + "< gefunden.");
+          sepaMissing = true;
+          return false;
+        }
+        sepaKnown.insert(code);
+      }
     }
     const Date ende = dateOf(m, "ENDEM");
     if (o_.kind != LetterKind::Serial && (ende.isEmpty() || ende > o_.dAustritteBis)) return false;
@@ -282,6 +309,7 @@ LetterResult LetterRun::build() {
       }
       auto w = member();
       if (!w) { err = w.status(); break; }
+      if (sepaMissing) break;
       r.written += *w;
       if (!tick(r.read, all)) break;
     }
@@ -291,11 +319,18 @@ LetterResult LetterRun::build() {
       ++r.read;
       auto w = member();
       if (!w) { err = w.status(); break; }
+      if (sepaMissing) break;
       r.written += *w;
       if (!tick(r.read, all)) break;
     }
   }
+  // A stopped run leaves no half control list behind.
+  if (sepaMissing && err.isOk()) {
+    err = dropRun();
+    r.written = 0;
+  }
   if (Status c = ctrl.commit(); err.isOk()) err = c;
+  if (sepaMissing && err.isOk()) return r;
   if (!err.isOk()) {
     ui().error("Fehler", err.message());
     return r;

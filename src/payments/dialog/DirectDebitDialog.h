@@ -28,7 +28,7 @@
 #include "payments/debit/DebitBooking.h"
 #include "payments/debit/DebitRun.h"
 #include "payments/dialog/RunControls.h"
-#include "payments/dialog/SingleMemberList.h"
+#include "selection/SingleMemberList.h"
 #include "payments/sepa/PublicHolidays.h"
 #include "selection/SelectionPage.h"
 
@@ -100,7 +100,7 @@ class DirectDebitDialog : public fw::Dialog {
 
   app::MainWindow& zev_;
   RunControls run_;
-  SingleMemberList members_;
+  selection::SingleMemberList members_;
   std::vector<std::string> mandants_;  // the codes of the mandant box ("" with one mandant)
   int mandant_ = 0;                    // the chosen entry
   std::map<int, int64_t> lastClick_;

@@ -29,7 +29,7 @@
 #include "payments/dunning/DunningRun.h"
 #include "payments/dunning/TransferBooking.h"
 #include "payments/dialog/RunControls.h"
-#include "payments/dialog/SingleMemberList.h"
+#include "selection/SingleMemberList.h"
 #include "selection/SelectionPage.h"
 
 namespace zev::payments {
@@ -103,7 +103,7 @@ class DunningDialog : public fw::Dialog {
 
   app::MainWindow& zev_;
   RunControls run_;
-  SingleMemberList members_;
+  selection::SingleMemberList members_;
   std::unique_ptr<selection::SelectionPage> selection_;
   std::string runCondition_;  // the condition of the last run (the control list's memo)
   dunning::DunningRunResult lastRun_;

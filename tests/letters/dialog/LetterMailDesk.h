@@ -41,12 +41,12 @@ struct LetterMailDesk {
 
   // Serial letters to the picked members in name order, one PDF each, to
   // be mailed; "Brief" is left to the test.
-  letters::LetterDialog& lettersAsPdfsToMail(const std::string& numbers) {
+  letters::LetterDialog& lettersAsPdfsToMail(const std::vector<std::string>& numbers) {
     using letters::LetterDialog;
     LetterDialog& d = l.open();
     l.tick(d, 1013);
     l.tick(d, LetterDialog::kEinzeln);
-    l.type(d, LetterDialog::kNummern, numbers);
+    l.pick(d, numbers);
     l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
     l.click(d, LetterDialog::kStart);
     l.tick(d, LetterDialog::kFolgeName);

@@ -17,7 +17,7 @@ using letters::MailingDialog;
 
 TEST(LetterMailing, EachMemberGetsTheirOwnPdfByEmail) {
   LetterMailDesk desk;
-  LetterDialog& d = desk.lettersAsPdfsToMail("1000004\r\n1000001\r\n1000005\r\n1000003");
+  LetterDialog& d = desk.lettersAsPdfsToMail({"1000004", "1000001", "1000005", "1000003"});
   desk.l.ui().expectMessage("4 Erzeugte PDF-Dateien in >" + desk.folder.string() + "<.");
   desk.l.ui().expectMessage("1 Mitglieder ohne Emailadresse bleiben außen vor (Mitgl.Nr. 1000005).");
   desk.l.click(d, LetterDialog::kBrief);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/BrowseGrid.h"
 #include "letters/dialog/LetterDialog.h"
 #include "letters/dialog/LetterRegistration.h"
 #include "lists/ListSession.h"
@@ -65,6 +66,27 @@ class LetterSession {
   void type(letters::LetterDialog& d, int id, const std::string& text) {
     d.userSetText(id, text);
     s.w.app().processPosted();
+  }
+  // Types member numbers into 2203 and confirms each with "&Hinzufügen".
+  void pick(letters::LetterDialog& d, const std::vector<std::string>& numbers) {
+    for (const std::string& nr : numbers) {
+      type(d, letters::LetterDialog::kNummern, nr);
+      click(d, letters::LetterDialog::kHinzufuegen);
+    }
+  }
+  // Moves the browse `list` to the row whose first cell is `first` and
+  // presses Space there (marks or unmarks it); false when no row shows it.
+  bool toggleRow(letters::LetterDialog& d, int list, const std::string& first) {
+    fw::BrowseGrid* g = d.browse(list);
+    if (!g) return false;
+    for (size_t i = 0; i < g->rows().size(); ++i)
+      if (!g->rows()[i].cells.empty() && g->rows()[i].cells[0] == first) {
+        g->userClick(static_cast<int>(i));
+        g->userKey(fw::BrowseKey::Space);
+        s.w.app().processPosted();
+        return true;
+      }
+    return false;
   }
   int waitReport(const letters::LetterDialog& d) {
     int pid = d.lastResult().report.pid;

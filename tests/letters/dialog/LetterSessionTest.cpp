@@ -204,14 +204,84 @@ TEST(LetterSession, SerialLettersOverAConditionLeaveOutMembersWhoHaveLeft) {
   ASSERT_TRUE(d.lastResult().ok()) << testing::PrintToString(l.ui().messageTexts());
   // 1000001, 1000005, 1000006; 1000003 left yesterday.
   EXPECT_EQ(d.lastResult().written, 3);
-  // Picked members instead: the deleted number is named and skipped.
+  // Picked members instead, typed one by one: an unknown number and one
+  // typed twice are refused at the entry.
   l.tick(d, LetterDialog::kEinzeln);
-  l.type(d, LetterDialog::kNummern, "1000002\r\n1009999");
-  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "2");
-  l.ui().expectMessage("Die Mitglieds-Nr. 1009999 wurde mittlerweile gelöscht!");
+  l.pick(d, {"1000002"});
+  l.ui().expectMessage("Mitgl.Nr. 1009999 unbekannt !");
+  l.pick(d, {"1009999"});
+  EXPECT_EQ(d.getText(LetterDialog::kNummern), "1009999") << "a refused number stays to be corrected";
+  l.ui().expectMessage("Mitgl.Nr. 1000002 bereits erfasst !");
+  l.pick(d, {"1000002", "1000004", "1000006"});
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3 Mitglieder erfasst");
+  EXPECT_EQ(d.getText(LetterDialog::kNummern), "");
+  // The browse shows the picked members marked; Space takes 1000004 out.
+  fw::BrowseGrid* grid = d.browse(LetterDialog::kMitglieder);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->multipleSelection());
+  EXPECT_EQ(trim(grid->columnTitle(2)), "Name Mitglied");
+  ASSERT_TRUE(l.toggleRow(d, LetterDialog::kMitglieder, "1000004"));
+  EXPECT_EQ(d.pickedMembers(), (std::vector<std::string>{"1000002", "1000006"}));
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "2 Mitglieder erfasst");
+  // Space on an unmarked member marks it.
+  ASSERT_TRUE(l.toggleRow(d, LetterDialog::kMitglieder, "1000005"));
+  EXPECT_EQ(d.pickedMembers(), (std::vector<std::string>{"1000002", "1000006", "1000005"}));
+  ASSERT_TRUE(l.toggleRow(d, LetterDialog::kMitglieder, "1000005"));
   l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
   l.click(d, LetterDialog::kStart);
-  EXPECT_EQ(d.lastResult().written, 1);
+  EXPECT_EQ(d.lastResult().written, 2);
+  EXPECT_EQ(storedOf(l.table("CTRLBRF"), "MITGNR", "MITGNR", "1000004"), "");
+}
+
+TEST(LetterSession, SerialLettersToTheMembersOfPickedReturnedDebits) {
+  LetterSession l;
+  // Three returned debits, two of them of member 1000001.
+  appendRow(l.table("NONZAHL"), {{"MITGNR", "1000001"}, {"LSFACH", "A"}});
+  appendRow(l.table("NONZAHL"), {{"MITGNR", "1000005"}, {"LSFACH", "A"}});
+  appendRow(l.table("NONZAHL"), {{"MITGNR", "1000001"}, {"LSFACH", "B"}});
+  auto& d = l.open();
+  l.tick(d, 1013);
+  l.tick(d, LetterDialog::kRueckLs);
+  l.ui().expectMessage("Keine Mitglieds-Nr. Rück-LS erfasst !");
+  l.click(d, LetterDialog::kStart);
+  EXPECT_FALSE(d.lastResult().ok());
+  fw::BrowseGrid* grid = d.browse(LetterDialog::kRueckListe);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->rows().size(), 3u);
+  EXPECT_EQ(trim(grid->columnTitle(4)), "Gebühr,");
+  // The number typed shows the member's returned debit; Space picks it.
+  l.type(d, LetterDialog::kRueckNummer, "1000005");
+  ASSERT_GE(grid->currentRow(), 0);
+  EXPECT_EQ(grid->rows()[static_cast<size_t>(grid->currentRow())].cells[0], "1000005");
+  grid->userKey(fw::BrowseKey::Space);
+  // Both debits of 1000001 picked: the member gets one letter.
+  grid->userClick(0, true);
+  grid->userClick(2, true);
+  l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
+  l.click(d, LetterDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok()) << testing::PrintToString(l.ui().messageTexts());
+  EXPECT_EQ(d.lastResult().written, 2);
+  EXPECT_EQ(storedOf(l.table("CTRLBRF"), "MITGNR", "MITGNR", "1000005"), "1000005");
+  EXPECT_EQ(storedOf(l.table("CTRLBRF"), "MITGNR", "MITGNR", "1000002"), "");
+}
+
+TEST(LetterSession, WithSeveralMandantsARunStopsWhenAMandantHasNoSepaRow) {
+  LetterSession l;
+  l.s.w.app().cMDT = {"1", "2"};
+  auto& d = l.open();
+  l.tick(d, 1013);
+  l.tick(d, LetterDialog::kEinzeln);
+  l.pick(d, {"1000001", "1000005"});
+  l.ui().expectMessage("Keinen SEPA-Eintrag für Verein >1< gefunden.");
+  l.click(d, LetterDialog::kStart);
+  EXPECT_FALSE(d.lastResult().ok());
+  EXPECT_EQ(storedOf(l.table("CTRLBRF"), "MITGNR", "MITGNR", "1000001"), "") << "no half run is left";
+  // With the mandant's SEPA row the same run is made.
+  appendRow(l.table("ZEVSEPA"), {{"NRINKASSO", "01"}, {"MDT", "1"}, {"ORTINKASSO", "Mieterverein"}});
+  l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
+  l.click(d, LetterDialog::kStart);
+  ASSERT_TRUE(d.lastResult().ok()) << testing::PrintToString(l.ui().messageTexts());
+  EXPECT_EQ(d.lastResult().written, 2);
 }
 
 TEST(LetterSession, TheMembersCollectedInThisProgramRunAreOfferedAsAlreadyPicked) {
@@ -221,10 +291,10 @@ TEST(LetterSession, TheMembersCollectedInThisProgramRunAreOfferedAsAlreadyPicked
   auto& d = l.open();
   l.tick(d, 1013);
   l.tick(d, LetterDialog::kEinzeln);
-  l.type(d, LetterDialog::kNummern, "1000001\r\n1000005");
+  l.pick(d, {"1000001", "1000005"});
   l.tick(d, LetterDialog::kErfasste);
-  EXPECT_EQ(d.getText(LetterDialog::kNummern), "1000001\r\n1000005\r\n1000006");
-  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3");
+  EXPECT_EQ(d.pickedMembers(), (std::vector<std::string>{"1000001", "1000005", "1000006"}));
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3 Mitglieder erfasst");
   l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
   l.click(d, LetterDialog::kStart);
   EXPECT_EQ(d.lastResult().written, 3);

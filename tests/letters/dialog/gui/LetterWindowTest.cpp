@@ -8,8 +8,11 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "../LetterSession.h"
+#include "base/StringUtil.h"
+#include "gui/BrowseView.h"
 #include "gui/DialogWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
@@ -56,7 +59,6 @@ TEST(LetterWindow, ResignationLettersMadeWithTheKeyboard) {
   ASSERT_NE(tabs, nullptr);
   typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
   processUntil([&] { return tabs->currentIndex() == 1; });
-  keep(window, "letters-dialog-selection.png");
   typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
   ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 2; }));
 
@@ -94,6 +96,61 @@ TEST(LetterWindow, ResignationLettersMadeWithTheKeyboard) {
   EXPECT_EQ(pdfPages(pdf), 2);
   EXPECT_NE(pdfText(pdf).find("Sehr geehrter Herr Öztürk,"), std::string::npos);
   EXPECT_EQ(d.getText(LetterDialog::kZaehler3), "2");
+}
+
+// The page "Selektion" used with the keyboard: member numbers typed into
+// the entry and confirmed with "&Hinzufügen", one taken out again in the
+// member browse with the arrow keys and the space bar.
+TEST(LetterWindow, MembersPickedOnTheSelectionPageWithTheKeyboard) {
+  guiApp();
+  LetterSession l;
+  gui::QtAppView view(l.s.w.app());
+  auto& d = l.open();
+  gui::DialogWindow* window = view.windowOf(d.hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(1280, 800);
+  window->show();
+  QTabWidget* tabs = window->tabs();
+  ASSERT_NE(tabs, nullptr);
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
+  auto* single = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kEinzeln));
+  ASSERT_NE(single, nullptr);
+  single->setFocus();
+  typeKey(single, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  ASSERT_TRUE(d.isChecked(LetterDialog::kEinzeln));
+
+  auto* entry = dynamic_cast<QLineEdit*>(window->widgetFor(LetterDialog::kNummern));
+  auto* add = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kHinzufuegen));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(entry->isEnabled());
+  for (const char* nr : {"1000001", "1000002", "1000003"}) {
+    entry->setFocus();
+    typeText(entry, QString::fromUtf8(nr));
+    add->setFocus();
+    typeKey(add, Qt::Key_Space, QStringLiteral(" "));
+    l.s.w.app().processPosted();
+  }
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3 Mitglieder erfasst");
+  EXPECT_EQ(trim(d.getText(LetterDialog::kNummern)), "");
+
+  // In the browse: the first row is 1000001; Down, then Space unmarks 1000002.
+  auto* list = dynamic_cast<gui::BrowseView*>(window->widgetFor(LetterDialog::kMitglieder));
+  ASSERT_NE(list, nullptr);
+  fw::BrowseGrid* grid = d.browse(LetterDialog::kMitglieder);
+  ASSERT_NE(grid, nullptr);
+  list->table()->setFocus();
+  typeKey(list->table(), Qt::Key_Home);
+  typeKey(list->table(), Qt::Key_Down);
+  l.s.w.app().processPosted();
+  ASSERT_EQ(grid->rows()[static_cast<size_t>(grid->currentRow())].cells[0], "1000002");
+  typeKey(list->table(), Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  EXPECT_EQ(d.pickedMembers(), (std::vector<std::string>{"1000001", "1000003"}));
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "2 Mitglieder erfasst");
+  keep(window, "letters-dialog-selection.png");
 }
 
 }  // namespace

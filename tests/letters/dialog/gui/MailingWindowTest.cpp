@@ -169,7 +169,7 @@ TEST(MailingWindow, ThePdfsOfALetterRunWaitForSendingAndGoOutEachToItsMember) {
   LetterMailDesk desk;
   app::MainWindow& app = desk.l.s.w.app();
   gui::QtAppView view(app);
-  letters::LetterDialog& letters = desk.lettersAsPdfsToMail("1000004\r\n1000001\r\n1000005\r\n1000003");
+  letters::LetterDialog& letters = desk.lettersAsPdfsToMail({"1000004", "1000001", "1000005", "1000003"});
   desk.l.ui().expectMessage("4 Erzeugte PDF-Dateien in >" + desk.folder.string() + "<.");
   desk.l.ui().expectMessage("1 Mitglieder ohne Emailadresse bleiben außen vor (Mitgl.Nr. 1000005).");
   desk.l.click(letters, letters::LetterDialog::kBrief);
