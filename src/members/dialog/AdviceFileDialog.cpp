@@ -1,13 +1,12 @@
 #include "members/dialog/AdviceFileDialog.h"
 
-#include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "framework/BrowseGrid.h"
 #include "members/AdviceFile.h"
-#include "members/LookupTable.h"
 #include "members/dialog/MemberDialogRefresh.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
 
@@ -86,26 +85,13 @@ void AdviceFileDialog::declare(fw::DialogLayout& d) {
   auto& memo = d.page(kPageMemo, "Bemerkungen");
   memo.row().text(kMemoTitle, "", 80);
   memo.row().memo(kMemo, "Bemerkungen", 80, 16);
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
-std::string AdviceFileDialog::field(const char* name) const {
-  if (nRecord <= 0 || !source_) return {};
-  Value v = source_->readField(nRecord, name);
-  return v.isText() ? trimmed(v.text()) : std::string();
-}
+std::string AdviceFileDialog::field(const char* name) const { return shownText(source_.get(), nRecord, name); }
 
 std::string AdviceFileDialog::codeText(const char* typ, int control) {
-  std::string code = trimmed(getText(control));
-  xbase::WorkArea* t = zev_.data().oTabelle ? zev_.data().oTabelle->area() : nullptr;
-  if (code.empty() || !t) return {};
-  return LookupTable::text(*t, typ, code).valueOr("");
+  return codeTableText(zev_, typ, getText(control));
 }
 
 std::string AdviceFileDialog::memberText(const std::string& nr, bool address) {
@@ -185,16 +171,7 @@ void AdviceFileDialog::onInitDialog() {
   addControl(kSearch, masked(kSearch), nullptr, nullptr, fw::kEditWhileViewing);
   addControl(kOrder, fw::kEditWhileViewing);
   seekControl(kSearch, [this](const std::string& text, int, int) {
-    std::string t = trimmed(text);
-    if (t.empty()) return;
-    xbase::WorkArea& a = *rbrakte_->area();
-    (void)source_->setOrder(curSel(kOrder) + 1);
-    auto found = a.seek(xbase::SeekKey::ofText(utf8ToCp850(t)));
-    if (found.isOk() && *found) {
-      zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(a.recNo()));
-      return;
-    }
-    ui().messageBox({kHinweis, "Suchbegriff >" + t + "< nicht gefunden !", Buttons::Ok, MessageIcon::Information, 0});
+    seekTypedText(*this, zev_, *source_, curSel(kOrder) + 1, text);
   }, 1.0);
   for (int id : {kBtnNew, kBtnEdit, kBtnDelete, kResubmissions, kDue}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);

@@ -9,6 +9,7 @@
 #include "members/Consultation.h"
 #include "members/LookupTable.h"
 #include "members/dialog/ConsultationPrint.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "output/OutputChoice.h"
 #include "output/WorkstationReportContext.h"
 #include "payments/dialog/ClerkStamp.h"
@@ -72,26 +73,13 @@ void ConsultationDialog::declare(fw::DialogLayout& d) {
   auto& memo = d.page(kPageMemo, "Bemerkungen");
   memo.row().text(kMemoHeader, "", 80);
   memo.row().memo(kMemo, "", 80, 16);
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
-std::string ConsultationDialog::field(const char* name) const {
-  if (nRecord <= 0 || !source_) return {};
-  Value v = source_->readField(nRecord, name);
-  return v.isText() ? trimmed(v.text()) : std::string();
-}
+std::string ConsultationDialog::field(const char* name) const { return shownText(source_.get(), nRecord, name); }
 
 std::string ConsultationDialog::codeText(const char* typ, int control) {
-  std::string code = trimmed(getText(control));
-  xbase::WorkArea* t = zev_.data().oTabelle ? zev_.data().oTabelle->area() : nullptr;
-  if (code.empty() || !t) return {};
-  return LookupTable::text(*t, typ, code).valueOr("");
+  return codeTableText(zev_, typ, getText(control));
 }
 
 std::string ConsultationDialog::propertyText() {

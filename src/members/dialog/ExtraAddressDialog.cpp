@@ -6,9 +6,8 @@
 #include "data/KeptPosition.h"
 #include "framework/BrowseGrid.h"
 #include "members/ExtraAddress.h"
-#include "members/LookupTable.h"
-#include "members/TownLookup.h"
 #include "members/dialog/MemberDialogRefresh.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/RecordButtons.h"
 
 namespace zev::members {
@@ -34,11 +33,8 @@ Status ExtraAddressDialog::beforeCreate() {
   if (!d.oMitglieder || !d.oMitglieder->area()) return Status::invalid("MITGLIED ist nicht geöffnet.");
   extra_ = data::SharedTable::open(d.session(), d.cEXTRAADR);
   if (!extra_ || !extra_->lOK) return Status::invalid("EXTRAADR kann nicht geöffnet werden.");
-  plz_ = data::SharedTable::open(d.session(), d.cZEVPLZ);
-  if (plz_ && plz_->lOK) (void)plz_->setOrder("IPLZ");
-  else plz_.reset();
-  if (d.oZev && d.oZev->area() && d.oZevstam2 && d.oZevstam2->area())
-    if (auto read = MemberSettings::read(*d.oZev->area(), *d.oZevstam2->area(), d.cVnr)) settings_ = *read;
+  plz_ = openPostcodes(d);
+  readMemberSettings(d, settings_);
   source_ = std::make_unique<fw::NetTableSource>(extra_, zev_.changeNotice());
   (void)source_->setOrder(2);
   setRecordSource(source_.get());
@@ -58,20 +54,11 @@ void ExtraAddressDialog::declare(fw::DialogLayout& d) {
   page.row().edit(kOrt, "Ort", 30, 30);
   page.row().masked(kLandkz, "LKZ", "!!!", 4);
   page.row().browse(kList, "", 90, 8);
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
 std::string ExtraAddressDialog::codeText(const char* typ, int control) {
-  std::string code = trimmed(getText(control));
-  xbase::WorkArea* t = zev_.data().oTabelle ? zev_.data().oTabelle->area() : nullptr;
-  if (code.empty() || !t) return {};
-  return LookupTable::text(*t, typ, code).valueOr("");
+  return codeTableText(zev_, typ, getText(control));
 }
 
 void ExtraAddressDialog::onInitDialog() {
@@ -142,19 +129,7 @@ void ExtraAddressDialog::onCommand(int id, int notifyCode) {
 
 void ExtraAddressDialog::lookupTown() {
   if (!isEditing() || !plz_) return;
-  std::string plz = trimmed(getText(kPlz));
-  if (plz.size() < 5) return;
-  auto r = TownLookup(settings_).find(*plz_->area(), nullptr, plz, "", trimmed(getText(kOrt)), true);
-  if (!r || !r->consulted) return;
-  if (!r->found) {
-    // An unknown postcode leaves town and place code empty.
-    zev_.notice().init(r->message, hwnd(), kPlz);
-    setText(kOrt, "");
-    setText(kAlort, "");
-    return;
-  }
-  if (r->replaceOrt) setText(kOrt, r->ort);
-  setText(kAlort, r->alort);
+  fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlz, kOrt, kAlort);
 }
 
 bool ExtraAddressDialog::beforeAction(int code, int64_t) {

@@ -4,7 +4,7 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "framework/MaskedField.h"
-#include "members/TownLookup.h"
+#include "members/dialog/RecordDialogParts.h"
 
 namespace zev::members {
 namespace {
@@ -30,11 +30,8 @@ Status FutureAddressDialog::beforeCreate() {
   adrneu_ = data::SharedTable::open(d.session(), d.cADRNEU);
   if (!adrneu_ || !adrneu_->lOK) return Status::invalid("ADRNEU kann nicht geöffnet werden.");
   (void)adrneu_->area()->setOrder("IMIADRNE");
-  plz_ = data::SharedTable::open(d.session(), d.cZEVPLZ);
-  if (plz_ && plz_->lOK) (void)plz_->setOrder("IPLZ");
-  else plz_.reset();
-  if (d.oZev && d.oZev->area() && d.oZevstam2 && d.oZevstam2->area())
-    if (auto read = MemberSettings::read(*d.oZev->area(), *d.oZevstam2->area(), d.cVnr)) settings_ = *read;
+  plz_ = openPostcodes(d);
+  readMemberSettings(d, settings_);
   return Status::ok();
 }
 
@@ -44,9 +41,7 @@ void FutureAddressDialog::declare(fw::DialogLayout& d) {
   auto& also = d.group(1900, "Neue Adresse gilt auch für:");
   also.row().check(kPers2, "die 2.Person").check(kRsv, "den Rechtsschutz");
   auto& address = d.group(1901, "Neue Adresse");
-  address.row().edit(kStradr, "Straße", 30, 30);
-  address.row().edit(kZuadr, "Zusatz", 30, 30);
-  address.row().masked(kPlzadr, "PLZ", "99999", 6).edit(kOrtadr, "Ort", 30, 30).note(kAlort, 8);
+  declareAddressRows(address, kStradr, kZuadr, kPlzadr, kOrtadr).note(kAlort, 8);
   auto& tel = d.group(1902, "Telefon und E-Mail");
   tel.row().edit(kTelfax, "Telefon u.a.", 36, 36);
   tel.row().edit(kTelpriv, "privat", 20, 20).edit(kTeldi, "dienstl.", 20, 20);
@@ -85,8 +80,7 @@ void FutureAddressDialog::onInitDialog() {
   if (m.setOrder("IMITGNR").isOk())
     if (auto f = common::seekMemberNumber(m, mitgnr_); f.isOk() && *f) {
       e = FutureAddress::propose(m);
-      std::string name = textOf(m, "NAME"), vname = textOf(m, "VNAME");
-      setText(kName, mitgnr_ + "  " + (vname.empty() ? name : name + ", " + vname));
+      setText(kName, memberHeading(m, mitgnr_));
     }
   xbase::WorkArea& a = *adrneu_->area();
   if (auto f = common::seekMemberNumber(a, mitgnr_); f.isOk() && *f) {
@@ -140,19 +134,7 @@ FutureAddressEntry FutureAddressDialog::entries() {
 
 void FutureAddressDialog::lookupTown() {
   if (!plz_) return;
-  std::string plz = trimmed(getText(kPlzadr));
-  if (plz.size() < 5) return;
-  auto r = TownLookup(settings_).find(*plz_->area(), nullptr, plz, "", trimmed(getText(kOrtadr)), true);
-  if (!r || !r->consulted) return;
-  if (!r->found) {
-    // An unknown postcode leaves town and place code empty.
-    zev_.notice().init(r->message, hwnd(), kPlzadr);
-    setText(kOrtadr, "");
-    setText(kAlort, "");
-    return;
-  }
-  if (r->replaceOrt) setText(kOrtadr, r->ort);
-  setText(kAlort, r->alort);
+  fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlzadr, kOrtadr, kAlort);
 }
 
 void FutureAddressDialog::save() {

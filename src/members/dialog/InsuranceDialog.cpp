@@ -11,6 +11,7 @@
 #include "members/InsuranceBooking.h"
 #include "members/MemberSettings.h"
 #include "members/dialog/PremiumClassDialog.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "payments/DuesRates.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RateDialog.h"
@@ -81,20 +82,10 @@ void InsuranceDialog::declare(fw::DialogLayout& d) {
       .number(kOprm4, year(y[3]), "@E 9999.99");
   page.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 110, 18);
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
-std::string InsuranceDialog::field(const char* name) const {
-  if (nRecord <= 0 || !insurance_) return {};
-  Value v = insurance_->readField(nRecord, name);
-  return v.isText() ? trimmed(v.text()) : std::string();
-}
+std::string InsuranceDialog::field(const char* name) const { return shownText(insurance_.get(), nRecord, name); }
 
 Date InsuranceDialog::dateOf(int id) {
   fw::MaskedField* m = masked(id);

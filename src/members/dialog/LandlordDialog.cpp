@@ -9,6 +9,7 @@
 #include "framework/MaskedField.h"
 #include "framework/TableViewDialog.h"
 #include "members/LookupTable.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
 
@@ -115,20 +116,10 @@ void LandlordDialog::declare(fw::DialogLayout& d) {
   p4.row().text(kNotizTitle, "", 60);
   p4.row().memo(kNotiz, "", 90, 14);
   p4.row().button(kLink, "Mitglied mit Vermieter verknüpfen");
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
-std::string LandlordDialog::field(const char* name) const {
-  if (nRecord <= 0 || !landlords_) return {};
-  Value v = landlords_->readField(nRecord, name);
-  return v.isText() ? trimmed(v.text()) : std::string();
-}
+std::string LandlordDialog::field(const char* name) const { return shownText(landlords_.get(), nRecord, name); }
 
 std::string LandlordDialog::landlordOfMember(const std::string& mitgnr) {
   xbase::WorkArea& m = tables_->mitglied();

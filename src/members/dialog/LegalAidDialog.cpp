@@ -10,6 +10,7 @@
 #include "members/LockedMemberWrite.h"
 #include "members/LookupTable.h"
 #include "members/dialog/MemberDialogRefresh.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
 
@@ -62,20 +63,10 @@ void LegalAidDialog::declare(fw::DialogLayout& d) {
   c.row().number(kKostenGep, "weitere Kosten", kCosts).number(kStreitwert, "Streitwert", kCosts);
   page.row().memo(kNotiz, "Notiz", 80, 4);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 120, 16);
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
-std::string LegalAidDialog::field(const char* name) const {
-  if (nRecord <= 0 || !source_) return {};
-  Value v = source_->readField(nRecord, name);
-  return v.isText() ? trimmed(v.text()) : std::string();
-}
+std::string LegalAidDialog::field(const char* name) const { return shownText(source_.get(), nRecord, name); }
 
 Money LegalAidDialog::amount(int id) {
   fw::MaskedField* m = masked(id);

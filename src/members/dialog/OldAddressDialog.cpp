@@ -7,6 +7,7 @@
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
 #include "members/LookupTable.h"
+#include "members/dialog/RecordDialogParts.h"
 
 namespace zev::members {
 namespace {
@@ -39,9 +40,7 @@ void OldAddressDialog::declare(fw::DialogLayout& d) {
   d.row().text(kName, "", 70);
   d.row().date(kAdrdat, "Adresse geändert am ");
   auto& old = d.group(1900, "Bisherige Adresse");
-  old.row().edit(kStradr, "Straße", 30, 30);
-  old.row().edit(kZuadr, "Zusatz", 30, 30);
-  old.row().masked(kPlzadr, "PLZ", "99999", 6).edit(kOrtadr, "Ort", 30, 30);
+  declareAddressRows(old, kStradr, kZuadr, kPlzadr, kOrtadr);
   d.row().masked(kAdrgrund, "Änderungsgrund", "!!", 3).note(kGrundText, 30);
   d.row().browse(kList, "", 100, 6);
   d.buttons().button(kSave, "&Speichern", true).button(kDeleteRow, "Eintrag &löschen").button(fw::IDCANCEL,
@@ -65,8 +64,7 @@ void OldAddressDialog::onInitDialog() {
   if (m.setOrder("IMITGNR").isOk())
     if (auto f = common::seekMemberNumber(m, mitgnr_); f.isOk() && *f) {
       e = OldAddress::propose(m, zev_.platform().today());
-      std::string name = textOf(m, "NAME"), vname = textOf(m, "VNAME");
-      setText(kName, mitgnr_ + "  " + (vname.empty() ? name : name + ", " + vname));
+      setText(kName, memberHeading(m, mitgnr_));
     }
   show(e);
   enable(kSave, zev_.lUpd);

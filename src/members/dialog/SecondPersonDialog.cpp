@@ -1,16 +1,14 @@
 #include "members/dialog/SecondPersonDialog.h"
 
-#include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
-#include "members/LookupTable.h"
 #include "members/SecondPerson.h"
 #include "members/TelephoneData.h"
-#include "members/TownLookup.h"
 #include "members/dialog/MemberDialogRefresh.h"
+#include "members/dialog/RecordDialogParts.h"
 #include "members/dialog/TelephoneDialog.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
@@ -36,12 +34,9 @@ Status SecondPersonDialog::beforeCreate() {
   data::AppData& d = zev_.data();
   if (!d.oMitglieder || !d.oMitglieder->area()) return Status::invalid("MITGLIED ist nicht geöffnet.");
   miperson_ = data::SharedTable::open(d.session(), d.cMIPERSON);
-  plz_ = data::SharedTable::open(d.session(), d.cZEVPLZ);
+  plz_ = openPostcodes(d);
   if (!miperson_ || !miperson_->lOK) return Status::invalid("MIPERSON kann nicht geöffnet werden.");
-  if (plz_ && plz_->lOK) (void)plz_->setOrder("IPLZ");
-  else plz_.reset();
-  if (d.oZev && d.oZev->area() && d.oZevstam2 && d.oZevstam2->area())
-    if (auto read = MemberSettings::read(*d.oZev->area(), *d.oZevstam2->area(), d.cVnr)) settings_ = *read;
+  readMemberSettings(d, settings_);
   source_ = std::make_unique<fw::NetTableSource>(miperson_, zev_.changeNotice());
   (void)source_->setOrder(1);
   setRecordSource(source_.get());
@@ -73,26 +68,13 @@ void SecondPersonDialog::declare(fw::DialogLayout& d) {
   address.row().edit(kBemerk2, "", 50, 50);
   page.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 120, 20);
-  d.buttons()
-      .button(kBtnNew, "&Neu")
-      .button(kBtnEdit, "&Ändern")
-      .button(kBtnSave, "&Speichern")
-      .button(kBtnCancel, "&Abbrechen")
-      .button(kBtnDelete, "&Löschen")
-      .button(fw::IDCANCEL, "Schl&ießen");
+  declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
 
-std::string SecondPersonDialog::field(const char* name) const {
-  if (nRecord <= 0 || !source_) return {};
-  Value v = source_->readField(nRecord, name);
-  return v.isText() ? trimmed(v.text()) : std::string();
-}
+std::string SecondPersonDialog::field(const char* name) const { return shownText(source_.get(), nRecord, name); }
 
 std::string SecondPersonDialog::codeText(const char* typ, int control) {
-  std::string code = trimmed(getText(control));
-  xbase::WorkArea* t = zev_.data().oTabelle ? zev_.data().oTabelle->area() : nullptr;
-  if (code.empty() || !t) return {};
-  return LookupTable::text(*t, typ, code).valueOr("");
+  return codeTableText(zev_, typ, getText(control));
 }
 
 void SecondPersonDialog::onInitDialog() {
@@ -136,16 +118,7 @@ void SecondPersonDialog::onInitDialog() {
   addControl(kSearch, masked(kSearch), nullptr, nullptr, fw::kEditWhileViewing);
   addControl(kOrder, fw::kEditWhileViewing);
   seekControl(kSearch, [this](const std::string& text, int, int) {
-    std::string t = trimmed(text);
-    if (t.empty()) return;
-    xbase::WorkArea& a = *miperson_->area();
-    (void)source_->setOrder(curSel(kOrder) + 1);
-    auto found = a.seek(xbase::SeekKey::ofText(utf8ToCp850(t)));
-    if (found.isOk() && *found) {
-      zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(a.recNo()));
-      return;
-    }
-    ui().messageBox({kHinweis, "Suchbegriff >" + t + "< nicht gefunden !", Buttons::Ok, MessageIcon::Information, 0});
+    seekTypedText(*this, zev_, *source_, curSel(kOrder) + 1, text);
   }, 1.0);
   for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
@@ -216,19 +189,7 @@ void SecondPersonDialog::onCommand(int id, int notifyCode) {
 
 void SecondPersonDialog::lookupTown() {
   if (!isEditing() || !plz_) return;
-  std::string plz = trimmed(getText(kPlz2));
-  if (plz.size() < 5) return;
-  auto r = TownLookup(settings_).find(*plz_->area(), nullptr, plz, "", trimmed(getText(kOrt2)), true);
-  if (!r || !r->consulted) return;
-  if (!r->found) {
-    // An unknown postcode leaves town and place code empty.
-    zev_.notice().init(r->message, hwnd(), kPlz2);
-    setText(kOrt2, "");
-    setText(kAlort2, "");
-    return;
-  }
-  if (r->replaceOrt) setText(kOrt2, r->ort);
-  setText(kAlort2, r->alort);
+  fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlz2, kOrt2, kAlort2);
 }
 
 void SecondPersonDialog::proposeNew() {
