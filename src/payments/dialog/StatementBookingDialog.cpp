@@ -347,7 +347,7 @@ void StatementBookingDialog::bookMarked() {
     xbase::WorkArea& a = t_->t->mt940;
     if (a.goTo(rec).isOk() && !a.isDeleted())
       if (auto row = booking::StatementRow::read(a); row && row->kind == 'G' && row->state != "J")
-        return bookAtMemberDialog(rec);
+        return bookAtMemberDialog(*row);
   }
   booking::StatementBookingRequest r;
   for (int64_t rec : g->selectedRecords()) r.rows.push_back(static_cast<uint32_t>(rec));
@@ -376,17 +376,13 @@ void StatementBookingDialog::bookMarked() {
   tell("Buchungslauf", booking_.message);
 }
 
-void StatementBookingDialog::bookAtMemberDialog(uint32_t rec) {
-  xbase::WorkArea& a = t_->t->mt940;
-  if (!a.goTo(rec).isOk()) return tell(kTitle, "Der Buchungssatz kann nicht gelesen werden.");
-  auto row = booking::StatementRow::read(a);
-  if (!row) return tell(kTitle, "Der Buchungssatz kann nicht gelesen werden.");
-  if (!row->assigned())
+void StatementBookingDialog::bookAtMemberDialog(const booking::StatementRow& row) {
+  if (!row.assigned())
     return tell(kTitle, "Der Buchungssatz ist keinem Mitglied zugeordnet. Bitte zuerst eine Mitgl.Nr. zuordnen.");
-  StatementCredit credit{row->memberNumber, row->route, row->bookingDate, row->amount};
+  StatementCredit credit{row.memberNumber, row.route, row.bookingDate, row.amount};
   app::MainWindow* zev = &zev_;
   std::weak_ptr<StatementBookingDialog*> window = self_;
-  auto booked = [zev, window, rec, key = row->entryKey] {
+  auto booked = [zev, window, rec = row.recNo, key = row.entryKey] {
     if (auto w = window.lock()) return (*w)->markBookedAtDesk(rec, key);
     // This window was closed meanwhile: the row is marked in the table.
     data::AppData& d = zev->data();

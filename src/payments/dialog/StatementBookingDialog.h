@@ -61,7 +61,7 @@ class StatementBookingDialog : public fw::Dialog {
   void selectAll();
   void bookMarked();
   // One unbooked row: booked by the clerk at the member dialog.
-  void bookAtMemberDialog(uint32_t recNo);
+  void bookAtMemberDialog(const booking::StatementRow& row);
   void markBookedAtDesk(uint32_t recNo, const std::string& entryKey);
   void deleteMarked();
   void assignMarked();
