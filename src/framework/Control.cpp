@@ -1,6 +1,7 @@
 #include "framework/Control.h"
 
 #include "framework/BrowseGrid.h"
+#include "framework/ChartModel.h"
 #include "framework/ImageButton.h"
 #include "framework/MaskedField.h"
 #include "framework/MemoField.h"

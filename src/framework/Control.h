@@ -16,6 +16,7 @@ class MaskedField;
 class MemoField;
 class ProgressBar;
 class ImageButton;
+class ChartModel;
 
 enum class ControlKind {
   Edit,          // single-line edit (a masked edit when it has a MaskedField)
@@ -30,6 +31,7 @@ enum class ControlKind {
   Page,          // a tab page; its id is a multiple of 1000
   Browse,        // a browse grid (BrowseGrid; a placeholder until the dialog makes one)
   Progress,      // ProgressBar
+  Chart,         // ChartModel: figures and the charts drawn from them
 };
 
 // Colours are Windows colour values: red in the low byte.
@@ -79,6 +81,7 @@ class Control {
   std::unique_ptr<ProgressBar> progress;
   std::unique_ptr<ImageButton> bitmap;
   std::unique_ptr<BrowseGrid> browse;
+  std::unique_ptr<ChartModel> chart;
 
   bool isTextControl() const { return kind == ControlKind::Edit || kind == ControlKind::Memo; }
 };

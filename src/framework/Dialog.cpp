@@ -12,6 +12,7 @@
 #include "framework/FrameworkTexts.h"
 #include "framework/MaskedField.h"
 #include "framework/MemoField.h"
+#include "framework/ChartModel.h"
 #include "framework/ProgressBar.h"
 #include "framework/Utf32.h"
 
@@ -76,6 +77,7 @@ Status Dialog::create() {
       c.progress->onChange = [this, id] { notifyControl(id); };
       c.progress->idle = [this](int area) { app_.localExec(area); };
     }
+    if (c.chart) c.chart->onChange = [this, id] { notifyControl(id); };
   }
   hwnd_ = app_.addDialogHandle(*this);
   created_ = true;
@@ -399,6 +401,7 @@ bool Dialog::takesFocus(const Control& c) const {
     case ControlKind::GroupBox:
     case ControlKind::Page:
     case ControlKind::Progress:
+    case ControlKind::Chart:
       return false;
     default:
       break;

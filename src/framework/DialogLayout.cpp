@@ -5,6 +5,7 @@
 #include "framework/MaskedField.h"
 #include "framework/MaskPicture.h"
 #include "framework/MemoField.h"
+#include "framework/ChartModel.h"
 #include "framework/ProgressBar.h"
 
 namespace zev::fw {
@@ -139,6 +140,15 @@ LayoutRow& LayoutRow::progress(int id, std::string caption, int widthChars) {
   Control& c = field(id, ControlKind::Progress, std::move(caption));
   c.progress = std::make_unique<ProgressBar>();
   c.widthChars = widthChars;
+  c.tabStop = false;
+  return *this;
+}
+
+LayoutRow& LayoutRow::chart(int id, std::string caption, int widthChars, int lines) {
+  Control& c = field(id, ControlKind::Chart, std::move(caption));
+  c.chart = std::make_unique<ChartModel>();
+  c.widthChars = widthChars;
+  c.lines = lines;
   c.tabStop = false;
   return *this;
 }

@@ -89,6 +89,8 @@ class LayoutRow {
                    bool editable = false);
   LayoutRow& browse(int id, std::string caption, int widthChars, int lines);
   LayoutRow& progress(int id, std::string caption, int widthChars);
+  // Figures and charts (ChartModel), `lines` text lines high.
+  LayoutRow& chart(int id, std::string caption, int widthChars, int lines);
   // A text the program writes (looked-up names, stamps, sums).
   LayoutRow& text(int id, std::string caption, int widthChars);
   // Controls that carry their own text, in the control column.

@@ -29,6 +29,7 @@
 #include "framework/MemoField.h"
 #include "gui/BitmapButton.h"
 #include "gui/BrowseView.h"
+#include "gui/ChartWidget.h"
 #include "gui/GuiColours.h"
 #include "gui/MaskedLineEdit.h"
 #include "gui/MemoEdit.h"
@@ -385,6 +386,13 @@ QWidget* DialogWindow::makeControl(fw::Control& c, QWidget* parent) {
       w = p;
       break;
     }
+    case ControlKind::Chart: {
+      auto* chart = new ChartWidget(link_, id, parent);
+      chart->setMinimumSize(charsToPixels(std::max(c.widthChars, 40)),
+                            chart->fontMetrics().lineSpacing() * std::max(c.lines, 10));
+      w = chart;
+      break;
+    }
     case ControlKind::GroupBox:
     case ControlKind::Page:
       w = new QWidget(parent);
@@ -503,6 +511,9 @@ void DialogWindow::sync(int id) {
     case ControlKind::Progress:
       w->update();
       break;
+    case ControlKind::Chart:
+      if (auto* chart = dynamic_cast<ChartWidget*>(w)) chart->syncFromModel();
+      break;
     case ControlKind::Browse:
       if (auto* b = dynamic_cast<BrowseView*>(w)) b->syncFromModel();
       break;
@@ -511,7 +522,7 @@ void DialogWindow::sync(int id) {
   }
   if (c->kind != ControlKind::Page && c->kind != ControlKind::GroupBox) w->setEnabled(c->enabled);
   w->setFocusPolicy(c->tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-  if (c->kind == ControlKind::Progress) w->setFocusPolicy(Qt::NoFocus);
+  if (c->kind == ControlKind::Progress || c->kind == ControlKind::Chart) w->setFocusPolicy(Qt::NoFocus);
   if (c->isTextControl()) {
     // Read-only edits show the window's background (and cannot be typed into).
     QPalette p = w->palette();

@@ -4,6 +4,7 @@
 #include "framework/Application.h"
 #include "framework/ProgramShell.h"
 #include "lists/MemberListDialog.h"
+#include "lists/MemberStatisticDialog.h"
 
 namespace zev::lists {
 
@@ -11,6 +12,7 @@ void registerMemberLists(fw::ProgramShell& shell, std::function<void(output::Rep
   shell.registerCommand(cmd::kMemberLists, [configure](fw::Application& a) -> fw::Dialog* {
     return a.open<MemberListDialog>(configure);
   });
+  shell.registerCommand(cmd::kStatistics, [](fw::Application& a) -> fw::Dialog* { return a.open<MemberStatisticDialog>(); });
 }
 
 }  // namespace zev::lists

@@ -189,6 +189,7 @@ StatisticResult MemberStatisticRun::start() {
     ++r.members;
   }
   if (s.isOk()) s = writeRows(r.counts, *period, countRsv);
+  if (s.isOk()) s = readMembersByMonth(*period, r);
   closeTables();
   if (!s.isOk()) {
     ui().error("Fehler", s.message());
@@ -241,6 +242,22 @@ Status MemberStatisticRun::writeRows(const StatisticCounts& counts, const Statis
     }
   }
   return st.commit();
+}
+
+Status MemberStatisticRun::readMembersByMonth(const StatisticPeriod& p, StatisticResult& r) {
+  WorkArea& st = *t_->stat;
+  const std::string prefix = std::to_string(p.year) + plzIndex() + "010M    ";
+  for (const auto& [key, values] : r.counts.rows()) {
+    if (key.first != "010M    ") continue;
+    auto found = st.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix + padRight(key.second, 5))));
+    ZEV_RETURN_IF_ERROR(found.status());
+    if (!*found) continue;
+    for (int c = 1; c <= 12; ++c) {
+      auto v = st.getDecimal(column(c));
+      if (v.isOk()) r.membersByMonth[static_cast<size_t>(c - 1)] += v->rescaled(0).units();
+    }
+  }
+  return Status::ok();
 }
 
 }  // namespace zev::lists

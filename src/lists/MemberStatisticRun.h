@@ -12,6 +12,7 @@
 //   StatisticResult r = run.start();
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ struct StatisticResult {
   End end = End::Stopped;
   int64_t members = 0;  // members counted
   StatisticCounts counts;
+  // The members ("010M") of each month of the year as STATISTK holds them
+  // after the run, all classes together: earlier months as their runs left them.
+  std::array<int64_t, 12> membersByMonth{};
   bool ok() const { return end == End::Done; }
 };
 
@@ -61,6 +65,7 @@ class MemberStatisticRun {
   Status openTables();
   void closeTables();
   Status writeRows(const StatisticCounts& counts, const StatisticPeriod& p, bool countRsv);
+  Status readMembersByMonth(const StatisticPeriod& p, StatisticResult& r);
 
   ListRunPlace& place_;
   StatisticOptions o_;

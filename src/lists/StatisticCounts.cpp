@@ -67,6 +67,14 @@ void StatisticCounts::bump(const char* typ, const std::string& klasse, int colum
   if (column <= 12 && !stock) v[12] += 1;
 }
 
+std::vector<std::string> StatisticCounts::classes() const {
+  std::map<std::string, int> all = classes_;
+  for (const auto& [key, values] : rows_) all.insert({key.second, 0});
+  std::vector<std::string> out;
+  for (const auto& [k, unused] : all) out.push_back(k);
+  return out;
+}
+
 int64_t StatisticCounts::value(const std::string& typ, const std::string& klasse, int column) const {
   auto it = rows_.find({typ, klasse});
   return it == rows_.end() ? 0 : it->second[static_cast<size_t>(column - 1)];

@@ -62,6 +62,8 @@ class StatisticCounts {
   void add(const StatisticMember& m, const StatisticPeriod& p, bool countRsv);
   // Makes sure the class has its rows (every class of the dues table).
   void addClass(const std::string& klasse) { classes_.insert({klasse, 0}); }
+  // The classes added and counted, in order.
+  std::vector<std::string> classes() const;
 
   // column 1..12 the months, 13 the year's sum, 14 the year start.
   int64_t value(const std::string& typ, const std::string& klasse, int column) const;

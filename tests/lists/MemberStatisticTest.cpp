@@ -8,7 +8,9 @@
 #include <map>
 
 #include "ListSession.h"
+#include "framework/ChartModel.h"
 #include "lists/MemberStatisticRun.h"
+#include "lists/StatisticFigures.h"
 #include "output/WorkstationReportContext.h"
 #include "support/StatusAssert.h"
 
@@ -200,6 +202,46 @@ TEST_F(MemberStatistic, MonthlyFiguresAgreeWithTheMembersDatesAndStayWhenRunAgai
   EXPECT_EQ(stored.captions.at({"010M    ", "A"}), "");
   EXPECT_EQ(stored.captions.at({"081AUS1 ", "E"}), "Austritte 2027");
   EXPECT_EQ(stored.captions.at({"070KUEND", "A"}), "Kündigungen 2026");
+}
+
+// The figures the window shows after a run: the members over the months as
+// the table holds them (February never run stays 0), the table of the run's
+// month with its sum, and the bars per class.
+TEST_F(MemberStatistic, TheFiguresOfARunShowTheMonthsRunSoFarAndTheClassesOfTheMonth) {
+  ASSERT_TRUE(runMonth(1).ok());
+  const lists::StatisticResult march = runMonth(3);
+  ASSERT_TRUE(march.ok());
+  int january = 0, inMarch = 0;
+  for (const std::string k : {"A", "E", "F", " frei"}) {
+    january += stockOf(k, 1, nullptr);
+    inMarch += stockOf(k, 3, nullptr);
+  }
+  EXPECT_EQ(march.membersByMonth[0], january);
+  EXPECT_EQ(march.membersByMonth[1], 0) << "February was not run";
+  EXPECT_EQ(march.membersByMonth[2], inMarch);
+
+  fw::ChartModel m;
+  lists::fillStatisticFigures(m, march, 2026, 3, false);
+  ASSERT_GE(m.table.size(), 2u);
+  EXPECT_EQ(m.table[0].front(), "Zeile");
+  EXPECT_EQ(m.table[0].back(), "Summe");
+  EXPECT_EQ(m.table[1].front(), "Mitglieder");
+  EXPECT_EQ(m.table[1].back(), std::to_string(inMarch));
+  bool exits = false;
+  for (const auto& row : m.table)
+    if (row.front() == "Austritte 2026") exits = row.back() == "3";  // 2000002, 2000003, 2000010
+  EXPECT_TRUE(exits) << "the exits of March are missing";
+  ASSERT_EQ(m.panels.size(), 2u);
+  const fw::ChartPanel& bars = m.panels[0];
+  ASSERT_EQ(bars.categories.size(), bars.series.at(0).values.size());
+  for (size_t i = 0; i < bars.categories.size(); ++i)
+    if (bars.categories[i] == "A") EXPECT_EQ(bars.series[0].values[i], stockOf("A", 3, nullptr));
+  const fw::ChartPanel& line = m.panels[1];
+  EXPECT_EQ(line.categories, (std::vector<std::string>{"Jan", "Mär"})) << "February was not run";
+  EXPECT_EQ(line.series.at(0).values.back(), inMarch);
+  std::string problem;
+  EXPECT_FALSE(m.save((s.w.dir.path() / "grafik.png").string(), &problem)) << "no window draws it";
+  EXPECT_NE(problem.find("Fenster"), std::string::npos) << problem;
 }
 
 TEST(StatisticPeriod, FebruaryFollowsTheGregorianCalendarAndWrongInputIsRefused) {

@@ -1,0 +1,170 @@
+// "Statistik Mitglieder" drawn by the Qt layer: the clerk types the year and
+// the month, starts the run with the keyboard and reads the figures with the
+// charts beside them; "Speichern" writes the charts as a PNG picture. With
+// ZEV_SCREENSHOT_DIR set the page "Ergebnis" is kept as
+// statistics-dialog.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QAbstractButton>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QImage>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QTableWidget>
+
+#include "common/Commands.h"
+#include "framework/ChartModel.h"
+#include "gui/DialogWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/QtAppView.h"
+#include "gui/QtEventLoop.h"
+#include "lists/ListSession.h"
+#include "lists/MemberStatisticDialog.h"
+#include "support/Screenshots.h"
+#include "support/StatusAssert.h"
+
+namespace zev::test {
+namespace {
+
+using lists::MemberStatisticDialog;
+
+// Types `text` into the edit over what it held, as the keyboard does.
+void typeOver(QWidget* edit, const QString& text) {
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  typeKey(edit, Qt::Key_A, {}, Qt::ControlModifier);
+  typeKey(edit, Qt::Key_Backspace);
+  typeText(edit, text);
+}
+
+void press(ListSession& s, gui::DialogWindow* window, int id) {
+  auto* b = qobject_cast<QAbstractButton*>(window->widgetFor(id));
+  ASSERT_NE(b, nullptr) << id;
+  ASSERT_TRUE(b->isEnabled()) << id;
+  b->setFocus();
+  typeKey(b, Qt::Key_Space, QStringLiteral(" "));
+  s.w.app().processPosted();
+}
+
+// Dues classes "01" and "02" in the dues table; every third member pays "02".
+void twoDuesClasses(const std::filesystem::path& data) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  auto dues = session.env().open(data / "BEITRAG.DBF");
+  auto m = session.env().open(data / "MITGLIED.DBF");
+  ASSERT_TRUE(dues.isOk() && m.isOk());
+  for (const char* k : {"01", "02"}) {
+    ZEV_ASSERT_OK((*dues)->appendBlank());
+    ZEV_ASSERT_OK((*dues)->putText("ART", "B"));
+    ZEV_ASSERT_OK((*dues)->putText("KLASSE", k));
+    ZEV_ASSERT_OK((*dues)->flush());
+  }
+  int i = 0;
+  for (Status st = (*m)->goTop(); st.isOk() && !(*m)->eof(); st = (*m)->skip())
+    if (++i % 3 == 0) {
+      ZEV_ASSERT_OK((*m)->lockCurrent());
+      ZEV_ASSERT_OK((*m)->putText("BEITART", "02"));
+      ZEV_ASSERT_OK((*m)->flush());
+    }
+  ZEV_ASSERT_OK(session.env().closeAll());
+}
+
+// The members of the session in March 2026, counted from their dates.
+int membersInMarch(const std::vector<Member>& members) {
+  const Date first = Date::fromYmd(2026, 3, 1), last = Date::fromYmd(2026, 3, 31);
+  int n = 0;
+  for (const Member& m : members)
+    if (!(m.aufndat > last) && (m.endem.isEmpty() || !(m.endem < first))) ++n;
+  return n;
+}
+
+TEST(StatisticWindow, TheClerkRunsMarchReadsFiguresAndChartsAndSavesThePicture) {
+  guiApp();
+  const std::vector<Member> members = sessionMembers(20);
+  ListSession s(members, "zevstatfenster", twoDuesClasses);
+  QWidget mainWindow;
+  gui::QtAppView view(s.w.app(), &mainWindow, nullptr);
+  gui::QtEventLoop loop(s.w.app());
+  auto* d = dynamic_cast<MemberStatisticDialog*>(s.w.app().openFunction(cmd::kStatistics));
+  ASSERT_NE(d, nullptr) << "command 605 opens no statistic";
+  s.w.app().processPosted();
+  gui::DialogWindow* window = view.windowOf(d->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(1280, 800);
+  window->show();
+
+  // Year and month typed, "Start" pressed with the space bar: January,
+  // February and March, as the office does month by month.
+  typeOver(window->widgetFor(MemberStatisticDialog::kJahr), "2026");
+  for (const char* month : {"01", "02", "03"}) {
+    d->setActivePage(1000);
+    typeOver(window->widgetFor(MemberStatisticDialog::kMonatNr), month);
+    EXPECT_EQ(d->options().year, 2026);
+    EXPECT_EQ(d->options().month, std::atoi(month));
+    press(s, window, MemberStatisticDialog::kStart);
+    ASSERT_TRUE(d->lastResult().ok()) << month;
+  }
+  EXPECT_EQ(d->activePage(), MemberStatisticDialog::kErgebnisSeite) << "the figures are not shown";
+
+  // The table: the members' line holds every class and their sum, which
+  // agrees with the members' dates; the exit of 1 March is in the table.
+  auto* table = window->widgetFor(MemberStatisticDialog::kErgebnis)->findChild<QTableWidget*>();
+  ASSERT_NE(table, nullptr);
+  auto rowOf = [&](const QString& caption) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0) && table->item(r, 0)->text() == caption) return r;
+    return -1;
+  };
+  const int expected = membersInMarch(members);
+  const int last = table->columnCount() - 1;
+  ASSERT_EQ(table->horizontalHeaderItem(last)->text(), "Summe");
+  const int mitglieder = rowOf("Mitglieder");
+  ASSERT_GE(mitglieder, 0);
+  EXPECT_EQ(table->item(mitglieder, last)->text().toInt(), expected);
+  const int austritte = rowOf("Austritte 2026");
+  ASSERT_GE(austritte, 0) << "the exit of 01.03.2026 is missing";
+  EXPECT_EQ(table->item(austritte, last)->text().toInt(), 1);
+
+  // The charts: bars of the members per class adding up to the same count,
+  // a line over the months up to March that ends on it.
+  auto charts = window->widgetFor(MemberStatisticDialog::kErgebnis)->findChildren<QChartView*>();
+  ASSERT_EQ(charts.size(), 2);
+  auto* bars = qobject_cast<QBarSeries*>(charts[0]->chart()->series().value(0));
+  ASSERT_NE(bars, nullptr);
+  double barSum = 0;
+  for (QBarSet* set : bars->barSets())
+    for (int i = 0; i < set->count(); ++i) barSum += set->at(i);
+  EXPECT_EQ(barSum, expected);
+  auto* line = qobject_cast<QLineSeries*>(charts[1]->chart()->series().value(0));
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->count(), 3);
+  EXPECT_EQ(line->at(2).y(), expected);
+  expectReadable(window, window, "Ergebnis");
+  if (auto file = screenshotFile("statistics-dialog.png")) {
+    processUntil([] { return false; }, 200);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(file->string())));
+  }
+
+  // "Speichern": a name not ending ".png" is refused and writes nothing; the
+  // PNG opens as a picture a slide can take.
+  const auto picture = s.w.dir.path() / "statistik-maerz.png";
+  const auto wrong = s.w.dir.path() / "statistik.bmp";
+  typeOver(window->widgetFor(MemberStatisticDialog::kBildDatei), QString::fromStdString(wrong.string()));
+  s.w.ui.expectMessage("muss auf .png enden");
+  press(s, window, MemberStatisticDialog::kSpeichern);
+  EXPECT_FALSE(std::filesystem::exists(wrong));
+  typeOver(window->widgetFor(MemberStatisticDialog::kBildDatei), QString::fromStdString(picture.string()));
+  s.w.ui.expectMessage("Grafik gespeichert");
+  press(s, window, MemberStatisticDialog::kSpeichern);
+  QImage saved(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(saved.isNull()) << "no PNG picture written";
+  EXPECT_GE(saved.width(), 1000);
+  if (auto file = screenshotFile("statistics-chart.png")) saved.save(QString::fromStdString(file->string()));
+}
+
+}  // namespace
+}  // namespace zev::test
