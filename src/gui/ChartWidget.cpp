@@ -5,11 +5,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -139,22 +142,54 @@ void ChartWidget::syncFromModel() {
 }
 
 bool ChartWidget::saveImage(const std::string& path, std::string* problem) {
-  if (!endsWithCi(path, ".png")) {
-    if (problem) *problem = "Die Grafik wird als PNG-Bild gespeichert: der Dateiname muss auf .png enden.";
+  const bool svg = endsWithCi(path, ".svg");
+  if (!svg && !endsWithCi(path, ".png")) {
+    if (problem)
+      *problem = "Die Grafik wird als PNG-Bild oder SVG-Zeichnung gespeichert: der Dateiname muss auf .png oder "
+                 ".svg enden.";
     return false;
   }
   // The charts at a size fit for a slide, whatever the window's size.
   QSize size(1200, 450 * std::max(1, chartLayout_->count()));
   charts_->resize(size);
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  charts_->render(&painter);
-  painter.end();
+  bool written = false;
+  if (svg) {
+    // Written under a temporary name and renamed when complete, so a failed
+    // run never leaves half a drawing under the name.
+    const QString target = QString::fromStdString(path);
+    const QString partial = target + ".tmp";
+    QFile::remove(partial);
+    {
+      QSvgGenerator generator;
+      generator.setFileName(partial);
+      generator.setSize(size);
+      generator.setViewBox(QRect(QPoint(0, 0), size));
+      generator.setTitle(QStringLiteral("Statistik"));
+      QPainter painter;
+      if (painter.begin(&generator)) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        charts_->render(&painter);
+        written = painter.end();
+      }
+    }
+    written = written && QFileInfo(partial).size() > 0;
+    if (written) {
+      QFile::remove(target);
+      written = QFile::rename(partial, target);
+    }
+    if (!written) QFile::remove(partial);
+  } else {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    charts_->render(&painter);
+    painter.end();
+    written = image.save(QString::fromStdString(path), "PNG");
+  }
   charts_->adjustSize();
   if (layout()) layout()->activate();
-  if (!image.save(QString::fromStdString(path), "PNG")) {
+  if (!written) {
     if (problem) *problem = "Die Grafik kann nicht gespeichert werden: " + path;
     return false;
   }

@@ -1,7 +1,7 @@
 // A dialog's figures and charts (ChartModel): the table of figures on the
 // left, beside it the charts drawn with Qt Charts (bars per category, a line
 // over the months). It installs the model's `saveImage`, which writes the
-// charts as a PNG picture.
+// charts as a PNG picture or an SVG drawing.
 #pragma once
 
 #include <QWidget>

@@ -12,7 +12,9 @@ void registerMemberLists(fw::ProgramShell& shell, std::function<void(output::Rep
   shell.registerCommand(cmd::kMemberLists, [configure](fw::Application& a) -> fw::Dialog* {
     return a.open<MemberListDialog>(configure);
   });
-  shell.registerCommand(cmd::kStatistics, [](fw::Application& a) -> fw::Dialog* { return a.open<MemberStatisticDialog>(); });
+  shell.registerCommand(cmd::kStatistics, [configure](fw::Application& a) -> fw::Dialog* {
+    return a.open<MemberStatisticDialog>(configure);
+  });
 }
 
 }  // namespace zev::lists

@@ -1,5 +1,7 @@
 #include "lists/MemberStatisticDialog.h"
 
+#include <algorithm>
+
 #include "base/GermanFormat.h"
 #include "base/StringUtil.h"
 #include "data/AppData.h"
@@ -8,6 +10,7 @@
 #include "framework/DbViewRegistry.h"
 #include "framework/DialogLayout.h"
 #include "framework/ProgressBar.h"
+#include "lists/MemberStatisticPrint.h"
 #include "lists/StatisticFigures.h"
 #include "output/MandantNames.h"
 #include "output/OutputChoice.h"
@@ -27,13 +30,15 @@ const fw::DbViewRegistry& tableViews() {
 
 }  // namespace
 
-MemberStatisticDialog::MemberStatisticDialog(fw::Application& app)
+MemberStatisticDialog::MemberStatisticDialog(fw::Application& app,
+                                             std::function<void(output::ReportRunContext&)> configure)
     : Dialog(app, "DIALOG_65"),
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
       program_(dynamic_cast<const common::ProgramContext&>(app)) {
   setCaptionText("Statistik Mitglieder");
   data::AppData& data = shell_.data();
-  ctx_ = output::workstationReportContext(data, program_.userNumber(), [this] { this->app().localExec(); }, {});
+  ctx_ = output::workstationReportContext(data, program_.userNumber(), [this] { this->app().localExec(); },
+                                         std::move(configure));
   const std::string tabNr = program_.userNumber().empty() ? "01" : program_.userNumber();
   place_ = std::make_unique<ListRunPlace>(
       ListRunPlace{data.session(), *ctx_, program_.tableFacts(), fs::path(data.DPFAD), ctx_->workDir, tabNr, {}, {}});
@@ -106,20 +111,84 @@ void MemberStatisticDialog::onInitDialog() {
   setText(kDatei, shell_.config().data().getString("Einstellungen", "Adressdatei", ""));
   setText(kBildDatei, (fs::path(ctx_->workDir) / "statistik.png").string());
   setCheck(kLtSelektion, true);
-  // The rebuild of a year, the premium classes and the prints are not offered
-  // by this window yet: it runs the statistic and shows its figures.
-  for (int id : {kNeuErstellen, kPraemien, kDrucken, kAnsicht, kGrafik, kGrafikArt, kExport, kDatei, kBericht,
-                 kArchiv, kDruckDatum, kDrucker})
-    enable(id, false);
+  // The premium-class statistic is not offered by this window yet.
+  enable(kPraemien, false);
   showControl(kArchiv, ctx_->flags.UPD16 == "J");
   kindChanged();
+  outputChanged();
 }
 
 void MemberStatisticDialog::kindChanged() {
   const bool yearStart = isChecked(kJahresanfang);
-  enable(kStichtag, yearStart);
+  const bool rebuild = isChecked(kNeuErstellen);
+  enable(kStichtag, yearStart || rebuild);
   enable(kJahr, !yearStart);
-  enable(kMonatNr, !yearStart);
+  enable(kMonatNr, !yearStart && !rebuild);
+}
+
+void MemberStatisticDialog::outputChanged() {
+  enable(kGrafikArt, isChecked(kGrafik));
+  enable(kBericht, !isChecked(kGrafik));
+  enable(kDatei, isChecked(kExport));
+}
+
+StatisticPrintOptions MemberStatisticDialog::printOptions() const {
+  const Date today = shell_.data().platform().now().date;
+  StatisticOptions run = options();
+  StatisticPrintOptions o;
+  o.mandant = run.mandant;
+  o.year = run.year;
+  auto printDate = Date::parseGerman(trim(getText(kDruckDatum)), today.year());
+  o.printDate = printDate ? *printDate : today;
+  o.printer = getText(kDrucker);
+  o.summary = curSel(kBericht) == 1;
+  o.exportFile = isChecked(kExport);
+  o.file = std::string(trim(getText(kDatei)));
+  o.archive = isChecked(kArchiv) && ctx_->flags.UPD16 == "J";
+  o.archivePrinter = o.printer;
+  o.previousYear = curSel(kGrafikArt) == 1;
+  return o;
+}
+
+void MemberStatisticDialog::print() {
+  if (running_) return;
+  StatisticPrintOptions o = printOptions();
+  if (isChecked(kGrafik)) o.exportFile = false;  // the chart is shown or printed
+  std::string problem;
+  if (!StatisticPeriod::ofMonth(o.year, 1, &problem)) {
+    ui().info("Hinweis", problem);
+    return;
+  }
+  Result<output::ReportRun> run = output::ReportRun{};
+  if (isChecked(kGrafik)) {
+    MemberStatisticPrint charts(*place_, o);
+    auto rows = charts.fillCharts();
+    if (!rows) {
+      ui().info("Hinweis", rows.status().message());
+      return;
+    }
+    // The chart is drawn by this window's chart and handed to the layout as a picture.
+    fw::ChartModel& shown = *control(kErgebnis).chart;
+    fw::ChartModel figures = charts.chartFigures(*rows);
+    shown.table = figures.table;
+    shown.panels = figures.panels;
+    shown.changed();
+    setActivePage(kErgebnisSeite);
+    const fs::path picture =
+        fs::path(ctx_->jobDir()) / (o.previousYear ? "STKCHRT2.png" : "STKCHRT1.png");
+    if (!shown.save(picture.string(), &problem)) {
+      ui().info("Hinweis", problem);
+      return;
+    }
+    o.chartPicture = picture.string();
+    run = MemberStatisticPrint(*place_, o).printChart();
+  } else {
+    run = MemberStatisticPrint(*place_, o).print();
+  }
+  // Failures were shown by the print; an export ends with its notice.
+  if (!run) return;
+  lastPrint_ = *run;
+  if (o.exportFile && !isChecked(kGrafik)) ui().info("Hinweis", "Datenexport beendet.");
 }
 
 StatisticOptions MemberStatisticDialog::options() const {
@@ -153,16 +222,19 @@ void MemberStatisticDialog::runStatistic() {
     }
     return !cancel_ && !(bar && bar->lEsc);
   });
+  const bool rebuild = isChecked(kNeuErstellen);
+  const int lastMonth = MemberStatisticRun::monthsToRebuild(o.year, shell_.data().platform().now().date);
   {
     fw::AppLock lock(app());
-    last_ = run.start();
+    last_ = rebuild ? run.rebuild(lastMonth) : run.start();
   }
   running_ = false;
   if (!last_.ok()) return;
   if (bar) bar->advanceTo(bar->total());
-  const int year = o.yearStart ? o.reference.year() : o.year;
-  fillStatisticFigures(*control(kErgebnis).chart, last_, year, o.yearStart ? o.reference.month() : o.month,
-                       o.yearStart);
+  const bool yearStart = o.yearStart && !rebuild;
+  const int year = yearStart ? o.reference.year() : o.year;
+  const int month = rebuild ? std::min(lastMonth, 12) : yearStart ? o.reference.month() : o.month;
+  fillStatisticFigures(*control(kErgebnis).chart, last_, year, month, yearStart);
   setActivePage(kErgebnisSeite);
 }
 
@@ -185,10 +257,15 @@ void MemberStatisticDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
     switch (id) {
       case kStart: runStatistic(); return;
+      case kDrucken: print(); return;
+      case kAnsicht:
+      case kGrafik:
+      case kExport: outputChanged(); return;
       case kAbbrechen: cancel_ = true; return;
       case kSpeichern: saveChart(); return;
       case kJahresanfang:
-      case kMonat: kindChanged(); return;
+      case kMonat:
+      case kNeuErstellen: kindChanged(); return;
       case kSchliessen:
       case kSchliessen3:
         if (!running_) cancel();

@@ -2,9 +2,11 @@
 // template "DIALOG_65"): the run for a month or for the start of the year
 // over all members or those of a condition ("Start"), then the figures by
 // line and dues class with the charts of the members beside them on the page
-// "Ergebnis", which "Speichern" writes as a PNG picture.
+// "Ergebnis", which "Speichern" writes as a PNG or SVG picture; the rebuild
+// of a year; "Drucken" prints the statistic, its summary or a chart.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "framework/Dialog.h"
 #include "framework/ProgramShell.h"
 #include "lists/MemberListRun.h"
+#include "lists/MemberStatisticPrint.h"
 #include "lists/MemberStatisticRun.h"
 #include "output/ReportRunContext.h"
 #include "selection/SelectionPage.h"
@@ -32,7 +35,9 @@ class MemberStatisticDialog : public fw::Dialog {
   static constexpr int kErgebnisSeite = 3000, kErgebnis = 3010, kBildDatei = 3020, kSpeichern = 3150,
                        kSchliessen3 = 3001;
 
-  explicit MemberStatisticDialog(fw::Application& app);
+  // `configure` may adjust the report runs' settings (tests: the runtime).
+  explicit MemberStatisticDialog(fw::Application& app,
+                                 std::function<void(output::ReportRunContext&)> configure = {});
   ~MemberStatisticDialog() override;
 
   void declare(fw::DialogLayout& d) override;
@@ -42,12 +47,17 @@ class MemberStatisticDialog : public fw::Dialog {
   // The clerk's choices as they stand.
   StatisticOptions options() const;
   const StatisticResult& lastResult() const { return last_; }
+  // The report run "Drucken" started last.
+  const output::ReportRun& lastPrint() const { return lastPrint_; }
   selection::SelectionPage& selection() { return *selection_; }
 
  private:
   void runStatistic();
   void saveChart();
   void kindChanged();
+  void outputChanged();
+  void print();
+  StatisticPrintOptions printOptions() const;
 
   fw::ProgramShell& shell_;
   const common::ProgramContext& program_;
@@ -56,6 +66,7 @@ class MemberStatisticDialog : public fw::Dialog {
   std::unique_ptr<selection::SelectionPage> selection_;
   std::vector<std::string> mandants_;
   StatisticResult last_;
+  output::ReportRun lastPrint_;
   bool running_ = false;
   bool cancel_ = false;
 };

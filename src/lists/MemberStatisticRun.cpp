@@ -1,5 +1,6 @@
 #include "lists/MemberStatisticRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -37,8 +38,9 @@ std::string column(int c) {
 }  // namespace
 
 struct MemberStatisticRun::Tables {
-  data::SharedTable::Ptr mitglied, rechtsch, mitgbank, beitrag, statistk;
-  WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *dues = nullptr, *stat = nullptr;
+  data::SharedTable::Ptr mitglied, rechtsch, mitgbank, beitrag, statistk, beratung, tabelle;
+  WorkArea *m = nullptr, *rs = nullptr, *bank = nullptr, *dues = nullptr, *stat = nullptr, *cons = nullptr,
+           *tab = nullptr;
   std::vector<data::KeptPosition> saved;
   bool locked = false;
 };
@@ -50,8 +52,13 @@ MemberStatisticRun::~MemberStatisticRun() { closeTables(); }
 
 Ui& MemberStatisticRun::ui() { return place_.session.ui(); }
 
-std::string MemberStatisticRun::plzIndex() const {
-  return padRight(place_.facts.cVnr, 2).substr(0, 2) + padRight(o_.mandant, 1).substr(0, 1) + "00N";
+std::string MemberStatisticRun::plzIndexOf(const std::string& association, const std::string& mandant) {
+  return padRight(association, 2).substr(0, 2) + padRight(mandant, 1).substr(0, 1) + "00N";
+}
+
+int MemberStatisticRun::monthsToRebuild(int year, Date today) {
+  if (year < today.year()) return 12;
+  return year == today.year() ? today.month() : 0;
 }
 
 Status MemberStatisticRun::openTables() {
@@ -68,6 +75,10 @@ Status MemberStatisticRun::openTables() {
   ZEV_RETURN_IF_ERROR(open(t_->mitgbank, t_->bank, "MITGBANK", "IMIMITGB"));
   ZEV_RETURN_IF_ERROR(open(t_->beitrag, t_->dues, "BEITRAG", "IAKBEITR"));
   ZEV_RETURN_IF_ERROR(open(t_->statistk, t_->stat, "STATISTK", "IJHSTATI"));
+  if (!o_.yearStart) {
+    ZEV_RETURN_IF_ERROR(open(t_->beratung, t_->cons, "BERATUNG", "IBDBERAT"));
+    ZEV_RETURN_IF_ERROR(open(t_->tabelle, t_->tab, "TABELLE", "ITYP"));
+  }
   return Status::ok();
 }
 
@@ -76,47 +87,40 @@ void MemberStatisticRun::closeTables() {
   cond_ = {};
   if (t_->locked && t_->stat) (void)t_->stat->unlockAll();
   t_->saved.clear();
-  for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->beitrag, &t_->statistk})
+  for (auto* p : {&t_->mitglied, &t_->rechtsch, &t_->mitgbank, &t_->beitrag, &t_->statistk, &t_->beratung,
+                  &t_->tabelle})
     if (*p) (*p)->release();
   t_.reset();
 }
 
-StatisticResult MemberStatisticRun::start() {
-  StatisticResult r;
-  std::string problem;
-  auto period = o_.yearStart ? StatisticPeriod::startOfYear(o_.reference, &problem)
-                             : StatisticPeriod::ofMonth(o_.year, o_.month, &problem);
-  if (!period) {
-    ui().info("Hinweis", problem);
-    return r;
-  }
+bool MemberStatisticRun::prepare(StatisticResult& r) {
   if (Status s = openTables(); !s.isOk()) {
     ui().error("Fehler", s.message());
     closeTables();
-    return r;
+    return false;
   }
   if (!t_->stat->lockFile().isOk()) {
     closeTables();
     ui().info("Hinweis", "Kann STATISTK.dbf nicht sperren !!!");
-    return r;
+    return false;
   }
   t_->locked = true;
   const data::AssociationVariant variant = place_.facts.variant();
   // The dues classes of the dues table ("B" rows) and the blank class.
-  std::set<std::string> classes{kNoClass};
+  classes_ = {kNoClass};
+  skipped_.clear();
   for (Status s = t_->dues->goTop(); s.isOk() && !t_->dues->eof(); s = t_->dues->skip()) {
     if (textOf(t_->dues, "ART") != "B") continue;
     std::string k = padRight(textOf(t_->dues, "KLASSE"), 2);
     if (k == "Z " && variant.leavesClassZOutOfStatistic()) continue;
-    classes.insert(k);
+    classes_.insert(k);
   }
-  for (const auto& k : classes) r.counts.addClass(k);
-  const bool countRsv = t_->rs->recCount() > 0;
-  WorkArea& m = *t_->m;
+  for (const auto& k : classes_) r.counts.addClass(k);
+  countRsv_ = t_->rs->recCount() > 0;
   if (!o_.allMembers && !trim(o_.cCondition).empty()) {
     ListAreas areas;
-    areas.walked = &m;
-    areas.mitglied = &m;
+    areas.walked = t_->m;
+    areas.mitglied = t_->m;
     areas.rechtsch = t_->rs;
     areas.mitgbank = t_->bank;
     auto c = MemberListRun::expressionCondition(o_.cCondition, areas, place_.session);
@@ -124,26 +128,27 @@ StatisticResult MemberStatisticRun::start() {
       closeTables();
       ui().messageBox({"Fehler", "Fehlerhafte Selektion, bitte Schreibweise überprüfen!\r\n" + c.status().message(),
                        Buttons::Ok, MessageIcon::Exclamation, 0});
-      return r;
+      return false;
     }
     cond_ = std::move(*c);
   }
-  const int64_t total = m.recCount();
-  int64_t done = 0;
+  return true;
+}
+
+MemberStatisticRun::Pass MemberStatisticRun::countMembers(const StatisticPeriod& period, StatisticCounts& counts,
+                                                          int64_t& members, int64_t done, int64_t total) {
+  const data::AssociationVariant variant = place_.facts.variant();
+  WorkArea& m = *t_->m;
   Status s = Status::ok();
   for (s = m.goTop(); s.isOk() && !m.eof(); s = m.skip()) {
     if (++done % kProgressStep == 0) {
       if (place_.idle) place_.idle();
-      if (progress_ && !progress_(done, total)) {
-        closeTables();
-        r.end = StatisticResult::End::Cancelled;
-        ui().info("Hinweis", "Statistik abgebrochen");
-        return r;
-      }
+      if (progress_ && !progress_(done, total)) return Pass::Cancelled;
     }
     const std::string nr = textOf(&m, "MITGNR");
     if (place_.facts.cMDT.size() > 1 && common::mandantOf(nr, place_.facts.cMDT) != o_.mandant) continue;
     if (variant.leavesOutOfStatistic(nr)) continue;
+    if (skipped_.count(nr)) continue;
     auto rs = common::seekMemberNumber(*t_->rs, nr);
     auto bank = common::seekMemberNumber(*t_->bank, nr);
     if (!rs || !bank) {
@@ -161,19 +166,18 @@ StatisticResult MemberStatisticRun::start() {
     StatisticMember sm;
     sm.klasse = padRight(textOf(&m, "BEITART"), 2);
     if (trim(sm.klasse).empty()) sm.klasse = kNoClass;
-    if (!classes.count(sm.klasse)) {
+    if (!classes_.count(sm.klasse)) {
       if (trim(sm.klasse) == "X") {
-        classes.insert(sm.klasse);
-        r.counts.addClass(sm.klasse);
+        classes_.insert(sm.klasse);
       } else {
         Answer a = ui().messageBox({"Hinweis", "Unbekannte Beitragsklasse " + sm.klasse + ", Mitgl.Nr.: " + nr,
-                                        Buttons::OkCancel, MessageIcon::Exclamation, 0});
-        if (a == Answer::Ok) continue;
-        closeTables();
-        r.end = StatisticResult::End::Cancelled;
-        return r;
+                                    Buttons::OkCancel, MessageIcon::Exclamation, 0});
+        if (a != Answer::Ok) return Pass::Cancelled;
+        skipped_.insert(nr);  // asked once, also over the months of a rebuild
+        continue;
       }
     }
+    counts.addClass(sm.klasse);
     sm.aufndat = dateOf(&m, "AUFNDAT");
     sm.kuedat = dateOf(&m, "KUEDAT");
     sm.endem = dateOf(&m, "ENDEM");
@@ -185,10 +189,71 @@ StatisticResult MemberStatisticRun::start() {
     sm.hasBank = *bank;
     sm.lsdatum = dateOf(t_->bank, "LSDATUM");
     sm.zahlryms = textOf(t_->bank, "ZAHLRYMS");
-    r.counts.add(sm, *period, countRsv);
-    ++r.members;
+    counts.add(sm, period, countRsv_);
+    ++members;
   }
-  if (s.isOk()) s = writeRows(r.counts, *period, countRsv);
+  if (!s.isOk()) {
+    ui().error("Fehler", s.message());
+    return Pass::Failed;
+  }
+  return Pass::Done;
+}
+
+Status MemberStatisticRun::countConsultations(int year, StatisticCounts& out, bool& offered) {
+  offered = false;
+  if (!t_->tab || !t_->cons) return Status::ok();
+  // The known advice places ("RBST") and reasons ("RBGR").
+  auto codes = [&](const char* typ) -> Result<std::set<std::string>> {
+    std::set<std::string> found;
+    ZEV_ASSIGN_OR_RETURN(bool any, t_->tab->seek(xbase::SeekKey::ofText(typ)));
+    for (Status s = Status::ok(); any && s.isOk() && !t_->tab->eof() && textOf(t_->tab, "TYP") == typ;
+         s = t_->tab->skip())
+      found.insert(std::string(trim(textOf(t_->tab, "TABNR"))));
+    return found;
+  };
+  ZEV_ASSIGN_OR_RETURN(std::set<std::string> places, codes("RBST"));
+  if (places.empty()) return Status::ok();
+  ZEV_ASSIGN_OR_RETURN(std::set<std::string> reasons, codes("RBGR"));
+  offered = true;
+  WorkArea& b = *t_->cons;
+  ZEV_ASSIGN_OR_RETURN(bool any, b.seek(xbase::SeekKey::ofText(std::to_string(year))));
+  const bool byMandant = place_.facts.cMDT.size() > 1;
+  for (Status s = Status::ok(); any && !b.eof(); s = b.skip()) {
+    ZEV_RETURN_IF_ERROR(s);
+    if (b.eof()) break;
+    const Date day = dateOf(&b, "BDATUM");
+    if (day.isEmpty() || day.year() != year) break;
+    if (byMandant && padRight(textOf(&b, "MDT"), 1).substr(0, 1) != padRight(o_.mandant, 1).substr(0, 1)) continue;
+    const std::string place(trim(textOf(&b, "BSTELLE")));
+    const std::string reason(trim(textOf(&b, "BGRUND")));
+    if (places.count(place)) out.addConsultation("125RBRT ", place, day.month());
+    if (!reason.empty() && reasons.count(reason)) out.addConsultation("126RBRG ", reason, day.month());
+  }
+  return Status::ok();
+}
+
+StatisticResult MemberStatisticRun::start() {
+  StatisticResult r;
+  std::string problem;
+  auto period = o_.yearStart ? StatisticPeriod::startOfYear(o_.reference, &problem)
+                             : StatisticPeriod::ofMonth(o_.year, o_.month, &problem);
+  if (!period) {
+    ui().info("Hinweis", problem);
+    return r;
+  }
+  if (!prepare(r)) return r;
+  const Pass pass = countMembers(*period, r.counts, r.members, 0, t_->m->recCount());
+  if (pass != Pass::Done) {
+    closeTables();
+    r.end = StatisticResult::End::Cancelled;
+    if (pass == Pass::Cancelled) ui().info("Hinweis", "Statistik abgebrochen");
+    else r.end = StatisticResult::End::Stopped;
+    return r;
+  }
+  bool offered = false;
+  Status s = period->yearStart ? Status::ok() : countConsultations(period->year, r.consultations, offered);
+  if (s.isOk()) s = writeRows(r.counts, *period, countRsv_);
+  if (s.isOk() && offered) s = writeConsultations(r.consultations, period->year);
   if (s.isOk()) s = readMembersByMonth(*period, r);
   closeTables();
   if (!s.isOk()) {
@@ -197,6 +262,111 @@ StatisticResult MemberStatisticRun::start() {
   }
   r.end = StatisticResult::End::Done;
   return r;
+}
+
+StatisticResult MemberStatisticRun::rebuild(int lastMonth) {
+  StatisticResult r;
+  std::string problem;
+  if (!StatisticPeriod::ofMonth(o_.year, 1, &problem)) {
+    ui().info("Hinweis", problem);
+    return r;
+  }
+  if (lastMonth < 1) {
+    ui().info("Hinweis", "Für " + std::to_string(o_.year) + " gibt es noch keinen Monat neu zu erstellen.");
+    return r;
+  }
+  const int Y = o_.year;
+  lastMonth = std::min(lastMonth, 12);
+  // The year-start run on the reference date when it lies in the year.
+  const Date reference = !o_.reference.isEmpty() && o_.reference.year() == Y ? o_.reference : Date::fromYmd(Y, 1, 1);
+  std::vector<StatisticPeriod> periods{*StatisticPeriod::startOfYear(reference)};
+  for (int month = 1; month <= lastMonth; ++month) periods.push_back(*StatisticPeriod::ofMonth(Y, month));
+  const bool yearStart = o_.yearStart;
+  o_.yearStart = false;  // the consultations' tables are needed
+  const bool ready = prepare(r);
+  o_.yearStart = yearStart;
+  if (!ready) return r;
+  // Count everything first: the year's rows are replaced only when every
+  // month was counted.
+  const int64_t perPass = t_->m->recCount();
+  const int64_t total = perPass * static_cast<int64_t>(periods.size());
+  std::vector<StatisticCounts> counts(periods.size());
+  for (size_t i = 0; i < periods.size(); ++i) {
+    for (const auto& k : classes_) counts[i].addClass(k);
+    int64_t members = 0;
+    const Pass pass = countMembers(periods[i], counts[i], members, perPass * static_cast<int64_t>(i), total);
+    if (pass != Pass::Done) {
+      closeTables();
+      char mm[3];
+      std::snprintf(mm, sizeof mm, "%02d", periods[i].month);
+      ui().info("Hinweis", std::string("Abruch Statistik für Monat ") + mm);
+      r.end = pass == Pass::Cancelled ? StatisticResult::End::Cancelled : StatisticResult::End::Stopped;
+      return r;
+    }
+    r.members = members;
+  }
+  bool offered = false;
+  Status s = countConsultations(Y, r.consultations, offered);
+  if (s.isOk()) s = deleteRows(Y, "");
+  for (size_t i = 0; s.isOk() && i < periods.size(); ++i) s = writeRows(counts[i], periods[i], countRsv_);
+  if (s.isOk() && offered) s = writeConsultations(r.consultations, Y);
+  r.counts = counts.back();
+  if (s.isOk()) s = readMembersByMonth(periods.back(), r);
+  closeTables();
+  if (!s.isOk()) {
+    ui().error("Fehler", s.message());
+    return r;
+  }
+  r.end = StatisticResult::End::Done;
+  ui().info("Hinweis", "Statistik für " + std::to_string(Y) + " neu erstellt");
+  return r;
+}
+
+Status MemberStatisticRun::deleteRows(int year, const std::string& typPrefix) {
+  WorkArea& st = *t_->stat;
+  const std::string prefix = std::to_string(year) + plzIndex() + typPrefix;
+  std::vector<uint32_t> rows;
+  ZEV_ASSIGN_OR_RETURN(bool any, st.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix))));
+  for (Status s = Status::ok(); any && !st.eof(); s = st.skip()) {
+    ZEV_RETURN_IF_ERROR(s);
+    if (st.eof()) break;
+    auto key = st.getRaw("JH");
+    auto index = st.getRaw("PLZINDEX");
+    auto typ = st.getRaw("TYP");
+    if (!key.isOk() || !index.isOk() || !typ.isOk()) break;
+    if ((*key + *index + *typ).compare(0, prefix.size(), prefix) != 0) break;
+    rows.push_back(st.recNo());
+  }
+  for (uint32_t n : rows) {
+    ZEV_RETURN_IF_ERROR(st.goTo(n));
+    ZEV_RETURN_IF_ERROR(st.deleteRecord());
+  }
+  return rows.empty() ? Status::ok() : st.commit();
+}
+
+Status MemberStatisticRun::writeConsultations(const StatisticCounts& counts, int year) {
+  ZEV_RETURN_IF_ERROR(deleteRows(year, "125RBRT "));
+  ZEV_RETURN_IF_ERROR(deleteRows(year, "126RBRG "));
+  WorkArea& st = *t_->stat;
+  const std::string jh = std::to_string(year);
+  struct Line { const char* typ; const char* caption; };
+  for (const Line& line : {Line{"125RBRT ", "Beratungen"}, Line{"126RBRG ", "Beratungsgrund"}}) {
+    bool captioned = false;
+    for (const auto& [key, v] : counts.rows()) {
+      if (key.first != line.typ) continue;
+      ZEV_RETURN_IF_ERROR(st.appendBlank(true));
+      ZEV_RETURN_IF_ERROR(st.putText("JH", jh));
+      ZEV_RETURN_IF_ERROR(st.putText("PLZINDEX", plzIndex()));
+      ZEV_RETURN_IF_ERROR(st.putText("TYP", line.typ));
+      ZEV_RETURN_IF_ERROR(st.putText("BCLASS", key.second));
+      for (int c = 1; c <= 14; ++c)
+        ZEV_RETURN_IF_ERROR(st.putDecimal(column(c), Decimal(v[static_cast<size_t>(c - 1)], 0)));
+      ZEV_RETURN_IF_ERROR(st.putText("ZEILENTXT", captioned ? std::string(20, ' ') : std::string(line.caption)));
+      captioned = true;
+      ZEV_RETURN_IF_ERROR(st.flush());
+    }
+  }
+  return st.commit();
 }
 
 Status MemberStatisticRun::writeRows(const StatisticCounts& counts, const StatisticPeriod& p, bool countRsv) {

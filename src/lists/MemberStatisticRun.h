@@ -5,7 +5,10 @@
 // lines get only the column of the run, so the figures of earlier months
 // stay as they were; movement lines get all twelve months, their sum and the
 // year-start column. STATISTK stays locked for the run; a cancelled run
-// writes nothing.
+// writes nothing. The rebuild of a year counts the year start and every
+// month up to the last one first and replaces the year's rows only when all
+// of them were counted, so a run that breaks off loses nothing. Monthly runs
+// also count the consultations of the year by advice place and reason.
 //
 //   StatisticOptions o;  o.year = 2026;  o.month = 3;
 //   MemberStatisticRun run(place, o);
@@ -15,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/Date.h"
@@ -41,6 +45,9 @@ struct StatisticResult {
   // The members ("010M") of each month of the year as STATISTK holds them
   // after the run, all classes together: earlier months as their runs left them.
   std::array<int64_t, 12> membersByMonth{};
+  // The consultations of the year: "125RBRT " by advice place and "126RBRG "
+  // by advice reason, the codes as classes.
+  StatisticCounts consultations;
   bool ok() const { return end == End::Done; }
 };
 
@@ -55,16 +62,35 @@ class MemberStatisticRun {
   void setProgress(std::function<bool(int64_t done, int64_t total)> p) { progress_ = std::move(p); }
 
   StatisticResult start();
+  // "Statistik fürs Jahr neu erstellen": the year `o.year` from its start up
+  // to `lastMonth` (see monthsToRebuild).
+  StatisticResult rebuild(int lastMonth);
+  // The months a rebuild runs: up to today's month in the current year, all
+  // twelve for a past year, none for a later one.
+  static int monthsToRebuild(int year, Date today);
 
   // The association part of PLZINDEX: association number + mandant + "00N".
-  std::string plzIndex() const;
+  std::string plzIndex() const { return plzIndexOf(place_.facts.cVnr, o_.mandant); }
+  static std::string plzIndexOf(const std::string& association, const std::string& mandant);
 
  private:
   struct Tables;
   Ui& ui();
+  enum class Pass { Done, Cancelled, Failed };
   Status openTables();
   void closeTables();
+  // Opens and locks the tables, reads the classes and the condition; false
+  // after telling the person why not.
+  bool prepare(StatisticResult& r);
+  // One pass over the members for the period, adding to `counts`.
+  Pass countMembers(const StatisticPeriod& p, StatisticCounts& counts, int64_t& members, int64_t done,
+                    int64_t total);
+  Status countConsultations(int year, StatisticCounts& out, bool& offered);
   Status writeRows(const StatisticCounts& counts, const StatisticPeriod& p, bool countRsv);
+  Status writeConsultations(const StatisticCounts& counts, int year);
+  // Deletes the rows of the year and of this association and mandant whose
+  // TYP starts with `typPrefix` ("" = all of them).
+  Status deleteRows(int year, const std::string& typPrefix);
   Status readMembersByMonth(const StatisticPeriod& p, StatisticResult& r);
 
   ListRunPlace& place_;
@@ -72,6 +98,9 @@ class MemberStatisticRun {
   std::unique_ptr<Tables> t_;
   ListCondition cond_;
   std::function<bool(int64_t, int64_t)> progress_;
+  std::set<std::string> classes_;       // the dues classes of the run
+  std::set<std::string> skipped_;       // members of an unknown class the person let pass
+  bool countRsv_ = false;
 };
 
 }  // namespace zev::lists

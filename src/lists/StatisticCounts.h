@@ -60,6 +60,9 @@ class StatisticCounts {
 
   // countRsv: the insurance line is kept (RECHTSCH has records).
   void add(const StatisticMember& m, const StatisticPeriod& p, bool countRsv);
+  // One consultation of the month on line `typ` ("125RBRT ", "126RBRG ")
+  // under its advice place or reason.
+  void addConsultation(const char* typ, const std::string& code, int month) { bump(typ, code, month); }
   // Makes sure the class has its rows (every class of the dues table).
   void addClass(const std::string& klasse) { classes_.insert({klasse, 0}); }
   // The classes added and counted, in order.

@@ -1,6 +1,7 @@
 // "Statistik Mitglieder" drawn by the Qt layer: the clerk types the year and
 // the month, starts the run with the keyboard and reads the figures with the
-// charts beside them; "Speichern" writes the charts as a PNG picture. With
+// charts beside them; "Speichern" writes the charts as a PNG picture or an
+// SVG drawing; the year rebuilt and the members' chart printed. With
 // ZEV_SCREENSHOT_DIR set the page "Ergebnis" is kept as
 // statistics-dialog.png.
 #include <gtest/gtest.h>
@@ -24,7 +25,12 @@
 #include "gui/QtEventLoop.h"
 #include "lists/ListSession.h"
 #include "lists/MemberStatisticDialog.h"
+#include "output/ReportRuns.h"
+#include "output/WorkstationReportContext.h"
+#include "support/CommandRun.h"
+#include "support/PdfText.h"
 #include "support/Screenshots.h"
+#include "support/TempDir.h"
 #include "support/StatusAssert.h"
 
 namespace zev::test {
@@ -154,7 +160,7 @@ TEST(StatisticWindow, TheClerkRunsMarchReadsFiguresAndChartsAndSavesThePicture) 
   const auto picture = s.w.dir.path() / "statistik-maerz.png";
   const auto wrong = s.w.dir.path() / "statistik.bmp";
   typeOver(window->widgetFor(MemberStatisticDialog::kBildDatei), QString::fromStdString(wrong.string()));
-  s.w.ui.expectMessage("muss auf .png enden");
+  s.w.ui.expectMessage("muss auf .png oder .svg enden");
   press(s, window, MemberStatisticDialog::kSpeichern);
   EXPECT_FALSE(std::filesystem::exists(wrong));
   typeOver(window->widgetFor(MemberStatisticDialog::kBildDatei), QString::fromStdString(picture.string()));
@@ -164,6 +170,91 @@ TEST(StatisticWindow, TheClerkRunsMarchReadsFiguresAndChartsAndSavesThePicture) 
   ASSERT_FALSE(saved.isNull()) << "no PNG picture written";
   EXPECT_GE(saved.width(), 1000);
   if (auto file = screenshotFile("statistics-chart.png")) saved.save(QString::fromStdString(file->string()));
+
+  // The same charts as an SVG drawing: well-formed XML (xmllint) whose root
+  // is an <svg> element.
+  const auto drawing = s.w.dir.path() / "statistik-maerz.svg";
+  typeOver(window->widgetFor(MemberStatisticDialog::kBildDatei), QString::fromStdString(drawing.string()));
+  s.w.ui.expectMessage("Grafik gespeichert");
+  press(s, window, MemberStatisticDialog::kSpeichern);
+  ASSERT_TRUE(std::filesystem::exists(drawing)) << "no SVG drawing written";
+  EXPECT_FALSE(std::filesystem::exists(drawing.string() + ".tmp"));
+  CommandRun lint = runShell("xmllint --noout " + shellQuote(drawing.string()));
+  EXPECT_EQ(lint.exitCode, 0) << lint.output;
+  EXPECT_EQ(commandOutput("xmllint --xpath 'local-name(/*)' " + shellQuote(drawing.string())), "svg");
+  s.w.ui.verifyAllAnswersUsed();
+}
+
+// The clerk rebuilds 2026 and prints the chart of the members: the chart
+// drawn by the window goes as a picture into the print of the runtime.
+TEST(StatisticWindow, TheClerkRebuildsTheYearAndPrintsTheMembersChart) {
+  guiApp();
+  const std::vector<Member> members = sessionMembers(20);
+  ListSession s(members, "zevstatdruck", twoDuesClasses);
+  for (const char* l : {"STKCHRT1.RRW", "STKCHRT2.RRW"})
+    std::filesystem::copy_file(std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / l, s.w.data() / l,
+                               std::filesystem::copy_options::overwrite_existing);
+  QWidget mainWindow;
+  gui::QtAppView view(s.w.app(), &mainWindow, nullptr);
+  gui::QtEventLoop loop(s.w.app());
+  auto* d = dynamic_cast<MemberStatisticDialog*>(s.w.app().openFunction(cmd::kStatistics));
+  ASSERT_NE(d, nullptr);
+  s.w.app().processPosted();
+  gui::DialogWindow* window = view.windowOf(d->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(1280, 800);
+  window->show();
+
+  typeOver(window->widgetFor(MemberStatisticDialog::kJahr), "2026");
+  press(s, window, MemberStatisticDialog::kNeuErstellen);
+  EXPECT_FALSE(window->widgetFor(MemberStatisticDialog::kMonatNr)->isEnabled()) << "a rebuild runs every month";
+  s.w.ui.expectMessage("Statistik für 2026 neu erstellt");
+  press(s, window, MemberStatisticDialog::kStart);
+  ASSERT_TRUE(d->lastResult().ok());
+  const Date today = s.w.platform.now().date;
+  if (today.year() > 2026 || today.month() >= 3) {
+    EXPECT_EQ(d->lastResult().membersByMonth[2], membersInMarch(members)) << "March counted by the rebuild";
+  }
+
+  d->setActivePage(1000);
+  press(s, window, MemberStatisticDialog::kGrafik);
+  EXPECT_TRUE(window->widgetFor(MemberStatisticDialog::kGrafikArt)->isEnabled());
+  press(s, window, MemberStatisticDialog::kDrucken);
+  EXPECT_EQ(d->activePage(), MemberStatisticDialog::kErgebnisSeite) << "the chart is shown";
+  const int pid = d->lastPrint().pid;
+  ASSERT_GT(pid, 0) << "no print started";
+  // The preview of the runtime is closed as a new run would close it.
+  const auto windows = s.w.dir.path() / "fenster";
+  processUntil([&] { return !std::filesystem::is_empty(windows); }, 20000);
+  auto ctx = output::workstationReportContext(dynamic_cast<fw::ProgramShell&>(s.w.app()).data(),
+                                              dynamic_cast<const common::ProgramContext&>(s.w.app()).userNumber(), [] {},
+                                              [&](output::ReportRunContext& c) { c.windowFolder = windows; });
+  EXPECT_TRUE(output::closeReportWindows(*ctx, "Mitglieder laufendes Jahr"));
+  auto rc = s.w.platform.waitProcess(pid);
+  ASSERT_TRUE(rc.isOk());
+
+  // The picture the window drew, printed as PDF with the chart table.
+  const auto picture = ctx->jobDir() / "STKCHRT1.png";
+  QImage chart(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(chart.isNull()) << picture;
+  lists::ListRunPlace place{ctx->session, *ctx, dynamic_cast<const common::ProgramContext&>(s.w.app()).tableFacts(),
+                            s.w.data(), ctx->workDir, "01", {}, {}};
+  ctx->runtime = std::filesystem::absolute(programPath("zevreport"));
+  ctx->runtimeEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}};
+  lists::StatisticPrintOptions o;
+  o.year = 2026;
+  o.printDate = today;
+  o.exportFile = true;
+  o.file = (s.out / "grafik.pdf").string();
+  o.chartPicture = picture.string();
+  auto run = lists::MemberStatisticPrint(place, o).printChart();
+  ASSERT_TRUE(run.isOk());
+  auto done = s.w.platform.waitProcess(run->pid);
+  ASSERT_TRUE(done.isOk() && *done == 0);
+  EXPECT_NE(pdfText(s.out / "grafik.pdf").find("Mitglieder " + std::to_string(2026)), std::string::npos);
+  CommandRun images = runShell("pdfimages -list " + shellQuote((s.out / "grafik.pdf").string()));
+  EXPECT_NE(images.output.find("image"), std::string::npos) << "no chart picture in the PDF\n" << images.output;
+  keepPdfPictures(s.out / "grafik.pdf", "statistics-chart-print");
 }
 
 }  // namespace
