@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "framework/ChartModel.h"
 #include "framework/Dialog.h"
@@ -45,8 +46,15 @@ QChart* makeChart(const fw::ChartPanel& panel) {
   for (const fw::ChartSeries& s : panel.series)
     for (double v : s.values) top = std::max(top, v);
   // Counts: whole numbers on the axis, a little room above the highest.
-  y->setRange(0, top <= 0 ? 1 : top * 1.1);
-  y->applyNiceNumbers();
+  if (top < 5) {
+    // Few counts: one tick per whole number, never "0, 0, 1, 1".
+    const int whole = std::max(1, static_cast<int>(std::ceil(top)));
+    y->setRange(0, whole);
+    y->setTickCount(whole + 1);
+  } else {
+    y->setRange(0, top * 1.1);
+    y->applyNiceNumbers();
+  }
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   if (panel.kind == fw::ChartPanel::Kind::Bars) {

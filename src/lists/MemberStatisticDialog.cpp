@@ -111,8 +111,6 @@ void MemberStatisticDialog::onInitDialog() {
   setText(kDatei, shell_.config().data().getString("Einstellungen", "Adressdatei", ""));
   setText(kBildDatei, (fs::path(ctx_->workDir) / "statistik.png").string());
   setCheck(kLtSelektion, true);
-  // The premium-class statistic is not offered by this window yet.
-  enable(kPraemien, false);
   showControl(kArchiv, ctx_->flags.UPD16 == "J");
   kindChanged();
   outputChanged();
@@ -127,6 +125,12 @@ void MemberStatisticDialog::kindChanged() {
 }
 
 void MemberStatisticDialog::outputChanged() {
+  // The premium classes have no chart.
+  if (isChecked(kPraemien) && isChecked(kGrafik)) {
+    setCheck(kGrafik, false);
+    setCheck(kAnsicht, true);
+  }
+  enable(kGrafik, !isChecked(kPraemien));
   enable(kGrafikArt, isChecked(kGrafik));
   enable(kBericht, !isChecked(kGrafik));
   enable(kDatei, isChecked(kExport));
@@ -142,6 +146,7 @@ StatisticPrintOptions MemberStatisticDialog::printOptions() const {
   o.printDate = printDate ? *printDate : today;
   o.printer = getText(kDrucker);
   o.summary = curSel(kBericht) == 1;
+  o.premiumClasses = run.premiumClasses;
   o.exportFile = isChecked(kExport);
   o.file = std::string(trim(getText(kDatei)));
   o.archive = isChecked(kArchiv) && ctx_->flags.UPD16 == "J";
@@ -201,6 +206,7 @@ StatisticOptions MemberStatisticDialog::options() const {
   o.reference = reference ? *reference : Date();
   o.year = static_cast<int>(leadingInteger(trim(getText(kJahr))));
   o.month = static_cast<int>(leadingInteger(trim(getText(kMonatNr))));
+  o.premiumClasses = isChecked(kPraemien);
   o.allMembers = isChecked(kAlle);
   o.cCondition = selection_->condition();
   return o;
@@ -260,7 +266,8 @@ void MemberStatisticDialog::onCommand(int id, int notifyCode) {
       case kDrucken: print(); return;
       case kAnsicht:
       case kGrafik:
-      case kExport: outputChanged(); return;
+      case kExport:
+      case kPraemien: outputChanged(); return;
       case kAbbrechen: cancel_ = true; return;
       case kSpeichern: saveChart(); return;
       case kJahresanfang:

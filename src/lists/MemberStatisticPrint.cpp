@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -61,7 +62,7 @@ MemberStatisticPrint::MemberStatisticPrint(ListRunPlace& place, StatisticPrintOp
     : place_(place), o_(std::move(options)) {}
 
 std::string MemberStatisticPrint::keyRange() const {
-  return std::to_string(o_.year) + MemberStatisticRun::plzIndexOf(place_.facts.cVnr, o_.mandant);
+  return std::to_string(o_.year) + MemberStatisticRun::plzIndexOf(place_.facts.cVnr, o_.mandant, o_.premiumClasses);
 }
 
 fs::path MemberStatisticPrint::chartTable(int which) const {
@@ -82,7 +83,8 @@ Result<output::FieldValues> MemberStatisticPrint::outputValues() const {
   std::string printer = o_.printer;
   if (o_.exportFile) {
     const std::string name(trim(o_.file));
-    if (name.empty()) return Status::invalid("Name Exportdatei fehlt.");
+    if (name.empty())
+      return Status::invalid(o_.premiumClasses ? "Name Exportdatei (*.XLS) fehlt." : "Name Exportdatei fehlt.");
     ZEV_ASSIGN_OR_RETURN(fs::path target, output::resolveExportTarget(place_.ctx.platform(), place_.dataDir, name));
     const output::ExportOutput eo = output::exportOutputOf(target.string());
     // A PDF is printed; every other file gets the statistic's export.
@@ -101,7 +103,7 @@ Result<output::ReportRun> MemberStatisticPrint::print() {
   }
   const output::FieldValues& out = *chosen;
   output::ReportRequest req;
-  req.report = o_.summary ? "MSTATSUM.RRW" : "MSTATIST.RRW";
+  req.report = o_.summary && !o_.premiumClasses ? "MSTATSUM.RRW" : "MSTATIST.RRW";
   const std::string range = keyRange();
   req.values = {{"RI_MASTER", (place_.dataDir / "STATISTK.DBF").string()},
                 {"RI_MINDEX", (place_.dataDir / "STATISTK.CDX").string() + ",,IJHSTATI"},
@@ -246,6 +248,13 @@ fw::ChartModel MemberStatisticPrint::chartFigures(const std::vector<StatisticCha
     return s;
   };
   const std::string previousYear = std::to_string(o_.year - 1);
+  // The stock of this year up to the last month run: months not run yet
+  // hold no members and would draw the line down to nothing.
+  size_t run = 0;
+  for (const Sum& s : sums)
+    if (s.legend.rfind("Mitglieder", 0) == 0)
+      for (size_t i = 0; i < 12; ++i)
+        if (s.months[i] != 0) run = std::max(run, i + 1);
   for (const Sum& s : sums) {
     std::vector<std::string> row{s.legend};
     for (int64_t x : s.months) row.push_back(std::to_string(x));
@@ -253,6 +262,7 @@ fw::ChartModel MemberStatisticPrint::chartFigures(const std::vector<StatisticCha
     const bool isStock = s.legend.rfind("Mitglieder", 0) == 0;
     fw::ChartPanel& panel = isStock ? stock : moves;
     panel.series.push_back(series(s.legend, s.months));
+    if (isStock) panel.series.back().values.resize(run);
     if (o_.previousYear) {
       const std::string before = std::string(s.legend, 0, s.legend.size() - 4) + previousYear;
       panel.series.push_back(series(before, s.previous));

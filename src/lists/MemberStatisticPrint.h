@@ -32,6 +32,7 @@ struct StatisticPrintOptions {
   Date printDate;            // 1040, DRU_P1
   std::string printer;       // 1050
   bool summary = false;      // 1056 "Zusammenfassung"
+  bool premiumClasses = false;  // 1115 "nach Prämienklassen": the rows "…RSV"
   bool exportFile = false;   // 1043 "Exportname für Statistik"
   std::string file;          // 1045
   bool archive = false;      // 1120

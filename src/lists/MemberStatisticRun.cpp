@@ -52,8 +52,8 @@ MemberStatisticRun::~MemberStatisticRun() { closeTables(); }
 
 Ui& MemberStatisticRun::ui() { return place_.session.ui(); }
 
-std::string MemberStatisticRun::plzIndexOf(const std::string& association, const std::string& mandant) {
-  return padRight(association, 2).substr(0, 2) + padRight(mandant, 1).substr(0, 1) + "00N";
+std::string MemberStatisticRun::plzIndexOf(const std::string& association, const std::string& mandant, bool premium) {
+  return padRight(association, 2).substr(0, 2) + padRight(mandant, 1).substr(0, 1) + (premium ? "RSV" : "00N");
 }
 
 int MemberStatisticRun::monthsToRebuild(int year, Date today) {
@@ -109,13 +109,21 @@ bool MemberStatisticRun::prepare(StatisticResult& r) {
   // The dues classes of the dues table ("B" rows) and the blank class.
   classes_ = {kNoClass};
   skipped_.clear();
+  amounts_.clear();
   for (Status s = t_->dues->goTop(); s.isOk() && !t_->dues->eof(); s = t_->dues->skip()) {
-    if (textOf(t_->dues, "ART") != "B") continue;
+    const std::string art = textOf(t_->dues, "ART");
+    if (art == "B" || art == "R") {
+      auto amount = t_->dues->getDecimal("BETRAG");
+      amounts_.push_back({art[0], std::string(trim(textOf(t_->dues, "KLASSE"))), dateOf(t_->dues, "GUELTIGVON"),
+                          amount.isOk() ? amount->rescaled(2).units() : 0});
+    }
+    if (art != "B") continue;
     std::string k = padRight(textOf(t_->dues, "KLASSE"), 2);
     if (k == "Z " && variant.leavesClassZOutOfStatistic()) continue;
     classes_.insert(k);
   }
-  for (const auto& k : classes_) r.counts.addClass(k);
+  if (!o_.premiumClasses)
+    for (const auto& k : classes_) r.counts.addClass(k);
   countRsv_ = t_->rs->recCount() > 0;
   if (!o_.allMembers && !trim(o_.cCondition).empty()) {
     ListAreas areas;
@@ -177,7 +185,7 @@ MemberStatisticRun::Pass MemberStatisticRun::countMembers(const StatisticPeriod&
         continue;
       }
     }
-    counts.addClass(sm.klasse);
+    if (!o_.premiumClasses) counts.addClass(sm.klasse);
     sm.aufndat = dateOf(&m, "AUFNDAT");
     sm.kuedat = dateOf(&m, "KUEDAT");
     sm.endem = dateOf(&m, "ENDEM");
@@ -189,14 +197,53 @@ MemberStatisticRun::Pass MemberStatisticRun::countMembers(const StatisticPeriod&
     sm.hasBank = *bank;
     sm.lsdatum = dateOf(t_->bank, "LSDATUM");
     sm.zahlryms = textOf(t_->bank, "ZAHLRYMS");
-    counts.add(sm, period, countRsv_);
+    if (o_.premiumClasses) {
+      sm.pkl = padRight(textOf(t_->rs, "PKL"), 2);
+      auto rechts = m.getLogical("RECHTS");
+      sm.rechts = rechts.isOk() && *rechts;
+      if (sm.hasRsv && trim(sm.pkl) == "*") continue;
+      // Insured members count under dues class and premium class.
+      std::string klasse = sm.klasse == kNoClass ? std::string("  ") : sm.klasse;
+      if (sm.hasRsv && sm.rechts && !trim(sm.pkl).empty()) klasse += sm.pkl;
+      else klasse = sm.klasse;
+      counts.addPremium(sm, period, klasse);
+    } else {
+      counts.add(sm, period, countRsv_);
+    }
     ++members;
   }
   if (!s.isOk()) {
     ui().error("Fehler", s.message());
     return Pass::Failed;
   }
+  if (o_.premiumClasses) addExpectedIncome(counts, period);
   return Pass::Done;
+}
+
+void MemberStatisticRun::addExpectedIncome(StatisticCounts& counts, const StatisticPeriod& p) const {
+  // The amount of a class valid at the end of the period (the latest row
+  // not valid only after it, else the earliest).
+  auto amount = [&](char art, const std::string& klasse) -> int64_t {
+    const Amount* best = nullptr;
+    for (const Amount& a : amounts_) {
+      if (a.art != art || a.klasse != trim(klasse)) continue;
+      const bool valid = a.from.isEmpty() || !(a.from > p.E);
+      const bool bestValid = best && (best->from.isEmpty() || !(best->from > p.E));
+      if (!best || (valid && !bestValid) || (valid == bestValid && (valid ? best->from < a.from : a.from < best->from)))
+        best = &a;
+    }
+    return best ? best->cents : 0;
+  };
+  const int column = p.yearStart ? 14 : p.month;
+  std::vector<std::pair<std::string, int64_t>> income;
+  for (const auto& [key, values] : counts.rows()) {
+    if (key.first != "010M    ") continue;
+    const std::string& k = key.second;
+    const int64_t cents = amount('B', k.substr(0, 2)) + (k.size() > 2 ? amount('R', k.substr(2)) : 0);
+    const int64_t total = values[static_cast<size_t>(column - 1)] * cents;
+    income.emplace_back(k, (total + 50) / 100);  // whole euros
+  }
+  for (const auto& [k, euros] : income) counts.set("050ESOLL", k, column, euros);
 }
 
 Status MemberStatisticRun::countConsultations(int year, StatisticCounts& out, bool& offered) {
@@ -251,7 +298,8 @@ StatisticResult MemberStatisticRun::start() {
     return r;
   }
   bool offered = false;
-  Status s = period->yearStart ? Status::ok() : countConsultations(period->year, r.consultations, offered);
+  Status s = period->yearStart || o_.premiumClasses ? Status::ok()
+                                                    : countConsultations(period->year, r.consultations, offered);
   if (s.isOk()) s = writeRows(r.counts, *period, countRsv_);
   if (s.isOk() && offered) s = writeConsultations(r.consultations, period->year);
   if (s.isOk()) s = readMembersByMonth(*period, r);
@@ -306,7 +354,7 @@ StatisticResult MemberStatisticRun::rebuild(int lastMonth) {
     r.members = members;
   }
   bool offered = false;
-  Status s = countConsultations(Y, r.consultations, offered);
+  Status s = o_.premiumClasses ? Status::ok() : countConsultations(Y, r.consultations, offered);
   if (s.isOk()) s = deleteRows(Y, "");
   for (size_t i = 0; s.isOk() && i < periods.size(); ++i) s = writeRows(counts[i], periods[i], countRsv_);
   if (s.isOk() && offered) s = writeConsultations(r.consultations, Y);
@@ -375,7 +423,7 @@ Status MemberStatisticRun::writeRows(const StatisticCounts& counts, const Statis
   const std::string index = plzIndex();
   std::set<std::string> classes;
   for (const auto& [key, values] : counts.rows()) classes.insert(key.second);
-  for (const StatisticLine& line : statisticLines()) {
+  for (const StatisticLine& line : o_.premiumClasses ? premiumLines() : statisticLines()) {
     if (std::string_view(line.typ) == "040RTS  " && !countRsv) continue;
     bool captioned = false;
     for (const std::string& k : classes) {
@@ -405,7 +453,10 @@ Status MemberStatisticRun::writeRows(const StatisticCounts& counts, const Statis
       std::string caption = line.caption;
       if (caption == "Kündigungen " || caption == "Austritte ")
         caption += std::to_string(
-            std::string_view(line.typ) == "071KUENJ" || std::string_view(line.typ) == "081AUS1 " ? p.year + 1 : p.year);
+            std::string_view(line.typ) == "071KUENJ" || std::string_view(line.typ) == "081AUS1 " ||
+                    std::string_view(line.typ) == "031AUS1 "
+                ? p.year + 1
+                : p.year);
       ZEV_RETURN_IF_ERROR(st.putText("ZEILENTXT", captioned ? std::string(20, ' ') : caption));
       captioned = true;
       ZEV_RETURN_IF_ERROR(st.flush());

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
 #include "lists/MemberListRun.h"
@@ -33,6 +34,7 @@ struct StatisticOptions {
   Date reference;          // 1025
   int year = 0;            // 1022
   int month = 0;           // 1024
+  bool premiumClasses = false;  // 1115 "nach Prämienklassen"
   bool allMembers = true;  // 2032 "Alle Mitglieder" (2033 with the condition otherwise)
   std::string cCondition;
 };
@@ -70,8 +72,9 @@ class MemberStatisticRun {
   static int monthsToRebuild(int year, Date today);
 
   // The association part of PLZINDEX: association number + mandant + "00N".
-  std::string plzIndex() const { return plzIndexOf(place_.facts.cVnr, o_.mandant); }
-  static std::string plzIndexOf(const std::string& association, const std::string& mandant);
+  // The premium-class statistic ends in "RSV" instead.
+  std::string plzIndex() const { return plzIndexOf(place_.facts.cVnr, o_.mandant, o_.premiumClasses); }
+  static std::string plzIndexOf(const std::string& association, const std::string& mandant, bool premium = false);
 
  private:
   struct Tables;
@@ -86,6 +89,9 @@ class MemberStatisticRun {
   Pass countMembers(const StatisticPeriod& p, StatisticCounts& counts, int64_t& members, int64_t done,
                     int64_t total);
   Status countConsultations(int year, StatisticCounts& out, bool& offered);
+  // The premium-class statistic's expected income ("050ESOLL") of every class
+  // counted: members × (dues of the class + premium of the premium class).
+  void addExpectedIncome(StatisticCounts& counts, const StatisticPeriod& p) const;
   Status writeRows(const StatisticCounts& counts, const StatisticPeriod& p, bool countRsv);
   Status writeConsultations(const StatisticCounts& counts, int year);
   // Deletes the rows of the year and of this association and mandant whose
@@ -101,6 +107,13 @@ class MemberStatisticRun {
   std::set<std::string> classes_;       // the dues classes of the run
   std::set<std::string> skipped_;       // members of an unknown class the person let pass
   bool countRsv_ = false;
+  struct Amount {
+    char art;
+    std::string klasse;
+    Date from;
+    int64_t cents;
+  };
+  std::vector<Amount> amounts_;  // the "B" and "R" rows of the dues table
 };
 
 }  // namespace zev::lists

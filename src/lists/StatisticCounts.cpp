@@ -57,6 +57,30 @@ const std::vector<StatisticLine>& statisticLines() {
   return lines;
 }
 
+const std::vector<StatisticLine>& premiumLines() {
+  static const std::vector<StatisticLine> lines = {{"010M    ", "Mitglieder", true},
+                                                   {"020NEU  ", "Neuaufnahmen", false},
+                                                   {"030AUS  ", "Austritte ", false},
+                                                   {"031AUS1 ", "Austritte ", false},
+                                                   {"050ESOLL", "Soll-Einnahmen", true}};
+  return lines;
+}
+
+void StatisticCounts::addPremium(const StatisticMember& m, const StatisticPeriod& p, const std::string& k) {
+  const int Y = p.year;
+  if (!p.yearStart) {
+    if (inYear(m.aufndat, Y)) bump("020NEU  ", k, m.aufndat.month());
+    if (inYear(m.endem, Y)) bump("030AUS  ", k, m.endem.month());
+    else if (after(m.endem, p.Z) && !(m.endem > p.N)) bump("031AUS1 ", k, m.endem.month());
+  } else if (m.aufndat == p.S) {
+    bump("020NEU  ", k, 1);
+  }
+  if (m.aufndat == p.S) rows_[{"020NEU  ", k}][13] += 1;
+  if (m.endem == p.S) rows_[{"030AUS  ", k}][13] += 1;
+  if (m.endem == p.S1) rows_[{"031AUS1 ", k}][13] += 1;
+  if (notBefore(m.endem, p.F) && !(m.aufndat > p.E)) bump("010M    ", k, p.yearStart ? 14 : p.month);
+}
+
 void StatisticCounts::bump(const char* typ, const std::string& klasse, int column) {
   Values& v = rows_[{typ, klasse}];
   v[static_cast<size_t>(column - 1)] += 1;

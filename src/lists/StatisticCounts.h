@@ -44,6 +44,8 @@ struct StatisticMember {
   bool hasBank = false; // a MITGBANK record
   Date lsdatum;
   std::string zahlryms;
+  std::string pkl;       // the premium class of the legal-protection record
+  bool rechts = false;   // the member's flag RECHTS
 };
 
 struct StatisticLine {
@@ -53,6 +55,8 @@ struct StatisticLine {
 };
 // The lines in their order of printing.
 const std::vector<StatisticLine>& statisticLines();
+// The lines of the premium-class statistic ("nach Prämienklassen").
+const std::vector<StatisticLine>& premiumLines();
 
 class StatisticCounts {
  public:
@@ -60,6 +64,14 @@ class StatisticCounts {
 
   // countRsv: the insurance line is kept (RECHTSCH has records).
   void add(const StatisticMember& m, const StatisticPeriod& p, bool countRsv);
+  // The premium-class statistic: the member under `klasse` (dues class,
+  // followed by the premium class when he is insured) on the lines of
+  // premiumLines(); the expected income is added by the run.
+  void addPremium(const StatisticMember& m, const StatisticPeriod& p, const std::string& klasse);
+  // Sets one value (the expected income of a class).
+  void set(const char* typ, const std::string& klasse, int column, int64_t value) {
+    rows_[{typ, klasse}][static_cast<size_t>(column - 1)] = value;
+  }
   // One consultation of the month on line `typ` ("125RBRT ", "126RBRG ")
   // under its advice place or reason.
   void addConsultation(const char* typ, const std::string& code, int month) { bump(typ, code, month); }

@@ -409,6 +409,79 @@ TEST_F(MemberStatistic, RebuildingTheYearReplacesItsRowsOnlyWhenEveryMonthWasCou
   EXPECT_EQ(readStatistic(table, "2025", index).values.at({"010M    ", "A"})[0], 7) << "last year";
 }
 
+// "nach Prämienklassen": an insured member with the flag RECHTS counts
+// under his dues class and premium class, with the expected income of the
+// class (dues valid at the month's end + premium); one with the premium
+// class "*" is left out; the rows end in "RSV" and the member statistic's
+// rows are not touched.
+TEST_F(MemberStatistic, PremiumClassesSplitTheInsuredAndCarryTheExpectedIncome) {
+  {
+    ScriptedUi ui;
+    data::DataSession session(Platform::system(), ui);
+    auto m = session.env().open(s.w.table("MITGLIED"));
+    auto rs = session.env().open(s.w.table("RECHTSCH"));
+    auto dues = session.env().open(s.w.table("BEITRAG"));
+    ASSERT_TRUE(m.isOk() && rs.isOk() && dues.isOk());
+    struct Insured { const char* nr; const char* klasse; const char* pkl; };
+    for (const Insured& x : {Insured{"2000009", "G", "P1"}, Insured{"2000010", "A", "*"}}) {
+      for (Status st = (*m)->goTop(); st.isOk() && !(*m)->eof(); st = (*m)->skip())
+        if (std::string(trim(*(*m)->getText("MITGNR"))) == x.nr) {
+          ZEV_ASSERT_OK((*m)->lockCurrent());
+          ZEV_ASSERT_OK((*m)->putText("BEITART", x.klasse));
+          ZEV_ASSERT_OK((*m)->putLogical("RECHTS", true));
+          ZEV_ASSERT_OK((*m)->flush());
+        }
+      for (Status st = (*rs)->goTop(); st.isOk() && !(*rs)->eof(); st = (*rs)->skip())
+        if (std::string(trim(*(*rs)->getText("MITGNR"))) == x.nr) {
+          ZEV_ASSERT_OK((*rs)->lockCurrent());
+          ZEV_ASSERT_OK((*rs)->putText("PKL", x.pkl));
+          ZEV_ASSERT_OK((*rs)->flush());
+        }
+    }
+    struct Amount { const char* art; const char* klasse; Date from; int euros; };
+    for (const Amount& a : {Amount{"B", "G", d(2020, 1, 1), 10}, Amount{"B", "G", d(2026, 7, 1), 12},
+                            Amount{"R", "P1", d(2020, 1, 1), 3}}) {
+      ZEV_ASSERT_OK((*dues)->appendBlank());
+      ZEV_ASSERT_OK((*dues)->putText("ART", a.art));
+      ZEV_ASSERT_OK((*dues)->putText("KLASSE", a.klasse));
+      ZEV_ASSERT_OK((*dues)->putDate("GUELTIGVON", a.from));
+      ZEV_ASSERT_OK((*dues)->putDecimal("BETRAG", Decimal(a.euros * 100, 2)));
+      ZEV_ASSERT_OK((*dues)->flush());
+    }
+    ZEV_ASSERT_OK(session.env().closeAll());
+  }
+  StatisticOptions o;
+  o.year = 2026;
+  o.month = 3;
+  o.premiumClasses = true;
+  s.w.ui.answer(fw::Answer::Ok, "Unbekannte Beitragsklasse Q , Mitgl.Nr.: 2000011");
+  {
+    MemberStatisticRun run(*place, o);
+    EXPECT_EQ(run.plzIndex().substr(3), "RSV");
+    ASSERT_TRUE(run.start().ok());
+  }
+  const fs::path table = s.w.table("STATISTK");
+  const std::string rsv = MemberStatisticRun::plzIndexOf(place->facts.cVnr, "", true);
+  const auto stored = readStatistic(table, "2026", rsv);
+  EXPECT_EQ(stored.values.at({"010M    ", "G P1"})[2], 1) << "2000009 under dues and premium class";
+  EXPECT_EQ(stored.values.at({"050ESOLL", "G P1"})[2], 13) << "10 of dues valid in March + 3 of premium";
+  // 2000009 moved to "G", 2000010 ("*") left out.
+  EXPECT_EQ(stored.values.at({"010M    ", "A"})[2], stockOf("A", 3, nullptr) - 2);
+  EXPECT_EQ(stored.values.at({"030AUS  ", "A"})[2], movedIn("A", 3, &StatMember::endem) - 1);
+  EXPECT_EQ(stored.captions.at({"031AUS1 ", "E"}), "Austritte 2027");
+  EXPECT_TRUE(readStatistic(table, "2026", MemberStatisticRun::plzIndexOf(place->facts.cVnr, "")).values.empty())
+      << "the member statistic's rows are not written by the premium classes";
+
+  lists::StatisticPrintOptions print;
+  print.year = 2026;
+  print.premiumClasses = true;
+  print.exportFile = true;
+  EXPECT_EQ(lists::MemberStatisticPrint(*place, print).keyRange(), "2026" + rsv);
+  s.w.ui.expectMessage("Name Exportdatei (*.XLS) fehlt.");
+  EXPECT_FALSE(lists::MemberStatisticPrint(*place, print).print().isOk());
+  s.w.ui.verifyAllAnswersUsed();
+}
+
 TEST(StatisticRebuild, RunsUpToTodaysMonthInTheCurrentYearAndAllMonthsOfAPastOne) {
   struct Case { int year; int expected; };
   const Date today = d(2026, 3, 10);
@@ -521,7 +594,11 @@ TEST_F(MemberStatistic, ThePrintsShowTheYearsFiguresAndTheChartTablesHoldTheLine
   ASSERT_FALSE(figures.panels.empty());
   EXPECT_EQ(figures.panels[0].series.at(0).name, "Mitglieder 2026");
   EXPECT_EQ(figures.panels[0].series.at(0).values.at(2), inMarch);
+  EXPECT_EQ(figures.panels[0].series.at(0).values.size(), 3u) << "the months after March were not run";
   EXPECT_EQ(figures.panels[0].series.at(1).name, "Mitglieder 2025");
+  EXPECT_EQ(figures.panels[0].series.at(1).values.at(2), stockOf("A", 3, nullptr, 2025) + stockOf("E", 3, nullptr, 2025) +
+                                                             stockOf("F", 3, nullptr, 2025) +
+                                                             stockOf(" frei", 3, nullptr, 2025));
 
   // The chart print with a picture where the chart goes.
   const fs::path picture = fs::path(ZEV_SOURCE_DIR) / "docs" / "screenshots" / "statistics-dialog.png";

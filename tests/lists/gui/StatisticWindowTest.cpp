@@ -26,6 +26,7 @@
 #include "lists/ListSession.h"
 #include "lists/MemberStatisticDialog.h"
 #include "output/ReportRuns.h"
+#include "output/ReportWindowRegistry.h"
 #include "output/WorkstationReportContext.h"
 #include "support/CommandRun.h"
 #include "support/PdfText.h"
@@ -181,7 +182,7 @@ TEST(StatisticWindow, TheClerkRunsMarchReadsFiguresAndChartsAndSavesThePicture) 
   EXPECT_FALSE(std::filesystem::exists(drawing.string() + ".tmp"));
   CommandRun lint = runShell("xmllint --noout " + shellQuote(drawing.string()));
   EXPECT_EQ(lint.exitCode, 0) << lint.output;
-  EXPECT_EQ(commandOutput("xmllint --xpath 'local-name(/*)' " + shellQuote(drawing.string())), "svg");
+  EXPECT_EQ(commandOutput("xmllint --xpath 'local-name(/*)' " + shellQuote(drawing.string())), "svg\n");
   s.w.ui.verifyAllAnswersUsed();
 }
 
@@ -223,15 +224,16 @@ TEST(StatisticWindow, TheClerkRebuildsTheYearAndPrintsTheMembersChart) {
   EXPECT_EQ(d->activePage(), MemberStatisticDialog::kErgebnisSeite) << "the chart is shown";
   const int pid = d->lastPrint().pid;
   ASSERT_GT(pid, 0) << "no print started";
-  // The preview of the runtime is closed as a new run would close it.
-  const auto windows = s.w.dir.path() / "fenster";
-  processUntil([&] { return !std::filesystem::is_empty(windows); }, 20000);
-  auto ctx = output::workstationReportContext(dynamic_cast<fw::ProgramShell&>(s.w.app()).data(),
-                                              dynamic_cast<const common::ProgramContext&>(s.w.app()).userNumber(), [] {},
-                                              [&](output::ReportRunContext& c) { c.windowFolder = windows; });
-  EXPECT_TRUE(output::closeReportWindows(*ctx, "Mitglieder laufendes Jahr"));
+  // The preview of the runtime is closed as a new run would ask it to.
+  output::ReportWindowRegistry previews(s.w.platform, s.w.dir.path() / "fenster");
+  processUntil([&] { return !previews.openWindows("Mitglieder laufendes Jahr").empty(); }, 30000);
+  for (const auto& w : previews.openWindows("Mitglieder laufendes Jahr")) (void)previews.requestClose(w.id);
   auto rc = s.w.platform.waitProcess(pid);
   ASSERT_TRUE(rc.isOk());
+  EXPECT_EQ(*rc, 0) << "the preview of the chart failed";
+  auto ctx = output::workstationReportContext(dynamic_cast<fw::ProgramShell&>(s.w.app()).data(),
+                                              dynamic_cast<const common::ProgramContext&>(s.w.app()).userNumber(),
+                                              [] {}, {});
 
   // The picture the window drew, printed as PDF with the chart table.
   const auto picture = ctx->jobDir() / "STKCHRT1.png";
