@@ -58,7 +58,7 @@ void TextBlockDialog::onInitDialog() {
       [this, memo](int64_t record) {
         fw::RecordFields* f = fields();
         if (!f) return fw::Value();
-        if (memo) {
+        if (memo && f->fieldSpec("TABTEXT")) {
           const fw::Value tabs = f->readField(record, "TABTEXT");
           memo->setTabs(TextBlockStore::parseTabStops(tabs.isText() ? tabs.text() : std::string()));
         }
@@ -67,7 +67,9 @@ void TextBlockDialog::onInitDialog() {
       [this, memo](int64_t record, const fw::Value& v) -> Status {
         auto text = saveField(record, v, "TEXT");
         if (!text) return text.status();
-        if (!memo) return Status::ok();
+        // A table of an older layout without TABTEXT keeps the text alone.
+        fw::RecordFields* f = fields();
+        if (!memo || !f || !f->fieldSpec("TABTEXT")) return Status::ok();
         return saveField(record, fw::Value(TextBlockStore::formatTabStops(memo->tabs())), "TABTEXT").status();
       });
   if (memo) {
