@@ -1,5 +1,7 @@
 #include "framework/MemoField.h"
 
+#include <algorithm>
+
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "framework/Utf32.h"
@@ -12,6 +14,15 @@ std::vector<int> MemoField::tabStops(int editWidth) const {
     if (t != 0) stops.push_back(t);
   while (stops.size() < 9) stops.push_back(3 * editWidth);
   return stops;
+}
+
+void MemoField::userSetTabs(std::vector<int> aTabs) {
+  std::erase_if(aTabs, [](int t) { return t <= 0; });
+  std::sort(aTabs.begin(), aTabs.end());
+  aTabs.erase(std::unique(aTabs.begin(), aTabs.end()), aTabs.end());
+  if (aTabs.size() > kMaxTabs) aTabs.resize(kMaxTabs);
+  tabs_ = std::move(aTabs);
+  if (onTabsChanged) onTabsChanged(tabs_);
 }
 
 MemoField::CaretPosition MemoField::position(std::u32string_view text, size_t caret) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +25,21 @@ class MemoField {
 
   explicit MemoField(std::vector<int> aTabs = {}) : tabs_(std::move(aTabs)) {}
 
+  static constexpr size_t kMaxTabs = 10;
+
   // Tab stops in pixels as given (zero entries are ignored).
   void setTabs(std::vector<int> aTabs) { tabs_ = std::move(aTabs); }
   const std::vector<int>& tabs() const { return tabs_; }
+  // The person set the stops on the strip above the edit (moved, added or
+  // removed one): kept in ascending order, without zero, negative and
+  // doubled stops, at most ten; then onTabsChanged runs.
+  void userSetTabs(std::vector<int> aTabs);
+  std::function<void(const std::vector<int>& tabs)> onTabsChanged;
   // The stops the edit uses: the given ones, completed with stops at three
   // times the edit's width up to 9 stops.
   std::vector<int> tabStops(int editWidth) const;
-  // Whether the strip above the edit shows the tab stops.
+  // Whether the strip above the edit shows the tab stops (where the dialog
+  // keeps them with its record).
   void setShowTabs(bool show) { showTabs_ = show; }
   bool showsTabs() const { return showTabs_; }
 
@@ -61,7 +70,7 @@ class MemoField {
 
  private:
   std::vector<int> tabs_;
-  bool showTabs_ = true;
+  bool showTabs_ = false;
   int lineCounter_ = 0;
   int columnCounter_ = 0;
 };

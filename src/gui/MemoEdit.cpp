@@ -9,6 +9,7 @@
 #include "framework/Application.h"
 #include "framework/Dialog.h"
 #include "framework/MemoField.h"
+#include "gui/TabRuler.h"
 
 namespace zev::gui {
 
@@ -62,6 +63,29 @@ void MemoEdit::syncFromModel() {
     syncing_ = false;
   }
   setReadOnly(c->readOnly);
+  if (c->memo && c->memo->showsTabs() && !ruler_) {
+    // The strip above the text shows the tab stops.
+    ruler_ = new TabRuler(dialog_, id_, this);
+    ruler_->onChanged = [this] { applyTabStops(); };
+    setViewportMargins(0, TabRuler::kHeight, 0, 0);
+    placeRuler();
+    ruler_->show();
+  }
+  applyTabStops();
+  if (ruler_) ruler_->update();
+}
+
+void MemoEdit::placeRuler() {
+  if (!ruler_) return;
+  const int f = frameWidth();
+  ruler_->setGeometry(f, f, width() - 2 * f, TabRuler::kHeight);
+  ruler_->setTextLeft(static_cast<int>(document()->documentMargin()) + static_cast<int>(contentOffset().x()));
+}
+
+void MemoEdit::resizeEvent(QResizeEvent* e) {
+  QPlainTextEdit::resizeEvent(e);
+  placeRuler();
+  applyTabStops();
 }
 
 size_t MemoEdit::modelCaret() const {
@@ -75,9 +99,13 @@ void MemoEdit::applyTabStops() {
   fw::Dialog* d = dialog_->dialog;
   const fw::Control* c = d ? d->findControl(id_) : nullptr;
   if (!c || !c->memo) return;
+  std::vector<int> stops = c->memo->tabStops(width());
+  if (stops == applied_ && width() == appliedWidth_) return;
+  applied_ = stops;
+  appliedWidth_ = width();
   QTextOption option = document()->defaultTextOption();
   QList<QTextOption::Tab> tabs;
-  for (int stop : c->memo->tabStops(width())) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+  for (int stop : stops) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
   option.setTabs(tabs);
   document()->setDefaultTextOption(option);
 }

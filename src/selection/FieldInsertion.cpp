@@ -7,7 +7,7 @@ namespace zev::selection {
 std::string fieldReference(const FieldRow& row, InsertionMode mode) {
   const std::string table = toUpperAscii(trim(row.dbfName));
   const std::string name = std::string(trim(row.fieldName));
-  std::string ref = (table.empty() || table == "MITGLIED") ? name : table + "->" + name;
+  std::string ref = (table.empty() || table == toUpperAscii(trim(mode.mainTable))) ? name : table + "->" + name;
   if (mode.serverMode && row.type == 'C') {
     const int n = equalsIgnoreCase(name, "MITGNR") ? mode.memberNumberLength : row.length;
     ref = "LEFT(" + ref + "," + std::to_string(n) + ")";

@@ -27,10 +27,13 @@ struct InsertionMode {
   bool serverMode = false;
   // n for MITGNR in server mode: the length of the member-number picture.
   int memberNumberLength = 12;
+  // The table the condition is evaluated on: its fields are named bare.
+  std::string mainTable = "MITGLIED";
 };
 
-// The field reference: DBFNAME + "->" + FIELD_NAME, the bare name for
-// MITGLIED (and for a row without DBFNAME).
+// The field reference: DBFNAME + "->" + FIELD_NAME, the bare name for the
+// main table (MITGLIED unless the mode names another) and for a row without
+// DBFNAME.
 std::string fieldReference(const FieldRow& row, InsertionMode mode = {});
 
 // The part a double click inserts:

@@ -55,12 +55,12 @@ void SelectionPage::declareIndicator(fw::LayoutRow& row) { row.check(SelectionId
 void SelectionPage::onInitDialog() {
   const SelectionIds& ids = options_.ids;
   data::AppData& data = options_.data;
-  if (data.oMITGLDF && data.oMITGLDF->area()) {
+  if (xbase::WorkArea* dictionary = fieldArea()) {
     using C = fw::BrowseColumn;
     std::vector<C> cols = {C::field("FIELD_NAME", "Feld", 90), C::field("FIELD_TYPE", "Typ", 35),
                            C::field("FIELD_LEN", "Länge", 45, 'N'), C::field("BEDEUTUNG", "Bedeutung", 230),
                            C::field("DBFNAME", "Datenbank", 80)};
-    if (auto* grid = dialog_.newBrowse(ids.fields(), data.oMITGLDF->area(), std::move(cols), "MITGLDF")) {
+    if (auto* grid = dialog_.newBrowse(ids.fields(), dictionary, std::move(cols), options_.fieldListName)) {
       grid->bDblClkBlock = [this](int64_t record, int, int) { insertField(record); };
     }
   }
@@ -110,6 +110,12 @@ void SelectionPage::updateIndicator() {
   dialog_.setCheck(SelectionIds::indicator(), !trim(condition()).empty());
 }
 
+xbase::WorkArea* SelectionPage::fieldArea() const {
+  if (options_.fieldDictionary) return options_.fieldDictionary();
+  data::AppData& data = options_.data;
+  return data.oMITGLDF ? data.oMITGLDF->area() : nullptr;
+}
+
 MemberSelectionSetup SelectionPage::defaultSetup() const {
   MemberSelectionSetup s = options_.setup ? options_.setup() : MemberSelectionSetup::fromAppData(options_.data);
   s.requireLogical = options_.requireLogical;
@@ -124,6 +130,15 @@ Result<std::unique_ptr<MemberSelection>> SelectionPage::prepare(MemberSelectionS
 
 bool SelectionPage::checkSelection(bool show) {
   const std::string text = condition();
+  if (options_.check) {
+    const std::string fault = options_.check(text);
+    if (!fault.empty()) {
+      dialog_.ui().show(UserMessage{"Hinweis", fault, MessageIcon::Stop});
+      return false;
+    }
+    if (show && !trim(text).empty()) dialog_.ui().show(selectionAccepted(text));
+    return true;
+  }
   auto sel = prepare();
   if (!sel) return false;
   if (show && !trim(text).empty()) dialog_.ui().show(selectionAccepted(text));
@@ -139,7 +154,7 @@ QueryStore::Saved SelectionPage::saveQuery() {
 
 void SelectionPage::insertField(int64_t mitgldfRecord) {
   data::AppData& data = options_.data;
-  xbase::WorkArea* area = data.oMITGLDF ? data.oMITGLDF->area() : nullptr;
+  xbase::WorkArea* area = fieldArea();
   if (!area || mitgldfRecord <= 0) return;
   FieldRow row;
   {
@@ -153,7 +168,7 @@ void SelectionPage::insertField(int64_t mitgldfRecord) {
     row.length = len ? static_cast<int>(len->rescaled(0).units()) : 0;
   }
   if (trim(row.fieldName).empty()) return;
-  InsertionMode mode{data.lDBFNTXAX, options_.memberNumberLength};
+  InsertionMode mode{data.lDBFNTXAX && options_.wrapForServer, options_.memberNumberLength, options_.mainTable};
   const std::string text =
       joinCondition(condition(), fieldInsertion(row, data.platform().today(), mode));
   // The caret to the end, then the text: the window shows both at once.

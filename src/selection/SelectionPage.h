@@ -52,6 +52,10 @@ namespace zev::data {
 class AppData;
 }
 
+namespace zev::xbase {
+class WorkArea;
+}
+
 namespace zev::fw {
 class Dialog;
 class DialogLayout;
@@ -76,6 +80,17 @@ struct SelectionPageOptions {
   // MITGLIED with RECHTSCH, MITGBANK and MIPERSON; requireLogical is taken
   // from above).
   std::function<MemberSelectionSetup()> setup = {};
+  // Conditions over another table than the members (the history): its field
+  // dictionary (default MITGLDF; asked when the page is set up), the name
+  // its list keeps its columns under, the table whose fields are inserted
+  // bare, whether character fields are wrapped for the server, and the
+  // check ("" when the condition is sound, else the message; default: the
+  // member selection's).
+  std::function<xbase::WorkArea*()> fieldDictionary = {};
+  std::string fieldListName = "MITGLDF";
+  std::string mainTable = "MITGLIED";
+  bool wrapForServer = true;
+  std::function<std::string(const std::string& condition)> check = {};
 };
 
 class SelectionPage {
@@ -110,7 +125,8 @@ class SelectionPage {
   bool checkSelection(bool show);
   // "Speichern" (SAVEQUERY) of the condition under the name.
   QueryStore::Saved saveQuery();
-  // Double click on the field list: inserts the field of the MITGLDF record.
+  // Double click on the field list: inserts the field of the dictionary's
+  // record (MITGLDF or the page's own dictionary).
   void insertField(int64_t mitgldfRecord);
   // Opens the stored conditions; choosing one fills condition and name.
   void openStoredList();
@@ -130,6 +146,7 @@ class SelectionPage {
  private:
   void updateIndicator();
   MemberSelectionSetup defaultSetup() const;
+  xbase::WorkArea* fieldArea() const;
 
   fw::Dialog& dialog_;
   SelectionPageOptions options_;

@@ -29,6 +29,10 @@ TEST(FieldInsertion, EveryTypeGetsItsTemplate) {
       {{"MITGLIED", "MITGNR", 'C', 12}, {true, 6}, "LEFT(MITGNR,6) = \"............\""},
       {{"MIPERSON", "NAME2", 'C', 2}, {true, 6}, "LEFT(MIPERSON->NAME2,2) = \"..\""},
       {{"MITGLIED", "BTRG", 'N', 9}, {true, 6}, "BTRG = 0"},
+      // A condition over the history: its own fields bare, the member's
+      // with MITGLIED->.
+      {{"HISTORIE", "ID", 'C', 4}, {false, 12, "HISTORIE"}, "ID = \"....\""},
+      {{"MITGLIED", "NAME", 'C', 3}, {false, 12, "HISTORIE"}, "MITGLIED->NAME = \"...\""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(fieldInsertion(c.row, kToday, c.mode), c.expected) << c.row.dbfName << "->" << c.row.fieldName;

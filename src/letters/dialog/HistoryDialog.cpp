@@ -40,9 +40,39 @@ HistoryDialog::HistoryDialog(fw::Application& app, std::function<void(output::Re
       shell_.data(), program_.userNumber(), [this] { this->app().localExec(); },
       configure);
   place_ = dialogRunPlace(shell_, *this, *ctx_);
+  selection::SelectionPageOptions o{shell_.data(), &tableViews()};
+  o.queryType = '4';
+  o.fieldDictionary = [this]() -> xbase::WorkArea* { return fields_ && fields_->lOK ? fields_->area() : nullptr; };
+  o.fieldListName = "HISTHDF";
+  o.mainTable = "HISTORIE";
+  o.wrapForServer = false;
+  // Sound when it evaluates on an entry; the member of the entry positioned.
+  o.check = [this](const std::string& condition) {
+    HistoryOptions ho = options();
+    ho.cCondition = std::string(trim(condition));
+    return HistoryEvaluation(*place_, ho).checkCondition();
+  };
+  selection_ = std::make_unique<selection::SelectionPage>(*this, std::move(o));
 }
 
-HistoryDialog::~HistoryDialog() = default;
+HistoryDialog::~HistoryDialog() {
+  if (fields_) fields_->release();
+}
+
+Status HistoryDialog::beforeCreate() {
+  data::AppData& data = shell_.data();
+  fields_ = data::SharedTable::open(data.session(), false, data.cHISTHDF);
+  if (!fields_ || !fields_->lOK || !fields_->area()) {
+    const std::string why = fields_ ? std::string(trim(fields_->cError)) : std::string();
+    fields_.reset();
+    const std::string text = (why.empty() ? std::string() : why + ".\r\n") +
+                             "Folgende Datenbank kann nicht geöffnet werden: HISTHDF.DBF";
+    ui().error("Historie", text);
+    return Status::notFound(text);
+  }
+  return Status::ok();
+}
+
 
 void HistoryDialog::declare(fw::DialogLayout& d) {
   auto& p = d.page(1000, "Auswertung");
@@ -57,12 +87,11 @@ void HistoryDialog::declare(fw::DialogLayout& d) {
   p.row().progress(kFortschritt, "", 50);
   p.row().button(kDrucken, "Drucken").button(kLoeschen, "Löschen").button(kAbbrechen, "Abbrechen")
       .button(kSchliessen, "Schließen");
-  auto& s = d.page(2000, "Selektion");
-  s.row().memo(kBedingung, "Bedingung", 72, 6);
-  s.row().button(kPruefen, "Prüfen");
+  selection_->declare(d);
 }
 
 void HistoryDialog::onInitDialog() {
+  selection_->onInitDialog();
   Dialog::onInitDialog();
   const Date today = shell_.data().platform().now().date;
   setText(kAbVorkommnis, "1");
@@ -121,6 +150,7 @@ void HistoryDialog::run(bool deletion) {
 }
 
 void HistoryDialog::onCommand(int id, int notifyCode) {
+  if (!running_ && selection_->onCommand(id, notifyCode)) return;
   if (notifyCode == fw::BN_CLICKED) {
     switch (id) {
       case kDrucken: run(false); return;
@@ -132,12 +162,6 @@ void HistoryDialog::onCommand(int id, int notifyCode) {
       case kHistorie:
       case kEmpfehlungen:
       case kKuendigungen: reportChanged(); return;
-      case kPruefen: {
-        HistoryEvaluation h(*place_, options());
-        std::string fault = h.checkCondition();
-        ui().info("Hinweis", fault.empty() ? "Aktive Bedingung: \r\n" + options().cCondition : fault);
-        return;
-      }
       case kKatalog: {
         fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(app(), shell_.slotDialog(1), tableViews(),
                                                                     shell_.data(), this, kEventView, {}, {});

@@ -1,7 +1,8 @@
 // Window HISTORY_DATA (template "DIALOG_66"), the dialog "Historie"
 // (command 606): history reports with the marking of members in EXTRA1,
 // and the deletion of entries, both over a condition on the page
-// "Selektion". 1070 opens the event catalogue. The runs are
+// "Selektion" (the fields of HISTHDF, the stored conditions of the
+// history). 1070 opens the event catalogue. The runs are
 // HistoryEvaluations.
 #pragma once
 
@@ -9,9 +10,11 @@
 #include <memory>
 
 #include "common/ProgramContext.h"
+#include "data/SharedTable.h"
 #include "framework/Dialog.h"
 #include "framework/ProgramShell.h"
 #include "letters/dialog/HistoryEvaluation.h"
+#include "selection/SelectionPage.h"
 
 namespace zev::letters {
 
@@ -21,17 +24,24 @@ class HistoryDialog : public fw::Dialog {
                        kEmpfehlungen = 1031, kKuendigungen = 1032, kDruckDatum = 1040, kDatei = 1045,
                        kDrucker = 1050, kFortschritt = 1062, kDrucken = 1150, kAbbrechen = 1151, kLoeschen = 1152,
                        kSchliessen = 1001;
-  static constexpr int kBedingung = 2003, kPruefen = 2150;
+  // The page "Selektion": condition, field list (HISTHDF), stored conditions
+  // of the history, name, "Prüfen", "Speichern".
+  static constexpr int kBedingung = 2003, kFelder = 2001, kStandard = 2004, kName = 2161, kPruefen = 2150,
+                       kSpeichern = 2151;
 
   HistoryDialog(fw::Application& app, std::function<void(output::ReportRunContext&)> configure = {});
   ~HistoryDialog() override;
 
+  // HISTHDF (the fields a condition offers) must open, else the dialog
+  // does not.
+  Status beforeCreate() override;
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
   void onCommand(int id, int notifyCode) override;
 
   HistoryOptions options() const;
   const HistoryResult& lastResult() const { return last_; }
+  selection::SelectionPage& selection() { return *selection_; }
 
  private:
   void run(bool deletion);
@@ -41,6 +51,8 @@ class HistoryDialog : public fw::Dialog {
   const common::ProgramContext& program_;
   std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<LetterRunPlace> place_;
+  std::unique_ptr<selection::SelectionPage> selection_;
+  data::SharedTable::Ptr fields_;  // HISTHDF
   HistoryResult last_;
   bool running_ = false;
   bool cancel_ = false;

@@ -16,6 +16,7 @@
 #include "framework/BrowseGrid.h"
 #include "framework/DialogLayout.h"
 #include "framework/EditPicker.h"
+#include "framework/MaskedField.h"
 #include "framework/ProgressBar.h"
 #include "common/ProgramContext.h"
 #include "letters/dialog/DialogReportContext.h"
@@ -97,7 +98,8 @@ void LetterDialog::declare(fw::DialogLayout& d) {
   sel.row().masked(kNummern, "Mitglieds-Nr.", program_.memberNumberPicture(), 14).button(kHinzufuegen, "&Hinzufügen")
       .text(kAnzahl, "", 24);
   sel.row().browse(kMitglieder, "", 90, 6);
-  sel.row().masked(kRueckNummer, "Mitgl.Nr. Rück-LS", program_.memberNumberPicture(), 14);
+  sel.row().masked(kRueckNummer, "Mitgl.Nr. Rück-LS", program_.memberNumberPicture(), 14)
+      .button(kAlleWaehlen, "Alle wählen");
   sel.row().browse(kRueckListe, "", 90, 5);
   selection_->declareInto(sel);
 
@@ -193,6 +195,13 @@ void LetterDialog::makeBrowses() {
 
 void LetterDialog::onInitDialog() {
   makeBrowses();
+  // Return in the member number entry confirms the number as "&Hinzufügen" does.
+  if (fw::Control* entry = findControl(kNummern); entry && entry->masked)
+    entry->masked->bAction = [this](const std::string& text) {
+      if (trim(text).empty()) return false;
+      addTypedMember();
+      return true;
+    };
   selection_->onInitDialog();
   Dialog::onInitDialog();
   data::AppData& data = shell_.data();
@@ -288,6 +297,7 @@ void LetterDialog::sourceChanged() {
   const bool debits = isChecked(kRueckLs);
   enable(kRueckNummer, debits);
   enable(kRueckListe, debits);
+  enable(kAlleWaehlen, debits);
   if (fw::BrowseGrid* g = browse(kRueckListe)) g->setEnabled(debits);
   picked_.show();
 }
@@ -342,6 +352,26 @@ void LetterDialog::scopeReturnedDebits() {
   const std::string mandant = mandants_.size() > 1 ? options().mandant : std::string();
   if (mandant.empty()) g->refreshAll();
   else g->setScope(fw::Value(mandant), fw::Value(mandant));
+}
+
+void LetterDialog::pickAllReturnedDebits() {
+  fw::BrowseGrid* g = browse(kRueckListe);
+  xbase::WorkArea* n = nonzahl_ ? nonzahl_->area() : nullptr;
+  if (!g || !n || g->rows().empty()) return;
+  const int64_t current = g->currentRecord();
+  if (current <= 0) return;
+  const std::string mandant = mandants_.size() > 1 ? options().mandant : std::string();
+  data::KeptPosition kept(*n);
+  if (!n->goTo(static_cast<uint32_t>(current)).isOk() || n->eof()) return;
+  const std::string slot = n->getText("LSFACH").valueOr("");
+  for (Status s = n->goTop(); s.isOk() && !n->eof(); s = n->skip()) {
+    if (n->isDeleted() || n->getText("LSFACH").valueOr("") != slot) continue;
+    if (!mandant.empty() && trimmed(n->getText("MDT").valueOr("")) != mandant) continue;
+    const int64_t record = n->recNo();
+    if (std::find(pickedDebits_.begin(), pickedDebits_.end(), record) == pickedDebits_.end())
+      pickedDebits_.push_back(record);
+  }
+  g->refreshPage();
 }
 
 void LetterDialog::seekReturnedDebit() {
@@ -480,6 +510,7 @@ void LetterDialog::onCommand(int id, int notifyCode) {
     switch (id) {
       case kStart: run(Stage::Build); return;
       case kHinzufuegen: addTypedMember(); return;
+      case kAlleWaehlen: pickAllReturnedDebits(); return;
       case kKontrollliste: run(Stage::ControlList); return;
       case kBrief: run(Stage::Letters); return;
       case kAbbrechen1:

@@ -31,7 +31,7 @@ class LetterDialog : public fw::Dialog {
                        kAbbrechen1 = 1151, kSchliessen1 = 1001, kZaehler1 = 1161, kFortschritt = 1062;
   static constexpr int kErfasste = 2031, kEinzeln = 2032, kRueckLs = 2033, kLtSelektion = 2034, kNummern = 2203,
                        kHinzufuegen = 2202, kAnzahl = 2204, kMitglieder = 2201, kRueckNummer = 2206,
-                       kRueckListe = 2210;
+                       kRueckListe = 2210, kAlleWaehlen = 2211;
   static constexpr int kFolgeNr = 3020, kFolgeName = 3021, kFolgeStrasse = 3022, kFolgePlz = 3023,
                        kTextPicker = 3035, kTextBlock = 3036, kLeerzeilen = 3038, kDruckDatum = 3040,
                        kAnsicht = 3041, kExport = 3042, kRand = 3044, kNur2P = 3045, kArchiv = 3048,
@@ -74,6 +74,8 @@ class LetterDialog : public fw::Dialog {
   void seekReturnedDebit();
   // 2210 shows the returned debits of the chosen mandant.
   void scopeReturnedDebits();
+  // "Alle wählen": every returned debit 2210 shows is picked.
+  void pickAllReturnedDebits();
 
   fw::ProgramShell& shell_;
   common::ProgramContext& program_;

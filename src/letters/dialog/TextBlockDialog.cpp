@@ -50,10 +50,36 @@ void TextBlockDialog::onInitDialog() {
   bind(kNummer, "TXTNR");
   bind(kTitel, "TITEL");
   bind(kWord, "FORWORD");
-  bind(kText, "TEXT");
-  if (fw::Control* memo = findControl(kText); memo && memo->memo) {
-    memo->memo->setLineCounter(kZeile);
-    memo->memo->setColumnCounter(kSpalte);
+  // The text with the tab stops of its editor (TABTEXT): shown with the
+  // block, set by the clerk on the strip above the text, saved with it.
+  fw::MemoField* memo = findControl(kText) ? findControl(kText)->memo.get() : nullptr;
+  addControl(
+      kText, nullptr,
+      [this, memo](int64_t record) {
+        fw::RecordFields* f = fields();
+        if (!f) return fw::Value();
+        if (memo && f->fieldSpec("TABTEXT")) {
+          const fw::Value tabs = f->readField(record, "TABTEXT");
+          memo->setTabs(TextBlockStore::parseTabStops(tabs.isText() ? tabs.text() : std::string()));
+        }
+        return f->readField(record, "TEXT");
+      },
+      [this, memo](int64_t record, const fw::Value& v) -> Status {
+        auto text = saveField(record, v, "TEXT");
+        if (!text) return text.status();
+        // A table of an older layout without TABTEXT keeps the text alone.
+        fw::RecordFields* f = fields();
+        if (!memo || !f || !f->fieldSpec("TABTEXT")) return Status::ok();
+        return saveField(record, fw::Value(TextBlockStore::formatTabStops(memo->tabs())), "TABTEXT").status();
+      });
+  if (memo) {
+    memo->setLineCounter(kZeile);
+    memo->setColumnCounter(kSpalte);
+    memo->setShowTabs(true);
+    // A stop set on the strip is a change of the block like a typed one.
+    memo->onTabsChanged = [this](const std::vector<int>&) {
+      if (fw::Control* c = findControl(kText); c && isEditing()) c->modified = true;
+    };
   }
   startCommand();
 }

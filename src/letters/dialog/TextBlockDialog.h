@@ -4,6 +4,7 @@
 // ("N") or delete ("L") one block and it closes after that command; the
 // record is locked while it is changed. Saving refuses what
 // TextBlockStore::check refuses, with the cursor in the field concerned.
+// The text's tab stops (set on the strip above it) are kept in TABTEXT.
 #pragma once
 
 #include <functional>

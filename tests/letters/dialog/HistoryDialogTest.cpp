@@ -145,6 +145,70 @@ TEST_F(HistorySession, DeletingByConditionRemovesOnlyThatKind) {
   EXPECT_EQ(entries(), 6);
 }
 
+// The page "Selektion": the field list offers the fields of HISTHDF; a
+// double click inserts a field of the entry bare and one of the member with
+// MITGLIED->. A condition saved under a name is one of the history's stored
+// conditions and comes back from "Standard Selektionen" (the members'
+// stored conditions are not offered there).
+TEST_F(HistorySession, ConditionsAreComposedFromTheHistoryFieldsAndStoredForTheHistory) {
+  appendRow(l.table("QUERIES"), {{"TYP", "0"}, {"QNAME", "Mitglieder Köln"}, {"CONDITION", "ORT = \"Köln\""}});
+  auto& d = open();
+  fw::BrowseGrid* fields = d.browse(HistoryDialog::kFelder);
+  ASSERT_NE(fields, nullptr);
+  auto rowOf = [&](const std::string& name) {
+    const auto& rows = fields->rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (trim(rows[i].cells[0]) == name) return static_cast<int>(i);
+    return -1;
+  };
+  for (const char* name : {"MITGNR", "ID", "TYP", "EREIGNIS"}) EXPECT_GE(rowOf(name), 0) << name;
+  ASSERT_GE(rowOf("ID"), 0);
+  fields->userDoubleClick(rowOf("ID"), 0);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(d.selection().condition(), "ID = \"....\"");
+  type(d, HistoryDialog::kBedingung, "ID = \"0007\"");
+  // Further down the member's fields.
+  for (int i = 0; i < 30 && rowOf("NAME") < 0; ++i) fields->userKey(fw::BrowseKey::Down);
+  ASSERT_GE(rowOf("NAME"), 0);
+  fields->userDoubleClick(rowOf("NAME"), 0);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(d.selection().condition(), "ID = \"0007\" .and. MITGLIED->NAME = \"" + std::string(30, '.') + "\"");
+
+  type(d, HistoryDialog::kBedingung, "ID = \"0007\" .AND. MITGLIED->NAME # \"Öztürk\"");
+  l.ui().expectMessage("Aktive Bedingung: \r\nID = \"0007\" .AND. MITGLIED->NAME # \"Öztürk\"");
+  click(d, HistoryDialog::kPruefen);
+  type(d, HistoryDialog::kName, "Briefe ohne Öztürk");
+  click(d, HistoryDialog::kSpeichern);
+  EXPECT_EQ(fieldOf(l.table("QUERIES"), "TYP", "QNAME", "Briefe ohne Öztürk"), "4");
+
+  type(d, HistoryDialog::kBedingung, "");
+  type(d, HistoryDialog::kName, "");
+  click(d, HistoryDialog::kStandard);
+  fw::TableViewDialog* view = d.selection().storedListView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->grid()->rows().size(), 1u);
+  EXPECT_EQ(trim(view->grid()->rows()[0].cells[0]), "Briefe ohne Öztürk");
+  view->grid()->userDoubleClick(0, 0);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(d.selection().condition(), "ID = \"0007\" .AND. MITGLIED->NAME # \"Öztürk\"");
+  EXPECT_EQ(d.getText(HistoryDialog::kName), "Briefe ohne Öztürk");
+
+  // A faulty condition is refused by "Prüfen".
+  type(d, HistoryDialog::kBedingung, "ID = ");
+  l.ui().expectMessage("Fehlerhafte Selektion, bitte Schreibweise überprüfen !");
+  click(d, HistoryDialog::kPruefen);
+}
+
+// Without the field list of the history the dialog does not open.
+TEST_F(HistorySession, WithoutHisthdfTheDialogDoesNotOpen) {
+  ASSERT_TRUE(fs::remove(l.table("HISTHDF")));
+  l.ui().expectMessage("Folgende Datenbank kann nicht geöffnet werden: HISTHDF.DBF");
+  EXPECT_EQ(l.s.w.app().openFunction(606), nullptr);
+  l.s.w.app().processPosted();
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    EXPECT_EQ(dynamic_cast<HistoryDialog*>(l.s.w.app().dialog(e.hwnd)), nullptr);
+}
+
 // "Funktionen für Historie frei schalten": the catalogue view adds a kind
 // with the editor "Definition Ereignis"; a new kind is switched on, an id
 // is required.

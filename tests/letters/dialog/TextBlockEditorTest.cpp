@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LetterSession.h"
+#include "framework/MemoField.h"
 #include "framework/TableViewDialog.h"
 #include "letters/dialog/TextBlockDialog.h"
 #include "xbase/Environment.h"
@@ -82,6 +83,59 @@ TEST(TextBlockEditor, ANewBlockIsCheckedThenSavedAndALockedBlockStaysClosed) {
   if (locked) EXPECT_NE(locked->mode(), fw::kModeEdit);
   (void)(*a)->unlockRecord(au1);
   EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TITEL", "TXTNR", "AU1"), "Austritt");
+}
+
+// The tab stops of the editor belong to the block: AU1 opens with the
+// stops kept in TABTEXT, the clerk sets others (a doubled and a zero stop
+// fall away, at most ten are kept) and "OK" keeps them with the block; a
+// block saved without touching them keeps its stops, "Abbrechen" leaves
+// them as they were.
+TEST(TextBlockEditor, TheTabStopsOfTheTextAreKeptWithTheBlock) {
+  LetterSession l;
+  setField(l.table("TEXTSTND"), "TABTEXT", "40,120", "TXTNR", "AU1");
+  auto& d = l.open();
+  l.click(d, LetterDialog::kTextPicker);
+  auto* view = openDialog<fw::TableViewDialog>(l);
+  ASSERT_NE(view, nullptr);
+  auto editAu1 = [&]() -> TextBlockDialog* {
+    command(l, view, fw::USR_EDIT);
+    auto* editor = openDialog<TextBlockDialog>(l);
+    if (editor) EXPECT_EQ(editor->mode(), fw::kModeEdit);
+    return editor;
+  };
+  auto memoOf = [](TextBlockDialog* e) { return e->findControl(TextBlockDialog::kText)->memo.get(); };
+
+  auto* editor = editAu1();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(memoOf(editor), nullptr);
+  EXPECT_EQ(memoOf(editor)->tabs(), (std::vector<int>{40, 120}));
+  EXPECT_TRUE(memoOf(editor)->showsTabs());
+  memoOf(editor)->userSetTabs({200, 40, 0, 40, 96});
+  EXPECT_EQ(memoOf(editor)->tabs(), (std::vector<int>{40, 96, 200}));
+  EXPECT_TRUE(editor->isChanged()) << "a stop set is a change of the block";
+  editor->userClick(fw::IDOK);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(openDialog<TextBlockDialog>(l), nullptr) << "saved and closed";
+  EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TABTEXT", "TXTNR", "AU1"), "40,96,200");
+
+  // Only the title changed: the stops stay.
+  editor = editAu1();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(memoOf(editor)->tabs(), (std::vector<int>{40, 96, 200}));
+  editor->userFocus(TextBlockDialog::kTitel);
+  editor->userSetText(TextBlockDialog::kTitel, "Austritt 2027");
+  editor->userClick(fw::IDOK);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TABTEXT", "TXTNR", "AU1"), "40,96,200");
+
+  // Eleven stops: ten are kept. "Abbrechen" keeps the stored ones.
+  editor = editAu1();
+  ASSERT_NE(editor, nullptr);
+  memoOf(editor)->userSetTabs({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110});
+  EXPECT_EQ(memoOf(editor)->tabs().size(), 10u);
+  editor->userClick(fw::IDCANCEL);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TABTEXT", "TXTNR", "AU1"), "40,96,200");
 }
 
 }  // namespace

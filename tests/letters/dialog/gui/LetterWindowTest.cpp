@@ -15,6 +15,9 @@
 #include "gui/BrowseView.h"
 #include "gui/DialogWindow.h"
 #include "gui/GuiTestSupport.h"
+#include "framework/MemoField.h"
+#include "gui/MemoEdit.h"
+#include "gui/TabRuler.h"
 #include "gui/QtAppView.h"
 #include "letters/dialog/HistoryDialog.h"
 #include "letters/dialog/TextBlockDialog.h"
@@ -126,14 +129,27 @@ TEST(LetterWindow, MembersPickedOnTheSelectionPageWithTheKeyboard) {
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(add, nullptr);
   ASSERT_TRUE(entry->isEnabled());
-  for (const char* nr : {"1000001", "1000002", "1000003"}) {
+  for (const char* nr : {"1000001", "1000002"}) {
     entry->setFocus();
     typeText(entry, QString::fromUtf8(nr));
     add->setFocus();
     typeKey(add, Qt::Key_Space, QStringLiteral(" "));
     l.s.w.app().processPosted();
   }
+  // The third number is confirmed with Return in the entry itself.
+  entry->setFocus();
+  typeText(entry, QStringLiteral("1000003"));
+  typeKey(entry, Qt::Key_Return);
+  l.s.w.app().processPosted();
   EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3 Mitglieder erfasst");
+  EXPECT_EQ(trim(d.getText(LetterDialog::kNummern)), "") << "the entry is free for the next number";
+  // Return on a number taken already refuses it with the message.
+  l.ui().expectMessage("Mitgl.Nr. 1000003 bereits erfasst !");
+  typeText(entry, QStringLiteral("1000003"));
+  typeKey(entry, Qt::Key_Return);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "3 Mitglieder erfasst");
+  d.userSetText(LetterDialog::kNummern, "");
   EXPECT_EQ(trim(d.getText(LetterDialog::kNummern)), "");
 
   // In the browse: the first row is 1000001; Down, then Space unmarks 1000002.
@@ -151,6 +167,69 @@ TEST(LetterWindow, MembersPickedOnTheSelectionPageWithTheKeyboard) {
   EXPECT_EQ(d.pickedMembers(), (std::vector<std::string>{"1000001", "1000003"}));
   EXPECT_EQ(d.getText(LetterDialog::kAnzahl), "2 Mitglieder erfasst");
   keep(window, "letters-dialog-selection.png");
+}
+
+// "Mitglieder lt. Rück-LS": the clerk moves to a returned debit of the
+// slot A by its member number and takes the whole slot with "Alle
+// wählen"; the debit of slot B stays out of the run.
+TEST(LetterWindow, AllReturnedDebitsOfASlotPickedAtOnce) {
+  guiApp();
+  LetterSession l;
+  appendRow(l.table("NONZAHL"), {{"MITGNR", "1000001"}, {"LSFACH", "A"}});
+  appendRow(l.table("NONZAHL"), {{"MITGNR", "1000002"}, {"LSFACH", "B"}});
+  appendRow(l.table("NONZAHL"), {{"MITGNR", "1000005"}, {"LSFACH", "A"}});
+  gui::QtAppView view(l.s.w.app());
+  auto& d = l.open();
+  gui::DialogWindow* window = view.windowOf(d.hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(1280, 800);
+  window->show();
+  auto* serial = dynamic_cast<QAbstractButton*>(window->widgetFor(1013));
+  ASSERT_NE(serial, nullptr);
+  serial->setFocus();
+  typeKey(serial, Qt::Key_Space, QStringLiteral(" "));
+  QTabWidget* tabs = window->tabs();
+  ASSERT_NE(tabs, nullptr);
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 1; }));
+  auto* all = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kAlleWaehlen));
+  ASSERT_NE(all, nullptr);
+  EXPECT_FALSE(all->isEnabled()) << "only with the returned debits";
+  auto* debits = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kRueckLs));
+  ASSERT_NE(debits, nullptr);
+  debits->setFocus();
+  typeKey(debits, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  ASSERT_TRUE(processUntil([&] { return all->isEnabled(); }));
+
+  auto* number = dynamic_cast<QLineEdit*>(window->widgetFor(LetterDialog::kRueckNummer));
+  ASSERT_NE(number, nullptr);
+  number->setFocus();
+  typeText(number, QStringLiteral("1000005"));
+  l.s.w.app().processPosted();
+  all->setFocus();
+  typeKey(all, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  fw::BrowseGrid* grid = d.browse(LetterDialog::kRueckListe);
+  ASSERT_NE(grid, nullptr);
+  std::vector<std::string> marked;
+  for (const auto& row : grid->rows())
+    if (grid->isSelected(row.record)) marked.push_back(row.cells[0]);
+  EXPECT_EQ(marked, (std::vector<std::string>{"1000001", "1000005"}));
+
+  // "Start" on the first page writes the letters of the slot's members.
+  typeKey(tabs, Qt::Key_Tab, {}, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(processUntil([&] { return tabs->currentIndex() == 0; }));
+  auto* start = dynamic_cast<QAbstractButton*>(window->widgetFor(LetterDialog::kStart));
+  ASSERT_NE(start, nullptr);
+  start->setFocus();
+  l.ui().expectMessage("Kontrollliste Serienbrief fertig.");
+  typeKey(start, Qt::Key_Space, QStringLiteral(" "));
+  l.s.w.app().processPosted();
+  ASSERT_TRUE(d.lastResult().ok()) << testing::PrintToString(l.ui().messageTexts());
+  EXPECT_EQ(d.lastResult().written, 2);
+  EXPECT_EQ(storedOf(l.table("CTRLBRF"), "MITGNR", "MITGNR", "1000005"), "1000005");
+  EXPECT_EQ(storedOf(l.table("CTRLBRF"), "MITGNR", "MITGNR", "1000002"), "");
 }
 
 }  // namespace
@@ -187,11 +266,69 @@ TEST(TextBlockWindow, TheEditorShowsTheBlockAndCountsLines) {
   typeKey(memo, Qt::Key_End, {}, Qt::ControlModifier);
   typeText(memo, QStringLiteral("Ihr Mieterverein"));
   EXPECT_EQ(editor->getText(letters::TextBlockDialog::kZeile), "9");
-  keep(window, "text-block-editor.png");
   // "Abbrechen" leaves the stored block as it was.
   editor->userClick(fw::IDCANCEL);
   l.s.w.app().processPosted();
   EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TEXT", "TXTNR", "AU1"), std::string(kResignationText));
+}
+
+// The mouse pressed at one point of a widget, moved and let go at another.
+void dragWith(QWidget* w, QPoint from, QPoint to) {
+  auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// The tab stops of a block on the strip above its text: a click sets one,
+// a stop dragged along the strip moves, one dragged off it goes; "OK"
+// keeps them with the block and the text is laid out with them.
+TEST(TextBlockWindow, TabStopsAreSetOnTheStripAboveTheText) {
+  guiApp();
+  LetterSession l;
+  setField(l.table("TEXTSTND"), "TABTEXT", "150", "TXTNR", "AU1");
+  gui::QtAppView view(l.s.w.app());
+  auto& d = l.open();
+  l.click(d, LetterDialog::kTextPicker);
+  fw::Dialog* list = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (e.name != "DIALOG_61" && l.s.w.app().dialog(e.hwnd)) list = l.s.w.app().dialog(e.hwnd);
+  ASSERT_NE(list, nullptr);
+  l.s.w.app().postMessage(list->hwnd(), fw::WM_DLGACTION, fw::USR_EDIT, 0);
+  l.s.w.app().processPosted();
+  letters::TextBlockDialog* editor = nullptr;
+  for (const auto& e : l.s.w.app().dialogRegistry())
+    if (auto* t = dynamic_cast<letters::TextBlockDialog*>(l.s.w.app().dialog(e.hwnd))) editor = t;
+  ASSERT_NE(editor, nullptr);
+  gui::DialogWindow* window = view.windowOf(editor->hwnd());
+  ASSERT_NE(window, nullptr);
+  window->resize(900, 560);
+  window->show();
+  auto* memo = dynamic_cast<gui::MemoEdit*>(window->widgetFor(letters::TextBlockDialog::kText));
+  ASSERT_NE(memo, nullptr);
+  gui::TabRuler* ruler = memo->ruler();
+  ASSERT_NE(ruler, nullptr) << "the strip above the text";
+  ASSERT_TRUE(processUntil([&] { return ruler->isVisible() && ruler->width() > 300; }));
+  EXPECT_EQ(memo->document()->defaultTextOption().tabs().value(0).position, 150.0) << "the stored stop";
+  const int left = ruler->textLeft();
+  const int y = ruler->height() / 2;
+  fw::MemoField* stops = editor->findControl(letters::TextBlockDialog::kText)->memo.get();
+
+  clickAt(ruler, QPoint(left + 60, y));
+  EXPECT_EQ(stops->tabs(), (std::vector<int>{60, 150}));
+  dragWith(ruler, QPoint(left + 60, y), QPoint(left + 100, y));
+  EXPECT_EQ(stops->tabs(), (std::vector<int>{100, 150}));
+  dragWith(ruler, QPoint(left + 150, y), QPoint(left + 150, y + 60));
+  EXPECT_EQ(stops->tabs(), (std::vector<int>{100}));
+  EXPECT_EQ(memo->document()->defaultTextOption().tabs().value(0).position, 100.0) << "the text follows";
+  keep(window, "text-block-editor.png");
+
+  editor->userClick(fw::IDOK);
+  l.s.w.app().processPosted();
+  EXPECT_EQ(fieldOf(l.table("TEXTSTND"), "TABTEXT", "TXTNR", "AU1"), "100");
 }
 
 }  // namespace
@@ -211,7 +348,7 @@ TEST(HistoryWindow, TheDialogTakesTheTypedCondition) {
   l.s.w.app().processPosted();
   gui::DialogWindow* window = view.windowOf(d->hwnd());
   ASSERT_NE(window, nullptr);
-  window->resize(700, 480);
+  window->resize(1280, 700);
   window->show();
   keep(window, "history-dialog.png");
   QTabWidget* tabs = window->tabs();
@@ -223,6 +360,7 @@ TEST(HistoryWindow, TheDialogTakesTheTypedCondition) {
   condition->setFocus();
   typeText(condition, QStringLiteral("ID = \"0007\""));
   EXPECT_EQ(d->getText(letters::HistoryDialog::kBedingung), "ID = \"0007\"");
+  keep(window, "history-selection.png");
 }
 
 }  // namespace
