@@ -3,6 +3,7 @@
 #include "common/Commands.h"
 #include "framework/Application.h"
 #include "framework/ProgramShell.h"
+#include "lists/MemberDataExportDialog.h"
 #include "lists/MemberListDialog.h"
 #include "lists/MemberStatisticDialog.h"
 
@@ -13,6 +14,8 @@ void registerMemberLists(fw::ProgramShell& shell, std::function<void(output::Rep
     return a.open<MemberListDialog>(configure);
   });
   shell.registerCommand(cmd::kStatistics, [](fw::Application& a) -> fw::Dialog* { return a.open<MemberStatisticDialog>(); });
+  shell.registerCommand(cmd::kDataExport,
+                        [](fw::Application& a) -> fw::Dialog* { return a.open<MemberDataExportDialog>(); });
 }
 
 }  // namespace zev::lists
