@@ -90,10 +90,9 @@ void MemberDataExportDialog::declare(fw::DialogLayout& d) {
   ex.row().button(kStart, "Start").button(kAbbrechen, "Abbrechen").button(kSchliessen, "Schließen");
 
   auto& sel = d.page(2000, "Selektion");
-  sel.row().radio(kErfasste, "bereits erfasste Mitgl.", 3).radio(kEinzeln, "Mitglieder einzeln", 3)
-      .radio(kRueckLs, "Mitglieder lt. Rück-LS", 3);
-  sel.row().radio(kLtSelektion, "Mitglieder lt. Selektion", 3).radio(kZufall, "per Zufallszahl", 3)
-      .number(kZufallAnzahl, "Anzahl", "99999");
+  sel.row().radio(kErfasste, "bereits erfasste Mitgl.", 3).radio(kEinzeln, "Mitglieder einzeln", 3);
+  sel.row().radio(kRueckLs, "Mitglieder lt. Rück-LS", 3).radio(kLtSelektion, "Mitglieder lt. Selektion", 3);
+  sel.row().radio(kZufall, "per Zufallszahl", 3).number(kZufallAnzahl, "Anzahl", "99999");
   sel.row().masked(kNummer, "Mitglieds-Nr.", program_.memberNumberPicture(), 14).button(kHinzufuegen, "&Hinzufügen")
       .text(kAnzahl, "", 24);
   sel.row().browse(kMitglieder, "", 90, 5);
@@ -127,15 +126,15 @@ void MemberDataExportDialog::makeFieldBrowse() {
 }
 
 void MemberDataExportDialog::onInitDialog() {
-  picked_.makeBrowse({fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 90),
-                      fw::BrowseColumn::computed("Name Mitglied", 200,
+  picked_.makeBrowse({fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 85),
+                      fw::BrowseColumn::computed("Name Mitglied", 170,
                                                  [](xbase::WorkArea& a) -> fw::Value {
                                                    return fw::Value(trimmedText(a, "NAME") + ", " +
                                                                     trimmedText(a, "VNAME"));
                                                  }),
-                      fw::BrowseColumn::field("ENDEM", "Ende Mitgliedschaft", 90, 'D'),
-                      fw::BrowseColumn::field("STRASSE", "Strasse", 160), fw::BrowseColumn::field("PLZ", "PLZ", 50),
-                      fw::BrowseColumn::field("ORT", "Ort", 120)},
+                      fw::BrowseColumn::field("ENDEM", "Ende Mitgliedschaft", 80, 'D'),
+                      fw::BrowseColumn::field("STRASSE", "Strasse", 130), fw::BrowseColumn::field("PLZ", "PLZ", 45),
+                      fw::BrowseColumn::field("ORT", "Ort", 95)},
                      "DATENEXPORT_EINZELN");
   debits_.makeBrowse("DATENEXPORT_RUECKLS");
   makeFieldBrowse();
@@ -334,7 +333,11 @@ void MemberDataExportDialog::runExport() {
   running_ = false;
   runningState(false);
   setText(kZaehler, std::to_string(last_.lines));
-  if (bar && last_.ok()) bar->advanceTo(bar->total());
+  if (bar && last_.ok()) {
+    // Fewer than 50 members never moved the bar: it shows the end all the same.
+    if (bar->total() <= 0) bar->setTotal(std::max<int64_t>(last_.lines, 1));
+    bar->advanceTo(bar->total());
+  }
   // Members picked or drawn here join the program's member pool.
   if (last_.ok() && o.members != DataExportOptions::Members::Condition) program_.addToMemberPool(last_.exported);
 }

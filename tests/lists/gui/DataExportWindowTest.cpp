@@ -4,8 +4,11 @@
 // The files hold what the export run writes for the same choices. Wrong
 // entries (no field, a faulty condition, no separator) are refused with
 // their message before anything is written. With ZEV_SCREENSHOT_DIR set the
-// page "Datenfelder" is kept as data-export-dialog.png.
+// pages are kept as data-export-*.png.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -35,9 +38,38 @@ namespace {
 namespace fs = std::filesystem;
 using lists::MemberDataExportDialog;
 
+// The members 1000001, 1000002 and 1000005 pay by direct debit; the debits
+// of all three came back, but only 1000002 and 1000005 still stand at "R".
+std::vector<Member> debitMembers() {
+  auto m = sessionMembers(8);
+  for (size_t i : {0u, 1u, 4u}) m[i].iban = "DE02120300000000202051";
+  return m;
+}
+
+void returnedDebits(const fs::path& data) {
+  ScriptedUi ui;
+  data::DataSession session(Platform::system(), ui);
+  auto bank = session.env().open(data / "MITGBANK.DBF");
+  auto back = session.env().open(data / "NONZAHL.DBF");
+  ASSERT_TRUE(bank.isOk() && back.isOk());
+  for (Status st = (*bank)->goTop(); st.isOk() && !(*bank)->eof(); st = (*bank)->skip()) {
+    const std::string nr(trim((*bank)->getText("MITGNR").valueOr("")));
+    ASSERT_TRUE((*bank)->lockCurrent().isOk());
+    ASSERT_TRUE((*bank)->putText("KZLS", nr == "1000001" ? "L" : "R").isOk());
+    ASSERT_TRUE((*bank)->flush().isOk());
+  }
+  for (const char* nr : {"1000001", "1000002", "1000005"}) {
+    ASSERT_TRUE((*back)->appendBlank().isOk());
+    ASSERT_TRUE((*back)->putText("MITGNR", nr).isOk());
+    ASSERT_TRUE((*back)->putMoney("RBETRAG", Money::fromCents(350)).isOk());
+    ASSERT_TRUE((*back)->flush().isOk());
+  }
+  ASSERT_TRUE(session.env().closeAll().isOk());
+}
+
 class DataExportWindow : public ::testing::Test {
  protected:
-  DataExportWindow() : s(sessionMembers(8), "zevexportfenster") {
+  DataExportWindow() : s(debitMembers(), "zevexportfenster", returnedDebits) {
     view = std::make_unique<gui::QtAppView>(s.w.app());
     d = dynamic_cast<MemberDataExportDialog*>(s.w.app().openFunction(cmd::kDataExport));
     s.w.app().processPosted();
@@ -105,6 +137,32 @@ class DataExportWindow : public ::testing::Test {
     s.w.app().processPosted();
   }
 
+  void keep(const std::string& name) {
+    if (auto file = screenshotFile(name)) {
+      processUntil([] { return false; }, 200);
+      EXPECT_TRUE(window->grab().save(QString::fromStdString(file->string())));
+    }
+  }
+
+  // Presses "Start" on the page "Export" and gives the lines of the file.
+  std::vector<std::string> exported(const fs::path& file) {
+    toTab(0);
+    typeOver(MemberDataExportDialog::kDatei, QString::fromStdString(file.string()));
+    s.w.ui.expectMessage("Datenexport beendet.");
+    press(MemberDataExportDialog::kStart);
+    EXPECT_TRUE(d->lastResult().ok());
+    std::vector<std::string> lines;
+    for (const std::string& l : split(codePageToUtf8(fileText(file), CodePage::Cp1252), '\n'))
+      if (!l.empty()) lines.push_back(l.substr(0, l.find('\r')));
+    return lines;
+  }
+
+  void choose(int radio) {
+    toTab(1);
+    press(radio);
+    EXPECT_TRUE(d->isChecked(radio)) << radio;
+  }
+
   // The export run itself with the window's choices, into `file`.
   void engineRun(lists::DataExportOptions o, const fs::path& file) {
     auto& shell = dynamic_cast<fw::ProgramShell&>(s.w.app());
@@ -136,10 +194,7 @@ TEST_F(DataExportWindow, FieldsAndConditionChosenWithTheKeyboardGiveTheCsvAndThe
   for (const char* f : {"MITGNR", "NAME", "GEBDAT"}) markField(f);
   EXPECT_EQ(d->getText(MemberDataExportDialog::kFeldliste), "MITGNR;NAME;GEBDAT");
   EXPECT_EQ(d->getText(MemberDataExportDialog::kFelderAnzahl), "3");
-  if (auto file = screenshotFile("data-export-dialog.png")) {
-    processUntil([] { return false; }, 200);
-    EXPECT_TRUE(window->grab().save(QString::fromStdString(file->string())));
-  }
+  keep("data-export-fields.png");
   expectReadable(window, window, "Datenfelder");
 
   // Page "Selektion": the members up to 1000004 (the one who left included).
@@ -150,6 +205,8 @@ TEST_F(DataExportWindow, FieldsAndConditionChosenWithTheKeyboardGiveTheCsvAndThe
   typeText(condition, QStringLiteral("VAL(MITGNR) < 1000005"));
   s.w.app().processPosted();
   EXPECT_EQ(d->selection().condition(), "VAL(MITGNR) < 1000005");
+  keep("data-export-selection.png");
+  expectReadable(window, window, "Selektion");
 
   // Page "Export": no padding, the CSV file, "Start".
   toTab(0);
@@ -162,6 +219,8 @@ TEST_F(DataExportWindow, FieldsAndConditionChosenWithTheKeyboardGiveTheCsvAndThe
   press(MemberDataExportDialog::kStart);
   ASSERT_TRUE(d->lastResult().ok());
   EXPECT_EQ(d->getText(MemberDataExportDialog::kZaehler), "4");
+  keep("data-export-dialog.png");
+  expectReadable(window, window, "Export");
   ASSERT_GT(s.w.prompts.size(), prompts) << "the password of \"Datenexport\" was not asked";
   EXPECT_EQ(s.w.prompts.back(), "Datenexport");
   const std::string bytes = fileText(csv);
@@ -238,6 +297,44 @@ TEST_F(DataExportWindow, WrongEntriesAreNamedAndNothingIsWritten) {
   EXPECT_NE(d->activePage(), MemberDataExportDialog::kFelderSeite);
   EXPECT_FALSE(fs::exists(csv));
   EXPECT_FALSE(fs::exists(s.out / "fehlt"));
+}
+
+// The members by returned debits ("Alle wählen" takes those still at "R"),
+// typed and marked one by one (they join the program's member pool), and
+// drawn at random.
+TEST_F(DataExportWindow, MembersByReturnedDebitsPickedOneByOneAndDrawn) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(window, nullptr);
+  toTab(2);
+  markField("MITGNR");
+
+  choose(MemberDataExportDialog::kRueckLs);
+  press(MemberDataExportDialog::kAlleWaehlen);
+  EXPECT_EQ(exported(s.out / "rueckls.txt"), (std::vector<std::string>{"MITGNR", "1000002", "1000005"}));
+
+  choose(MemberDataExportDialog::kEinzeln);
+  typeOver(MemberDataExportDialog::kNummer, QStringLiteral("1000006"));
+  press(MemberDataExportDialog::kHinzufuegen);
+  auto* list = dynamic_cast<gui::BrowseView*>(widget(MemberDataExportDialog::kMitglieder));
+  ASSERT_NE(list, nullptr);
+  list->table()->setFocus();
+  typeKey(list->table(), Qt::Key_Home);
+  typeKey(list->table(), Qt::Key_Down);
+  typeKey(list->table(), Qt::Key_Down);
+  typeKey(list->table(), Qt::Key_Space, QStringLiteral(" "));
+  s.w.app().processPosted();
+  EXPECT_EQ(d->getText(MemberDataExportDialog::kAnzahl), "2 Mitglieder erfasst");
+  EXPECT_EQ(exported(s.out / "einzeln.txt"), (std::vector<std::string>{"MITGNR", "1000006", "1000003"}));
+  auto& pool = dynamic_cast<common::ProgramContext&>(s.w.app()).memberPool();
+  EXPECT_NE(std::find(pool.begin(), pool.end(), "1000003"), pool.end()) << "the exported members are not in the pool";
+
+  choose(MemberDataExportDialog::kZufall);
+  typeOver(MemberDataExportDialog::kZufallAnzahl, QStringLiteral("3"));
+  EXPECT_EQ(d->options().randomCount, 3u);
+  auto drawn = exported(s.out / "zufall.txt");
+  ASSERT_EQ(drawn.size(), 4u);
+  std::set<std::string> distinct(drawn.begin() + 1, drawn.end());
+  EXPECT_EQ(distinct.size(), 3u);
 }
 
 }  // namespace
