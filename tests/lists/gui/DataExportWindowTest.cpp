@@ -2,8 +2,9 @@
 // marks fields in the field dictionary, types a condition, turns the padding
 // off, names a CSV file and presses "Start"; then the same as a workbook.
 // The files hold what the export run writes for the same choices. Wrong
-// entries (no field, a faulty condition, no separator) are refused with
-// their message before anything is written. With ZEV_SCREENSHOT_DIR set the
+// entries (no field, a faulty condition, a missing folder, no separator)
+// are refused with their message before anything is written, and so is a
+// cancelled password. With ZEV_SCREENSHOT_DIR set the
 // pages are kept as data-export-*.png.
 #include <gtest/gtest.h>
 
@@ -286,6 +287,14 @@ TEST_F(DataExportWindow, WrongEntriesAreNamedAndNothingIsWritten) {
   typeOver(MemberDataExportDialog::kDatei, QString::fromStdString((s.out / "fehlt" / "x.csv").string()));
   s.w.ui.expectMessage("nicht verfügbar");
   press(MemberDataExportDialog::kStart);
+
+  // The password prompt cancelled: the export stops without a word.
+  typeOver(MemberDataExportDialog::kDatei, QString::fromStdString(csv.string()));
+  s.w.password = std::nullopt;
+  const size_t asked = s.w.prompts.size();
+  press(MemberDataExportDialog::kStart);
+  EXPECT_GT(s.w.prompts.size(), asked);
+  EXPECT_FALSE(d->lastResult().ok());
 
   // Without a separator the page of the fields does not open.
   typeOver(MemberDataExportDialog::kTrennzeichen, QString());
