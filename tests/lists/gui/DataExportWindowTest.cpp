@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 #include "base/CodePage.h"
 #include "common/Commands.h"
@@ -41,8 +44,8 @@ using lists::MemberDataExportDialog;
 
 // The members 1000001, 1000002 and 1000005 pay by direct debit; the debits
 // of all three came back, but only 1000002 and 1000005 still stand at "R".
-std::vector<Member> debitMembers() {
-  auto m = sessionMembers(8);
+std::vector<Member> debitMembers(int extra) {
+  auto m = sessionMembers(extra);
   for (size_t i : {0u, 1u, 4u}) m[i].iban = "DE02120300000000202051";
   return m;
 }
@@ -70,8 +73,9 @@ void returnedDebits(const fs::path& data) {
 
 class DataExportWindow : public ::testing::Test {
  protected:
-  DataExportWindow() : s(debitMembers(), "zevexportfenster", returnedDebits) {
-    view = std::make_unique<gui::QtAppView>(s.w.app());
+  explicit DataExportWindow(int extra = 8) : s(debitMembers(extra), "zevexportfenster", returnedDebits) {
+    view = std::make_unique<gui::QtAppView>(s.w.app(), &mainWindow, nullptr);
+    loop = std::make_unique<gui::QtEventLoop>(s.w.app());
     d = dynamic_cast<MemberDataExportDialog*>(s.w.app().openFunction(cmd::kDataExport));
     s.w.app().processPosted();
     if (!d) return;
@@ -179,7 +183,9 @@ class DataExportWindow : public ::testing::Test {
 
   GuiAppReady qt;
   ListSession s;
+  QWidget mainWindow;  // owns the dialog windows as the program's main window does
   std::unique_ptr<gui::QtAppView> view;
+  std::unique_ptr<gui::QtEventLoop> loop;
   MemberDataExportDialog* d = nullptr;
   gui::DialogWindow* window = nullptr;
 };
@@ -344,6 +350,41 @@ TEST_F(DataExportWindow, MembersByReturnedDebitsPickedOneByOneAndDrawn) {
   ASSERT_EQ(drawn.size(), 4u);
   std::set<std::string> distinct(drawn.begin() + 1, drawn.end());
   EXPECT_EQ(distinct.size(), 3u);
+}
+
+class DataExportWindowOfManyMembers : public DataExportWindow {
+ protected:
+  DataExportWindowOfManyMembers() : DataExportWindow(300) {}
+};
+
+// "Abbrechen" pressed with the mouse while the export runs stops it, and
+// no file is written.
+TEST_F(DataExportWindowOfManyMembers, AbbrechenDuringTheRunStopsItAndWritesNothing) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(window, nullptr);
+  toTab(2);
+  markField("MITGNR");
+  toTab(0);
+  const fs::path csv = s.out / "abbruch.csv";
+  typeOver(MemberDataExportDialog::kDatei, QString::fromStdString(csv.string()));
+  auto* abbrechen = qobject_cast<QPushButton*>(widget(MemberDataExportDialog::kAbbrechen));
+  ASSERT_NE(abbrechen, nullptr);
+  EXPECT_FALSE(abbrechen->isEnabled()) << "\"Abbrechen\" before any run";
+  bool usable = false, pressed = false;
+  QTimer::singleShot(0, [&] {
+    usable = abbrechen->isEnabled();
+    QTest::mouseClick(abbrechen, Qt::LeftButton);
+    pressed = true;
+  });
+  s.w.ui.expectMessage("Datenexport abgebrochen !");
+  d->userClick(MemberDataExportDialog::kStart);
+  s.w.app().processPosted();
+  EXPECT_TRUE(pressed) << "the run gave the window no chance";
+  EXPECT_TRUE(usable) << "\"Abbrechen\" was disabled during the run";
+  EXPECT_EQ(d->lastResult().end, lists::DataExportResult::End::Cancelled);
+  EXPECT_FALSE(fs::exists(csv));
+  EXPECT_TRUE(d->findControl(MemberDataExportDialog::kStart)->enabled) << "\"Start\" stays disabled";
+  EXPECT_FALSE(s.w.app().isLocked());
 }
 
 }  // namespace
