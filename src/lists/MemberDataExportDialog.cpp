@@ -243,11 +243,14 @@ void MemberDataExportDialog::saveFieldList() {
   (void)store.saveQuery(kFieldListType, name, getText(kFeldliste), data.cUserid, data.platform().today());
 }
 
+fw::TableViewDialog* MemberDataExportDialog::storedFieldLists() {
+  return dynamic_cast<fw::TableViewDialog*>(app().dialog(storedView_));
+}
+
 void MemberDataExportDialog::openStoredFieldLists() {
   data::AppData& data = shell_.data();
-  auto* open = dynamic_cast<fw::TableViewDialog*>(app().dialog(storedView_));
   fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      app(), open, tableViews(), data, this, kStoredFieldLists, {}, [this](fw::TableViewDialog& v) {
+      app(), storedFieldLists(), tableViews(), data, this, kStoredFieldLists, {}, [this](fw::TableViewDialog& v) {
         const fw::Value name = v.field("QNAME");
         if (!name.isText() || !shell_.data().oQuery) return;
         selection::QueryStore store(*shell_.data().oQuery, ui());

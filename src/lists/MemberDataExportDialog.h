@@ -13,6 +13,7 @@
 #include "common/ProgramContext.h"
 #include "framework/Dialog.h"
 #include "framework/ProgramShell.h"
+#include "framework/TableViewDialog.h"
 #include "lists/MemberDataExport.h"
 #include "lists/MemberListRun.h"
 #include "output/ReportRunContext.h"
@@ -47,6 +48,8 @@ class MemberDataExportDialog : public fw::Dialog {
   DataExportOptions options() const;
   const DataExportResult& lastResult() const { return last_; }
   selection::SelectionPage& selection() { return *selection_; }
+  // The stored field lists "Laden" opened (nullptr when none is open).
+  fw::TableViewDialog* storedFieldLists();
 
  private:
   void runExport();

@@ -1,5 +1,6 @@
 // "Export Daten" drawn by the Qt layer and used with the keyboard: the clerk
-// marks fields in the field dictionary, types a condition, turns the padding
+// marks fields in the field dictionary, stores them as a named list and
+// takes it back, types a condition, turns the padding
 // off, names a CSV file and presses "Start"; then the same as a workbook.
 // The files hold what the export run writes for the same choices. Wrong
 // entries (no field, a faulty condition, a missing folder, no separator)
@@ -203,6 +204,26 @@ TEST_F(DataExportWindow, FieldsAndConditionChosenWithTheKeyboardGiveTheCsvAndThe
   EXPECT_EQ(d->getText(MemberDataExportDialog::kFelderAnzahl), "3");
   keep("data-export-fields.png");
   expectReadable(window, window, "Datenfelder");
+
+  // Stored under a name, emptied (the marks go), and taken back with "Laden".
+  typeOver(MemberDataExportDialog::kListenName, QStringLiteral("Geburtstage"));
+  press(MemberDataExportDialog::kSpeichern);
+  typeOver(MemberDataExportDialog::kFeldliste, QString());
+  EXPECT_EQ(d->getText(MemberDataExportDialog::kFelderAnzahl), "0");
+  fw::BrowseGrid* fields = d->browse(MemberDataExportDialog::kFelder);
+  for (const fw::BrowseRow& row : fields->rows())
+    EXPECT_FALSE(fields->bSetSelection(row.record)) << row.cells[0] << " stays marked on an empty list";
+  typeOver(MemberDataExportDialog::kListenName, QString());
+  press(MemberDataExportDialog::kLaden);
+  fw::TableViewDialog* stored = d->storedFieldLists();
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->grid()->rows().size(), 1u);
+  EXPECT_EQ(stored->grid()->rows()[0].cells[0], "Geburtstage");
+  stored->grid()->userDoubleClick(0, 0);
+  s.w.app().processPosted();
+  EXPECT_EQ(d->getText(MemberDataExportDialog::kFeldliste), "MITGNR;NAME;GEBDAT");
+  EXPECT_EQ(d->getText(MemberDataExportDialog::kListenName), "Geburtstage");
+  EXPECT_EQ(d->getText(MemberDataExportDialog::kFelderAnzahl), "3");
 
   // Page "Selektion": the members up to 1000004 (the one who left included).
   toTab(1);
