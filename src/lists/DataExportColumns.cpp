@@ -41,6 +41,22 @@ std::vector<FieldListEntry> parseFieldList(std::string_view list, std::string_vi
   return out;
 }
 
+std::string fieldListEntryOf(std::string_view table, std::string_view field) {
+  const std::string t = toUpperAscii(trim(table));
+  const std::string f = toUpperAscii(trim(field));
+  if (f.empty()) return {};
+  return t.empty() || t == "MITGLIED" ? f : t + "->" + f;
+}
+
+std::string joinFieldList(const std::vector<std::string>& entries, std::string_view separator) {
+  std::string out;
+  for (const std::string& e : entries) {
+    if (!out.empty()) out += separator;
+    out += e;
+  }
+  return out;
+}
+
 std::string exportTableOfPrefix(std::string_view prefix) {
   const std::string p = toUpperAscii(prefix);
   if (p == "DUMMY" || p == "MITGLIED") return "MITGLIED";

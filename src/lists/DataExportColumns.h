@@ -44,6 +44,13 @@ struct DataExportColumn {
 // The entries of a field list, split at the separator (blank entries dropped).
 std::vector<FieldListEntry> parseFieldList(std::string_view list, std::string_view separator);
 
+// The entry of a field of the field dictionary (MITGLDF's DBFNAME and
+// FIELD_NAME): the bare name for the member table, else table + "->" + name.
+std::string fieldListEntryOf(std::string_view table, std::string_view field);
+
+// The entries joined by the separator.
+std::string joinFieldList(const std::vector<std::string>& entries, std::string_view separator);
+
 // The table a prefix names ("" when it is none the export knows).
 std::string exportTableOfPrefix(std::string_view prefix);
 

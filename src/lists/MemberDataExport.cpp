@@ -319,6 +319,12 @@ DataExportResult MemberDataExport::start() {
     ui().info("Hinweis", "Keine Mitglieds-Nr. erfasst !");
     return r;
   }
+  if (o_.members == DataExportOptions::Members::ReturnedDebits && o_.aMitglieder.empty()) {
+    ui().info("Hinweis", "Keine Mitglieds-Nr. Rück-LS erfasst !");
+    return r;
+  }
+  const bool picked = o_.members == DataExportOptions::Members::Picked ||
+                      o_.members == DataExportOptions::Members::ReturnedDebits;
   if (place_.askExportPassword && !place_.askExportPassword()) return r;
   if (Status s = openTables(entries); !s.isOk()) {
     ui().error("Fehler", s.message());
@@ -354,7 +360,7 @@ DataExportResult MemberDataExport::start() {
 
   WorkArea& m = *t_->area("MITGLIED");
   // The condition (not for picked members), compiled as the lists do.
-  if (o_.members != DataExportOptions::Members::Picked && !trim(o_.cCondition).empty()) {
+  if (!picked && !trim(o_.cCondition).empty()) {
     ListAreas areas;
     areas.walked = &m;
     areas.mitglied = &m;
@@ -390,7 +396,8 @@ DataExportResult MemberDataExport::start() {
   };
   std::string note;
   switch (o_.members) {
-    case DataExportOptions::Members::Picked: {
+    case DataExportOptions::Members::Picked:
+    case DataExportOptions::Members::ReturnedDebits: {
       const int64_t total = static_cast<int64_t>(o_.aMitglieder.size());
       s = m.setOrder("IMITGNR");
       for (const std::string& nr : o_.aMitglieder) {

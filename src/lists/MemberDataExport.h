@@ -39,8 +39,9 @@ struct DataExportOptions {
   std::string separator = ";";         // 1021
   std::string cFile;                   // 1023
   std::string fieldList;               // 3003
-  enum class Members { Picked, Condition, Random };
-  Members members = Members::Condition;  // 2031/2032, 2034, 2035
+  // ReturnedDebits: the members of the returned debits picked, in aMitglieder.
+  enum class Members { Picked, ReturnedDebits, Condition, Random };
+  Members members = Members::Condition;  // 2031/2032, 2033, 2034, 2035
   std::vector<std::string> aMitglieder;  // picked member numbers
   std::string cCondition;
   size_t randomCount = 0;                // 2037: 0 = every qualifying member

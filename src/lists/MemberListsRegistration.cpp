@@ -3,6 +3,7 @@
 #include "common/Commands.h"
 #include "framework/Application.h"
 #include "framework/ProgramShell.h"
+#include "lists/MemberDataExportDialog.h"
 #include "lists/MemberListDialog.h"
 #include "lists/MemberStatisticDialog.h"
 
@@ -15,6 +16,8 @@ void registerMemberLists(fw::ProgramShell& shell, std::function<void(output::Rep
   shell.registerCommand(cmd::kStatistics, [configure](fw::Application& a) -> fw::Dialog* {
     return a.open<MemberStatisticDialog>(configure);
   });
+  shell.registerCommand(cmd::kDataExport,
+                        [](fw::Application& a) -> fw::Dialog* { return a.open<MemberDataExportDialog>(); });
 }
 
 }  // namespace zev::lists

@@ -1,5 +1,5 @@
 // Makes the member lists reachable: the "Listen" dialog for its menu
-// command 603 and "Statistik Mitglieder" for 605.
+// command 603, "Export Daten" for 604 and "Statistik Mitglieder" for 605.
 #pragma once
 
 #include <functional>

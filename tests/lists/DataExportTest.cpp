@@ -286,6 +286,28 @@ TEST_F(DataExportOfManyMembers, StoppedRunWritesNothingAndAMissingFolderIsNamed)
   o.fieldList = "UNBEKANNT;FREMD->NAME";
   s.w.ui.expectMessage("Keine Datenbankfelder gewählt");
   EXPECT_FALSE(run(o).ok());
+  o.fieldList = "MITGNR";
+  o.members = DataExportOptions::Members::ReturnedDebits;
+  s.w.ui.expectMessage("Keine Mitglieds-Nr. Rück-LS erfasst !");
+  EXPECT_FALSE(run(o).ok());
+  EXPECT_FALSE(fs::exists(s.out / "export.csv"));
+}
+
+// The list the window builds from the marked dictionary fields reads back
+// as the same fields, whatever the separator.
+TEST(DataExportColumns, DictionaryFieldsJoinedAndReadBack) {
+  std::vector<std::string> entries = {lists::fieldListEntryOf("MITGLIED", "mitgnr"),
+                                      lists::fieldListEntryOf("MIPERSON", "NAME2"),
+                                      lists::fieldListEntryOf(" eigentum ", "OBJEKT")};
+  EXPECT_EQ(entries, (std::vector<std::string>{"MITGNR", "MIPERSON->NAME2", "EIGENTUM->OBJEKT"}));
+  for (const char* sep : {";", "|", ", "}) {
+    auto back = lists::parseFieldList(lists::joinFieldList(entries, sep), sep);
+    ASSERT_EQ(back.size(), 3u) << sep;
+    EXPECT_EQ(back[0].table, "MITGLIED");
+    EXPECT_EQ(back[1].table, "MIPERSON");
+    EXPECT_EQ(back[1].field, "NAME2");
+    EXPECT_EQ(back[2].table, "EIGENTUM");
+  }
 }
 
 TEST(DataExportColumns, FieldListGivesColumnsOnlyForKnownNames) {

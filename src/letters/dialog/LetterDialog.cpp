@@ -64,7 +64,8 @@ LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::Repo
     : Dialog(app, "DIALOG_61"),
       shell_(dynamic_cast<fw::ProgramShell&>(app)),
       program_(dynamic_cast<common::ProgramContext&>(app)),
-      picked_(*this, {.entry = kNummern, .count = kAnzahl, .list = 0}, "Hinweis") {
+      picked_(*this, shell_.data(), {.browse = kMitglieder, .entry = kNummern, .count = kAnzahl}, "Hinweis"),
+      debits_(*this, shell_.data(), {.browse = kRueckListe, .entry = kRueckNummer}) {
   setCaptionText("Brief an Mitglieder");
   ctx_ = output::workstationReportContext(
       shell_.data(), program_.userNumber(), [this] { this->app().localExec(); },
@@ -74,9 +75,7 @@ LetterDialog::LetterDialog(fw::Application& app, std::function<void(output::Repo
   selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data, &tableViews()});
 }
 
-LetterDialog::~LetterDialog() {
-  if (nonzahl_) nonzahl_->release();
-}
+LetterDialog::~LetterDialog() = default;
 
 void LetterDialog::declare(fw::DialogLayout& d) {
   d.row().combo(kVerein, "Verein", 40);
@@ -125,83 +124,20 @@ void LetterDialog::declare(fw::DialogLayout& d) {
       .button(kSchliessen3, "Schließen");
 }
 
-void LetterDialog::makeBrowses() {
-  data::AppData& data = shell_.data();
+void LetterDialog::onInitDialog() {
   // 2201: the members; the picked ones are drawn selected, Space or a
   // Ctrl-click marks a member or takes the mark away.
-  if (xbase::WorkArea* m = data.oMitglieder && data.oMitglieder->lOK ? data.oMitglieder->area() : nullptr) {
-    std::vector<fw::BrowseColumn> cols = {
-        fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 90),
-        fw::BrowseColumn::computed("Name Mitglied", 220,
-                                   [](xbase::WorkArea& a) -> fw::Value {
-                                     return fw::Value(trimmed(a.getText("NAME").valueOr("")) + ", " +
-                                                  trimmed(a.getText("VNAME").valueOr("")));
-                                   }),
-        fw::BrowseColumn::field("ENDEM", "Ende Mitglieds.", 90, 'D'),
-        fw::BrowseColumn::field("KUEDATOK", "bestätigt am", 90, 'D')};
-    int order = 0;
-    {
-      data::KeptPosition kept(*m);
-      if (m->setOrder("IMITGNR").isOk()) order = m->orderNumber();
-    }
-    if (fw::BrowseGrid* g = newBrowse(kMitglieder, m, cols, "BRIEF_EINZELN", 0, 0, fw::BrowseGrid::kMultipleSelection)) {
-      if (order) g->setColSort({{1, order}});
-      g->bSetSelection = [this](int64_t record) { return pickedRecords_.count(record) > 0; };
-      g->bSelectChange = [this](int, int64_t record, bool marked) { memberMarked(record, marked); };
-    }
-  }
+  picked_.makeBrowse({fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 90),
+                      fw::BrowseColumn::computed("Name Mitglied", 220,
+                                                 [](xbase::WorkArea& a) -> fw::Value {
+                                                   return fw::Value(trimmed(a.getText("NAME").valueOr("")) + ", " +
+                                                                    trimmed(a.getText("VNAME").valueOr("")));
+                                                 }),
+                      fw::BrowseColumn::field("ENDEM", "Ende Mitglieds.", 90, 'D'),
+                      fw::BrowseColumn::field("KUEDATOK", "bestätigt am", 90, 'D')},
+                     "BRIEF_EINZELN");
   // 2210: the returned debits of the mandant; the marked ones are taken.
-  nonzahl_ = data::SharedTable::open(data.session(), data.cNONZAHL);
-  if (nonzahl_ && nonzahl_->lOK && nonzahl_->area()) {
-    xbase::WorkArea* n = nonzahl_->area();
-    xbase::WorkArea* bank = data.oMitgBank && data.oMitgBank->lOK ? data.oMitgBank->area() : nullptr;
-    // The account holder and the state of the member's direct debit.
-    auto bankField = [bank](xbase::WorkArea& a, bool state) -> fw::Value {
-      if (!bank) return fw::Value(std::string());
-      data::KeptPosition kept(*bank);
-      const std::string nr = a.getText("MITGNR").valueOr("");
-      if (!bank->setOrder("IMIMITGB").isOk()) return fw::Value(std::string());
-      auto found = common::seekMemberNumber(*bank, trimmed(nr));
-      if (!found.isOk() || !*found) return fw::Value(std::string(state ? "gelöscht" : ""));
-      if (!state) return fw::Value(trimmed(bank->getText("KTOINH").valueOr("")));
-      const std::string kzls = trimmed(bank->getText("KZLS").valueOr(""));
-      return fw::Value(std::string(kzls == "B"                     ? "gebucht"
-                               : kzls == "R"                   ? "Rück-LS"
-                               : kzls.empty() || kzls == "L"   ? "gültig"
-                                                               : "?"));
-    };
-    std::vector<fw::BrowseColumn> cols = {
-        fw::BrowseColumn::field("MITGNR", "Mitgl.Nr.", 90),
-        fw::BrowseColumn::computed("Kontoinhaber", 200, [bankField](xbase::WorkArea& a) { return bankField(a, false); }),
-        fw::BrowseColumn::computed("Status", 70, [bankField](xbase::WorkArea& a) { return bankField(a, true); }),
-        fw::BrowseColumn::field("RBETRAG", "Gebühr, ", 70, 'N')};
-    int order = 0;
-    {
-      data::KeptPosition kept(*n);
-      if (n->setOrder("IMINONZA").isOk()) order = n->orderNumber();
-    }
-    if (fw::BrowseGrid* g = newBrowse(kRueckListe, n, cols, "BRIEF_RUECKLS", 0, 0, fw::BrowseGrid::kMultipleSelection)) {
-      if (order) (void)g->setIndexOrder(order);
-      g->bSetSelection = [this](int64_t record) {
-        return std::find(pickedDebits_.begin(), pickedDebits_.end(), record) != pickedDebits_.end();
-      };
-      g->bSelectChange = [this](int, int64_t record, bool marked) {
-        std::erase(pickedDebits_, record);
-        if (marked) pickedDebits_.push_back(record);
-      };
-    }
-  }
-}
-
-void LetterDialog::onInitDialog() {
-  makeBrowses();
-  // Return in the member number entry confirms the number as "&Hinzufügen" does.
-  if (fw::Control* entry = findControl(kNummern); entry && entry->masked)
-    entry->masked->bAction = [this](const std::string& text) {
-      if (trim(text).empty()) return false;
-      addTypedMember();
-      return true;
-    };
+  debits_.makeBrowse("BRIEF_RUECKLS");
   selection_->onInitDialog();
   Dialog::onInitDialog();
   data::AppData& data = shell_.data();
@@ -281,116 +217,15 @@ void LetterDialog::sourceChanged() {
   // "bereits erfasste Mitgl." takes over the member pool of this program
   // run (for example the members a direct-debit run names for the
   // pre-notification), after the numbers already typed.
-  if (isChecked(kErfasste)) {
-    xbase::WorkArea* m = shell_.data().oMitglieder ? shell_.data().oMitglieder->area() : nullptr;
-    for (const std::string& n : program_.memberPool()) {
-      if (!picked_.addKnown(n) || !m) continue;
-      data::KeptPosition kept(*m);
-      if (!m->setOrder("IMITGNR").isOk()) continue;
-      auto found = common::seekMemberNumber(*m, n);
-      if (found.isOk() && *found) pickedRecords_[m->recNo()] = n;
-    }
-    if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
-  }
-  for (int id : {kNummern, kHinzufuegen, kMitglieder}) enable(id, picked);
-  if (fw::BrowseGrid* g = browse(kMitglieder)) g->setEnabled(picked);
-  const bool debits = isChecked(kRueckLs);
-  enable(kRueckNummer, debits);
-  enable(kRueckListe, debits);
-  enable(kAlleWaehlen, debits);
-  if (fw::BrowseGrid* g = browse(kRueckListe)) g->setEnabled(debits);
+  if (isChecked(kErfasste)) picked_.takePool(program_.memberPool());
+  picked_.enable(picked);
+  enable(kHinzufuegen, picked);
+  debits_.enable(isChecked(kRueckLs));
+  enable(kAlleWaehlen, isChecked(kRueckLs));
   picked_.show();
 }
 
-void LetterDialog::addTypedMember() {
-  xbase::WorkArea* m = shell_.data().oMitglieder ? shell_.data().oMitglieder->area() : nullptr;
-  if (!m) return;
-  int64_t record = 0;
-  const bool added = picked_.addEntered([m, &record](const std::string& nr) -> std::optional<bool> {
-    data::KeptPosition kept(*m);
-    if (!m->setOrder("IMITGNR").isOk()) return false;
-    auto found = common::seekMemberNumber(*m, nr);
-    if (!found.isOk() || !*found) return false;
-    record = m->recNo();
-    return true;
-  });
-  if (!added) return;
-  pickedRecords_[record] = picked_.members().back();
-  showPicked(record);
-}
-
-void LetterDialog::memberMarked(int64_t record, bool marked) {
-  xbase::WorkArea* m = shell_.data().oMitglieder ? shell_.data().oMitglieder->area() : nullptr;
-  auto known = pickedRecords_.find(record);
-  if (!marked) {
-    if (known != pickedRecords_.end()) picked_.remove(known->second);
-    pickedRecords_.erase(record);
-  } else if (m) {
-    std::string nr;
-    {
-      data::KeptPosition kept(*m);
-      if (m->goTo(static_cast<uint32_t>(record)).isOk()) nr = trimmed(m->getText("MITGNR").valueOr(""));
-    }
-    if (!nr.empty()) {
-      picked_.addKnown(nr);
-      pickedRecords_[record] = nr;
-    }
-  }
-  if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
-}
-
-void LetterDialog::showPicked(int64_t record) {
-  if (fw::BrowseGrid* g = browse(kMitglieder)) {
-    (void)g->goToRecord(record);
-    g->refreshPage();
-  }
-}
-
-void LetterDialog::scopeReturnedDebits() {
-  fw::BrowseGrid* g = browse(kRueckListe);
-  if (!g) return;
-  const std::string mandant = mandants_.size() > 1 ? options().mandant : std::string();
-  if (mandant.empty()) g->refreshAll();
-  else g->setScope(fw::Value(mandant), fw::Value(mandant));
-}
-
-void LetterDialog::pickAllReturnedDebits() {
-  fw::BrowseGrid* g = browse(kRueckListe);
-  xbase::WorkArea* n = nonzahl_ ? nonzahl_->area() : nullptr;
-  if (!g || !n || g->rows().empty()) return;
-  const int64_t current = g->currentRecord();
-  if (current <= 0) return;
-  const std::string mandant = mandants_.size() > 1 ? options().mandant : std::string();
-  data::KeptPosition kept(*n);
-  if (!n->goTo(static_cast<uint32_t>(current)).isOk() || n->eof()) return;
-  const std::string slot = n->getText("LSFACH").valueOr("");
-  for (Status s = n->goTop(); s.isOk() && !n->eof(); s = n->skip()) {
-    if (n->isDeleted() || n->getText("LSFACH").valueOr("") != slot) continue;
-    if (!mandant.empty() && trimmed(n->getText("MDT").valueOr("")) != mandant) continue;
-    const int64_t record = n->recNo();
-    if (std::find(pickedDebits_.begin(), pickedDebits_.end(), record) == pickedDebits_.end())
-      pickedDebits_.push_back(record);
-  }
-  g->refreshPage();
-}
-
-void LetterDialog::seekReturnedDebit() {
-  fw::BrowseGrid* g = browse(kRueckListe);
-  xbase::WorkArea* n = nonzahl_ ? nonzahl_->area() : nullptr;
-  const std::string nr(trim(getText(kRueckNummer)));
-  if (!g || !n || nr.empty()) return;
-  int64_t record = 0;
-  {
-    data::KeptPosition kept(*n);
-    const std::string mandant = options().mandant;
-    for (Status s = n->goTop(); s.isOk() && !n->eof() && !record; s = n->skip()) {
-      if (trimmed(n->getText("MITGNR").valueOr("")) == nr &&
-          (mandant.empty() || trimmed(n->getText("MDT").valueOr("")) == mandant))
-        record = n->recNo();
-    }
-  }
-  if (record) (void)g->goToRecord(record);
-}
+void LetterDialog::scopeReturnedDebits() { debits_.scope(mandants_.size() > 1 ? options().mandant : std::string()); }
 
 void LetterDialog::outputChanged() {
   const bool pdfs = isChecked(kPdfJeMitglied);
@@ -422,7 +257,7 @@ LetterOptions LetterDialog::options() const {
              : isChecked(kLtSelektion) ? LetterSource::Selection
                                        : LetterSource::Picked;
   o.aMitglieder = picked_.members();
-  o.aRueckLs = pickedDebits_;
+  o.aRueckLs = debits_.records();
   o.cCondition = selection_->condition();
   o.order = isChecked(kFolgeName)      ? lists::ListOrder::Name
             : isChecked(kFolgeStrasse) ? lists::ListOrder::Street
@@ -499,7 +334,7 @@ void LetterDialog::run(Stage stage) {
 void LetterDialog::onCommand(int id, int notifyCode) {
   if (selection_->onCommand(id, notifyCode)) return;
   if (id == kRueckNummer && notifyCode == fw::EN_CHANGE) {
-    seekReturnedDebit();
+    debits_.seekTyped(options().mandant);
     return;
   }
   if (notifyCode == fw::BN_CLICKED) {
@@ -509,8 +344,8 @@ void LetterDialog::onCommand(int id, int notifyCode) {
     }
     switch (id) {
       case kStart: run(Stage::Build); return;
-      case kHinzufuegen: addTypedMember(); return;
-      case kAlleWaehlen: pickAllReturnedDebits(); return;
+      case kHinzufuegen: picked_.addTyped(); return;
+      case kAlleWaehlen: debits_.selectSlot(mandants_.size() > 1 ? options().mandant : std::string()); return;
       case kKontrollliste: run(Stage::ControlList); return;
       case kBrief: run(Stage::Letters); return;
       case kAbbrechen1:
@@ -534,9 +369,7 @@ void LetterDialog::onCommand(int id, int notifyCode) {
   }
   if (id == kVerein && notifyCode == fw::CBN_SELCHANGE) {
     picked_.clear();
-    pickedRecords_.clear();
-    pickedDebits_.clear();
-    if (fw::BrowseGrid* g = browse(kMitglieder)) g->refreshPage();
+    debits_.clear();
     scopeReturnedDebits();
     typeChanged();
     return;

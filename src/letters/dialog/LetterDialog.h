@@ -20,7 +20,8 @@
 #include "letters/dialog/LetterRun.h"
 #include "output/ReportRunContext.h"
 #include "selection/SelectionPage.h"
-#include "selection/SingleMemberList.h"
+#include "selection/MemberPickBrowse.h"
+#include "selection/ReturnedDebitBrowse.h"
 
 namespace zev::letters {
 
@@ -64,28 +65,16 @@ class LetterDialog : public fw::Dialog {
   void sourceChanged();
   void openLookup(int type, int target, const char* keyField);
   void runningState(bool running);
-  void makeBrowses();
-  // The number typed into 2203 joins the picked members; the browse shows it.
-  void addTypedMember();
-  // A member marked (or unmarked) in the browse 2201.
-  void memberMarked(int64_t record, bool marked);
-  void showPicked(int64_t record);
-  // The returned debit of the member typed into 2206 is shown in 2210.
-  void seekReturnedDebit();
   // 2210 shows the returned debits of the chosen mandant.
   void scopeReturnedDebits();
-  // "Alle wählen": every returned debit 2210 shows is picked.
-  void pickAllReturnedDebits();
 
   fw::ProgramShell& shell_;
   common::ProgramContext& program_;
   std::unique_ptr<output::ReportRunContext> ctx_;
   std::unique_ptr<LetterRunPlace> place_;
   std::unique_ptr<selection::SelectionPage> selection_;
-  selection::SingleMemberList picked_;
-  std::map<int64_t, std::string> pickedRecords_;  // MITGLIED record -> member number
-  std::vector<int64_t> pickedDebits_;             // NONZAHL records
-  data::SharedTable::Ptr nonzahl_;
+  selection::MemberPickBrowse picked_;     // 2203 typed, 2201 marked
+  selection::ReturnedDebitBrowse debits_;  // 2210 marked
   std::vector<std::string> mandants_;
   LetterResult last_;
   bool running_ = false;
