@@ -235,8 +235,15 @@ TEST_F(MemberRecordsWindow, TheFreePremiumAmountTypedAtTheKeyboard) {
   if (auto file = test::screenshotFile("insurance-klasse-x.png")) {
     EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
   }
-  // Enter gives OK; the save goes on with the amount.
+  // Return stays in a number field; the clerk goes to "OK" and presses the
+  // space bar, and the save goes on with the amount.
   QTest::keyClick(amount, Qt::Key_Return);
+  settle();
+  EXPECT_NE(dialogNamed("XKLASSE_M11"), nullptr);
+  auto* ok = qobject_cast<QPushButton*>(xwin->widgetFor(fw::IDOK));
+  ASSERT_NE(ok, nullptr);
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Space);
   settle();
   EXPECT_EQ(dialogNamed("XKLASSE_M11"), nullptr);
   ASSERT_EQ(ins->mode(), 'A');
