@@ -32,6 +32,7 @@
 #include "letters/dialog/MailingRegistration.h"
 #include "lists/MemberListsRegistration.h"
 #include "members/dialog/RegisterMemberDialog.h"
+#include "members/dialog/StartTasks.h"
 #include "payments/dialog/RegisterPaymentDialogs.h"
 #include "ScriptRunner.h"
 #include "ScriptUi.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   options.programDir = QCoreApplication::applicationDirPath().toStdString();
   options.executable = QCoreApplication::applicationFilePath().toStdString();
   options.printedReports = zev::lists::listLayouts();
+  options.startTasks = zev::members::runMemberStartTasks;
   options.otherInstanceOn = [&platform](const std::filesystem::path& dataDir) {
     return otherInstanceAnswers(instanceName(platform.userName(), dataDir.string()));
   };

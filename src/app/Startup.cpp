@@ -173,6 +173,10 @@ Startup::Outcome Startup::run() {
     app_->cCaption = title;
   }
   app_->statusBar().setStatusBar({{"Bereit"}, {data_->cSb + " / " + data_->cUserid}, {data_->DPFAD}});
+  if (options_.startTasks) {
+    trace("Starttasks");
+    options_.startTasks(*app_);
+  }
   appointmentPath();
   trace("Start fertig");
   app_->lAppReady = true;

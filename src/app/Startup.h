@@ -48,6 +48,9 @@ struct StartOptions {
   // Called once the application object exists, before anything is shown:
   // the desktop program builds its main window and event loop here.
   std::function<void(MainWindow&)> onApplication;
+  // The data tasks of the start, run once after the login with the tables
+  // open (the desktop program applies the due address changes here).
+  std::function<void(MainWindow&)> startTasks;
 };
 
 class Startup {

@@ -237,6 +237,31 @@ bool InsuranceBooking::setClassOnly(std::string_view mitgnr, const std::string& 
   return w.isOk();
 }
 
+bool InsuranceBooking::setFreeAmount(std::string_view mitgnr, Money yearly, xbase::WorkArea* held) {
+  data::KeptPosition keepM(tables_.mitglied()), keepR(tables_.rechtsch());
+  if (!held && !lockInsurance(mitgnr)) return false;
+  xbase::WorkArea& rec = held ? *held : tables_.rechtsch();
+  (void)rec.putMoney("PRM1", yearly);
+  (void)rec.putText("PKL", "X");
+  (void)rec.putDate("GUELTIG", today_);
+  (void)rec.putText("SACHB", common::clerkText(facts_));
+  Status w = rec.commit();
+  if (!held) (void)rec.unlockRecord(rec.recNo());
+  xbase::WorkArea& r = tables_.rechtsch();
+  if (held) (void)find(r, mitgnr);
+  if (!w.isOk()) {
+    ui_.error("Fehler", "Rechtsschutz konnte nicht gespeichert werden: " + w.message());
+    return false;
+  }
+  if (lockMember(mitgnr, false)) {
+    xbase::WorkArea& m = tables_.mitglied();
+    (void)payments::InstalmentRule::recompute(m, tables_.mitgBank(), r);
+    (void)m.commit();
+    (void)m.unlockRecord(m.recNo());
+  }
+  return true;
+}
+
 bool InsuranceBooking::changeClass(std::string_view mitgnr, const ClassChange& c) {
   if (c.scheduled) return setClassOnly(mitgnr, c.klasse, true);
   data::KeptPosition keepM(tables_.mitglied()), keepR(tables_.rechtsch());

@@ -82,6 +82,12 @@ class InsuranceBooking {
   bool changeClass(std::string_view mitgnr, const ClassChange& change);
   // The class "*" or "X": PKL (or, scheduled, NEXTPKL) only, nothing booked.
   bool setClassOnly(std::string_view mitgnr, const std::string& klasse, bool scheduled);
+  // The yearly amount of class "X" changed on an existing insurance: PRM1 =
+  // `yearly` and PKL "X" written at once, nothing booked; the member's
+  // instalment follows (skipped when the member is held elsewhere). `held`
+  // is the record as a caller holds it locked (the dialog changing it);
+  // without it the record is found and locked here.
+  bool setFreeAmount(std::string_view mitgnr, Money yearly, xbase::WorkArea* held = nullptr);
 
   // The sum of the open premiums of the member's record (OPRM1..OPRM4,
   // OPRMNEXT); 0 without a record.

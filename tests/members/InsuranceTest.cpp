@@ -7,6 +7,7 @@
 
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
+#include "members/FreePremiumAmount.h"
 #include "members/InsuranceBooking.h"
 #include "members/OpenAmountsTakeover.h"
 #include "members/PremiumComputation.h"
@@ -244,6 +245,77 @@ TEST_F(Insurance, EdgeCasesOfANewInsurance) {
     EXPECT_TRUE(journalRows().empty());
     ASSERT_TRUE(booking().remove(kMember, false));
     EXPECT_FALSE(member().getLogical("RECHTS").valueOr(true));
+  }
+}
+
+// The free amount of class "X" ("Prämienklasse X"): a new insurance is
+// debited the months of the current year from its premium start; a changed
+// amount is written at once and books nothing; a negative one is refused.
+TEST_F(Insurance, TheFreeAmountOfClassX) {
+  using M = FreePremiumAmount::Mode;
+  struct Case {
+    const char* what;
+    M mode;
+    int64_t amount;
+    Date start, end;
+    bool heldElsewhere;
+    const char* message;     // refusal or lock notice; "" none
+    int64_t prm1, oprm1;     // the record afterwards
+    int64_t debit;           // the journal's "RS-Prämie" row; 0 none
+    int64_t instalment;      // the member's ZAHLRATE
+  } cases[] = {
+      {"new from 01.04.: nine months of 48,00", M::New, 4800, d(2026, 4, 1), Date(), false, "", 4800, 3600, 3600, 1000},
+      {"new from next year: nothing now", M::New, 4800, d(2027, 1, 1), Date(), false, "", 4800, 0, 0, 1000},
+      {"new since last year: the whole current year", M::New, 4800, d(2025, 10, 1), Date(), false, "", 4800, 4800,
+       4800, 1000},
+      {"new, ending 30.06.: three months", M::New, 4800, d(2026, 4, 1), d(2026, 6, 30), false, "", 4800, 1200, 1200,
+       1000},
+      {"new with a negative amount: refused", M::New, -100, d(2026, 4, 1), Date(), false, "Wert darf nicht negativ sein.",
+       0, 0, 0, 600},
+      {"changed to 60,00: written, nothing booked", M::Change, 6000, d(2026, 4, 1), Date(), false, "", 6000, 0, 0,
+       1100},
+      {"changed while another workstation holds it", M::Change, 6000, d(2026, 4, 1), Date(), true,
+       "Rechtsschutz-Datensatz bereits gesperrt. ", 0, 0, 0, 600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    enterInsurance("X", c.start);
+    ASSERT_TRUE(InsuranceBooking::find(tables.rechtsch(), kMember));
+    const uint32_t rec = tables.rechtsch().recNo();
+    if (!c.end.isEmpty()) {
+      ASSERT_TRUE(tables.rechtsch().lockCurrent(true).isOk());
+      ASSERT_TRUE(tables.rechtsch().putDate("ENDER", c.end).isOk());
+      ASSERT_TRUE(tables.rechtsch().commit().isOk());
+      ASSERT_TRUE(tables.rechtsch().unlockRecord(rec).isOk());
+    }
+    // A change is made to an insurance saved before (insured, no amount yet).
+    if (c.mode == M::Change) {
+      ASSERT_TRUE(booking().save(kMember, std::nullopt));
+    }
+    ws.ui.clearEvents();
+    std::string refusal = FreePremiumAmount::check(eur(c.amount));
+    if (refusal.empty()) {
+      std::optional<test::OtherWorkstation> other;
+      if (c.heldElsewhere) other.emplace(dir.path() / "RECHTSCH.DBF", test::OtherWorkstation::recordLock(rec));
+      if (c.mode == M::New) {
+        EXPECT_TRUE(booking().save(kMember, FreePremiumAmount::premiumsOfNew(eur(c.amount), kYears, c.start, c.end)));
+      } else {
+        EXPECT_EQ(FreePremiumAmount::changeQuestion(eur(c.amount)),
+                  "Prämienklasse X erhält den Wert 60,00 .\r\nEventuelle Sollstellungen bitte manuell buchen.");
+        EXPECT_EQ(booking().setFreeAmount(kMember, eur(c.amount)), !c.heldElsewhere);
+      }
+    }
+    auto notices = ws.ui.texts(test::ScriptedUi::Kind::Notice);
+    EXPECT_EQ(refusal.empty() ? (notices.empty() ? std::string() : notices.front()) : refusal, c.message);
+    EXPECT_EQ(insuranceField("PRM1"), eur(c.prm1));
+    EXPECT_EQ(insuranceField("OPRM1"), eur(c.oprm1));
+    EXPECT_EQ(std::string(trim(tables.rechtsch().getText("PKL").valueOr(""))), "X");
+    std::vector<Row> expected;
+    if (c.debit) expected.push_back({"10", "RS-Prämie", eur(-c.debit), Money(), ""});
+    EXPECT_EQ(journalRows(), expected);
+    EXPECT_EQ(member().getMoney("ZAHLRATE").valueOr(Money()), eur(c.instalment));
+    // The next case starts without insurance and journal.
+    ASSERT_TRUE(booking().remove(kMember, true));
   }
 }
 

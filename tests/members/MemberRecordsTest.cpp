@@ -6,6 +6,8 @@
 
 #include "base/StringUtil.h"
 #include "members/AdviceFile.h"
+#include "members/AdviserData.h"
+#include "members/DueAddressChanges.h"
 #include "members/Consultation.h"
 #include "members/ExtraAddress.h"
 #include "members/FutureAddress.h"
@@ -15,6 +17,7 @@
 #include "members/SecondPerson.h"
 #include "members/TelephoneData.h"
 #include "MembersFixture.h"
+#include "support/OtherWorkstation.h"
 
 namespace zev::members {
 namespace {
@@ -343,6 +346,118 @@ TEST_F(MemberRecords, AFutureAddressStartsFromTheMembersNumbers) {
   e.wirksam = Date::fromYmd(2026, 4, 1);
   EXPECT_EQ(FutureAddress::checkSave(e, false).message(), "Nicht berechtigt !");
   ZEV_EXPECT_OK(FutureAddress::checkSave(e, true));
+}
+
+// The due address changes of the start when another workstation holds a
+// record or the tables: a second person held elsewhere keeps its address
+// and is said, the member's change goes on; a member held elsewhere stops
+// the run with its row kept; held tables mean another workstation applies
+// the changes, this one does nothing.
+TEST_F(MemberRecords, DueAddressChangesWhileAnotherWorkstationHoldsARecord) {
+  struct Case {
+    const char* what;
+    const char* heldTable;   // "" none
+    bool fileLock;
+    const char* notice;
+    const char* memberStreet, *personStreet;
+    int rowsLeft, oldRows;
+  } cases[] = {
+      {"nothing held", "", false, "", "Rheinweg 5", "Rheinweg 5", 0, 1},
+      {"the second person held", "MIPERSON", false, "2. Person-Datensatz bereits gesperrt. ", "Rheinweg 5",
+       "Lindenstraße 4", 0, 1},
+      {"the member held", "MITGLIED", false, "Mitglieds-Datensatz bereits gesperrt. ", "Lindenstraße 4",
+       "Lindenstraße 4", 1, 0},
+      {"the changes applied elsewhere", "ADRNEU", true, "", "Lindenstraße 4", "Lindenstraße 4", 1, 0},
+      {"the old addresses held", "ADROLD", true, "", "Lindenstraße 4", "Lindenstraße 4", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir caseDir{"zevdueadr"};
+    test::copyTemplateDataSet(caseDir.path());
+    test::Workstation st{caseDir.path()};
+    const uint32_t memberRec = st.append("MITGLIED", [](xbase::WorkArea& a) {
+      EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk());
+      EXPECT_TRUE(a.putText("NAME", "Weber").isOk());
+      EXPECT_TRUE(a.putText("STRASSE", "Lindenstraße 4").isOk());
+    });
+    const uint32_t personRec = st.append("MIPERSON", [](xbase::WorkArea& a) {
+      EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk());
+      EXPECT_TRUE(a.putText("STRASSE2", "Lindenstraße 4").isOk());
+    });
+    st.append("ADRNEU", [](xbase::WorkArea& a) {
+      EXPECT_TRUE(a.putText("MITGNR", "1000042").isOk());
+      EXPECT_TRUE(a.putDate("WIRKSAM", Date::fromYmd(2026, 3, 2)).isOk());
+      EXPECT_TRUE(a.putLogical("PERS2", true).isOk());
+      EXPECT_TRUE(a.putText("STRADR", "Rheinweg 5").isOk());
+      EXPECT_TRUE(a.putText("PLZADR", "53111").isOk());
+    });
+    MemberTables tables{st.session, st.names};
+    ASSERT_TRUE(tables.open());
+    std::optional<test::OtherWorkstation> other;
+    if (*c.heldTable) {
+      uint32_t rec = std::string(c.heldTable) == "MITGLIED" ? memberRec : personRec;
+      other.emplace(caseDir.path() / (std::string(c.heldTable) + ".DBF"),
+                    c.fileLock ? test::OtherWorkstation::fileLock() : test::OtherWorkstation::recordLock(rec));
+      ASSERT_TRUE(other->holding());
+    }
+    DueAddressChanges run(st.ui, tables, st.table("ADRNEU"), st.table("ADROLD"), false);
+    auto out = run.apply(today);
+    other.reset();
+    EXPECT_EQ(out.skipped, c.fileLock);
+    auto notices = st.ui.texts(test::ScriptedUi::Kind::Notice);
+    EXPECT_EQ(notices.empty() ? std::string() : notices.front(), c.notice);
+    auto field = [&](const char* table, const char* name) {
+      xbase::WorkArea& a = st.table(table);
+      EXPECT_TRUE(a.setOrder("").isOk());
+      EXPECT_TRUE(a.goTop().isOk());
+      return a.eof() ? std::string() : text(a, name);
+    };
+    EXPECT_EQ(field("MITGLIED", "STRASSE"), c.memberStreet);
+    EXPECT_EQ(field("MIPERSON", "STRASSE2"), c.personStreet);
+    auto count = [&](const char* table) {
+      xbase::WorkArea& a = st.table(table);
+      EXPECT_TRUE(a.setOrder("").isOk());
+      int n = 0;
+      for (Status s = a.goTop(); s.isOk() && !a.eof(); s = a.skip(1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("ADRNEU"), c.rowsLeft);
+    EXPECT_EQ(count("ADROLD"), c.oldRows);
+  }
+}
+
+// The advisers as authors: a name is required and names one adviser only
+// (a longer name that begins alike is another one); the office hours begin
+// with a capital letter.
+TEST_F(MemberRecords, AnAdviserIsNamedOnce) {
+  auto adviser = [&](const char* name) {
+    return ws.append("BERATER", [&](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("AUTOR", name).isOk()); });
+  };
+  const uint32_t kunz = adviser("Dr. Kunz");
+  const uint32_t kunzMeier = adviser("Dr. Kunz-Meier");
+  xbase::WorkArea& b = ws.table("BERATER");
+  struct Case {
+    const char* name;
+    uint32_t own;
+    const char* message;
+  } cases[] = {
+      {"", 0, "Name des Beraters fehlt."},
+      {"   ", kunz, "Name des Beraters fehlt."},
+      {"Dr. Kunz", 0, "Berater >Dr. Kunz< ist bereits gespeichert."},
+      {"Dr. Kunz", kunz, ""},
+      {"Dr. Kunz", kunzMeier, "Berater >Dr. Kunz< ist bereits gespeichert."},
+      {"Dr. Kunz-Meier", kunzMeier, ""},
+      {"Dr. Ku", 0, ""},
+      {"Frau Özdemir", 0, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AdviserData::checkSave(b, c.name, c.own).message(), c.message) << "'" << c.name << "' " << c.own;
+  EXPECT_EQ(*AdviserData::recordOf(b, "Dr. Kunz-Meier"), kunzMeier);
+  EXPECT_EQ(*AdviserData::recordOf(b, "Dr. Ku"), 0u);
+  const std::pair<const char*, const char*> hours[] = {
+      {"mo-fr 9-12 Uhr", "Mo-fr 9-12 Uhr"}, {"Di 14-18", "Di 14-18"}, {"über Büro", "Über Büro"}, {"", ""},
+      {"9-12", "9-12"}};
+  for (const auto& [typed, stored] : hours) EXPECT_EQ(AdviserData::officeHours(typed), stored) << typed;
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,8 @@ void appendRow(const std::filesystem::path& table, const std::vector<std::pair<s
     const xbase::FieldDef* f = (*a)->field(name);
     ASSERT_NE(f, nullptr) << name;
     if (f->type == 'L') ASSERT_TRUE((*a)->putLogical(name, value == "T").isOk());
+    else if (f->type == 'D') ASSERT_TRUE((*a)->putDate(name, Date::fromDtos(value)).isOk()) << name;
+    else if (f->type == 'N') ASSERT_TRUE((*a)->putDecimal(name, Decimal::parse(value).value_or(Decimal())).isOk()) << name;
     else ASSERT_TRUE((*a)->putText(name, value).isOk()) << name;
   }
   ASSERT_TRUE((*a)->commit().isOk());
@@ -119,6 +121,7 @@ Startup::Outcome Workplace::start(const std::string& param) {
     }
   };
   o.onApplication = onApplication;
+  o.startTasks = startTasks;
   start_ = std::make_unique<Startup>(platform, ui, o);
   return start_->run();
 }

@@ -35,7 +35,8 @@ void setField(const std::filesystem::path& table, const std::string& field, cons
               const std::string& keyField = {}, const std::string& keyValue = {});
 void setLogical(const std::filesystem::path& table, const std::string& field, bool value,
                 const std::string& keyField = {}, const std::string& keyValue = {});
-// Appends a row with the given text fields (name, value) pairs.
+// Appends a row with the given fields as (name, value) texts: logicals "T"
+// or "F", dates "yyyymmdd", numbers "300.00".
 void appendRow(const std::filesystem::path& table, const std::vector<std::pair<std::string, std::string>>& fields);
 // A text field of the first record whose keyField holds keyValue.
 std::string fieldOf(const std::filesystem::path& table, const std::string& field, const std::string& keyField = {},
@@ -59,6 +60,8 @@ class Workplace {
   std::function<void(app::PasswordPrompt&)> promptHook;
   // Called when the application object exists (the window layer).
   std::function<void(app::MainWindow&)> onApplication;
+  // The data tasks of the start (after the login).
+  std::function<void(app::MainWindow&)> startTasks;
   ShellClock platform;
   ScriptedUi ui;
   TempDir dir{"zevshell"};

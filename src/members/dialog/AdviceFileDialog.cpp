@@ -22,10 +22,10 @@ std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.g
 
 const std::vector<AdviceFileDialog::CodeField>& AdviceFileDialog::codeFields() {
   static const std::vector<CodeField> fields = {
-      {kDoku1, kDoku1Text, "DOKU1", "RBDK"},       {kDoku2, kDoku2Text, "DOKU2", "RBDK"},
-      {kErfolg1, kErfolg1Text, "ERFOLG1", "RBEG"}, {kErfolg2, kErfolg2Text, "ERFOLG2", "RBEG"},
-      {kStreit1, kStreit1Text, "STREIT1", "RBGR"}, {kStreit2, kStreit2Text, "STREIT2", "RBGR"},
-      {kStreit3, kStreit3Text, "STREIT3", "RBGR"}, {kStreit4, kStreit4Text, "STREIT4", "RBGR"}};
+      {kDoku1, kDoku1Text, "DOKU1", "RBDK", 1032},       {kDoku2, kDoku2Text, "DOKU2", "RBDK", 1035},
+      {kErfolg1, kErfolg1Text, "ERFOLG1", "RBEG", 1042}, {kErfolg2, kErfolg2Text, "ERFOLG2", "RBEG", 1045},
+      {kStreit1, kStreit1Text, "STREIT1", "RBGR", 1102}, {kStreit2, kStreit2Text, "STREIT2", "RBGR", 1105},
+      {kStreit3, kStreit3Text, "STREIT3", "RBGR", 1108}, {kStreit4, kStreit4Text, "STREIT4", "RBGR", 1111}};
   return fields;
 }
 
@@ -74,12 +74,17 @@ void AdviceFileDialog::declare(fw::DialogLayout& d) {
   dates.row().date(kOkdat, "genehmigt am").date(kNotokdat, "abgelehnt am");
   dates.row().date(kAbschl, "Abschluß am").button(kResubmissions, "&Wiedervorlage").combo(kDue, "", 50);
   auto& codes = page.group(1902, "Kennziffern");
-  codes.row().edit(kDoku1, "Fehlende Dokumente", 3, 4).note(kDoku1Text, 20).edit(kDoku2, "", 3, 4).note(kDoku2Text, 20);
-  codes.row().edit(kErfolg1, "Erfolgskennziffern", 3, 4).note(kErfolg1Text, 20).edit(kErfolg2, "", 3, 4).note(
-      kErfolg2Text, 20);
-  codes.row().edit(kStreit1, "Gründe Rechtsstreit", 3, 4).note(kStreit1Text, 20).edit(kStreit2, "", 3, 4).note(
-      kStreit2Text, 20);
-  codes.row().edit(kStreit3, "", 3, 4).note(kStreit3Text, 20).edit(kStreit4, "", 3, 4).note(kStreit4Text, 20);
+  // Each code with its lookup button and its text, two to a row.
+  const char* captions[] = {"Fehlende Dokumente", "Erfolgskennziffern", "Gründe Rechtsstreit", ""};
+  const auto& cf = codeFields();
+  for (size_t i = 0; i + 1 < cf.size(); i += 2)
+    codes.row()
+        .edit(cf[i].id, captions[i / 2], 3, 4)
+        .picker(cf[i].pick)
+        .note(cf[i].textId, 20)
+        .edit(cf[i + 1].id, "", 3, 4)
+        .picker(cf[i + 1].pick)
+        .note(cf[i + 1].textId, 20);
   page.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 165, 20);
   auto& memo = d.page(kPageMemo, "Bemerkungen");
@@ -129,6 +134,7 @@ void AdviceFileDialog::onInitDialog() {
     const char* typ = c.typ;
     const int id = c.id;
     addControl(c.textId, nullptr, [this, typ, id](int64_t) { return Value(codeText(typ, id)); }, nullptr, never);
+    addControl(c.pick, fw::kAlwaysEditable);
   }
   addControl(kMemberName, nullptr, [this](int64_t) {
     std::string nr = trimmed(getText(kMitgnr));
@@ -213,6 +219,11 @@ void AdviceFileDialog::onCommand(int id, int notifyCode) {
       return;
     }
   }
+  // A code's list; the whole key of the row chosen is taken (the codes
+  // are up to four characters).
+  if (notifyCode == fw::BN_CLICKED)
+    for (const CodeField& c : codeFields())
+      if (c.pick == id) return openCodeLookup(*this, zev_, 5, c.typ, c.id, "TABNR", 4);
   if (notifyCode == fw::BN_CLICKED && id == kResubmissions) {
     collectResubmissions();
     return;

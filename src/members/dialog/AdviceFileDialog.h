@@ -55,6 +55,7 @@ class AdviceFileDialog : public fw::TabDialog {
     int id, textId;
     const char* field;
     const char* typ;
+    int pick;  // its lookup button
   };
   static const std::vector<CodeField>& codeFields();
   std::string field(const char* name) const;

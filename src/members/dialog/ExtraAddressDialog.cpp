@@ -44,7 +44,7 @@ Status ExtraAddressDialog::beforeCreate() {
 void ExtraAddressDialog::declare(fw::DialogLayout& d) {
   d.row().edit(kSearch, "Suchen (Name)", 30, 40);
   auto& page = d.page(kPage, "Extra Adresse");
-  page.row().edit(kAnredekz, "Anrede", 2, 1).note(kAnredeText, 35);
+  page.row().edit(kAnredekz, "Anrede", 2, 1).picker(kAnredePick).note(kAnredeText, 35);
   page.row().edit(kTitel, "Titel", 15, 15);
   page.row().edit(kVorname, "Vorname", 30, 30);
   page.row().edit(kName, "Name", 40, 40);
@@ -52,7 +52,7 @@ void ExtraAddressDialog::declare(fw::DialogLayout& d) {
   page.row().edit(kZusatz, "Zusatz", 40, 40);
   page.row().masked(kPlz, "PLZ", "99999", 6).note(kAlort, 8);
   page.row().edit(kOrt, "Ort", 30, 30);
-  page.row().masked(kLandkz, "LKZ", "!!!", 4);
+  page.row().masked(kLandkz, "LKZ", "!!!", 4).picker(kLandPick);
   page.row().browse(kList, "", 90, 8);
   declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
@@ -97,6 +97,7 @@ void ExtraAddressDialog::onInitDialog() {
   }, 1.0);
   for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
+  for (int id : {kAnredePick, kLandPick}) addControl(id, fw::kAlwaysEditable);
   auto rec = ExtraAddress::recordOf(*extra_->area(), mitgnr_);
   const uint32_t own = rec.isOk() ? *rec : 0;
   nRecord = own ? static_cast<int64_t>(own) : source_->phantomRecord();
@@ -119,6 +120,8 @@ void ExtraAddressDialog::onCommand(int id, int notifyCode) {
       zev_.postMessage(hwnd(), fw::WM_DLGACTION, action, 0);
       return;
     }
+    if (id == kAnredePick) return openCodeLookup(*this, zev_, 11, "ANRD", kAnredekz, "TABNR", 1);
+    if (id == kLandPick) return openCodeLookup(*this, zev_, 5, "LAKZ", kLandkz, "TABNR", 3);
   }
   if (notifyCode == fw::EN_CHANGE) {
     if (id == kAnredekz) scatter({kAnredeText});

@@ -24,7 +24,7 @@ class ExtraAddressDialog : public fw::TabDialog {
   enum Id {
     kSearch = 201, kPage = 1000, kList = 160,
     kAnredekz = 131, kAnredeText = 111, kTitel = 132, kVorname = 133, kName = 134, kStrasse = 135,
-    kZusatz = 136, kPlz = 137, kOrt = 138, kLandkz = 139, kAlort = 140,
+    kZusatz = 136, kPlz = 137, kOrt = 138, kLandkz = 139, kAlort = 140, kAnredePick = 120, kLandPick = 130,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
 

@@ -8,8 +8,10 @@
 #include "framework/BrowseGrid.h"
 #include "framework/MaskedField.h"
 #include "framework/TableViewDialog.h"
+#include "members/FreePremiumAmount.h"
 #include "members/InsuranceBooking.h"
 #include "members/MemberSettings.h"
+#include "members/dialog/FreePremiumDialog.h"
 #include "members/dialog/PremiumClassDialog.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/DuesRates.h"
@@ -139,7 +141,8 @@ void InsuranceDialog::onInitDialog() {
     return Value(memberName(nr.empty() ? mitgnr_ : nr));
   }, nullptr, never);
   payments::bindClerkStamp(*this, *insurance_, zev_, kStamp);
-  addControl(kPklPick, fw::kEditInEditModes);
+  // The class lookup, or with class "X" its amount, also while viewing.
+  addControl(kPklPick, fw::kAlwaysEditable);
   addControl(kClassChange, fw::kEditWhileViewing);
 
   std::vector<fw::BrowseColumn> cols = {
@@ -180,6 +183,9 @@ void InsuranceDialog::onInitDialog() {
 }
 
 void InsuranceDialog::onDestroy() {
+  if (freeDlg_ != fw::kNoWindow)
+    if (fw::Dialog* x = zev_.dialog(freeDlg_)) x->destroy();
+  freeDlg_ = fw::kNoWindow;
   for (auto* t : {&journal_, &beitrag_})
     if (*t) (*t)->release();
   TabDialog::onDestroy();
@@ -205,7 +211,8 @@ void InsuranceDialog::onCommand(int id, int notifyCode) {
       return;
     }
     if (id == kPklPick) {
-      openClassLookup();
+      if (isFreeAmountClass()) openFreeAmount(false);
+      else openClassLookup();
       return;
     }
     if (id == kClassChange) {
@@ -215,6 +222,8 @@ void InsuranceDialog::onCommand(int id, int notifyCode) {
   }
   if (notifyCode == fw::EN_CHANGE && id == kPrmgab && mode() == fw::kModeNew && focusedId() == kPrmgab)
     proposePremiumStart();
+  // Another class: an amount given for class "X" no longer holds.
+  if (notifyCode == fw::EN_CHANGE && id == kPkl && !isFreeAmountClass()) freeAmount_.reset();
   TabDialog::onCommand(id, notifyCode);
 }
 
@@ -235,6 +244,53 @@ void InsuranceDialog::openClassChange() {
   if (!dlg) return;
   const int64_t record = nRecord;
   dlg->onClosed = [this, record](bool) { zev_.postMessage(hwnd(), fw::WM_DLGACTION, fw::USR_GOTO, gotoParam(record)); };
+}
+
+bool InsuranceDialog::isFreeAmountClass() {
+  return PremiumComputation::freeAmount(trimmed(isEditing() ? getText(kPkl) : field("PKL")));
+}
+
+void InsuranceDialog::openFreeAmount(bool forSave) {
+  if (freeDlg_ != fw::kNoWindow && zev_.hasWindow(freeDlg_)) {
+    zev_.focusDialog(freeDlg_);
+    return;
+  }
+  if (!isEditing() && (nRecord <= 0 || area()->eof())) {
+    ui().beep();
+    return;
+  }
+  const char shownMode = mode() == fw::kModeSaveQuestion ? previousMode() : mode();
+  FreePremiumAmount::Mode m = FreePremiumAmount::modeOf(shownMode);
+  Money stored;
+  if (m != FreePremiumAmount::Mode::New) {
+    Value v = insurance_->readField(nRecord, "PRM1");
+    stored = v.isNumber() ? Money::fromDecimal(v.number()) : Money();
+  } else if (freeAmount_) {
+    stored = *freeAmount_;
+  }
+  auto* dlg = zev_.open<FreePremiumDialog>(this, m, stored);
+  if (!dlg) return;
+  freeDlg_ = dlg->hwnd();
+  dlg->onOk = [this, forSave](Money amount) { freeAmountGiven(amount, forSave); };
+  dlg->onCancel = [this] {
+    freeDlg_ = fw::kNoWindow;
+    if (isEditing()) setFocus(kPkl);
+  };
+}
+
+void InsuranceDialog::freeAmountGiven(Money amount, bool forSave) {
+  freeDlg_ = fw::kNoWindow;
+  if (mode() == fw::kModeNew || mode() == fw::kModeCopy) {
+    freeAmount_ = amount;
+    if (forSave) post(fw::USR_SAVE_OK);
+    return;
+  }
+  if (mode() != fw::kModeEdit) return;
+  // A changed amount is written at once; the debits are the clerk's to book.
+  InsuranceBooking b(ui(), zev_.tableFacts(), *tables_, *journal_->area(), zev_.platform().today());
+  // The record is held by this dialog's change; it is written there.
+  (void)area()->goTo(static_cast<uint32_t>(nRecord));
+  (void)b.setFreeAmount(trimmed(getText(kMitgnr)), amount, area());
 }
 
 void InsuranceDialog::openClassLookup() {
@@ -350,9 +406,13 @@ bool InsuranceDialog::checkBeforeSave() {
     return true;
   }
   if (PremiumComputation::freeAmount(pkl)) {
-    // The yearly amount of class "X" is entered afterwards with the lookup
-    // button in edit mode; nothing is debited now.
-    premiums_ = PremiumComputation::NewInsurance{};
+    // The yearly amount first (X_PKLASSE); its OK goes on with the save.
+    if (!freeAmount_) {
+      if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
+      openFreeAmount(true);
+      return false;
+    }
+    premiums_ = FreePremiumAmount::premiumsOfNew(*freeAmount_, years, prmgab, ender);
     return true;
   }
   auto p = PremiumComputation::forNewInsurance(rates, years, prmgab, ender);
@@ -431,12 +491,17 @@ void InsuranceDialog::afterAction(int code, int64_t param) {
                                                  Buttons::Ok, MessageIcon::Exclamation, 0});
     if (!credit_.isZero()) (void)b.bookEndCredit(nr, credit_);
     premiums_.reset();
+    freeAmount_.reset();
     credit_ = Money();
     setEditFlag({kPkl}, fw::kNeverEditable);
     insurance_->goTo(nRecord);
     scatter();
   }
-  if (code == fw::USR_CANCEL) setEditFlag({kPkl}, fw::kNeverEditable);
+  if (code == fw::USR_CANCEL) {
+    setEditFlag({kPkl}, fw::kNeverEditable);
+    freeAmount_.reset();
+  }
+  if (code == fw::USR_NEW) freeAmount_.reset();
 }
 
 }  // namespace zev::members

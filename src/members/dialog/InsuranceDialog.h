@@ -62,6 +62,11 @@ class InsuranceDialog : public fw::TabDialog {
   bool checkBeforeSave();
   bool refuse(int control, const std::string& text);
   void openClassLookup();
+  // Button 1068 with class "X": the free amount (X_PKLASSE) in the dialog's
+  // mode; `forSave` goes on with the save of a new insurance once it is given.
+  void openFreeAmount(bool forSave);
+  void freeAmountGiven(Money amount, bool forSave);
+  bool isFreeAmountClass();
   // Command 104: the premium class changed (BEITRAGSKLASSE in mode "P").
   void openClassChange();
   void post(int code);
@@ -74,6 +79,9 @@ class InsuranceDialog : public fw::TabDialog {
   // State of a save: the premiums of a new insurance, the credit of an end.
   std::optional<PremiumComputation::NewInsurance> premiums_;
   Money credit_;
+  // The yearly amount of a new class-"X" insurance, and its open window.
+  std::optional<Money> freeAmount_;
+  fw::HWND freeDlg_ = fw::kNoWindow;
   bool saving_ = false, isNew_ = false;
   Date storedPrmgab_, storedEnd_;
   std::string deleting_;

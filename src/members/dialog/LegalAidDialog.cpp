@@ -10,6 +10,7 @@
 #include "members/LockedMemberWrite.h"
 #include "members/LookupTable.h"
 #include "members/dialog/MemberDialogRefresh.h"
+#include "output/WorkstationReportContext.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
@@ -52,7 +53,7 @@ void LegalAidDialog::declare(fw::DialogLayout& d) {
                                                                                                  "abgeschlossen");
   p.row().edit(kVerfart, "Verfahrensart", 60, 60);
   p.row().edit(kAktenz, "Aktenzeichen Gericht", 30, 30);
-  p.row().masked(kRechtsrbr, "Rechtsberater", "!!!!", 5).note(kRbrName, 30);
+  p.row().masked(kRechtsrbr, "Rechtsberater", "!!!!", 5).picker(kRbrPick).note(kRbrName, 30);
   p.row().date(kEingangd, "Eingang").date(kAbgVorsta, "an Vorstand").date(kRuckVorst, "zurück vom Vorstand");
   p.row().edit(kEntscheid, "Entscheidung", 30, 30).date(kEntscheidd, "vom");
   p.row().number(kProzent, "Erfolg in %", "999.99").date(kAbschlDat, "Abschluss");
@@ -62,6 +63,7 @@ void LegalAidDialog::declare(fw::DialogLayout& d) {
   c.row().number(kGesamt, "Gesamtkosten", kCosts).number(kSelbst, "Selbstbeteiligung", kCosts);
   c.row().number(kKostenGep, "weitere Kosten", kCosts).number(kStreitwert, "Streitwert", kCosts);
   page.row().memo(kNotiz, "Notiz", 80, 4);
+  page.row().button(kPrintMember, "&Verfahren drucken").button(kPrintCosts, "&Kostenliste");
   d.page(kPageList, "Übersicht").row().browse(kList, "", 120, 16);
   declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
 }
@@ -117,7 +119,8 @@ void LegalAidDialog::onInitDialog() {
     setFollowingGrid(grid);
     addControl(kList, fw::kEditWhileViewing);
   }
-  for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
+  for (int id : {kBtnNew, kBtnEdit, kBtnDelete, kPrintMember, kPrintCosts}) addControl(id, fw::kEditWhileViewing);
+  addControl(kRbrPick, fw::kAlwaysEditable);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
   nRecord = source_->phantomRecord();
   if (auto f = common::seekMemberNumber(*beihilfe_->area(), mitgnr_); f.isOk() && *f) nRecord = beihilfe_->area()->recNo();
@@ -134,6 +137,12 @@ void LegalAidDialog::onCommand(int id, int notifyCode) {
     if (int action = payments::RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
       zev_.postMessage(hwnd(), fw::WM_DLGACTION, action, 0);
       return;
+    }
+    switch (id) {
+      case kRbrPick: openCodeLookup(*this, zev_, 5, "RBRA", kRechtsrbr, "TABNR", 4); return;
+      case kPrintMember: print(LegalAidPrint::Kind::Member); return;
+      case kPrintCosts: print(LegalAidPrint::Kind::Costs); return;
+      default: break;
     }
   }
   if (notifyCode == fw::EN_CHANGE) {
@@ -157,6 +166,23 @@ bool LegalAidDialog::beforeAction(int code, int64_t) {
     return false;
   }
   return true;
+}
+
+void LegalAidDialog::print(LegalAidPrint::Kind kind) {
+  if (isEditing()) return;
+  std::string nr = field("MITGNR");
+  if (nr.empty()) nr = mitgnr_;
+  auto ctx = output::workstationReportContext(zev_.data(), zev_.userNumber(), [this] { zev_.localExec(); },
+                                              reportSetup);
+  if (!ctx) return;
+  LegalAidPrint::Request r;
+  r.kind = kind;
+  r.mitgnr = nr;
+  r.association = zev_.data().cVnr;
+  r.mandant = common::mandantOf(nr, zev_.mandants());
+  auto run = LegalAidPrint(*ctx, zev_.data()).print(r);
+  if (!run && !run.status().message().empty())
+    ui().messageBox({kHinweis, run.status().message(), Buttons::Ok, MessageIcon::Exclamation, 0});
 }
 
 void LegalAidDialog::writeCount(const std::string& nr) {

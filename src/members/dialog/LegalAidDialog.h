@@ -4,9 +4,12 @@
 // member shown gets the next number (Consultation::nextProceedingNumber)
 // and today as the date received; the total costs are the sum of the four
 // cost amounts, computed on save. Saving and deleting write the member's
-// number of proceedings into its AKTENZ ("Anzahl Verfahren RB:").
+// number of proceedings into its AKTENZ ("Anzahl Verfahren RB:"). "Verfahren
+// drucken" prints the shown member's proceedings, "Kostenliste" the costs of
+// all of them (LegalAidPrint).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "base/Money.h"
 #include "framework/NetTableSource.h"
 #include "framework/TabDialog.h"
+#include "members/dialog/LegalAidPrint.h"
 
 namespace zev::members {
 
@@ -25,8 +29,12 @@ class LegalAidDialog : public fw::TabDialog {
     kRuckVorst = 1057, kEntscheid = 1058, kEntscheidd = 1059, kProzent = 1060, kAktenz = 1061, kRechtsrbr = 1063,
     kRbrName = 1031, kAbschlDat = 1071, kEingangd = 1072, kFremdAnw = 1075, kEigAnw = 1076, kGericht = 1077,
     kSonst = 1078, kGesamt = 1079, kSelbst = 1080, kKostenGep = 1081, kStreitwert = 1082, kNotiz = 1045,
+    kRbrPick = 1064, kPrintMember = 1091, kPrintCosts = 1092,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
+
+  // Settings of the report runs (tests give the report runtime here).
+  std::function<void(output::ReportRunContext&)> reportSetup;
 
   LegalAidDialog(fw::Application& app, std::string mitgnr);
   ~LegalAidDialog() override;
@@ -43,6 +51,7 @@ class LegalAidDialog : public fw::TabDialog {
   std::string field(const char* name) const;
   Money amount(int id);
   void writeCount(const std::string& nr);
+  void print(LegalAidPrint::Kind kind);
 
   app::MainWindow& zev_;
   std::string mitgnr_;

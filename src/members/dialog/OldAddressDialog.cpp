@@ -41,7 +41,7 @@ void OldAddressDialog::declare(fw::DialogLayout& d) {
   d.row().date(kAdrdat, "Adresse geändert am ");
   auto& old = d.group(1900, "Bisherige Adresse");
   declareAddressRows(old, kStradr, kZuadr, kPlzadr, kOrtadr);
-  d.row().masked(kAdrgrund, "Änderungsgrund", "!!", 3).note(kGrundText, 30);
+  d.row().masked(kAdrgrund, "Änderungsgrund", "!!", 3).picker(kGrundPick).note(kGrundText, 30);
   d.row().browse(kList, "", 100, 6);
   d.buttons().button(kSave, "&Speichern", true).button(kDeleteRow, "Eintrag &löschen").button(fw::IDCANCEL,
                                                                                                "Schl&ießen");
@@ -153,6 +153,7 @@ void OldAddressDialog::onCommand(int id, int notifyCode) {
     switch (id) {
       case kSave: save(); return;
       case kDeleteRow: deleteRow(); return;
+      case kGrundPick: openCodeLookup(*this, zev_, 48, "UZGR", kAdrgrund, "TABNR", 2); return;
       case fw::IDCANCEL: destroy(); return;
       default: break;
     }

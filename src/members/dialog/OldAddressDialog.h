@@ -23,7 +23,7 @@ class OldAddressDialog : public fw::Dialog {
  public:
   enum Id {
     kName = 1220, kAdrdat = 1212, kStradr = 1214, kZuadr = 1215, kPlzadr = 1216, kOrtadr = 1217,
-    kAdrgrund = 1218, kGrundText = 1225, kList = 1219, kDeleteRow = 1221, kSave = 1230,
+    kAdrgrund = 1218, kGrundText = 1225, kGrundPick = 1110, kList = 1219, kDeleteRow = 1221, kSave = 1230,
   };
 
   OldAddressDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr);

@@ -2,8 +2,10 @@
 
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
+#include "framework/TableViewDialog.h"
 #include "members/LookupTable.h"
 #include "members/TownLookup.h"
+#include "payments/dialog/RateDialog.h"
 
 namespace zev::members {
 
@@ -39,6 +41,23 @@ std::string codeTableText(app::MainWindow& app, const char* typ, const std::stri
   xbase::WorkArea* t = app.data().oTabelle ? app.data().oTabelle->area() : nullptr;
   if (trimmedCode.empty() || !t) return {};
   return LookupTable::text(*t, typ, trimmedCode).valueOr("");
+}
+
+void openCodeLookup(fw::Dialog& dialog, app::MainWindow& app, int type, const std::string& typ, int target,
+                    const char* keyField, size_t width) {
+  std::string key = keyField;
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      app, app.slotDialog(1), payments::RateDialog::viewsWithMaintenance(app), app.data(), &dialog, type, typ,
+      [&dialog, target, key, width](fw::TableViewDialog& v) {
+        if (auto* e = dynamic_cast<fw::EditDialog*>(&dialog); e && !e->isEditing()) return;
+        fw::Value chosen = v.field(key);
+        std::string code = chosen.isText() ? std::string(trim(chosen.text())) : std::string();
+        if (width > 0 && code.size() > width) code.resize(width);
+        dialog.setText(target, code);
+        dialog.onCommand(target, fw::EN_CHANGE);
+      },
+      fw::Value(dialog.getText(target)));
+  if (view) app.setSlot(1, view);
 }
 
 void seekTypedText(fw::EditDialog& dialog, app::MainWindow& app, fw::NetTableSource& source, int order,

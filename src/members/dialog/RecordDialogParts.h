@@ -4,6 +4,7 @@
 // and the association's member settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,15 @@ std::string shownText(fw::RecordFields* fields, int64_t record, const char* name
 // The TABELLE text of code `code` of type `typ`; empty for an empty code or
 // when TABELLE is not open.
 std::string codeTableText(app::MainWindow& app, const char* typ, const std::string& code);
+
+// A code field's lookup button: opens the table view `type` (for the
+// general lookup types the TABELLE rows of `typ`) in slot 1 at the code in
+// `target`; while `dialog` is editing (a dialog without record modes always
+// is), the chosen row's `keyField` (cut to `width` characters when given)
+// is written into `target`, which is then told it changed so that its text
+// follows. Outside an edit the list only shows the codes.
+void openCodeLookup(fw::Dialog& dialog, app::MainWindow& app, int type, const std::string& typ, int target,
+                    const char* keyField = "TABNR", size_t width = 0);
 
 // The search line: seeks the typed text in `source` in order `order` and
 // shows the record found, or tells the clerk it is not there. Empty text

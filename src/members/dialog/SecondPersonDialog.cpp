@@ -50,13 +50,13 @@ void SecondPersonDialog::declare(fw::DialogLayout& d) {
   std::string pic = zev_.sMitpic.empty() ? std::string(12, 'X') : zev_.sMitpic;
   auto& person = page.group(1900, "Zweite Person");
   person.row().masked(kMitgnr, "Mitglieds-Nr.", pic, 13);
-  person.row().edit(kStaat, "Allg. Tabelle A", 4, 4).note(kStaatText, 20);
-  person.row().edit(kAnredkz, "Anrede", 2, 1).note(kAnredeText, 20);
+  person.row().edit(kStaat, "Allg. Tabelle A", 4, 4).picker(kStaatPick).note(kStaatText, 20);
+  person.row().edit(kAnredkz, "Anrede", 2, 1).picker(kAnredePick).note(kAnredeText, 20);
   person.row().edit(kTitel, "Titel", 15, 15);
   person.row().edit(kVname2, "Vorname", 30, 30);
   person.row().edit(kName2, "Name", 40, 40);
   person.row().date(kGebdat2, "Geburtsdatum");
-  person.row().edit(kBeruf, "Allg. Tabelle B", 3, 3).note(kBerufText, 20);
+  person.row().edit(kBeruf, "Allg. Tabelle B", 3, 3).picker(kBerufPick).note(kBerufText, 20);
   auto& address = page.group(1901, "Anschrift");
   address.row().edit(kStrasse2, "Straße", 35, 35);
   address.row().masked(kPlz2, "PLZ", "99999", 6).edit(kOrt2, "Ort", 30, 30).note(kAlort2, 8);
@@ -106,6 +106,7 @@ void SecondPersonDialog::onInitDialog() {
   }, nullptr, never);
   payments::bindClerkStamp(*this, *source_, zev_, kStamp);
   addControl(kCmdTelefon, fw::kEditWhileViewing);
+  for (int id : {kStaatPick, kAnredePick, kBerufPick}) addControl(id, fw::kAlwaysEditable);
 
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 95), fw::BrowseColumn::field("NAME2", "Name", 220),
@@ -167,6 +168,12 @@ void SecondPersonDialog::onCommand(int id, int notifyCode) {
     if (id == kCmdTelefon) {
       if (!isEditing()) openTelephone();
       return;
+    }
+    switch (id) {
+      case kStaatPick: openCodeLookup(*this, zev_, 5, "STAT", kStaat, "TABNR", 4); return;
+      case kAnredePick: openCodeLookup(*this, zev_, 11, "ANRD", kAnredkz, "TABNR", 1); return;
+      case kBerufPick: openCodeLookup(*this, zev_, 6, "PROF", kBeruf, "TABNR", 3); return;
+      default: break;
     }
   }
   if (notifyCode == fw::CBN_SELCHANGE && id == kOrder) {

@@ -3,6 +3,7 @@
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
+#include "members/dialog/RecordDialogParts.h"
 
 namespace zev::members {
 namespace {
@@ -26,7 +27,7 @@ TelephoneDialog::TelephoneDialog(fw::Application& app, fw::Dialog* opener, xbase
 
 void TelephoneDialog::declare(fw::DialogLayout& d) {
   d.row().text(kName, "", 60);
-  d.row().masked(kLand, "LKZ, Ausland", "!!!", 4);
+  d.row().masked(kLand, "LKZ, Ausland", "!!!", 4).picker(kLandPick);
   const char* labels[] = {"Telefon privat", "Telefon dienstl.", "Fax", "Mobil"};
   const int ids[] = {kPrivat, kDienst, kFax, kMobil};
   const int takes[] = {kTake1, kTake2, kTake3, kTake4};
@@ -122,6 +123,10 @@ void TelephoneDialog::onCommand(int id, int notifyCode) {
   }
   if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL) {
     destroy();
+    return;
+  }
+  if (notifyCode == fw::BN_CLICKED && id == kLandPick) {
+    openCodeLookup(*this, zev_, 5, "LAKZ", kLand, "TABNR", 3);
     return;
   }
   Dialog::onCommand(id, notifyCode);

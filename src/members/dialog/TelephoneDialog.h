@@ -19,7 +19,7 @@ namespace zev::members {
 class TelephoneDialog : public fw::Dialog {
  public:
   enum Id {
-    kName = 1010, kPrivat = 1051, kDienst = 1052, kFax = 1053, kMobil = 1054, kFarbeOrEmail = 1055, kLand = 1056,
+    kName = 1010, kLandPick = 1100, kPrivat = 1051, kDienst = 1052, kFax = 1053, kMobil = 1054, kFarbeOrEmail = 1055, kLand = 1056,
     kNews = 1057, kZeitung = 1058, kDokument = 1059, kTake1 = 1061, kTake2 = 1062, kTake3 = 1063, kTake4 = 1064,
   };
 

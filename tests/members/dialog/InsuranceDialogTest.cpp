@@ -1,12 +1,14 @@
 // The legal-protection insurance at the clerk's desk: a new member of an
 // association that insures its new members goes on to the insurance dialog,
 // whose save debits the premium; the end of the insurance books the credit;
+// the free amount of class "X" is asked before the save and changed at once;
 // the open amounts set by hand (command 108 of the member dialog) replace
 // the member's journal only when asked.
 #include <gtest/gtest.h>
 
 #include "MemberDialogFixture.h"
 #include "data/DataSession.h"
+#include "members/dialog/FreePremiumDialog.h"
 #include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/OpenAmountsDialog.h"
 #include "members/dialog/PremiumClassDialog.h"
@@ -147,6 +149,101 @@ TEST_F(InsuranceAtTheDesk, APremiumClassChangeDuringTheYearBooksTheDifference) {
   auto rows = journal("1000001");
   EXPECT_EQ(rows.back()["BUTEXT"], "NEUE PRAEMIE");
   EXPECT_EQ(rows.back()["SOLL"], "-18.00");
+}
+
+TEST_F(InsuranceAtTheDesk, TheFreeAmountOfClassXIsAskedBeforeTheSaveAndChangedAtOnce) {
+  startAs("19");
+  clerk.newMember("1000001", "Muster", "Max");
+  clerk.save();
+  I* ins = open<I>("DIALOG_14");
+  ASSERT_NE(ins, nullptr);
+  ASSERT_EQ(ins->mode(), 'N');
+  typeInto(*ins, I::kPkl, "X");
+
+  // Saving asks for the yearly amount first.
+  w.ui.answer(Answer::Yes, "speichern");
+  ins->userClick(I::kBtnSave);
+  clerk.deliver();
+  auto* x = open<FreePremiumDialog>("XKLASSE_M11");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->captionText(), "Prämienklasse X");
+  EXPECT_EQ(std::string(trim(x->getText(FreePremiumDialog::kBetrag))), "0,00") << "a new insurance starts empty";
+  EXPECT_FALSE(ins->isEnabled()) << "the insurance waits for the amount";
+  EXPECT_TRUE(insurance("1000001").empty());
+  // Cancelled: nothing saved, the class gets the focus.
+  x->userClick(fw::IDCANCEL);
+  clerk.deliver();
+  EXPECT_EQ(ins->mode(), 'N');
+  EXPECT_EQ(ins->focusedId(), I::kPkl);
+  EXPECT_TRUE(insurance("1000001").empty());
+
+  w.ui.answer(Answer::Yes, "speichern");
+  ins->userClick(I::kBtnSave);
+  clerk.deliver();
+  x = open<FreePremiumDialog>("XKLASSE_M11");
+  ASSERT_NE(x, nullptr);
+  typeInto(*x, FreePremiumDialog::kBetrag, "-5,00");
+  w.ui.expectMessage("Wert darf nicht negativ sein.");
+  x->userClick(fw::IDOK);
+  clerk.deliver();
+  ASSERT_EQ(open<FreePremiumDialog>("XKLASSE_M11"), x) << "refused, the window stays";
+  // 48,00 a year from 02.03.: ten months.
+  typeInto(*x, FreePremiumDialog::kBetrag, "48,00");
+  x->userClick(fw::IDOK);
+  clerk.deliver();
+  EXPECT_EQ(open<FreePremiumDialog>("XKLASSE_M11"), nullptr);
+  ASSERT_EQ(ins->mode(), 'A');
+  auto rs = insurance("1000001");
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_EQ(rs[0]["PKL"], "X");
+  EXPECT_EQ(rs[0]["PRM1"], "48.00");
+  EXPECT_EQ(rs[0]["OPRM1"], "40.00");
+  auto rows = journal("1000001");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()["BUTEXT"], "RS-Prämie");
+  EXPECT_EQ(rows.back()["SOLL"], "-40.00");
+  const size_t booked = rows.size();
+
+  // Viewing: the amount is shown, not changed.
+  ins->userClick(I::kPklPick);
+  clerk.deliver();
+  x = open<FreePremiumDialog>("XKLASSE_M11");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->premiumMode(), FreePremiumAmount::Mode::Show);
+  EXPECT_EQ(std::string(trim(x->getText(FreePremiumDialog::kBetrag))), "48,00");
+  EXPECT_TRUE(x->findControl(FreePremiumDialog::kBetrag)->readOnly);
+  x->userClick(fw::IDOK);
+  clerk.deliver();
+  EXPECT_EQ(open<FreePremiumDialog>("XKLASSE_M11"), nullptr);
+
+  // Changing: 60,00 is written at once, nothing is booked; No keeps it open.
+  ins->userClick(I::kBtnEdit);
+  clerk.deliver();
+  ASSERT_EQ(ins->mode(), 'E');
+  ins->userClick(I::kPklPick);
+  clerk.deliver();
+  x = open<FreePremiumDialog>("XKLASSE_M11");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->premiumMode(), FreePremiumAmount::Mode::Change);
+  typeInto(*x, FreePremiumDialog::kBetrag, "60,00");
+  w.ui.answer(Answer::No, "Prämienklasse X erhält den Wert 60,00 .");
+  x->userClick(fw::IDOK);
+  clerk.deliver();
+  ASSERT_EQ(open<FreePremiumDialog>("XKLASSE_M11"), x);
+  EXPECT_EQ(insurance("1000001")[0]["PRM1"], "48.00");
+  w.ui.answer(Answer::Yes, "Eventuelle Sollstellungen bitte manuell buchen.");
+  x->userClick(fw::IDOK);
+  clerk.deliver();
+  EXPECT_EQ(open<FreePremiumDialog>("XKLASSE_M11"), nullptr);
+  EXPECT_EQ(insurance("1000001")[0]["PRM1"], "60.00") << "written at once";
+  // The change of the insurance is then saved; the amount stays.
+  w.ui.answer(Answer::Yes, "speichern");
+  ins->userClick(I::kBtnSave);
+  clerk.deliver();
+  ASSERT_EQ(ins->mode(), 'A');
+  EXPECT_EQ(insurance("1000001")[0]["PRM1"], "60.00");
+  EXPECT_EQ(insurance("1000001")[0]["OPRM1"], "40.00");
+  EXPECT_EQ(journal("1000001").size(), booked) << "nothing booked";
 }
 
 TEST_F(InsuranceAtTheDesk, TheOpenAmountsSetByHandReplaceTheJournalOnlyWhenAsked) {

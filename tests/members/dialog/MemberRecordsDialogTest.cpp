@@ -2,21 +2,27 @@
 // second person with its telephone data, the member's telephone numbers, a
 // separate mailing address, old and future addresses, an advice file with
 // consultations and their print, and at the end deletes the member with
-// everything that hangs on it.
+// everything that hangs on it. A future address whose date has come is the
+// member's address after the next start.
 #include <gtest/gtest.h>
 
 #include "MemberDialogFixture.h"
 #include "common/MemberTableFunctions.h"
 #include "data/DataSession.h"
 #include "framework/EditDialog.h"
+#include "framework/BrowseGrid.h"
+#include "framework/TableViewDialog.h"
 #include "members/dialog/AdviceFileDialog.h"
+#include "members/dialog/AdviserDataDialog.h"
 #include "members/dialog/ConsultationDialog.h"
 #include "members/dialog/ConsultationPrint.h"
 #include "members/dialog/ExtraAddressDialog.h"
 #include "members/dialog/FutureAddressDialog.h"
 #include "members/dialog/LegalAidDialog.h"
+#include "members/dialog/LegalAidPrint.h"
 #include "members/dialog/OldAddressDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
+#include "members/dialog/StartTasks.h"
 #include "members/dialog/TelephoneDialog.h"
 #include "support/OtherWorkstation.h"
 #include "support/PdfText.h"
@@ -397,6 +403,136 @@ TEST_F(MemberRecordsAtTheDesk, AnAdviceCaseWithConsultationsAndItsPrint) {
   EXPECT_EQ(pdfPages(pdf), 1);
 }
 
+// The program starts on 02.03.2026 with three scheduled address changes:
+// one due since yesterday (second person, insurance and the court-dunning
+// respondent follow), one due next month, one of a member no longer there.
+TEST_F(MemberDialogAt, TheStartAppliesTheAddressChangesThatHaveComeDue) {
+  const auto addMember = [&](const char* nr, const char* name, bool mb) {
+    appendRow(w.table("MITGLIED"), {{"MITGNR", nr}, {"NAME", name}, {"VNAME", "Eva"}, {"STRASSE", "Alte Gasse 1"},
+                                    {"ZUADRESSE", "Hinterhaus"}, {"PLZ", "50667"}, {"ORT", "Köln"},
+                                    {"TELEF", "0221 111"}, {"MB", mb ? "T" : "F"}});
+  };
+  addMember("1000001", "Albers", true);
+  addMember("1000002", "Brandt", false);
+  appendRow(w.table("MIPERSON"), {{"MITGNR", "1000001"}, {"NAME2", "Albers"}, {"STRASSE2", "Alte Gasse 1"},
+                                  {"PLZ2", "50667"}, {"ORT2", "Köln"}});
+  appendRow(w.table("RECHTSCH"), {{"MITGNR", "1000001"}, {"PKL", "01"}, {"RSVSTR", "Alte Gasse 1"},
+                                  {"RSVPLZ", "50667"}, {"RSVORT", "Köln"}});
+  appendRow(w.table("MAHNB"), {{"MITGNR", "1000001"}, {"STRG1", "Alte Gasse 1"}, {"PLZG1", "50667"},
+                               {"ORTG1", "Köln"}});
+  const auto change = [&](const char* nr, const char* date, const char* street) {
+    appendRow(w.table("ADRNEU"), {{"MITGNR", nr}, {"WIRKSAM", date}, {"PERS2", "T"}, {"RSV", "T"},
+                                  {"STRADR", street}, {"ZUADR", ""}, {"PLZADR", "53111"}, {"ALORT", "05314000"},
+                                  {"ORTADR", "Bonn"}, {"TELFAX", "0228 222"}, {"EMAILADR", "eva@example.org"}});
+  };
+  change("1000001", "20260301", "Rheinweg 5");
+  change("1000002", "20260401", "Poststraße 9");
+  change("1000099", "20260101", "Nirgendwo 1");
+  w.startTasks = members::runMemberStartTasks;
+  startAs("");
+
+  TableRow a = member("1000001");
+  EXPECT_EQ(a["STRASSE"], "Rheinweg 5");
+  EXPECT_EQ(a["ZUADRESSE"], "");
+  EXPECT_EQ(a["PLZ"], "53111");
+  EXPECT_EQ(a["ALORT"], "05314000");
+  EXPECT_EQ(a["ORT"], "Bonn");
+  EXPECT_EQ(a["LEINZA"], "20260301");
+  EXPECT_EQ(a["TELEF"], "0228 222");
+  EXPECT_EQ(a["EMAILADR"], "eva@example.org");
+  auto old = rowsOf(w.table("ADROLD"), "1000001");
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0]["ADRDAT"], "20260301");
+  EXPECT_EQ(old[0]["STRADR"], "Alte Gasse 1");
+  EXPECT_EQ(old[0]["ZUADR"], "Hinterhaus");
+  EXPECT_EQ(old[0]["ORTADR"], "Köln");
+  EXPECT_EQ(rowsOf(w.table("MIPERSON"), "1000001")[0]["STRASSE2"], "Rheinweg 5");
+  EXPECT_EQ(rowsOf(w.table("MIPERSON"), "1000001")[0]["ALORT2"], "05314000");
+  EXPECT_EQ(rowsOf(w.table("RECHTSCH"), "1000001")[0]["RSVORT"], "Bonn");
+  EXPECT_EQ(rowsOf(w.table("MAHNB"), "1000001")[0]["STRG1"], "Rheinweg 5");
+  EXPECT_TRUE(rowsOf(w.table("ADRNEU"), "1000001").empty()) << "applied and gone";
+  // Not yet due: waits; the member of the third row is gone, and so is the row.
+  EXPECT_EQ(member("1000002")["STRASSE"], "Alte Gasse 1");
+  EXPECT_EQ(rowsOf(w.table("ADRNEU"), "1000002").size(), 1u);
+  EXPECT_TRUE(rowsOf(w.table("ADROLD"), "1000002").empty());
+  EXPECT_TRUE(rowsOf(w.table("ADRNEU"), "1000099").empty());
+}
+
+TEST_F(MemberRecordsAtTheDesk, TheAdvisersDataAsAuthorOfDocuments) {
+  appendRow(w.table("BERATER"), {{"AUTOR", "Dr. Kunz"}, {"AUTORTELEF", "0221 100"}});
+  auto advisers = [&] {
+    std::vector<TableRow> live;
+    for (auto& r : readTable(w.table("BERATER")))
+      if (!r.deleted) live.push_back(r);
+    return live;
+  };
+  // The adviser chosen is changed at once.
+  auto* b = w.app().open<AdviserDataDialog>(nullptr, std::string("Dr. Kunz"));
+  ASSERT_NE(b, nullptr);
+  clerk.deliver();
+  EXPECT_EQ(b->captionText(), "Beraterdaten");
+  ASSERT_EQ(b->mode(), 'E');
+  EXPECT_EQ(std::string(trim(b->getText(AdviserDataDialog::kTelefon))), "0221 100");
+  type(b, AdviserDataDialog::kSprechzeit, "mo-fr 9-12 Uhr");
+  type(b, AdviserDataDialog::kDiktatz, "Ku");
+  save(b);
+  ASSERT_EQ(b->mode(), 'A');
+  auto rows = advisers();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["SPRECHZEIT"], "Mo-fr 9-12 Uhr");
+  EXPECT_EQ(rows[0]["DIKTATZ"], "Ku");
+  EXPECT_EQ(rows[0]["GUELTIG"], "20260302");
+  EXPECT_FALSE(rows[0]["SACHB"].empty());
+  click(b, fw::IDCANCEL);
+
+  // One not yet stored is entered under the name given; a name taken is refused.
+  b = w.app().open<AdviserDataDialog>(nullptr, std::string("Frau Özdemir"));
+  ASSERT_NE(b, nullptr);
+  clerk.deliver();
+  ASSERT_EQ(b->mode(), 'N');
+  EXPECT_EQ(std::string(trim(b->getText(AdviserDataDialog::kAutor))), "Frau Özdemir");
+  type(b, AdviserDataDialog::kAutor, "Dr. Kunz");
+  save(b, [&] { w.ui.expectMessage("Berater >Dr. Kunz< ist bereits gespeichert."); });
+  ASSERT_EQ(b->mode(), 'N');
+  type(b, AdviserDataDialog::kAutor, "Frau Özdemir");
+  type(b, AdviserDataDialog::kEmail, "oezdemir@mieterverein.example");
+  save(b);
+  ASSERT_EQ(b->mode(), 'A');
+  rows = advisers();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]["AUTOR"], "Frau Özdemir");
+  EXPECT_EQ(rows[1]["AUTOREMAIL"], "oezdemir@mieterverein.example");
+  click(b, fw::IDCANCEL);
+}
+
+TEST_F(MemberRecordsAtTheDesk, ACodeChosenFromItsListBringsItsText) {
+  w.app().command(105);
+  clerk.deliver();
+  auto* a = dialogNamed<AdviceFileDialog>("DIALOG_15");
+  ASSERT_NE(a, nullptr);
+  command(a, fw::USR_NEW);
+  ASSERT_EQ(a->mode(), 'N');
+  // The reasons of a dispute: the list beside the first reason.
+  click(a, 1102);
+  fw::TableViewDialog* view = nullptr;
+  for (const auto& e : w.app().dialogRegistry())
+    if (auto* v = dynamic_cast<fw::TableViewDialog*>(w.app().dialog(e.hwnd))) view = v;
+  ASSERT_NE(view, nullptr);
+  // Only the reasons: the five of a new data set and the one added here.
+  const auto& rows = view->grid()->rows();
+  ASSERT_EQ(rows.size(), 6u);
+  int kaution = -1;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (trim(rows[i].cells[0]) == "KAUT") kaution = static_cast<int>(i);
+  ASSERT_GE(kaution, 0);
+  view->grid()->userDoubleClick(kaution, 0);
+  clerk.deliver();
+  // The whole four-character code, not its first two characters.
+  EXPECT_EQ(std::string(trim(a->getText(AdviceFileDialog::kStreit1))), "KAUT");
+  EXPECT_EQ(a->getText(AdviceFileDialog::kStreit1Text), "Kaution");
+  command(a, fw::USR_CANCEL);
+}
+
 TEST_F(MemberRecordsAtTheDesk, TheMemberDeletedLeavesNoneOfItsRecords) {
   for (const char* t : {"MIPERSON", "ADRNEU", "ADROLD", "EXTRAADR", "RBRAKTE", "BERATUNG", "BEIHILFE"})
     appendRow(w.table(t), {{"MITGNR", "1000001"}});
@@ -458,6 +594,61 @@ TEST_F(LegalAidAtTheDesk, ProceedingsAreNumberedAfterTheHighestAndCountedInTheMe
   EXPECT_EQ(member("1000001")["AKTENZ"], "2");
   newProceeding(l, "4", "Mängel");
   EXPECT_EQ(member("1000001")["AKTENZ"], "3");
+}
+
+TEST_F(LegalAidAtTheDesk, TheProceedingsOfAMemberAndTheCostsPrinted) {
+  w.app().command(105);
+  clerk.deliver();
+  auto* l = dialogNamed<LegalAidDialog>("BEIHILFE_15");
+  ASSERT_NE(l, nullptr);
+  newProceeding(l, "1", "Mieterhöhung");
+  newProceeding(l, "2", "Kündigung wegen Eigenbedarf");
+  // Another member's proceeding is in the costs, not in Weber's list.
+  appendRow(w.table("MITGLIED"), {{"MITGNR", "1000002"}, {"NAME", "Brandt"}, {"VNAME", "Otto"}});
+  appendRow(w.table("BEIHILFE"), {{"MITGNR", "1000002"}, {"VERFNR", " 1"}, {"VERFART", "Nebenkostenabrechnung"},
+                                  {"EINGANGD", "20260115"}, {"GESAMTKOST", "300.00"}});
+  for (const char* layout : {"RBHILFE.RRW", "RBKOSTEN.RRW"})
+    std::filesystem::copy_file(std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / layout,
+                               w.data() / layout, std::filesystem::copy_options::overwrite_existing);
+  output::ReportRunContext ctx(w.app().data().session());
+  ctx.dataDir = w.data();
+  ctx.workDir = w.data() / "druck";
+  std::filesystem::create_directories(ctx.workDir);
+  ctx.runtime = std::filesystem::absolute(programPath("zevreport"));
+  ctx.windowFolder = w.data() / "fenster";
+  ctx.runtimeEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}, {"ZEV_REPORT_WINDOWS", ctx.windowFolder.string()}};
+  ctx.cSb = "MU";
+  struct Case {
+    LegalAidPrint::Kind kind;
+    const char* file;
+    std::vector<const char*> shown, notShown;
+  } cases[] = {
+      {LegalAidPrint::Kind::Member, "verfahren", {"Rechtsbeihilfe", "1000001", "Weber, Gisela", "Lindenstraße 4",
+       "Mieterhöhung", "Kündigung wegen Eigenbedarf", "02.03.2026", "241,00", "Anzahl Verfahren"},
+       {"Brandt", "Nebenkostenabrechnung"}},
+      {LegalAidPrint::Kind::Costs, "kosten", {"Rechtsbeihilfe, Kosten", "Weber, Gisela", "Brandt, Otto",
+       "Nebenkostenabrechnung", "200,00", "41,00", "541,00"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path pdf = w.data() / (std::string(c.file) + ".pdf");
+    LegalAidPrint::Request r;
+    r.kind = c.kind;
+    r.mitgnr = "1000001";
+    r.association = "24";
+    r.file = pdf.string();
+    auto run = LegalAidPrint(ctx, w.app().data()).print(r);
+    ASSERT_TRUE(run.isOk()) << run.status().message();
+    ASSERT_GT(run->pid, 0);
+    auto rc = Platform::system().waitProcess(run->pid);
+    ASSERT_TRUE(rc.isOk());
+    ASSERT_EQ(*rc, 0);
+    keepPdfPictures(pdf, std::string("member-records-beihilfe-") + c.file);
+    const std::string text = pdfText(pdf);
+    for (const char* expected : c.shown) EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const char* absent : c.notShown) EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(pdfPages(pdf), 1);
+  }
 }
 
 }  // namespace

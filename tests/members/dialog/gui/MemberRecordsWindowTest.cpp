@@ -3,7 +3,9 @@
 // addresses, the advice register and the consultations, in view and edit
 // mode, checked for labels cut off and controls lying over each other, and
 // saved as the pictures of the documentation. The consultations are opened
-// from the member dialog by the keyboard, as a clerk does.
+// from the member dialog by the keyboard, as a clerk does; so is the yearly
+// amount of an insurance of the free-amount class "X", and the advisers'
+// data are drawn too.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -15,6 +17,9 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/QtAppView.h"
 #include "members/dialog/AdviceFileDialog.h"
+#include "members/dialog/AdviserDataDialog.h"
+#include "members/dialog/FreePremiumDialog.h"
+#include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/ConsultationDialog.h"
 #include "members/dialog/MemberDialogSession.h"
 #include "members/dialog/SecondPersonDialog.h"
@@ -187,6 +192,79 @@ TEST_F(MemberRecordsWindow, EveryOtherWindowInViewAndEditMode) {
   shoot(aw, "aktenregister-ansicht");
   a->userPage(AdviceFileDialog::kPageList);
   shoot(aw, "aktenregister-liste");
+}
+
+TEST_F(MemberRecordsWindow, TheFreePremiumAmountTypedAtTheKeyboard) {
+  w.app().cMitgnr = "1000001";
+  w.app().command(104);
+  settle();
+  auto* ins = dynamic_cast<InsuranceDialog*>(dialogNamed("DIALOG_14"));
+  ASSERT_NE(ins, nullptr);
+  gui::DialogWindow* win = show(ins);
+  ASSERT_NE(win, nullptr);
+  command(ins, fw::USR_NEW);
+  ASSERT_EQ(ins->mode(), 'N');
+  // The class typed into its field, then "Speichern" pressed with the space bar.
+  QWidget* klasse = win->widgetFor(InsuranceDialog::kPkl);
+  ASSERT_NE(klasse, nullptr);
+  klasse->setFocus();
+  settle();
+  QTest::keyClicks(klasse, "X");
+  settle();
+  EXPECT_EQ(std::string(trim(ins->getText(InsuranceDialog::kPkl))), "X");
+  auto* save = qobject_cast<QPushButton*>(win->widgetFor(InsuranceDialog::kBtnSave));
+  ASSERT_NE(save, nullptr);
+  save->setFocus();
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  QTest::keyClick(save, Qt::Key_Space);
+  settle();
+  auto* x = dynamic_cast<FreePremiumDialog*>(dialogNamed("XKLASSE_M11"));
+  ASSERT_NE(x, nullptr) << "the yearly amount is asked first";
+  gui::DialogWindow* xwin = view->windowOf(x->hwnd());
+  ASSERT_NE(xwin, nullptr);
+  xwin->show();
+  settle();
+  QWidget* amount = xwin->widgetFor(FreePremiumDialog::kBetrag);
+  ASSERT_NE(amount, nullptr);
+  amount->setFocus();
+  settle();
+  QTest::keyClicks(amount, "48,00");
+  settle();
+  test::expectReadable(xwin, xwin, "klasse-x");
+  QPixmap shot = xwin->grab();
+  if (auto file = test::screenshotFile("insurance-klasse-x.png")) {
+    EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+  }
+  // Return stays in a number field; the clerk goes to "OK" and presses the
+  // space bar, and the save goes on with the amount.
+  QTest::keyClick(amount, Qt::Key_Return);
+  settle();
+  EXPECT_NE(dialogNamed("XKLASSE_M11"), nullptr);
+  auto* ok = qobject_cast<QPushButton*>(xwin->widgetFor(fw::IDOK));
+  ASSERT_NE(ok, nullptr);
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Space);
+  settle();
+  EXPECT_EQ(dialogNamed("XKLASSE_M11"), nullptr);
+  ASSERT_EQ(ins->mode(), 'A');
+  auto rs = test::rowsOf(w.table("RECHTSCH"), "1000001");
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_EQ(rs[0]["PRM1"], "48.00");
+  EXPECT_EQ(rs[0]["OPRM1"], "40.00") << "ten months from 02.03.";
+}
+
+TEST_F(MemberRecordsWindow, TheAdvisersData) {
+  test::appendRow(w.table("BERATER"), {{"AUTOR", "Dr. Kunz"}, {"AUTOREMAIL", "kunz@mieterverein.example"},
+                                       {"SPRECHZEIT", "Di 14-18 Uhr"}, {"AUTORTELEF", "0221 100 20"},
+                                       {"BUERO", "Geschäftsstelle Nord"}, {"BUEROTELEF", "0221 100 00"},
+                                       {"DIKTATZ", "Ku"}});
+  auto* b = w.app().open<AdviserDataDialog>(nullptr, std::string("Dr. Kunz"));
+  ASSERT_NE(b, nullptr);
+  gui::DialogWindow* win = show(b);
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(b->mode(), 'E');
+  shoot(win, "beraterdaten");
+  command(b, fw::USR_CANCEL);
 }
 
 }  // namespace
