@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ByteOrder.h"
+#include "xbase/index/SortedKeys.h"
 
 namespace zev::xbase::idx {
 
@@ -675,7 +676,8 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
   ZEV_RETURN_IF_ERROR(txn.status());
   ZEV_RETURN_IF_ERROR(refresh());
   if (batch.keyLength() != header_.keyLength) return Status::invalid("Schlüssellänge passt nicht zum Tag " + name_);
-  std::vector<uint32_t> order = batch.sortedOrder(ordering_, unique());
+  ZEV_RETURN_IF_ERROR(batch.status());
+  SortedKeys sorted = batch.sorted(ordering_, unique());
   if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
   freeTree();
 
@@ -742,14 +744,15 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
     return Status::ok();
   };
 
-  uint64_t total = order.size(), done = 0;
-  for (uint32_t pos : order) {
-    ZEV_RETURN_IF_ERROR(emit(0, batch.key(pos), batch.recno(pos), 0));
+  uint64_t total = batch.size(), done = 0;
+  while (sorted.next()) {
+    ZEV_RETURN_IF_ERROR(emit(0, sorted.key(), sorted.recno(), 0));
     if (++done % 4096 == 0) {
       if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
       if (options.progress) options.progress(done, total);
     }
   }
+  ZEV_RETURN_IF_ERROR(sorted.status());
   uint32_t rootOff;
   if (levels.empty()) {
     ZEV_ASSIGN_OR_RETURN(auto off, file_.allocatePage());
