@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ByteOrder.h"
+#include "xbase/index/BuildMemory.h"
 #include "xbase/index/SortedKeys.h"
 
 namespace zev::xbase::idx {
@@ -684,6 +685,7 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
   const uint8_t fill = fillByte();
   const uint16_t kl = header_.keyLength;
   const int bpe = CdxPage::bytesPerEntry(kl, batch.maxRecno());
+  const size_t pagesKept = std::max<size_t>(16, BuildMemory::limit() / 8 / CdxPage::kSize);
   const size_t capacity = CdxPage::interiorCapacity(kl);
   struct Level {
     TreeNode node;
@@ -701,6 +703,9 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
       CdxPage::encodeInterior(n, page);
     }
     file_.stage(off, page, sizeof page);
+    // Full pages go to the file when they take an eighth of the memory
+    // limit, instead of waiting in memory for the commit.
+    if (file_.stagedPages() >= pagesKept) return file_.writeGrowingPages();
     return Status::ok();
   };
   auto fresh = [&](size_t lv, uint32_t left) -> Status {

@@ -10,6 +10,7 @@
 #include "support/FileText.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
+#include "xbase/index/BuildMemory.h"
 #include "xbase/index/CdxFile.h"
 #include "xbase/index/IndexVerifier.h"
 #include "xbase/index/NtxFile.h"
@@ -287,9 +288,15 @@ TEST(CdxWrite, SortingThroughAFullDiskFailsCleanly) {
         ASSERT_TRUE(f);
         auto tag = (*f)->addTag({"INAME", "NAME", "", KeyType::Character, 10, 0, false, false});
         ASSERT_TRUE(tag);
+        // Pages go to the file while the tag is built: the failed build
+        // cuts them off again.
+        const auto size = std::filesystem::file_size(dir / "ADRESSEN.CDX");
+        BuildMemory::setLimit(64 << 10);
         platform.failWritesAfter(5000);
         Status s = (*tag)->build(batch, {});
+        BuildMemory::setLimit(BuildMemory::kDefaultLimit);
         EXPECT_EQ(s.code(), StatusCode::NoSpace) << s.message();
+        EXPECT_EQ(std::filesystem::file_size(dir / "ADRESSEN.CDX"), size);
         platform.clearFaults();
         f->reset();
       } else {
