@@ -47,6 +47,10 @@ void KeyBatch::spillTo(Platform& platform, const std::filesystem::path& folder, 
   folder_ = folder;
   limit_ = memoryLimit;
   spillOrdering_ = ordering;
+  // A run's room at once, so that growing never holds two copies; pages
+  // not yet written take no memory.
+  const size_t run = std::max<size_t>(32, memoryLimit / bytesPerKey()) + 1;
+  if (run < (size_t{1} << 28) / std::max<size_t>(1, keyLen_)) reserve(run);
 }
 
 void KeyBatch::add(std::string_view key, uint32_t recno) {

@@ -35,7 +35,7 @@ class KeyBatch {
   void spillTo(Platform& platform, const std::filesystem::path& folder, size_t memoryLimit,
                const KeyOrdering& ordering);
   // Bytes one collected key takes while it is collected and sorted.
-  size_t bytesPerKey() const { return 2u * keyLen_ + 28u; }
+  size_t bytesPerKey() const { return 2u * keyLen_ + 36u; }
 
   // Adds a key (cut or filled to the key length). A failed spill is kept
   // and reported by status() and when the keys are read back.
