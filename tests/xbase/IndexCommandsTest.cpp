@@ -13,6 +13,7 @@
 #include "support/TestPlatform.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
+#include "xbase/IndexBatch.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/KeyText.h"
 #include "xbase/OrderVerifier.h"
@@ -372,6 +373,30 @@ TEST_F(IndexCommandsTest, ReindexInLittleMemoryWritesTheSameFileAndLeavesNoTempo
     ASSERT_TRUE(v) << v.status().message();
     EXPECT_TRUE(v->ok());
 
+    // A member appended while its keys were dropped: the check, sorting
+    // through the work folder as well, names him in every order.
+    ZEV_ASSERT_OK(IndexBatch::begin(*a));
+    ZEV_ASSERT_OK(a->appendBlank());
+    ZEV_ASSERT_OK(a->putText("MITGNR", "9999"));
+    ZEV_ASSERT_OK(a->putText("NAME", "Neumann"));
+    ZEV_ASSERT_OK(a->putText("ORT", "Hamm"));
+    ZEV_ASSERT_OK(a->putDecimal("BEITRAG", Decimal(1200, 2)));
+    ZEV_ASSERT_OK(a->commit());
+    ZEV_ASSERT_OK(IndexBatch::end(*a, false));
+    auto missing = OrderVerifier::verify(*a);
+    ASSERT_TRUE(missing) << missing.status().message();
+    ASSERT_EQ(missing->orders.size(), 5u);
+    for (const auto& o : missing->orders) {
+      // (and, where no other member has his key, that a seek misses it)
+      ASSERT_GE(o.problems.size(), 2u) << o.tag;
+      EXPECT_EQ(o.problems[0], std::to_string(o.keys) + " Schlüssel im Index, " + std::to_string(o.keys + 1) +
+                                   " nach den Sätzen.");
+      EXPECT_EQ(o.problems[1], "Satz 701 fehlt im Index.");
+    }
+    EXPECT_EQ(sortFiles(), 0u);
+    ZEV_ASSERT_OK(IndexCommands::reindex(*a));
+    EXPECT_TRUE(OrderVerifier::verify(*a)->ok());
+
     // Cancelled half-way: the files stay as they were.
     std::atomic<bool> cancel{false};
     Status s = IndexCommands::reindex(
@@ -379,10 +404,11 @@ TEST_F(IndexCommandsTest, ReindexInLittleMemoryWritesTheSameFileAndLeavesNoTempo
     EXPECT_EQ(s.code(), StatusCode::Cancelled);
     EXPECT_EQ(sortFiles(), 0u);
   }
+  const std::string beforeFaults = test::fileText(dir_ / "MITGL.CDX");
   {
     Limit tiny(4096);
     // The disk fills while the keys are sorted; the new CDX cannot be made
-    // after they were.
+    // after they were. The CDX stays as it was.
     for (bool whileSorting : {true, false}) {
       SCOPED_TRACE(whileSorting);
       test::TestPlatform platform;
@@ -402,7 +428,7 @@ TEST_F(IndexCommandsTest, ReindexInLittleMemoryWritesTheSameFileAndLeavesNoTempo
       EXPECT_FALSE(std::filesystem::exists(dir_ / "MITGL.CD~"));
     }
   }
-  EXPECT_EQ(test::fileText(dir_ / "MITGL.CDX"), inMemory);
+  EXPECT_EQ(test::fileText(dir_ / "MITGL.CDX"), beforeFaults);
 }
 
 // A tag built again under its name grows the CDX by its header at most, not
