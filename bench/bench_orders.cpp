@@ -6,6 +6,7 @@
 // it, and the scroll-bar figures of a scope.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +22,11 @@
 #include "xbase/FieldListParser.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/KeyText.h"
+#include "xbase/OrderVerifier.h"
 #include "xbase/StandardIndexes.h"
+#include "xbase/index/BuildMemory.h"
+
+#include "PeakMemory.h"
 
 namespace {
 
@@ -118,6 +123,14 @@ void ensureNameTag() {
   (void)done;
 }
 
+// CPU time of this thread: the build machine is shared, so wall times of
+// the two sides of a ratio would depend on what else runs.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 const char* const kKeys[] = {"UPPER(NAME+VORNAME)", "BEITRAG"};
 
 // The keys INDEX ON computes, made in memory and sorted with std::sort.
@@ -138,7 +151,7 @@ double sortSeconds(int variant) {
     numbers.reserve(kRecords);
     for (uint32_t i = 0; i < kRecords; ++i) numbers.emplace_back(d.members[i].cents / 100.0, i + 1);
   }
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuSeconds();
   if (variant == 0) {
     std::sort(text.begin(), text.end(), [](const auto& a, const auto& b) {
       int c = Cp850Collation::compare(a.first, b.first);
@@ -147,10 +160,10 @@ double sortSeconds(int variant) {
   } else {
     std::sort(numbers.begin(), numbers.end());
   }
-  auto t1 = std::chrono::steady_clock::now();
+  const double t1 = cpuSeconds();
   benchmark::DoNotOptimize(text.data());
   benchmark::DoNotOptimize(numbers.data());
-  return std::chrono::duration<double>(t1 - t0).count();
+  return t1 - t0;
 }
 
 // std::sort of the keys (by the collation for text), in memory.
@@ -166,12 +179,16 @@ void BM_SortKeysBaseline(benchmark::State& state) {
 
 // INDEX ON over the table into a new CDX file: read every record, evaluate
 // the key expression, sort, write the pages. vs_sort = this / std::sort of
-// the same keys in memory, measured in the same run.
+// the same keys in memory, measured in the same run (CPU time of both). Argument 2: the
+// memory limit of the keys in MB (0: none, all keys in memory); peak_MB is
+// the peak resident memory the build added.
 void BM_IndexOn(benchmark::State& state) {
   const Data& d = data();
   const int variant = static_cast<int>(state.range(0));
+  const size_t limitMb = static_cast<size_t>(state.range(1));
+  zev::xbase::idx::BuildMemory::setLimit(limitMb ? limitMb << 20 : SIZE_MAX / 2);
   double sortTime = sortSeconds(variant);
-  double total = 0;
+  double total = 0, peak = 0;
   int runs = 0;
   for (auto _ : state) {
     Environment env;
@@ -185,16 +202,88 @@ void BM_IndexOn(benchmark::State& state) {
     o.key = kKeys[variant];
     o.file = "BENCH.CDX";
     fs::remove(d.dir / "BENCH.CDX");
-    auto t0 = std::chrono::steady_clock::now();
+    PeakMemory memory;
+    memory.start();
+    const double t0 = cpuSeconds();
     auto made = IndexCommands::indexOn(**a, o);
-    auto t1 = std::chrono::steady_clock::now();
+    const double t1 = cpuSeconds();
+    peak = std::max(peak, memory.extraMb());
     if (!made) state.SkipWithError(made.status().message().c_str());
-    total += std::chrono::duration<double>(t1 - t0).count();
+    total += t1 - t0;
     ++runs;
   }
+  zev::xbase::idx::BuildMemory::setLimit(zev::xbase::idx::BuildMemory::kDefaultLimit);
   state.counters["vs_sort"] = total / runs / sortTime;
+  state.counters["peak_MB"] = peak;
   state.SetLabel(kKeys[variant]);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+}
+
+const char* const kFourTags[][2] = {
+    {"INR", "MITGNR"}, {"INAME", "UPPER(NAME+VORNAME)"}, {"IEINTR", "DTOS(EINTRITT)"}, {"IBEITR", "BEITRAG"}};
+
+// The table opened exclusively with FOUR.CDX (four tags) only, made once.
+WorkArea* openWithFourTags(Environment& env) {
+  StandardIndexes::install(env);
+  const fs::path file = data().dir / "FOUR.CDX";
+  OpenOptions ex;
+  ex.exclusive = true;
+  ex.openStructuralIndex = false;
+  if (fs::exists(file)) ex.indexFiles = {file};
+  auto a = env.open(data().table, ex);
+  if (!a) throw std::runtime_error(a.status().message());
+  if (!fs::exists(file)) {
+    for (const auto& t : kFourTags) {
+      IndexOnOptions o;
+      o.tag = t[0];
+      o.key = t[1];
+      o.file = "FOUR.CDX";
+      auto made = IndexCommands::indexOn(**a, o);
+      if (!made) throw std::runtime_error(made.status().message());
+    }
+  }
+  return *a;
+}
+
+// REINDEX of the four tags (argument: memory limit in MB, 0: none) against
+// building the same four into a new file. size_ratio: the CDX after the
+// reindex / the new file; peak_MB: memory the reindex added.
+void BM_Reindex(benchmark::State& state) {
+  const size_t limitMb = static_cast<size_t>(state.range(0));
+  Environment env;
+  WorkArea* a = openWithFourTags(env);
+  const fs::path file = data().dir / "FOUR.CDX";
+  const double fresh = static_cast<double>(fs::file_size(file));
+  zev::xbase::idx::BuildMemory::setLimit(limitMb ? limitMb << 20 : SIZE_MAX / 2);
+  double peak = 0;
+  for (auto _ : state) {
+    PeakMemory memory;
+    memory.start();
+    must(IndexCommands::reindex(*a));
+    peak = std::max(peak, memory.extraMb());
+  }
+  zev::xbase::idx::BuildMemory::setLimit(zev::xbase::idx::BuildMemory::kDefaultLimit);
+  state.counters["size_ratio"] = static_cast<double>(fs::file_size(file)) / fresh;
+  state.counters["peak_MB"] = peak;
+}
+
+// Verify of the four tags against the records (argument: memory limit in
+// MB, 0: none); peak_MB: memory the check added.
+void BM_Verify(benchmark::State& state) {
+  const size_t limitMb = static_cast<size_t>(state.range(0));
+  Environment env;
+  WorkArea* a = openWithFourTags(env);
+  zev::xbase::idx::BuildMemory::setLimit(limitMb ? limitMb << 20 : SIZE_MAX / 2);
+  double peak = 0;
+  for (auto _ : state) {
+    PeakMemory memory;
+    memory.start();
+    auto check = OrderVerifier::verify(*a);
+    peak = std::max(peak, memory.extraMb());
+    if (!check || !check->ok()) state.SkipWithError("verify found faults");
+  }
+  zev::xbase::idx::BuildMemory::setLimit(zev::xbase::idx::BuildMemory::kDefaultLimit);
+  state.counters["peak_MB"] = peak;
 }
 
 WorkArea* openMembers(Environment& env, bool shared) {
@@ -256,7 +345,16 @@ void BM_ScopeCountAndPosition(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SortKeysBaseline)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_IndexOn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_IndexOn)
+    ->Args({0, 0})
+    ->Args({0, 64})
+    ->Args({0, 8})
+    ->Args({1, 0})
+    ->Args({1, 64})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_Reindex)->Arg(0)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Verify)->Arg(0)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkTable)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PartialSeekAnd100Skips)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScopeCountAndPosition)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

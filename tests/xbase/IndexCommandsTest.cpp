@@ -8,13 +8,17 @@
 #include <atomic>
 
 #include "EngineTestUtil.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 #include "xbase/Environment.h"
 #include "xbase/FieldListParser.h"
+#include "xbase/IndexBatch.h"
 #include "xbase/IndexCommands.h"
 #include "xbase/KeyText.h"
 #include "xbase/OrderVerifier.h"
 #include "xbase/StandardIndexes.h"
+#include "xbase/index/BuildMemory.h"
 
 namespace zev::xbase {
 namespace {
@@ -319,6 +323,143 @@ TEST_F(IndexCommandsTest, TemporaryIndexesServeASharedReaderAndGoWithTheArea) {
 
   ZEV_ASSERT_OK(env.close(&a));
   EXPECT_FALSE(std::filesystem::exists(file)) << "the temporary index goes with the area";
+}
+
+// Builds and reindexes with a memory limit of a few kilobytes sort their
+// keys through a temporary file beside the table: the CDX is the same byte
+// for byte as one built in memory, verifies, and no temporary file stays,
+// also when the disk fills up or the clerk cancels.
+TEST_F(IndexCommandsTest, ReindexInLittleMemoryWritesTheSameFileAndLeavesNoTemporaryFile) {
+  struct Limit {
+    explicit Limit(size_t bytes) { idx::BuildMemory::setLimit(bytes); }
+    ~Limit() { idx::BuildMemory::setLimit(idx::BuildMemory::kDefaultLimit); }
+  };
+  auto sortFiles = [&] {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) n += e.path().extension() == ".SRT";
+    return n;
+  };
+  {
+    Environment env;
+    WorkArea* a = open(env, true);
+    // 700 members: the seven above a hundred times, under numbers of their own.
+    for (int i = 0; i < 693; ++i) {
+      const Row& r = kRows[i % 7];
+      ZEV_ASSERT_OK(a->appendBlank());
+      ZEV_ASSERT_OK(a->putText("MITGNR", std::to_string(2000 + i * 37 % 693)));
+      ZEV_ASSERT_OK(a->putText("NAME", std::string(r.name) + " " + std::to_string(i % 13)));
+      ZEV_ASSERT_OK(a->putText("ORT", r.ort));
+      ZEV_ASSERT_OK(a->putDate("EINTRITT", Date::fromDtos(r.eintritt)));
+      ZEV_ASSERT_OK(a->putDecimal("BEITRAG", Decimal(r.cents + i % 3, 2)));
+    }
+    for (auto t : {tag("INAME", "UPPER(NAME)"), tag("IBEITR", "BEITRAG", "BEITRAG <> 0"), tag("IEINTR", "EINTRITT"),
+                   tag("INR", "MITGNR")}) {
+      ASSERT_TRUE(IndexCommands::indexOn(*a, t));
+    }
+    IndexOnOptions towns = tag("IORT", "UPPER(ORT)");
+    towns.unique = true;
+    ASSERT_TRUE(IndexCommands::indexOn(*a, towns));
+    ZEV_ASSERT_OK(IndexCommands::reindex(*a));
+  }
+  const std::string inMemory = test::fileText(dir_ / "MITGL.CDX");
+  {
+    Limit tiny(4096);
+    Environment env;
+    WorkArea* a = open(env, true);
+    ZEV_ASSERT_OK(IndexCommands::reindex(*a));
+    EXPECT_EQ(test::fileText(dir_ / "MITGL.CDX"), inMemory);
+    EXPECT_EQ(sortFiles(), 0u);
+    auto v = OrderVerifier::verify(*a);
+    ASSERT_TRUE(v) << v.status().message();
+    EXPECT_TRUE(v->ok());
+
+    // A member appended while its keys were dropped: the check, sorting
+    // through the work folder as well, names him in every order.
+    ZEV_ASSERT_OK(IndexBatch::begin(*a));
+    ZEV_ASSERT_OK(a->appendBlank());
+    ZEV_ASSERT_OK(a->putText("MITGNR", "9999"));
+    ZEV_ASSERT_OK(a->putText("NAME", "Neumann"));
+    ZEV_ASSERT_OK(a->putText("ORT", "Hamm"));
+    ZEV_ASSERT_OK(a->putDecimal("BEITRAG", Decimal(1200, 2)));
+    ZEV_ASSERT_OK(a->commit());
+    ZEV_ASSERT_OK(IndexBatch::end(*a, false));
+    auto missing = OrderVerifier::verify(*a);
+    ASSERT_TRUE(missing) << missing.status().message();
+    ASSERT_EQ(missing->orders.size(), 5u);
+    for (const auto& o : missing->orders) {
+      // (and, where no other member has his key, that a seek misses it)
+      ASSERT_GE(o.problems.size(), 2u) << o.tag;
+      EXPECT_EQ(o.problems[0], std::to_string(o.keys) + " Schlüssel im Index, " + std::to_string(o.keys + 1) +
+                                   " nach den Sätzen.");
+      EXPECT_EQ(o.problems[1], "Satz 701 fehlt im Index.");
+    }
+    EXPECT_EQ(sortFiles(), 0u);
+    ZEV_ASSERT_OK(IndexCommands::reindex(*a));
+    EXPECT_TRUE(OrderVerifier::verify(*a)->ok());
+
+    // Cancelled half-way: the files stay as they were.
+    std::atomic<bool> cancel{false};
+    Status s = IndexCommands::reindex(
+        *a, [&](uint64_t done, uint64_t) { cancel = done > 300; }, &cancel);
+    EXPECT_EQ(s.code(), StatusCode::Cancelled);
+    EXPECT_EQ(sortFiles(), 0u);
+  }
+  const std::string beforeFaults = test::fileText(dir_ / "MITGL.CDX");
+  {
+    Limit tiny(4096);
+    // The disk fills while the keys are sorted; the new CDX cannot be made
+    // after they were. The CDX stays as it was.
+    for (bool whileSorting : {true, false}) {
+      SCOPED_TRACE(whileSorting);
+      test::TestPlatform platform;
+      Environment env(platform);
+      WorkArea* a = open(env, true);
+      if (whileSorting)
+        platform.failWritesAfter(2000);
+      else
+        platform.failOpenIf([](const std::filesystem::path& p) { return p.extension() == ".CD~"; });
+      Status s = IndexCommands::reindex(*a);
+      EXPECT_FALSE(s);
+      if (whileSorting) {
+        EXPECT_EQ(s.code(), StatusCode::NoSpace) << s.message();
+      }
+      platform.clearFaults();
+      EXPECT_EQ(sortFiles(), 0u);
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "MITGL.CD~"));
+    }
+  }
+  EXPECT_EQ(test::fileText(dir_ / "MITGL.CDX"), beforeFaults);
+}
+
+// A tag built again under its name grows the CDX by its header at most, not
+// by the tag; a reindex leaves it no larger than the same tags built into a
+// new file (a page per tag at most).
+TEST_F(IndexCommandsTest, RebuildingTagsKeepsTheFileCompact) {
+  Environment env;
+  WorkArea* a = open(env, true);
+  for (int i = 0; i < 2000; ++i) {
+    const Row& r = kRows[i % 7];
+    ZEV_ASSERT_OK(a->appendBlank());
+    ZEV_ASSERT_OK(a->putText("MITGNR", std::to_string(5000 + i)));
+    ZEV_ASSERT_OK(a->putText("NAME", std::string(r.name) + " " + std::to_string(i)));
+    ZEV_ASSERT_OK(a->putDecimal("BEITRAG", Decimal(r.cents + i, 2)));
+  }
+  const auto tags = {tag("INAME", "UPPER(NAME)"), tag("INR", "MITGNR"), tag("IBEITR", "BEITRAG")};
+  for (const auto& t : tags) ASSERT_TRUE(IndexCommands::indexOn(*a, t));
+  const auto fresh = std::filesystem::file_size(dir_ / "MITGL.CDX");
+  const auto slack = 512u * tags.size();
+  // The tag built again takes the pages of the old one; only its header
+  // (two pages that must lie side by side) may come at the end of the file.
+  for (int round = 0; round < 3; ++round) {
+    const auto before = std::filesystem::file_size(dir_ / "MITGL.CDX");
+    ASSERT_TRUE(IndexCommands::indexOn(*a, tag("INAME", "UPPER(NAME)")));
+    EXPECT_LE(std::filesystem::file_size(dir_ / "MITGL.CDX"), before + 3 * 512) << "INDEX ON again, round " << round;
+  }
+  ZEV_ASSERT_OK(IndexCommands::reindex(*a));
+  EXPECT_LE(std::filesystem::file_size(dir_ / "MITGL.CDX"), fresh + slack) << "after the reindex";
+  auto v = OrderVerifier::verify(*a);
+  ASSERT_TRUE(v) << v.status().message();
+  EXPECT_TRUE(v->ok());
 }
 
 }  // namespace

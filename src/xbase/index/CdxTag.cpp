@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/ByteOrder.h"
+#include "xbase/index/BuildMemory.h"
+#include "xbase/index/SortedKeys.h"
 
 namespace zev::xbase::idx {
 
@@ -675,13 +677,15 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
   ZEV_RETURN_IF_ERROR(txn.status());
   ZEV_RETURN_IF_ERROR(refresh());
   if (batch.keyLength() != header_.keyLength) return Status::invalid("Schlüssellänge passt nicht zum Tag " + name_);
-  std::vector<uint32_t> order = batch.sortedOrder(ordering_, unique());
+  ZEV_RETURN_IF_ERROR(batch.status());
+  SortedKeys sorted = batch.sorted(ordering_, unique());
   if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
   freeTree();
 
   const uint8_t fill = fillByte();
   const uint16_t kl = header_.keyLength;
   const int bpe = CdxPage::bytesPerEntry(kl, batch.maxRecno());
+  const size_t pagesKept = std::max<size_t>(16, BuildMemory::limit() / 8 / CdxPage::kSize);
   const size_t capacity = CdxPage::interiorCapacity(kl);
   struct Level {
     TreeNode node;
@@ -699,6 +703,9 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
       CdxPage::encodeInterior(n, page);
     }
     file_.stage(off, page, sizeof page);
+    // Full pages go to the file when they take an eighth of the memory
+    // limit, instead of waiting in memory for the commit.
+    if (file_.stagedPages() >= pagesKept) return file_.writeGrowingPages();
     return Status::ok();
   };
   auto fresh = [&](size_t lv, uint32_t left) -> Status {
@@ -742,14 +749,15 @@ Status CdxTag::build(const KeyBatch& batch, const BuildOptions& options) {
     return Status::ok();
   };
 
-  uint64_t total = order.size(), done = 0;
-  for (uint32_t pos : order) {
-    ZEV_RETURN_IF_ERROR(emit(0, batch.key(pos), batch.recno(pos), 0));
+  uint64_t total = batch.size(), done = 0;
+  while (sorted.next()) {
+    ZEV_RETURN_IF_ERROR(emit(0, sorted.key(), sorted.recno(), 0));
     if (++done % 4096 == 0) {
       if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
       if (options.progress) options.progress(done, total);
     }
   }
+  ZEV_RETURN_IF_ERROR(sorted.status());
   uint32_t rootOff;
   if (levels.empty()) {
     ZEV_ASSIGN_OR_RETURN(auto off, file_.allocatePage());

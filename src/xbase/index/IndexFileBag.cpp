@@ -2,9 +2,21 @@
 
 #include <algorithm>
 
+#include "xbase/index/BuildMemory.h"
+
 namespace zev::xbase::idx {
 
 namespace {
+
+// The batches of one build share the memory limit; keys beyond it are
+// sorted through a temporary file in the work folder.
+void boundMemory(Platform& platform, const std::filesystem::path& indexFile, std::vector<KeyBatch>& batches,
+                 const std::vector<KeyOrdering>& orderings) {
+  if (batches.empty()) return;
+  const size_t share = std::max<size_t>(1, BuildMemory::limit() / batches.size());
+  const auto folder = BuildMemory::folderFor(indexFile);
+  for (size_t i = 0; i < batches.size(); ++i) batches[i].spillTo(platform, folder, share, orderings[i]);
+}
 
 std::string upperAscii(std::string_view text) {
   std::string s(text);
@@ -236,7 +248,7 @@ Status IndexFileBag::afterAppend(const RecordSource& rec) {
 
 Status IndexFileBag::fillBatches(const std::vector<KeySource*>& sources, std::vector<KeyBatch>& batches,
                                  TableScan& table, const BuildOptions& options) {
-  return table.scan([&](const RecordSource& rec) -> Status {
+  Status scanned = table.scan([&](const RecordSource& rec) -> Status {
     for (size_t i = 0; i < sources.size(); ++i) {
       ZEV_ASSIGN_OR_RETURN(bool in, sources[i]->accepts(rec));
       if (!in) continue;
@@ -246,6 +258,9 @@ Status IndexFileBag::fillBatches(const std::vector<KeySource*>& sources, std::ve
     if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
     return Status::ok();
   });
+  ZEV_RETURN_IF_ERROR(scanned);
+  for (const auto& b : batches) ZEV_RETURN_IF_ERROR(b.status());
+  return Status::ok();
 }
 
 std::filesystem::path IndexFileBag::sideFile(const std::filesystem::path& file) {
@@ -293,16 +308,12 @@ Status IndexFileBag::writeCdx(Platform& platform, const std::filesystem::path& f
     o.shared = false;
     o.collation = collation;
     ZEV_ASSIGN_OR_RETURN(auto fresh, CdxFile::create(platform, side, o));
-    {
-      // Nobody else knows the file yet: all of it in one transaction, so
-      // that it is written in a few large pieces.
-      WriteTxn txn(fresh->file());
-      ZEV_RETURN_IF_ERROR(txn.status());
-      for (size_t i = 0; i < specs.size(); ++i) {
-        ZEV_ASSIGN_OR_RETURN(CdxTag * tag, fresh->addTag(specs[i]));
-        ZEV_RETURN_IF_ERROR(tag->build(batches[i], options));
-      }
-      ZEV_RETURN_IF_ERROR(txn.commit());
+    // Nobody else knows the file yet. Each tag is written in one
+    // transaction (a few large pieces), so that no more than one tag's
+    // pages wait in memory.
+    for (size_t i = 0; i < specs.size(); ++i) {
+      ZEV_ASSIGN_OR_RETURN(CdxTag * tag, fresh->addTag(specs[i]));
+      ZEV_RETURN_IF_ERROR(tag->build(batches[i], options));
     }
     return fresh->sync();
   }();
@@ -331,7 +342,8 @@ Status IndexFileBag::copyFile(Platform& platform, const std::filesystem::path& f
   return Status::ok();
 }
 
-Status IndexFileBag::changeCdxCopy(const std::function<Status(CdxFile& copy)>& change) {
+Status IndexFileBag::changeCdxCopy(const std::function<Status(CdxFile& copy)>& change,
+                                   const std::function<Status(CdxFile& copy)>& before) {
   ZEV_RETURN_IF_ERROR(usable());
   ZEV_RETURN_IF_ERROR(flush());
   const auto side = sideFile(path_);
@@ -346,6 +358,13 @@ Status IndexFileBag::changeCdxCopy(const std::function<Status(CdxFile& copy)>& c
       return KeyType::Character;
     };
     ZEV_ASSIGN_OR_RETURN(auto copy, CdxFile::open(*platform_, side, o));
+    if (before) {
+      // Nobody reads the copy: what `before` frees may be written over at once.
+      WriteTxn txn(copy->file());
+      ZEV_RETURN_IF_ERROR(txn.status());
+      ZEV_RETURN_IF_ERROR(before(*copy));
+      ZEV_RETURN_IF_ERROR(txn.commit());
+    }
     {
       WriteTxn txn(copy->file());
       ZEV_RETURN_IF_ERROR(txn.status());
@@ -415,10 +434,13 @@ Status IndexFileBag::rebuild(TableScan& table, const BuildOptions& options) {
   ZEV_RETURN_IF_ERROR(usable());
   std::vector<KeyBatch> batches;
   std::vector<KeySource*> sources;
+  std::vector<KeyOrdering> orderings;
   for (auto& o : orders_) {
     batches.emplace_back(o->tree().keyLength(), cdx_ && o->keySource().type() != KeyType::Character ? 0 : ' ');
     sources.push_back(&o->keySource());
+    orderings.push_back(o->tree().ordering());
   }
+  boundMemory(*platform_, path_, batches, orderings);
   ZEV_RETURN_IF_ERROR(fillBatches(sources, batches, table, options));
   return writeAnew(batches, options);
 }
@@ -454,6 +476,7 @@ Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr
   if (!cdx_) return Status::unsupported("Eine NTX-Datei hat nur eine Sortierung.");
   std::vector<KeyBatch> batch;
   batch.emplace_back(spec.keyLength, keys->type() == KeyType::Character ? ' ' : 0);
+  boundMemory(*platform_, path_, batch, {KeyOrdering(keys->type() == KeyType::Character, collation_, false)});
   ZEV_RETURN_IF_ERROR(fillBatches({keys.get()}, batch, table, options));
   TagSpec s = spec;
   s.name = upperAscii(spec.name);
@@ -461,11 +484,13 @@ Result<OrderSource*> IndexFileBag::addOrder(const TagSpec& spec, std::unique_ptr
   // The tag is built in a copy of the file, which replaces the file only
   // when it is complete: a reader (or the next open after a crash) finds
   // either every old tag or every new one.
-  ZEV_RETURN_IF_ERROR(changeCdxCopy([&](CdxFile& copy) -> Status {
-    if (copy.tag(s.name)) ZEV_RETURN_IF_ERROR(copy.deleteTag(s.name));
-    ZEV_ASSIGN_OR_RETURN(CdxTag * tag, copy.addTag(s));
-    return tag->build(batch[0], options);
-  }));
+  // A replaced tag goes first, so that the new one takes its pages.
+  ZEV_RETURN_IF_ERROR(changeCdxCopy(
+      [&](CdxFile& copy) -> Status {
+        ZEV_ASSIGN_OR_RETURN(CdxTag * tag, copy.addTag(s));
+        return tag->build(batch[0], options);
+      },
+      [&](CdxFile& copy) -> Status { return copy.tag(s.name) ? copy.deleteTag(s.name) : Status::ok(); }));
   // The order of a replaced tag goes; the new one takes its name.
   orders_.erase(std::remove_if(orders_.begin(), orders_.end(), [&](const auto& o) { return o->tagName() == s.name; }),
                 orders_.end());
@@ -486,13 +511,16 @@ Status IndexFileBag::replaceOrders(std::vector<NewTag> tags, TableScan& table, c
   std::vector<KeyBatch> batches;
   std::vector<KeySource*> sources;
   std::vector<TagSpec> specs;
+  std::vector<KeyOrdering> orderings;
   for (auto& t : tags) {
     t.spec.name = upperAscii(t.spec.name);
     t.spec.keyType = t.keys->type();
     batches.emplace_back(t.spec.keyLength, t.spec.keyType == KeyType::Character ? ' ' : 0);
     sources.push_back(t.keys.get());
     specs.push_back(t.spec);
+    orderings.emplace_back(t.spec.keyType == KeyType::Character, collation_, false);
   }
+  boundMemory(*platform_, path_, batches, orderings);
   ZEV_RETURN_IF_ERROR(fillBatches(sources, batches, table, options));
   ZEV_RETURN_IF_ERROR(flush());
   ZEV_RETURN_IF_ERROR(writeCdx(*platform_, path_, collation_, specs, batches, options));

@@ -96,7 +96,10 @@ class IndexFileBag final : public IndexBag {
   // The file anew with the same orders, built from `batches`.
   Status writeAnew(const std::vector<KeyBatch>& batches, const BuildOptions& options);
   // A copy of the CDX changed by `change`, then put in place of the file.
-  Status changeCdxCopy(const std::function<Status(CdxFile& copy)>& change);
+  // `before` runs first in a transaction of its own, so that pages it frees
+  // (a replaced tag's) are free again for `change`.
+  Status changeCdxCopy(const std::function<Status(CdxFile& copy)>& change,
+                       const std::function<Status(CdxFile& copy)>& before = {});
   // Opens the file again after it was replaced; the orders follow their tags.
   Status reopen();
   Status usable() const;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ByteOrder.h"
+#include "xbase/index/SortedKeys.h"
 
 namespace zev::xbase::idx {
 
@@ -680,14 +681,33 @@ Status NtxFile::build(const KeyBatch& batch, const BuildOptions& options) {
   ZEV_RETURN_IF_ERROR(txn.status());
   ZEV_RETURN_IF_ERROR(refresh());
   if (batch.keyLength() != header_.keyLength) return Status::invalid("Schlüssellänge passt nicht zur Indexdatei");
-  std::vector<uint32_t> order = batch.sortedOrder(ordering_, unique());
+  ZEV_RETURN_IF_ERROR(batch.status());
+  // The tree's shape needs the number of keys first: a unique file counts
+  // them in a pass of their own.
+  uint64_t keyCount = batch.size();
+  if (unique()) {
+    SortedKeys counting = batch.sorted(ordering_, true);
+    keyCount = 0;
+    while (counting.next()) ++keyCount;
+    ZEV_RETURN_IF_ERROR(counting.status());
+  }
+  SortedKeys sorted = batch.sorted(ordering_, unique());
   if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
   freeAllPages();
+  // Keys are taken in order: the subtrees are written left to right.
+  auto take = [&](TreeNode& n) -> Status {
+    if (!sorted.next()) {
+      ZEV_RETURN_IF_ERROR(sorted.status());
+      return Status::invalid("Beim Indexaufbau fehlen Schlüssel.");
+    }
+    n.insertEntry(n.size(), sorted.key(), sorted.recno());
+    return Status::ok();
+  };
 
   const uint64_t m = header_.maxItems;
   // Height: the least with room for every key; capacity(h) = (m+1)^h - 1.
   std::vector<uint64_t> capacity{0, m};
-  while (capacity.back() < order.size()) capacity.push_back((m + 1) * capacity.back() + m);
+  while (capacity.back() < keyCount) capacity.push_back((m + 1) * capacity.back() + m);
   uint64_t done = 0;
   uint8_t page[NtxPage::kSize];
 
@@ -696,7 +716,7 @@ Status NtxFile::build(const KeyBatch& batch, const BuildOptions& options) {
     TreeNode n;
     n.keyLen = header_.keyLength;
     if (h == 1) {
-      for (size_t i = lo; i < hi; ++i) n.insertEntry(n.size(), batch.key(order[i]), batch.recno(order[i]));
+      for (size_t i = lo; i < hi; ++i) ZEV_RETURN_IF_ERROR(take(n));
       n.children.assign(n.size() + 1, 0);
       done += hi - lo;
     } else {
@@ -711,20 +731,20 @@ Status NtxFile::build(const KeyBatch& batch, const BuildOptions& options) {
         n.children.push_back(child);
         pos += size;
         if (j + 1 < children) {
-          n.insertEntry(n.size(), batch.key(order[pos]), batch.recno(order[pos]));
+          ZEV_RETURN_IF_ERROR(take(n));
           ++pos;
           ++done;
         }
       }
     }
     if (options.cancelled()) return Status::cancelled("Der Indexaufbau wurde abgebrochen.");
-    if (options.progress) options.progress(done, order.size());
+    if (options.progress) options.progress(done, keyCount);
     ZEV_ASSIGN_OR_RETURN(auto off, file_->allocatePage());
     NtxPage::encode(n, header_.maxItems, page);
     file_->stage(off, page, sizeof page);
     return off;
   };
-  ZEV_ASSIGN_OR_RETURN(auto rootOff, build(0, order.size(), capacity.size() - 1 == 0 ? 1 : std::max<size_t>(1, capacity.size() - 1)));
+  ZEV_ASSIGN_OR_RETURN(auto rootOff, build(0, static_cast<size_t>(keyCount), capacity.size() - 1 == 0 ? 1 : std::max<size_t>(1, capacity.size() - 1)));
   ZEV_RETURN_IF_ERROR(setRoot(rootOff));
   dropCache();
   return txn.commit();

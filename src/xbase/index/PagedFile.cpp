@@ -136,6 +136,8 @@ Status PagedFile::beginWrite() {
 }
 
 void PagedFile::discardTransaction() {
+  if (wroteGrowing_) ignoreCleanupError(file_->truncate(txnStartEnd_));
+  wroteGrowing_ = false;
   staged_.clear();
   allocated_.clear();
   freed_.clear();
@@ -226,9 +228,32 @@ Status PagedFile::commitWrite() {
   } else {
     staged_.clear();
     allocated_.clear();
+    wroteGrowing_ = false;
   }
   unlockIndex();
   return s;
+}
+
+Status PagedFile::writeGrowingPages() {
+  if (writeDepth_ == 0) return Status::ok();
+  std::vector<uint8_t> run;
+  uint64_t runStart = 0;
+  auto flush = [&]() -> Status {
+    if (run.empty()) return Status::ok();
+    wroteGrowing_ = true;
+    Status s = file_->write(runStart, run.data(), run.size());
+    run.clear();
+    if (!s) failed_ = true;
+    return s;
+  };
+  for (auto it = staged_.lower_bound(static_cast<uint32_t>(txnStartEnd_)); it != staged_.end();) {
+    if (!run.empty() && runStart + run.size() != it->first) ZEV_RETURN_IF_ERROR(flush());
+    if (run.empty()) runStart = it->first;
+    run.insert(run.end(), it->second.begin(), it->second.end());
+    it = staged_.erase(it);
+    if (run.size() >= (size_t{1} << 20)) ZEV_RETURN_IF_ERROR(flush());
+  }
+  return flush();
 }
 
 Status PagedFile::read(uint32_t off, uint8_t* out, size_t n) {

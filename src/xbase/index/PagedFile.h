@@ -77,6 +77,14 @@ class PagedFile {
   // Stages n bytes (a multiple of the page size) for the commit.
   void stage(uint32_t off, const uint8_t* data, size_t n);
 
+  // Pages staged in the open transaction.
+  size_t stagedPages() const { return staged_.size(); }
+  // Writes the staged pages beyond the end the file had when the
+  // transaction began: nothing a reader reaches points to them before the
+  // commit, so a long build need not keep them in memory. An aborted
+  // transaction cuts them off again.
+  Status writeGrowingPages();
+
   Result<uint32_t> allocatePage();
   // Contiguous pages at the end of the file (tag headers).
   uint32_t allocateAtEnd(uint32_t pages);
@@ -119,6 +127,7 @@ class PagedFile {
   int writeDepth_ = 0;
   bool locked_ = false;
   bool failed_ = false;
+  bool wroteGrowing_ = false;
   uint64_t txnStartEnd_ = 0;
   uint32_t txnStartFree_ = 0;
   std::map<uint32_t, std::vector<uint8_t>> staged_;

@@ -2,12 +2,15 @@
 // tags rebuilt from the fixtures' own keys walk in the recorded order, and
 // every file written passes the verification.
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "IndexFixtures.h"
 #include "gtest/gtest.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
+#include "xbase/index/BuildMemory.h"
 #include "xbase/index/CdxFile.h"
 #include "xbase/index/IndexVerifier.h"
 #include "xbase/index/NtxFile.h"
@@ -176,6 +179,138 @@ TEST(CdxWrite, DeletedTagsGiveTheirPagesToNewOnes) {
   again->reset();
   ASSERT_TRUE(CdxFile::remove(Platform::system(), dir / "ADRESSEN.CDX"));
   EXPECT_FALSE(std::filesystem::exists(dir / "ADRESSEN.CDX"));
+}
+
+// The members' tags and the classes' NTX files built from the same keys
+// twice: with every key in memory, and with a limit so small that the keys
+// go through several sorted runs in a temporary file. The files are the
+// same byte for byte, and the temporary file goes with the keys.
+TEST(CdxWrite, KeysSortedThroughATemporaryFileGiveTheSameFile) {
+  TempDir dir;
+  FixtureTable t = loadFixtureTable("MEMBERS");
+  auto src = CdxFile::open(Platform::system(), fixturePath("xbase/MEMBERS.CDX"), fixtureCdxOptions(t));
+  ASSERT_TRUE(src);
+  // A name order by the German collation, an amount, a descending date and
+  // a unique town order, whose keys come a second time from later records.
+  std::vector<FixtureOrder> orders;
+  for (const FixtureOrder& o : t.orders)
+    if (o.tag == "IMITGNAM" || o.tag == "IBEITR" || o.tag == "IEINTRD" || o.tag == "IORTU") orders.push_back(o);
+  ASSERT_EQ(orders.size(), 4u);
+  std::mt19937 rng(11);
+  std::map<std::string, std::vector<IndexEntry>> keysOf;
+  for (const FixtureOrder& o : orders) {
+    auto& keys = keysOf[o.tag] = entriesOf(*(*src)->tag(o.tag));
+    if (o.unique)
+      for (size_t i = 0, n = keys.size(); i < n; ++i) keys.push_back({keys[i].key, keys[i].recno + 100000});
+    std::shuffle(keys.begin(), keys.end(), rng);
+  }
+  size_t runs = 0;
+  for (bool spill : {false, true}) {
+    auto f = CdxFile::create(Platform::system(), dir / (spill ? "SPILL.CDX" : "MEMORY.CDX"),
+                             fixtureCdxOptions(t, false, false));
+    ASSERT_TRUE(f);
+    for (const FixtureOrder& o : orders) {
+      SCOPED_TRACE(o.tag);
+      auto tag = (*f)->addTag(specOf(o));
+      ASSERT_TRUE(tag);
+      std::filesystem::path sortFile;
+      {
+        KeyBatch batch(o.keySize, o.keyType == 'C' ? ' ' : 0);
+        if (spill) batch.spillTo(Platform::system(), dir.path(), 64 << 10, (*tag)->ordering());
+        for (const auto& e : keysOf[o.tag]) batch.add(e.key, e.recno);
+        ASSERT_TRUE(batch.status()) << batch.status().message();
+        ASSERT_TRUE((*tag)->build(batch, {}));
+        runs = std::max(runs, batch.runCount());
+        sortFile = batch.spillFile();
+        if (spill && keysOf[o.tag].size() > 2000) {
+          EXPECT_TRUE(std::filesystem::exists(sortFile));
+        }
+      }
+      if (!sortFile.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(sortFile));
+      }
+    }
+  }
+  EXPECT_GT(runs, 5u);
+  EXPECT_EQ(fileText(dir / "SPILL.CDX"), fileText(dir / "MEMORY.CDX"));
+  auto again = CdxFile::open(Platform::system(), dir / "SPILL.CDX", fixtureCdxOptions(t));
+  ASSERT_TRUE(again);
+  auto v = IndexVerifier::verify(**again);
+  ASSERT_TRUE(v) << v.status().message();
+  for (const FixtureOrder& o : orders) {
+    OrderCursor c(*(*again)->tag(o.tag));
+    EXPECT_EQ(walkOrder(c), o.recnos) << o.tag;
+  }
+
+  FixtureTable k = loadFixtureTable("KLASSEN");
+  for (const FixtureOrder& o : k.orders) {
+    SCOPED_TRACE(o.tag);
+    NtxOpenOptions read;
+    read.readOnly = true;
+    auto fixture = NtxFile::open(Platform::system(), fixturePath("xbase/" + o.tag + ".NTX"), read);
+    ASSERT_TRUE(fixture);
+    std::vector<IndexEntry> keys = entriesOf(**fixture);
+    std::reverse(keys.begin(), keys.end());
+    for (bool spill : {false, true}) {
+      TagSpec spec = specOf(o);
+      NtxOpenOptions w;
+      w.shared = false;
+      w.keyType = spec.keyType;
+      auto f = NtxFile::create(Platform::system(), dir / (o.tag + (spill ? "S.NTX" : "M.NTX")), spec, w);
+      ASSERT_TRUE(f);
+      KeyBatch batch(o.keySize);
+      if (spill) batch.spillTo(Platform::system(), dir.path(), 1, (*f)->ordering());
+      for (const auto& e : keys) batch.add(e.key, e.recno);
+      for (const auto& e : keys) batch.add(e.key, e.recno + 1000);  // a second record of every key
+      ASSERT_TRUE((*f)->build(batch, {}));
+    }
+    EXPECT_EQ(fileText(dir / (o.tag + "S.NTX")), fileText(dir / (o.tag + "M.NTX")));
+  }
+}
+
+// A disk that fills up, or a work folder that cannot take the file, while
+// the keys are sorted: the build reports it and leaves no temporary file.
+TEST(CdxWrite, SortingThroughAFullDiskFailsCleanly) {
+  for (int fault : {0, 1, 2}) {
+    SCOPED_TRACE(fault);
+    TempDir dir;
+    TestPlatform platform;
+    {
+      KeyBatch batch(10);
+      batch.spillTo(platform, dir.path(), 2048, KeyOrdering(true, Collation::German850, false));
+      if (fault == 0) platform.failWritesAfter(1500);
+      if (fault == 1) platform.failOpenIf([](const std::filesystem::path& p) { return p.extension() == ".SRT"; });
+      for (uint32_t r = 1; r <= 3000; ++r) batch.add("Müller " + std::to_string(r * 7919 % 3001), r);
+      if (fault == 2) {
+        // The runs were written; the disk fills only while the tag is.
+        ASSERT_TRUE(batch.status()) << batch.status().message();
+        auto f = CdxFile::create(platform, dir / "ADRESSEN.CDX", {});
+        ASSERT_TRUE(f);
+        auto tag = (*f)->addTag({"INAME", "NAME", "", KeyType::Character, 10, 0, false, false});
+        ASSERT_TRUE(tag);
+        // Pages go to the file while the tag is built: the failed build
+        // cuts them off again.
+        const auto size = std::filesystem::file_size(dir / "ADRESSEN.CDX");
+        BuildMemory::setLimit(64 << 10);
+        platform.failWritesAfter(5000);
+        Status s = (*tag)->build(batch, {});
+        BuildMemory::setLimit(BuildMemory::kDefaultLimit);
+        EXPECT_EQ(s.code(), StatusCode::NoSpace) << s.message();
+        EXPECT_EQ(std::filesystem::file_size(dir / "ADRESSEN.CDX"), size);
+        platform.clearFaults();
+        f->reset();
+      } else {
+        EXPECT_FALSE(batch.status());
+        EXPECT_NE(batch.status().message().find("Sortieren"), std::string::npos) << batch.status().message();
+        if (fault == 0) {
+          EXPECT_EQ(batch.status().code(), StatusCode::NoSpace);
+        }
+      }
+      platform.clearFaults();
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().extension(), ".SRT") << e.path();
+  }
 }
 
 }  // namespace
