@@ -5,15 +5,9 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "members/LockedMemberWrite.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
-namespace {
-
-std::string textOf(const xbase::WorkArea& a, std::string_view name) {
-  return std::string(trim(a.getText(name).valueOr("")));
-}
-
-}  // namespace
 
 std::string AdviceFile::vanishedText(std::string_view cMitgnr) {
   return "Kein Rechtsberater-Satz für " + std::string(trim(cMitgnr)) + " gespeichert ! ";
@@ -30,8 +24,8 @@ Status AdviceFile::afterSave(xbase::WorkArea& mitglied, xbase::WorkArea& rbrakte
   data::KeptPosition keep(rbrakte);
   if (record == 0 || !rbrakte.goTo(record).isOk() || rbrakte.eof() || rbrakte.isDeleted())
     return Status::notFound(vanishedText(""));
-  const std::string nr = textOf(rbrakte, "MITGNR");
-  const std::string aktenz = textOf(rbrakte, "AKTENZ");
+  const std::string nr = xbase::fieldText(rbrakte, "MITGNR");
+  const std::string aktenz = xbase::fieldText(rbrakte, "AKTENZ");
   return LockedMemberWrite::run(mitglied, nr, [&](xbase::WorkArea& m) -> Status {
     if (!rbrakte.lockRecord(record, true).isOk()) return Status::locked(kLockedText);
     Status s = rbrakte.putDate("GUELTIG", today);
@@ -51,7 +45,7 @@ Status AdviceFile::afterDelete(xbase::WorkArea& mitglied, xbase::WorkArea& rbrak
     ZEV_RETURN_IF_ERROR(rbrakte.setOrder("IMIRBRAK"));
     auto found = common::seekMemberNumber(rbrakte, cMitgnr);
     if (!found.isOk()) return found.status();
-    if (*found) first = textOf(rbrakte, "AKTENZ");
+    if (*found) first = xbase::fieldText(rbrakte, "AKTENZ");
   }
   return LockedMemberWrite::run(mitglied, cMitgnr, [&](xbase::WorkArea& m) { return m.putText("AKTENZ", first); });
 }
@@ -68,7 +62,7 @@ Result<AdviceResubmissions> AdviceFile::dueOn(xbase::WorkArea& rbrakte, Date day
       out.more = true;
       break;
     }
-    out.files.push_back({textOf(rbrakte, "RBNAME"), textOf(rbrakte, "MITGNR"), textOf(rbrakte, "AKTENZ"), day,
+    out.files.push_back({xbase::fieldText(rbrakte, "RBNAME"), xbase::fieldText(rbrakte, "MITGNR"), xbase::fieldText(rbrakte, "AKTENZ"), day,
                          rbrakte.recNo()});
     if (!rbrakte.skip(1).isOk()) break;
   }
@@ -77,7 +71,7 @@ Result<AdviceResubmissions> AdviceFile::dueOn(xbase::WorkArea& rbrakte, Date day
 
 std::string AdviceFile::flatAddress(const xbase::WorkArea& m) {
   if (m.eof()) return {};
-  return textOf(m, "STRASSE") + ", " + textOf(m, "PLZ") + " " + textOf(m, "ORT");
+  return xbase::fieldText(m, "STRASSE") + ", " + xbase::fieldText(m, "PLZ") + " " + xbase::fieldText(m, "ORT");
 }
 
 }  // namespace zev::members

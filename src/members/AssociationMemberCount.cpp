@@ -5,11 +5,11 @@
 
 #include "base/StringUtil.h"
 #include "xbase/WorkArea.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
-std::string textOf(const xbase::WorkArea& a, const char* field) { return std::string(trim(a.getText(field).valueOr(""))); }
 
 // Walks every record of a table; `each` reads the current one.
 Status scan(xbase::WorkArea& a, const std::function<void(xbase::WorkArea&)>& each) {
@@ -34,19 +34,19 @@ Result<MemberCounts> AssociationMemberCount::count(const MemberCountTables& t, c
   std::unordered_set<std::string> insured;
   ZEV_RETURN_IF_ERROR(scan(*t.insurance, [&](xbase::WorkArea& a) {
     Date from = a.getDate("EINTR").valueOr(Date()), to = a.getDate("ENDER").valueOr(Date());
-    if (from <= m1 && (to.isEmpty() || to >= m0)) insured.insert(textOf(a, "MITGNR"));
+    if (from <= m1 && (to.isEmpty() || to >= m0)) insured.insert(xbase::fieldText(a, "MITGNR"));
   }));
   // Members with an active debit whose mandate is not blocked.
   std::unordered_set<std::string> debiting;
   ZEV_RETURN_IF_ERROR(scan(*t.banks, [&](xbase::WorkArea& a) {
-    if (textOf(a, "ZAHLRYMS") > "0" && a.getDate("LSDATUM").valueOr(Date()) <= m1 &&
+    if (xbase::fieldText(a, "ZAHLRYMS") > "0" && a.getDate("LSDATUM").valueOr(Date()) <= m1 &&
         !a.getLogical("MNDTSPERRE").valueOr(false))
-      debiting.insert(textOf(a, "MITGNR"));
+      debiting.insert(xbase::fieldText(a, "MITGNR"));
   }));
   // Owned properties per member (landlords).
   std::unordered_map<std::string, int64_t> owned;
   if (scope.variant.isLandlords() && t.properties)
-    ZEV_RETURN_IF_ERROR(scan(*t.properties, [&](xbase::WorkArea& a) { ++owned[textOf(a, "MITGNR")]; }));
+    ZEV_RETURN_IF_ERROR(scan(*t.properties, [&](xbase::WorkArea& a) { ++owned[xbase::fieldText(a, "MITGNR")]; }));
 
   MemberCounts c;
   int64_t stayDays = 0, stayMembers = 0;
@@ -58,14 +58,14 @@ Result<MemberCounts> AssociationMemberCount::count(const MemberCountTables& t, c
     if (!s.isOk()) return s;
     if (m.eof()) break;
     if (++done % 25 == 0 && progress && !progress(done, total)) return Status::cancelled("Zählen abgebrochen !");
-    std::string nr = textOf(m, "MITGNR");
+    std::string nr = xbase::fieldText(m, "MITGNR");
     if (nr.compare(0, scope.mandantPrefix.size(), scope.mandantPrefix) != 0) continue;
     if (scope.variant.leavesOutOfMemberCount(nr)) continue;
     if (insured.count(nr)) ++c.insured;
     Date admitted = m.getDate("AUFNDAT").valueOr(Date()), left = m.getDate("ENDEM").valueOr(Date());
     if ((!left.isEmpty() && left < m0) || admitted > m1) continue;
     ++c.members;
-    if (!scope.debtorClass.empty() && textOf(m, "BEITART") == scope.debtorClass) ++c.debtors;
+    if (!scope.debtorClass.empty() && xbase::fieldText(m, "BEITART") == scope.debtorClass) ++c.debtors;
     if (auto it = owned.find(nr); it != owned.end()) {
       ++c.owners;
       c.properties += it->second;
@@ -78,7 +78,7 @@ Result<MemberCounts> AssociationMemberCount::count(const MemberCountTables& t, c
     if (debiting.count(nr)) ++c.debits;
     if (m.getDecimal("ANZETK").valueOr(Decimal()) > Decimal()) {
       ++c.subscribers;
-      if (mailField && textOf(m, "VSZEITUNG") == "J") ++c.mailSubscribers;
+      if (mailField && xbase::fieldText(m, "VSZEITUNG") == "J") ++c.mailSubscribers;
     }
     if (m.getLogical("KZBFREI").valueOr(false)) ++c.exempt;
   }

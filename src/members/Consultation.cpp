@@ -7,15 +7,12 @@
 #include "base/StringUtil.h"
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
-std::string textOf(const xbase::WorkArea& a, std::string_view name) {
-  return std::string(trim(a.getText(name).valueOr("")));
-}
-
-bool sameMember(const xbase::WorkArea& a, std::string_view nr) { return textOf(a, "MITGNR") == trim(nr); }
+bool sameMember(const xbase::WorkArea& a, std::string_view nr) { return xbase::fieldText(a, "MITGNR") == trim(nr); }
 
 }  // namespace
 
@@ -26,9 +23,9 @@ ConsultationDefaults Consultation::defaults(xbase::WorkArea& beratung, xbase::Wo
     // The last record of the table: the consultation entered last.
     data::KeptPosition keep(beratung);
     if (beratung.setOrder(0).isOk() && beratung.goBottom().isOk() && !beratung.eof()) {
-      d.bstelle = textOf(beratung, "BSTELLE");
-      d.beraterkz = textOf(beratung, "BERATERKZ");
-      d.berater = textOf(beratung, "BERATER");
+      d.bstelle = xbase::fieldText(beratung, "BSTELLE");
+      d.beraterkz = xbase::fieldText(beratung, "BERATERKZ");
+      d.berater = xbase::fieldText(beratung, "BERATER");
       d.bdatum = beratung.getDate("BDATUM").valueOr(Date());
     }
   }
@@ -37,7 +34,7 @@ ConsultationDefaults Consultation::defaults(xbase::WorkArea& beratung, xbase::Wo
     if (eigentum->setOrder(1).isOk()) {
       auto found = common::seekMemberNumber(*eigentum, cMitgnr);
       if (found.isOk() && *found)
-        d.eigentum = padRight(textOf(*eigentum, "OBJEKT"), 4) + textOf(*eigentum, "LAGE");
+        d.eigentum = padRight(xbase::fieldText(*eigentum, "OBJEKT"), 4) + xbase::fieldText(*eigentum, "LAGE");
     }
   }
   return d;
@@ -76,7 +73,7 @@ Result<std::string> Consultation::nextProceedingNumber(xbase::WorkArea& beihilfe
   if (!found.isOk()) return found.status();
   int highest = 0;
   while (*found && !beihilfe.eof() && sameMember(beihilfe, cMitgnr)) {
-    highest = std::max(highest, std::atoi(textOf(beihilfe, "VERFNR").c_str()));
+    highest = std::max(highest, std::atoi(xbase::fieldText(beihilfe, "VERFNR").c_str()));
     if (!beihilfe.skip(1).isOk()) break;
   }
   if (highest >= 99) return Status::invalid("Keine weitere Verfahrensnr. möglich (höchstens 99).");

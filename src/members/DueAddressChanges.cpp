@@ -7,13 +7,13 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "members/LookupTable.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 constexpr const char* kLocked = "-Datensatz bereits gesperrt. ";
 
-std::string textOf(const xbase::WorkArea& a, const char* name) { return std::string(trim(a.getText(name).valueOr(""))); }
 
 bool seekMember(xbase::WorkArea& a, const char* order, std::string_view nr) {
   if (!a.setOrder(order).isOk()) return false;
@@ -56,7 +56,7 @@ DueAddressChanges::Outcome DueAddressChanges::apply(Date today) {
 
 bool DueAddressChanges::applyRow(Outcome& out) {
   const uint32_t rec = adrneu_.recNo();
-  const std::string nr = textOf(adrneu_, "MITGNR");
+  const std::string nr = xbase::fieldText(adrneu_, "MITGNR");
   auto dropRow = [&] {
     if (adrneu_.goTo(rec).isOk()) {
       (void)adrneu_.deleteRecord();
@@ -90,10 +90,10 @@ bool DueAddressChanges::applyRow(Outcome& out) {
     }
     Status s = adrold_.putText("MITGNR", nr);
     if (s.isOk()) s = adrold_.putDate("ADRDAT", wirksam);
-    if (s.isOk()) s = adrold_.putText("STRADR", textOf(m, "STRASSE"));
-    if (s.isOk()) s = adrold_.putText("ZUADR", textOf(m, "ZUADRESSE"));
-    if (s.isOk()) s = adrold_.putText("PLZADR", textOf(m, "PLZ"));
-    if (s.isOk()) s = adrold_.putText("ORTADR", textOf(m, "ORT"));
+    if (s.isOk()) s = adrold_.putText("STRADR", xbase::fieldText(m, "STRASSE"));
+    if (s.isOk()) s = adrold_.putText("ZUADR", xbase::fieldText(m, "ZUADRESSE"));
+    if (s.isOk()) s = adrold_.putText("PLZADR", xbase::fieldText(m, "PLZ"));
+    if (s.isOk()) s = adrold_.putText("ORTADR", xbase::fieldText(m, "ORT"));
     if (s.isOk()) s = adrold_.commit();
     if (!s.isOk()) {
       (void)adrold_.revert();
@@ -104,7 +104,7 @@ bool DueAddressChanges::applyRow(Outcome& out) {
   }
 
   // The member's new address, numbers and codes.
-  const std::string plz = textOf(adrneu_, "PLZADR");
+  const std::string plz = xbase::fieldText(adrneu_, "PLZADR");
   const std::pair<const char*, const char*> copied[] = {
       {"STRASSE", "STRADR"}, {"ZUADRESSE", "ZUADR"}, {"PLZ", "PLZADR"},   {"ALORT", "ALORT"},
       {"ORT", "ORTADR"},     {"TELEF", "TELFAX"},    {"TELPRIV", "TELPRIV"}, {"TELDI", "TELDI"},
@@ -112,7 +112,7 @@ bool DueAddressChanges::applyRow(Outcome& out) {
       {"BERUF", "BERUF"},    {"KZNADEL", "KZNADEL"}};
   Status s;
   for (const auto& [to, from] : copied)
-    if (s.isOk()) s = m.putText(to, textOf(adrneu_, from));
+    if (s.isOk()) s = m.putText(to, xbase::fieldText(adrneu_, from));
   if (s.isOk()) s = m.putDate("LEINZA", wirksam);
   if (s.isOk() && rbrFromPostcode_) {
     auto rbr = LookupTable::find(tables_.tabelle(), "ZRBR", plz);
@@ -141,15 +141,15 @@ bool DueAddressChanges::applyRow(Outcome& out) {
 void DueAddressChanges::follow(xbase::WorkArea& a, const char* order, const char* dataName, const char* street,
                                const char* alort, const char* plz, const char* ort) {
   data::KeptPosition keep(a);
-  if (!seekMember(a, order, textOf(adrneu_, "MITGNR"))) return;
+  if (!seekMember(a, order, xbase::fieldText(adrneu_, "MITGNR"))) return;
   if (!a.lockCurrent(true).isOk()) {
     ui_.notice(std::string(dataName) + kLocked);
     return;
   }
-  Status s = a.putText(street, textOf(adrneu_, "STRADR"));
-  if (s.isOk()) s = a.putText(alort, textOf(adrneu_, "ALORT"));
-  if (s.isOk()) s = a.putText(plz, textOf(adrneu_, "PLZADR"));
-  if (s.isOk()) s = a.putText(ort, textOf(adrneu_, "ORTADR"));
+  Status s = a.putText(street, xbase::fieldText(adrneu_, "STRADR"));
+  if (s.isOk()) s = a.putText(alort, xbase::fieldText(adrneu_, "ALORT"));
+  if (s.isOk()) s = a.putText(plz, xbase::fieldText(adrneu_, "PLZADR"));
+  if (s.isOk()) s = a.putText(ort, xbase::fieldText(adrneu_, "ORTADR"));
   if (s.isOk()) s = a.commit();
   if (!s.isOk()) (void)a.revert();
   (void)a.unlockRecord(a.recNo());

@@ -3,12 +3,12 @@
 #include "base/CodePage.h"
 #include "base/StringUtil.h"
 #include "data/KeptPosition.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
 
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 std::string padded(std::string_view text, size_t width) {
   std::string t = utf8ToCp850(std::string(text));

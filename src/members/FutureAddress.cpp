@@ -1,28 +1,22 @@
 #include "members/FutureAddress.h"
 
 #include "base/StringUtil.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
-namespace {
-
-std::string textOf(const xbase::WorkArea& a, std::string_view name) {
-  return std::string(trim(a.getText(name).valueOr("")));
-}
-
-}  // namespace
 
 FutureAddressEntry FutureAddress::propose(const xbase::WorkArea& m) {
   FutureAddressEntry e;
   if (m.eof()) return e;
-  e.telfax = textOf(m, "TELEF");
-  e.telpriv = textOf(m, "TELPRIV");
-  e.teldi = textOf(m, "TELDI");
-  e.faxnr = textOf(m, "FAXNR");
-  e.handynr = textOf(m, "HANDYNR");
-  e.emailadr = textOf(m, "EMAILADR");
-  e.staat = textOf(m, "STAAT");
-  e.beruf = textOf(m, "BERUF");
-  e.kznadel = textOf(m, "KZNADEL");
+  e.telfax = xbase::fieldText(m, "TELEF");
+  e.telpriv = xbase::fieldText(m, "TELPRIV");
+  e.teldi = xbase::fieldText(m, "TELDI");
+  e.faxnr = xbase::fieldText(m, "FAXNR");
+  e.handynr = xbase::fieldText(m, "HANDYNR");
+  e.emailadr = xbase::fieldText(m, "EMAILADR");
+  e.staat = xbase::fieldText(m, "STAAT");
+  e.beruf = xbase::fieldText(m, "BERUF");
+  e.kznadel = xbase::fieldText(m, "KZNADEL");
   return e;
 }
 

@@ -5,13 +5,10 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "members/LockedMemberWrite.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
-
-std::string textOf(const xbase::WorkArea& a, std::string_view name) {
-  return std::string(trim(a.getText(name).valueOr("")));
-}
 
 std::string gone(std::string_view nr) { return "Mitglied " + std::string(trim(nr)) + " bereits gelöscht !!! "; }
 
@@ -21,10 +18,10 @@ OldAddressEntry OldAddress::propose(const xbase::WorkArea& m, Date today) {
   OldAddressEntry e;
   e.adrdat = today;
   if (m.eof()) return e;
-  e.stradr = textOf(m, "STRASSE");
-  e.zuadr = textOf(m, "ZUADRESSE");
-  e.plzadr = textOf(m, "PLZ");
-  e.ortadr = textOf(m, "ORT");
+  e.stradr = xbase::fieldText(m, "STRASSE");
+  e.zuadr = xbase::fieldText(m, "ZUADRESSE");
+  e.plzadr = xbase::fieldText(m, "PLZ");
+  e.ortadr = xbase::fieldText(m, "ORT");
   return e;
 }
 

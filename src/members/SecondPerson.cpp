@@ -6,15 +6,9 @@
 #include "members/LockedMemberWrite.h"
 #include "members/LookupTable.h"
 #include "members/TownLookup.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
-namespace {
-
-std::string textOf(const xbase::WorkArea& a, std::string_view name) {
-  return std::string(trim(a.getText(name).valueOr("")));
-}
-
-}  // namespace
 
 std::string SecondPerson::missingText(std::string_view cMitgnr) {
   return "Kein Satz (2.P) für " + std::string(trim(cMitgnr)) + " gespeichert! ";
@@ -24,15 +18,15 @@ SecondPersonProposal SecondPerson::propose(const xbase::WorkArea& m, xbase::Work
                                            const MemberSettings& settings) {
   SecondPersonProposal p;
   if (m.eof()) return p;
-  p.name2 = textOf(m, "NAME");
-  p.strasse2 = textOf(m, "STRASSE");
-  p.plz2 = textOf(m, "PLZ");
+  p.name2 = xbase::fieldText(m, "NAME");
+  p.strasse2 = xbase::fieldText(m, "STRASSE");
+  p.plz2 = xbase::fieldText(m, "PLZ");
   if (p.plz2.empty()) return p;
   MemberSettings s = settings;
   auto r = TownLookup(s).find(zevplz, nullptr, p.plz2, "", "", true);
   if (!r.isOk() || !r->consulted) {
-    p.ort2 = textOf(m, "ORT");
-    p.alort2 = textOf(m, "ALORT");
+    p.ort2 = xbase::fieldText(m, "ORT");
+    p.alort2 = xbase::fieldText(m, "ALORT");
     return p;
   }
   if (!r->found) {
@@ -55,7 +49,7 @@ Status SecondPerson::afterSave(xbase::WorkArea& mitglied, xbase::WorkArea& miper
     const uint32_t rec = miperson.recNo();
     if (!miperson.lockRecord(rec, true).isOk()) return Status::locked(kLockedText);
     std::string anrede;
-    if (tabelle) anrede = LookupTable::text(*tabelle, "ANRD", textOf(miperson, "ANREDKZ")).valueOr("");
+    if (tabelle) anrede = LookupTable::text(*tabelle, "ANRD", xbase::fieldText(miperson, "ANREDKZ")).valueOr("");
     Status s = miperson.putText("ANREDE", anrede);
     if (s.isOk()) s = miperson.putDate("GUELTIG", today);
     if (s.isOk()) s = miperson.putText("SACHB", clerk);
@@ -85,7 +79,7 @@ Status SecondPerson::copyToSecondRespondent(xbase::WorkArea& mahnb, xbase::WorkA
   for (auto [to, from] : {std::pair{"ANREDEG2", "ANREDKZ"}, std::pair{"NAMEG2", "NAME2"},
                           std::pair{"VNAMEG2", "VNAME2"}, std::pair{"STRG2", "STRASSE2"}, std::pair{"PLZG2", "PLZ2"},
                           std::pair{"ORTG2", "ORT2"}, std::pair{"ALORT2", "ALORT2"}})
-    if (s.isOk()) s = mahnb.putText(to, textOf(miperson, from));
+    if (s.isOk()) s = mahnb.putText(to, xbase::fieldText(miperson, from));
   if (s.isOk()) s = mahnb.commit();
   if (!s.isOk()) (void)mahnb.revert();
   (void)mahnb.unlockRecord(rec);

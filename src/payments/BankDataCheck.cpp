@@ -5,11 +5,11 @@
 #include "base/StringUtil.h"
 #include "payments/Iban.h"
 #include "payments/SepaText.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 // The code point of the first UTF-8 character of `c`.
 uint32_t codePoint(const std::string& c) {

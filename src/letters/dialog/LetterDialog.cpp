@@ -28,6 +28,7 @@
 #include "lists/PickedMembers.h"
 #include "lists/SelectionCondition.h"
 #include "output/OutputChoice.h"
+#include "base/Trimmed.h"
 
 namespace zev::letters {
 namespace {
@@ -48,7 +49,6 @@ const fw::DbViewRegistry& tableViews() {
   return registry;
 }
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 constexpr int kTextBlockView = 15;
 constexpr int kEventView = 66;

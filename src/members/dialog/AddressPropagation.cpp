@@ -4,12 +4,12 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "payments/SepaText.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
 
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 constexpr const char* kAdresse = ": kann Adresse nicht ändern !";
 constexpr const char* kKontoinhaber = ": kann Kontoinhaber nicht ändern !";
 

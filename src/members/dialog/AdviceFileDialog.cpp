@@ -9,14 +9,14 @@
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 
 }  // namespace
 
@@ -106,8 +106,8 @@ std::string AdviceFileDialog::memberText(const std::string& nr, bool address) {
   auto f = common::seekMemberNumber(m, nr);
   if (!f.isOk() || !*f) return {};
   if (address) return AdviceFile::flatAddress(m);
-  std::string text = textOf(m, "NAME") + ", " + textOf(m, "VNAME");
-  if (!textOf(m, "TELEF").empty()) text += " - Tel. " + textOf(m, "TELEF");
+  std::string text = xbase::fieldText(m, "NAME") + ", " + xbase::fieldText(m, "VNAME");
+  if (!xbase::fieldText(m, "TELEF").empty()) text += " - Tel. " + xbase::fieldText(m, "TELEF");
   return text;
 }
 
@@ -151,7 +151,7 @@ void AdviceFileDialog::onInitDialog() {
     if (nr.empty() || !m.setOrder("IMITGNR").isOk()) return Value(std::string());
     auto f = common::seekMemberNumber(m, nr);
     if (!f.isOk() || !*f) return Value(std::string());
-    return Value("zum Mitglied:  " + textOf(m, "NAME") + ",  " + textOf(m, "VNAME"));
+    return Value("zum Mitglied:  " + xbase::fieldText(m, "NAME") + ",  " + xbase::fieldText(m, "VNAME"));
   }, nullptr, never);
   payments::bindClerkStamp(*this, *source_, zev_, kStamp);
 
@@ -164,8 +164,8 @@ void AdviceFileDialog::onInitDialog() {
         xbase::WorkArea& m = *zev_.data().oMitglieder->area();
         data::KeptPosition keep(m);
         if (!m.setOrder("IMITGNR").isOk()) return Value(std::string());
-        auto f = common::seekMemberNumber(m, textOf(a, "MITGNR"));
-        return Value(f.isOk() && *f ? textOf(m, "NAME") + ", " + textOf(m, "VNAME") : std::string());
+        auto f = common::seekMemberNumber(m, xbase::fieldText(a, "MITGNR"));
+        return Value(f.isOk() && *f ? xbase::fieldText(m, "NAME") + ", " + xbase::fieldText(m, "VNAME") : std::string());
       }),
       fw::BrowseColumn::field("PGEGNER", opponent, 170), fw::BrowseColumn::field("VERWALTR", "Verwalter", 130),
       fw::BrowseColumn::field("ADRSTRW", "Streitwohnung", 180)};

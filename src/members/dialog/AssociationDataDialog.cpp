@@ -7,12 +7,12 @@
 #include "members/dialog/UserRightsDialog.h"
 #include "payments/dialog/AssociationAccountDialog.h"
 #include "payments/dialog/SepaMasterDialog.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
 namespace {
 
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 // The ZEVSTAM1 fields of page "Festlegungen - 2" kept as texts.
 struct SettingField {

@@ -9,14 +9,14 @@
 #include "members/dialog/MemberDialogRefresh.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 
 }  // namespace
 
@@ -156,8 +156,8 @@ void ExtraAddressDialog::afterAction(int code, int64_t) {
     data::KeptPosition keep(m);
     if (m.setOrder("IMITGNR").isOk())
       if (auto f = common::seekMemberNumber(m, mitgnr_); f.isOk() && *f) {
-        setText(kVorname, textOf(m, "VNAME"));
-        setText(kName, textOf(m, "NAME"));
+        setText(kVorname, xbase::fieldText(m, "VNAME"));
+        setText(kName, xbase::fieldText(m, "NAME"));
       }
   }
   if (isEditing()) {

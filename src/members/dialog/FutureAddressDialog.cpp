@@ -5,14 +5,14 @@
 #include "data/KeptPosition.h"
 #include "framework/MaskedField.h"
 #include "members/dialog/RecordDialogParts.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 
 }  // namespace
 
@@ -88,17 +88,17 @@ void FutureAddressDialog::onInitDialog() {
     e.wirksam = a.getDate("WIRKSAM").valueOr(Date());
     e.pers2 = a.getLogical("PERS2").valueOr(false);
     e.rsv = a.getLogical("RSV").valueOr(false);
-    e.stradr = textOf(a, "STRADR");
-    e.zuadr = textOf(a, "ZUADR");
-    e.plzadr = textOf(a, "PLZADR");
-    e.ortadr = textOf(a, "ORTADR");
-    e.telfax = textOf(a, "TELFAX");
-    e.telpriv = textOf(a, "TELPRIV");
-    e.teldi = textOf(a, "TELDI");
-    e.faxnr = textOf(a, "FAXNR");
-    e.handynr = textOf(a, "HANDYNR");
-    e.emailadr = textOf(a, "EMAILADR");
-    setText(kAlort, textOf(a, "ALORT"));
+    e.stradr = xbase::fieldText(a, "STRADR");
+    e.zuadr = xbase::fieldText(a, "ZUADR");
+    e.plzadr = xbase::fieldText(a, "PLZADR");
+    e.ortadr = xbase::fieldText(a, "ORTADR");
+    e.telfax = xbase::fieldText(a, "TELFAX");
+    e.telpriv = xbase::fieldText(a, "TELPRIV");
+    e.teldi = xbase::fieldText(a, "TELDI");
+    e.faxnr = xbase::fieldText(a, "FAXNR");
+    e.handynr = xbase::fieldText(a, "HANDYNR");
+    e.emailadr = xbase::fieldText(a, "EMAILADR");
+    setText(kAlort, xbase::fieldText(a, "ALORT"));
   }
   show(e);
   // The member's codes are shown, not changed here.

@@ -18,6 +18,8 @@
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RateDialog.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
@@ -28,8 +30,6 @@ using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
 constexpr const char* kBuchungshinweis = "Buchungshinweis";
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* name) { return trimmed(a.getText(name).valueOr("")); }
 
 // The accounting years as the premium computation counts them.
 MemberDues::Years yearsOf(const std::array<Date, 5>& z) { return {z[0], z[1], z[2], z[3], z[4]}; }
@@ -104,7 +104,7 @@ std::string InsuranceDialog::memberName(const std::string& mitgnr) {
   if (!m.setOrder("IMITGNR").isOk()) return {};
   auto found = common::seekMemberNumber(m, mitgnr);
   if (!found.isOk() || !*found) return {};
-  return textOf(m, "NAME") + ", " + textOf(m, "VNAME");
+  return xbase::fieldText(m, "NAME") + ", " + xbase::fieldText(m, "VNAME");
 }
 
 void InsuranceDialog::onInitDialog() {
@@ -148,7 +148,7 @@ void InsuranceDialog::onInitDialog() {
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 95),
       fw::BrowseColumn::computed("Name Mitglied", 220,
-                                 [this](xbase::WorkArea& a) { return memberName(textOf(a, "MITGNR")); }),
+                                 [this](xbase::WorkArea& a) { return memberName(xbase::fieldText(a, "MITGNR")); }),
       fw::BrowseColumn::field("EINTR", "Eintritt RS", 90, 'D'), fw::BrowseColumn::field("ENDER", "Ende RS", 90, 'D')};
   if (fw::BrowseGrid* grid = newBrowse(kList, area(), cols, "RSLISTE")) {
     grid->bDblClkBlock = [this](int64_t, int, int) {
@@ -317,9 +317,9 @@ void InsuranceDialog::proposeNew() {
       Date aufn = m.getDate("AUFNDAT").valueOr(Date());
       setText(kEintr, aufn.toGerman());
       setText(kPrmgab, aufn.toGerman());
-      setText(kStrasse, textOf(m, "STRASSE"));
-      setText(kPlz, textOf(m, "PLZ"));
-      setText(kOrt, textOf(m, "ORT"));
+      setText(kStrasse, xbase::fieldText(m, "STRASSE"));
+      setText(kPlz, xbase::fieldText(m, "PLZ"));
+      setText(kOrt, xbase::fieldText(m, "ORT"));
     }
   setEditFlag({kPkl}, fw::kEditInEditModes);
   enableEdit();

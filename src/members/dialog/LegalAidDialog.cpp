@@ -14,6 +14,8 @@
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
@@ -21,8 +23,6 @@ namespace {
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
 constexpr const char* kCosts = "@E 9999999.99";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void LegalAidDialog::onInitDialog() {
     if (!m.setOrder("IMITGNR").isOk()) return Value(std::string());
     auto f = common::seekMemberNumber(m, nr);
     if (!f.isOk() || !*f) return Value(std::string());
-    return Value("Mitglied:  " + textOf(m, "NAME") + ",  " + textOf(m, "VNAME"));
+    return Value("Mitglied:  " + xbase::fieldText(m, "NAME") + ",  " + xbase::fieldText(m, "VNAME"));
   }, nullptr, fw::kNeverEditable);
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 95), fw::BrowseColumn::field("VERFNR", "Nr.", 35),

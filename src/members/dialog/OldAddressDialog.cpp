@@ -8,14 +8,14 @@
 #include "framework/MaskedField.h"
 #include "members/LookupTable.h"
 #include "members/dialog/RecordDialogParts.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 
 }  // namespace
 
@@ -103,11 +103,11 @@ void OldAddressDialog::choose(int64_t record) {
   if (record <= 0 || !a.goTo(static_cast<uint32_t>(record)).isOk() || a.eof()) return;
   OldAddressEntry e;
   e.adrdat = a.getDate("ADRDAT").valueOr(Date());
-  e.stradr = textOf(a, "STRADR");
-  e.zuadr = textOf(a, "ZUADR");
-  e.plzadr = textOf(a, "PLZADR");
-  e.ortadr = textOf(a, "ORTADR");
-  e.adrgrund = textOf(a, "ADRGRUND");
+  e.stradr = xbase::fieldText(a, "STRADR");
+  e.zuadr = xbase::fieldText(a, "ZUADR");
+  e.plzadr = xbase::fieldText(a, "PLZADR");
+  e.ortadr = xbase::fieldText(a, "ORTADR");
+  e.adrgrund = xbase::fieldText(a, "ADRGRUND");
   chosen_ = static_cast<uint32_t>(record);
   show(e);
 }

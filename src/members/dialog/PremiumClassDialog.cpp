@@ -10,6 +10,8 @@
 #include "members/PremiumComputation.h"
 #include "payments/DuesRates.h"
 #include "payments/dialog/RateDialog.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
@@ -17,8 +19,6 @@ namespace {
 using fw::Answer;
 using fw::Value;
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* name) { return trimmed(a.getText(name).valueOr("")); }
 
 }  // namespace
 
@@ -40,12 +40,12 @@ void PremiumClassDialog::onInitDialog() {
   std::string beitart;
   if (xbase::WorkArea* r = d.oMiRecht ? d.oMiRecht->area() : nullptr) {
     data::KeptPosition keep(*r);
-    if (InsuranceBooking::find(*r, mitgnr_)) oldClass_ = textOf(*r, "PKL");
+    if (InsuranceBooking::find(*r, mitgnr_)) oldClass_ = xbase::fieldText(*r, "PKL");
   }
   if (xbase::WorkArea* m = d.oMitglieder ? d.oMitglieder->area() : nullptr) {
     data::KeptPosition keep(*m);
     if (m->setOrder("IMITGNR").isOk())
-      if (auto f = common::seekMemberNumber(*m, mitgnr_); f.isOk() && *f) beitart = textOf(*m, "BEITART");
+      if (auto f = common::seekMemberNumber(*m, mitgnr_); f.isOk() && *f) beitart = xbase::fieldText(*m, "BEITART");
   }
   setText(kText, "Ändern der Prämienklasse >" + oldClass_ + "< in ");
   setText(kKlasse, beitart);

@@ -12,14 +12,14 @@
 #include "members/dialog/TelephoneDialog.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void SecondPersonDialog::onInitDialog() {
     if (!m.setOrder("IMITGNR").isOk()) return Value(std::string());
     auto f = common::seekMemberNumber(m, nr);
     if (!f.isOk() || !*f) return Value(std::string());
-    std::string name = textOf(m, "NAME"), titel = textOf(m, "TITEL"), vname = textOf(m, "VNAME");
+    std::string name = xbase::fieldText(m, "NAME"), titel = xbase::fieldText(m, "TITEL"), vname = xbase::fieldText(m, "VNAME");
     if (vname.empty()) return Value(name);
     return Value(name + ", " + (titel.empty() ? "" : titel + " ") + vname);
   }, nullptr, never);
@@ -277,7 +277,7 @@ void SecondPersonDialog::askSecondRespondent(const std::string& nr) {
   xbase::WorkArea& z = *d.oZev->area();
   {
     data::KeptPosition keep(z);
-    if (!z.goTop().isOk() || z.eof() || toUpperAscii(textOf(z, "UPD15")) != "J") return;
+    if (!z.goTop().isOk() || z.eof() || toUpperAscii(xbase::fieldText(z, "UPD15")) != "J") return;
   }
   xbase::WorkArea& m = *d.oMitglieder->area();
   {

@@ -4,12 +4,12 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "members/dialog/RecordDialogParts.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
 namespace {
 
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 }  // namespace
 

@@ -4,13 +4,9 @@
 #include "framework/BrowseGrid.h"
 #include "members/UserRightsRow.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
-namespace {
-
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-
-}  // namespace
 
 UserRightsDialog::UserRightsDialog(fw::Application& app)
     : TabDialog(app, "TAB_BERECHTIGUNG"), zev_(static_cast<app::MainWindow&>(app)) {

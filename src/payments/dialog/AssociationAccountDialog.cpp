@@ -4,13 +4,9 @@
 #include "framework/BrowseGrid.h"
 #include "payments/AssociationAccounts.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
-namespace {
-
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-
-}  // namespace
 
 AssociationAccountDialog::AssociationAccountDialog(fw::Application& app, std::string mandant)
     : TabDialog(app, "TAB_VKONTO"), zev_(static_cast<app::MainWindow&>(app)), mandant_(std::move(mandant)) {

@@ -18,6 +18,8 @@
 #include "payments/dialog/OwnBankCodeDialog.h"
 #include "payments/dialog/RateDialog.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::payments {
 namespace {
@@ -31,9 +33,7 @@ constexpr const char* kForeignPicture = "!!99 XXXX XXXX XXXX XXXX XXXX XXX";
 const std::vector<std::string> kSeqCaptions = {"erstmalige Lastschrift", "wiederholte Lastschrift",
                                                "einmalige Lastschrift", "letztmalige Lastschrift"};
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
-std::string textOf(const xbase::WorkArea& a, const char* name) { return trimmed(a.getText(name).valueOr("")); }
 
 }  // namespace
 
@@ -55,9 +55,9 @@ Status BankDataDialog::beforeCreate() {
     xbase::WorkArea& a = *sepa_->area();
     std::string mdt = common::mandantOf(mitgnr_, zev_.mandants());
     for (Status st = a.goTop(); st.isOk() && !a.eof(); st = a.skip(1)) {
-      if (textOf(a, "NRINKASSO") != nrInkasso_ || textOf(a, "MDT") != mdt) continue;
-      glid_ = textOf(a, "GLID");
-      if (std::string z = textOf(a, "MNDTZUSATZ"); !z.empty()) mndtZusatz_ = z;
+      if (xbase::fieldText(a, "NRINKASSO") != nrInkasso_ || xbase::fieldText(a, "MDT") != mdt) continue;
+      glid_ = xbase::fieldText(a, "GLID");
+      if (std::string z = xbase::fieldText(a, "MNDTZUSATZ"); !z.empty()) mndtZusatz_ = z;
       extra = a.getLogical("EXTRAKTOLS").valueOr(false);
       break;
     }
@@ -259,8 +259,8 @@ std::string BankDataDialog::memberName(const std::string& mitgnr) {
   if (!m->setOrder(1).isOk()) return {};
   auto found = m->seek(xbase::SeekKey::ofText(utf8ToCp850(mitgnr)));
   if (!found.isOk() || !*found) return {};
-  std::string titel = textOf(*m, "TITEL");
-  return textOf(*m, "NAME") + ", " + (titel.empty() ? "" : titel + " ") + textOf(*m, "VNAME");
+  std::string titel = xbase::fieldText(*m, "TITEL");
+  return xbase::fieldText(*m, "NAME") + ", " + (titel.empty() ? "" : titel + " ") + xbase::fieldText(*m, "VNAME");
 }
 
 std::string BankDataDialog::lapseText() {
@@ -403,7 +403,7 @@ void BankDataDialog::openDirectory() {
     data::KeptPosition keep(*m);
     if (m->setOrder(1).isOk())
       if (auto found = m->seek(xbase::SeekKey::ofText(utf8ToCp850(mitgnr_))); found.isOk() && *found)
-        ort = textOf(*m, "ORT");
+        ort = xbase::fieldText(*m, "ORT");
   }
   if (auto banks = BankCodeTable::forTown(*zevblz_->area(), ort); banks.isOk() && banks->empty() && !ort.empty())
     zev_.notice().init(BankCodeTable::noneForTown(ort), hwnd(), kBlz);
@@ -434,8 +434,8 @@ void BankDataDialog::fromOwnTable() {
     setFocus(kKennung);
     return;
   }
-  setText(kBlz, textOf(a, "BLZ"));
-  setText(kBank, textOf(a, "BANK"));
+  setText(kBlz, xbase::fieldText(a, "BLZ"));
+  setText(kBank, xbase::fieldText(a, "BANK"));
   lookupBank();
 }
 

@@ -6,12 +6,12 @@
 #include "payments/DuesClassChange.h"
 #include "payments/DuesRates.h"
 #include "payments/DuesTables.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 }  // namespace
 

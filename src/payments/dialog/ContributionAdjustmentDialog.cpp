@@ -7,12 +7,12 @@
 #include "framework/TableViewDialog.h"
 #include "payments/DuesTables.h"
 #include "payments/dialog/RateDialog.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 }  // namespace
 

@@ -16,13 +16,13 @@
 #include "payments/debit/DebitRecords.h"
 #include "payments/dialog/DebitListPrinting.h"
 #include "payments/sepa/DueDate.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 constexpr const char* kTitle = "Lastschriften";
 constexpr const char* kFileKey = "LS-Ausgabedatei";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
 

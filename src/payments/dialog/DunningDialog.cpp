@@ -19,12 +19,12 @@
 #include "output/WorkstationReportContext.h"
 #include "payments/dunning/DtausFile.h"
 #include "payments/dunning/DunningLetters.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 constexpr const char* kTitle = "Mahnungen & Rechnungen";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
 
 // The table views the dialog opens: the stored conditions.

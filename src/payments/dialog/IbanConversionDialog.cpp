@@ -6,12 +6,12 @@
 #include "base/StringUtil.h"
 #include "data/KeptPosition.h"
 #include "xbase/expr/Expression.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 }  // namespace
 

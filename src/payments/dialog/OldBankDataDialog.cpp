@@ -6,13 +6,13 @@
 #include "framework/MaskedField.h"
 #include "payments/OldBankData.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 const std::vector<std::string> kSeqCaptions = {"erstmalige Lastschrift", "wiederholte Lastschrift",
                                                "einmalige Lastschrift", "letztmalige Lastschrift"};
 

@@ -8,13 +8,9 @@
 #include "payments/BankCodeTable.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
-namespace {
-
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-
-}  // namespace
 
 OwnBankCodeDialog::OwnBankCodeDialog(fw::Application& app, fw::Dialog* opener)
     : TabDialog(app, "TAB_BLZ", opener), zev_(static_cast<app::MainWindow&>(app)) {

@@ -9,12 +9,12 @@
 #include "payments/RateRowCheck.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
 using fw::Value;
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "payments/debit/SepaFileVersion.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
@@ -22,7 +23,6 @@ using fw::Answer;
 using fw::Value;
 
 constexpr const char* kHinweis = "Hinweis";
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 }  // namespace
 

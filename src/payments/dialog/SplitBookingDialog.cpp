@@ -3,11 +3,11 @@
 #include "base/StringUtil.h"
 #include "data/KeptPosition.h"
 #include "framework/MaskedField.h"
+#include "base/Trimmed.h"
 
 namespace zev::payments {
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 fw::Value money(Money m) { return fw::Value(m.toDecimal()); }
 
