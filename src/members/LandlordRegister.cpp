@@ -82,11 +82,14 @@ bool LandlordRegister::checkNew(std::string_view nr, std::string_view name) {
   return true;
 }
 
-bool LandlordRegister::stamp() {
-  xbase::WorkArea& v = landlords();
+bool LandlordRegister::stamp() { return stampAddress(landlords(), "Vermieter"); }
+
+bool LandlordRegister::stampAdministrator() { return stampAddress(administrators(), "Verwalter"); }
+
+bool LandlordRegister::stampAddress(xbase::WorkArea& v, const char* dataName) {
   if (v.eof()) return false;
   if (!v.lockCurrent(true).isOk()) {
-    ui_.notice(std::string("Vermieter") + kLocked);
+    ui_.notice(std::string(dataName) + kLocked);
     return false;
   }
   std::string anrede;

@@ -77,12 +77,16 @@ class LandlordRegister {
   // The administrator checks: a new number must not exist ("Verwalter-Nr. >nr<
   // bereits vorhanden."), a changed one neither ("... gibt es schon.").
   bool checkAdministrator(std::string_view nr, bool isNew, std::string_view oldNr);
+  // After the administrator's fields were written: GUELTIG, SACHB, ANREDE
+  // and ALORT of the administrator the table stands on.
+  bool stampAdministrator();
 
   static bool findLandlord(xbase::WorkArea& vermietr, std::string_view nr);
   static bool findObject(xbase::WorkArea& mobjekt, std::string_view vermtrnr, std::string_view objektnr);
 
  private:
   bool lockMember(std::string_view mitgnr, bool tellMissing);
+  bool stampAddress(xbase::WorkArea& a, const char* dataName);
 
   Ui& ui_;
   common::AppFacts facts_;

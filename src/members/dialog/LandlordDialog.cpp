@@ -9,6 +9,7 @@
 #include "framework/MaskedField.h"
 #include "framework/TableViewDialog.h"
 #include "members/LookupTable.h"
+#include "members/dialog/AdministratorDialog.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
@@ -47,15 +48,17 @@ const fw::DbViewRegistry& LandlordDialog::views() {
     });
     r.registerView(52, [](const fw::DbViewRequest& q) -> Result<fw::DbViewSpec> {
       fw::DbViewSpec s;
-      s.title = "Verwalter";
+      s.title = "Übersicht Verwalter";
       s.table = data::SharedTable::open(q.data.session(), q.data.cVERWALTR);
       if (!s.table || !s.table->lOK) return Status::invalid("VERWALTR kann nicht geöffnet werden.");
       s.order = 1;
       s.columns = {fw::BrowseColumn::field("VERWALTNR", "Verwalter-Nr.", 95),
                    fw::BrowseColumn::field("VERWALTER", "Verwalter", 300)};
       s.initialKey = q.openerValue;
+      s.maintainable = true;
       return s;
     });
+    AdministratorDialog::registerMaintenance(r);
     return r;
   }();
   return registry;
@@ -95,7 +98,7 @@ void LandlordDialog::declare(fw::DialogLayout& d) {
   p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30);
   p1.row().edit(kTelefon, "Telefon, Fax", 40, 40);
   p1.row().edit(kEmail, "E-Mail", 50, 50);
-  p1.row().masked(kVerwaltnr, "Verwalter-Nr.", "9999", 5).text(kVerwalter, "", 40);
+  p1.row().masked(kVerwaltnr, "Verwalter-Nr.", "9999", 5).picker(kVerwaltPick).text(kVerwalter, "", 40);
   p1.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 120, 18);
   auto& p3 = d.page(kPageObjects, "Mietobjekte");
@@ -148,6 +151,7 @@ void LandlordDialog::onInitDialog() {
     bind(id, name);
   setEditFlag({kNr}, never);
   addControl(kAnredePick, fw::kEditInEditModes);
+  addControl(kVerwaltPick, fw::kEditWhileViewing);
   addControl(kAnredeText, nullptr, [this](int64_t) {
     std::string kz = trimmed(getText(kAnredkz));
     return Value(kz.empty() ? std::string() : LookupTable::text(tables_->tabelle(), "ANRD", kz).valueOr(""));
@@ -375,6 +379,20 @@ void LandlordDialog::linkMember() {
   (void)reg_->linkMember(nr, member);
 }
 
+void LandlordDialog::openAdministrators() {
+  // The administrators (view 52); while editing, the chosen one is taken.
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), views(), zev_.data(), this, AdministratorDialog::kView, "",
+      [this](fw::TableViewDialog& v) {
+        if (!isEditing()) return;
+        Value k = v.field("VERWALTNR");
+        setText(kVerwaltnr, k.isText() ? trimmed(k.text()) : std::string());
+        scatter({kVerwalter});
+      },
+      Value(getText(kVerwaltnr)));
+  if (view) zev_.setSlot(1, view);
+}
+
 void LandlordDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
     if (int action = payments::RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
@@ -389,6 +407,7 @@ void LandlordDialog::onCommand(int id, int notifyCode) {
       case kObjSave: saveObject(); return;
       case kObjDelete: deleteObject(); return;
       case kLink: linkMember(); return;
+      case kVerwaltPick: openAdministrators(); return;
       case kAnredePick: {
         if (!isEditing()) return;
         fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
