@@ -255,6 +255,11 @@ bool LandlordRegister::linkMember(std::string_view vermtrnr, std::string_view mi
   return w.isOk();
 }
 
+Result<MemberNumberProposal::Outcome> LandlordRegister::proposeNumber(std::string_view typed, std::string_view sMitpic) {
+  MemberNumberProposal p(MemberNumberFormat::forLandlords(sMitpic), MemberNumberProposal::kLandlords);
+  return p.propose(landlords(), typed);
+}
+
 bool LandlordRegister::checkAdministrator(std::string_view nr, bool isNew, std::string_view oldNr) {
   xbase::WorkArea& a = administrators();
   data::KeptPosition keep(a);

@@ -22,6 +22,7 @@
 #include "base/Money.h"
 #include "base/Ui.h"
 #include "common/AppFacts.h"
+#include "members/MemberNumberProposal.h"
 #include "members/MemberTables.h"
 #include "xbase/WorkArea.h"
 
@@ -80,6 +81,11 @@ class LandlordRegister {
   // After the administrator's fields were written: GUELTIG, SACHB, ANREDE
   // and ALORT of the administrator the table stands on.
   bool stampAdministrator();
+
+  // The number proposal of a new landlord from what was typed (the member
+  // numbers' rule on VERMIETR: one prefix character and the running digits
+  // of the member-number picture `sMitpic`, at most 10 places).
+  Result<MemberNumberProposal::Outcome> proposeNumber(std::string_view typed, std::string_view sMitpic);
 
   static bool findLandlord(xbase::WorkArea& vermietr, std::string_view nr);
   static bool findObject(xbase::WorkArea& mobjekt, std::string_view vermtrnr, std::string_view objektnr);

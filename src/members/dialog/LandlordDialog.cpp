@@ -80,6 +80,8 @@ Status LandlordDialog::beforeCreate() {
   if (!reg_->open()) return Status::invalid("Tabellen der Vermieter fehlen.");
   auto table = data::SharedTable::open(d.session(), d.cVERMIETR);
   if (!table || !table->lOK) return Status::invalid("VERMIETR kann nicht geöffnet werden.");
+  plz_ = openPostcodes(d);
+  readMemberSettings(d, settings_);
   landlords_ = std::make_unique<fw::NetTableSource>(table, zev_.changeNotice());
   (void)landlords_->setOrder(1);
   setRecordSource(landlords_.get());
@@ -95,7 +97,7 @@ void LandlordDialog::declare(fw::DialogLayout& d) {
   p1.row().edit(kVname, "Vorname", 35, 35);
   p1.row().edit(kName, "Name, Firma", 35, 35);
   p1.row().edit(kStrasse, "Straße", 30, 30);
-  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30);
+  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
   p1.row().edit(kTelefon, "Telefon, Fax", 40, 40);
   p1.row().edit(kEmail, "E-Mail", 50, 50);
   p1.row().masked(kVerwaltnr, "Verwalter-Nr.", "9999", 5).picker(kVerwaltPick).text(kVerwalter, "", 40);
@@ -147,8 +149,9 @@ void LandlordDialog::onInitDialog() {
   for (auto [id, name] : std::initializer_list<std::pair<int, const char*>>{
            {kNr, "VERMTRNR"}, {kAnredkz, "ANREDKZ"}, {kTitel, "TITEL"}, {kVname, "VNAME"}, {kName, "NAME"},
            {kStrasse, "STRASSE"}, {kPlz, "PLZ"}, {kOrt, "ORT"}, {kTelefon, "TELEFON"}, {kEmail, "EMAIL"},
-           {kVerwaltnr, "VERWALTNR"}, {kNotiz, "NOTIZ"}})
+           {kVerwaltnr, "VERWALTNR"}, {kNotiz, "NOTIZ"}, {kAlort, "ALORT"}})
     bind(id, name);
+  setHiddenControls({kAlort});
   setEditFlag({kNr}, never);
   addControl(kAnredePick, fw::kEditInEditModes);
   addControl(kVerwaltPick, fw::kEditWhileViewing);
@@ -244,7 +247,30 @@ void LandlordDialog::beforeScatter() {
   }
 }
 
-void LandlordDialog::onDestroy() { TabDialog::onDestroy(); }
+void LandlordDialog::onDestroy() {
+  if (plz_) plz_->release();
+  TabDialog::onDestroy();
+}
+
+void LandlordDialog::onFocusChange(int fromId, int toId) {
+  if (fromId == kNr && mode() == fw::kModeNew) proposeNumber();
+  TabDialog::onFocusChange(fromId, toId);
+}
+
+void LandlordDialog::proposeNumber() {
+  if (!settings_.lVermieterVorschlagen) return;
+  fw::MaskedField* m = masked(kNr);
+  if (!m) return;
+  std::string typed = trimmed(m->text());
+  auto outcome = reg_->proposeNumber(typed, zev_.sMitpic);
+  if (!outcome) return;
+  if (!outcome->message.empty()) zev_.notice().init(outcome->message, hwnd(), kNr);
+  if (!outcome->number.empty() && outcome->number != typed) {
+    m->setValue(Value(outcome->number));
+    notifyControl(kNr);
+    userCaret(kNr, outcome->caret);
+  }
+}
 
 void LandlordDialog::followMember(const std::string& mitgnr) {
   if (isEditing()) return;
@@ -427,6 +453,8 @@ void LandlordDialog::onCommand(int id, int notifyCode) {
   }
   if (notifyCode == fw::EN_CHANGE && id == kAnredkz) scatter({kAnredeText});
   if (notifyCode == fw::EN_CHANGE && id == kVerwaltnr) scatter({kVerwalter});
+  if (notifyCode == fw::EN_CHANGE && id == kPlz && isEditing() && plz_)
+    fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlz, kOrt, kAlort);
   if (notifyCode == fw::EN_CHANGE && id == kObjMitgnr && !isEditing()) {
     std::string m = trimmed(getText(kObjMitgnr));
     setText(kObjMember, m.empty() ? std::string() : memberName(m));

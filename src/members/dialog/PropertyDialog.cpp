@@ -8,7 +8,10 @@
 #include "framework/TableViewDialog.h"
 #include "members/LookupTable.h"
 #include "members/MapSearchLink.h"
+#include "common/MemberTableFunctions.h"
 #include "members/dialog/LandlordDialog.h"
+#include "members/dialog/PropertyComparisonPrint.h"
+#include "output/WorkstationReportContext.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
@@ -73,7 +76,7 @@ void PropertyDialog::declare(fw::DialogLayout& d) {
   p1.row().edit(kBemerkung1, "Bemerkungen", 60, 60);
   p1.row().edit(kBemerkung2, "", 60, 60);
   p1.row().edit(kBemerkung3, "", 60, 60);
-  p1.row().text(kStamp, "", 40);
+  p1.row().text(kStamp, "", 40).note(kMitgnr, 12);
   auto& p2 = d.page(kPageRent, "Mietspiegel");
   p2.row().masked(kHaustyp, "Haustyp", "!!!!", 5).picker(kHaustypPick).text(kHaustypText, "", 25)
       .masked(kZimmerzahl, "Zimmerzahl", "999", 4).edit(kStockwerk, "Stockwerk - MFH", 3, 3);
@@ -122,7 +125,7 @@ void PropertyDialog::onInitDialog() {
   const int never = fw::kNeverEditable;
   for (auto [id, name] : std::initializer_list<std::pair<int, const char*>>{
            {kObjekt, "OBJEKT"}, {kLage, "LAGE"}, {kStrasse, "STRASSE"}, {kLand, "LAND"}, {kPlz, "PLZ"},
-           {kOrt, "ORT"}, {kAlort, "ALORT"}, {kAppartnr, "APPARTNR"}, {kAufnahmed, "AUFNAHMED"},
+           {kOrt, "ORT"}, {kAlort, "ALORT"}, {kMitgnr, "MITGNR"}, {kAppartnr, "APPARTNR"}, {kAufnahmed, "AUFNAHMED"},
            {kBemerkung1, "BEMERKUNG1"}, {kBemerkung2, "BEMERKUNG2"}, {kBemerkung3, "BEMERKUNG3"},
            {kHaustyp, "HAUSTYP"}, {kZimmerzahl, "ZIMMERZAHL"}, {kStockwerk, "STOCKWERK"}, {kWflaeche, "WFLAECHE"},
            {kGmiete, "GMIETE"}, {kMieteProQm, "MIETEPROQM"}, {kBaujahr, "BAUJAHR"}, {kTotalneu, "TOTALNEU"},
@@ -133,7 +136,7 @@ void PropertyDialog::onInitDialog() {
     bind(id, name);
   const auto& eq = equipment();
   for (size_t i = 0; i < eq.size(); ++i) bind(kFirstEquipment + static_cast<int>(i), eq[i].first);
-  setHiddenControls({kAlort});
+  setHiddenControls({kAlort, kMitgnr});
   for (auto [id, code, typ] : std::initializer_list<std::tuple<int, int, const char*>>{
            {kObjektText, kObjekt, "ETUM"}, {kLageText, kLage, "LAGE"}, {kHaustypText, kHaustyp, "HTYP"}}) {
     addControl(id, nullptr, [this, code, typ](int64_t) {
@@ -223,11 +226,26 @@ void PropertyDialog::insertField(int64_t record) {
 }
 
 void PropertyDialog::runComparison(int button) {
-  (void)button;
   for (int id : {kPageLocation, kPageRent, kTest, kCompareObjects, kCompareFlats, kClose}) enable(id, false);
   auto n = reg_->compare(getText(kCondition));
   for (int id : {kPageLocation, kPageRent, kTest, kCompareObjects, kCompareFlats, kClose}) enable(id, true);
   setText(kFlats, n ? std::to_string(*n) : std::string());
+  if (!n || *n == 0) return;
+  auto ctx = output::workstationReportContext(zev_.data(), zev_.userNumber(), [this] { zev_.localExec(); },
+                                              reportSetup);
+  if (!ctx) return;
+  PropertyComparisonPrint::Request r;
+  r.kind = button == kCompareObjects ? PropertyComparisonPrint::Kind::Objects : PropertyComparisonPrint::Kind::Flats;
+  r.association = zev_.data().cVnr;
+  r.mandant = common::mandantOf(mitgnr_, zev_.mandants());
+  r.showMember = isChecked(kShowMember);
+  r.condition = getText(kCondition);
+  r.today = zev_.platform().today();
+  r.file = printFile;
+  auto run = PropertyComparisonPrint(*ctx, zev_.data()).print(r);
+  if (!run && !run.status().message().empty())
+    ui().messageBox({"Hinweis", run.status().message(), Buttons::Ok, MessageIcon::Exclamation, 0});
+  if (run) lastRun = *run;
 }
 
 void PropertyDialog::onCommand(int id, int notifyCode) {
@@ -264,6 +282,7 @@ bool PropertyDialog::beforeAction(int code, int64_t) {
   switch (code) {
     case fw::USR_SAVE_OK:
       if (!isEditing()) return true;
+      savingNew_ = (mode() == fw::kModeSaveQuestion ? previousMode() : mode()) == fw::kModeNew;
       if (!reg_->checkSave(getText(kObjekt))) {
         if (mode() == fw::kModeSaveQuestion) setMode(previousMode());
         setFocus(kObjekt);
@@ -283,6 +302,7 @@ bool PropertyDialog::beforeAction(int code, int64_t) {
 
 void PropertyDialog::afterAction(int code, int64_t param) {
   if (code == fw::USR_NEW && mode() == fw::kModeNew) {
+    setText(kMitgnr, mitgnr_);
     if (fw::MaskedField* m = masked(kAufnahmed)) m->setValue(Value(zev_.platform().today()));
     setActivePage(kPageLocation);
     setFocus(kObjekt);
@@ -293,12 +313,11 @@ void PropertyDialog::afterAction(int code, int64_t param) {
     scopeToMember();
     if (fw::BrowseGrid* grid = browse(kList)) grid->goToRecord(nRecord);
     scatter();
-    if (followUp_.savedOne()) {
+    if (savingNew_ && followUp_.savedOne()) {
       ui().messageBox({"Hinweis", PropertyFollowUp::kNext, Buttons::Ok, MessageIcon::Information, 0});
       post(fw::USR_NEW);
     }
   }
-  if (code == fw::USR_CANCEL && !isEditing()) followUp_.reset();
   if (code == fw::USR_DEL_OK && deleting_) {
     deleting_ = false;
     followUp_.deletedOne();

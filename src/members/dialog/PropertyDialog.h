@@ -11,6 +11,7 @@
 // led through the new properties of a member (PropertyFollowUp).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "members/MemberTables.h"
 #include "members/PropertyFollowUp.h"
 #include "members/PropertyRegister.h"
+#include "output/ReportRunContext.h"
+#include "output/ReportRuns.h"
 
 namespace zev::members {
 
@@ -31,7 +34,7 @@ class PropertyDialog : public fw::TabDialog {
     // page 1000
     kObjekt = 1061, kObjektText = 1002, kObjektPick = 1123, kLage = 1070, kLageText = 1007, kLagePick = 1125,
     kStrasse = 1062, kLand = 1068, kPlz = 1063, kOrt = 1064, kAppartnr = 1069, kAufnahmed = 1071,
-    kBemerkung1 = 1065, kBemerkung2 = 1066, kBemerkung3 = 1067, kAlort = 1080, kStamp = 1030, kMap = 130,
+    kBemerkung1 = 1065, kBemerkung2 = 1066, kBemerkung3 = 1067, kAlort = 1080, kMitgnr = 1081, kStamp = 1030, kMap = 130,
     // page 2000
     kHaustyp = 2051, kHaustypText = 2052, kHaustypPick = 2095, kZimmerzahl = 2053, kStockwerk = 2054,
     kWflaeche = 2056, kGmiete = 2057, kMieteProQm = 2089, kBaujahr = 2058, kTotalneu = 2059, kTeilneu = 2060,
@@ -57,6 +60,11 @@ class PropertyDialog : public fw::TabDialog {
   // Shows the properties of another member.
   void followMember(const std::string& mitgnr);
   PropertyRegister& reg() { return *reg_; }
+  // The report runs: how their context is set up (tests), a PDF file
+  // instead of the preview (tests), and the last run started.
+  std::function<void(output::ReportRunContext&)> reportSetup;
+  std::string printFile;
+  output::ReportRun lastRun;
   const std::string& member() const { return mitgnr_; }
 
   Status beforeCreate() override;
@@ -84,6 +92,7 @@ class PropertyDialog : public fw::TabDialog {
   MemberSettings settings_;
   PropertyFollowUp followUp_;
   bool deleting_ = false;
+  bool savingNew_ = false;
 };
 
 }  // namespace zev::members
