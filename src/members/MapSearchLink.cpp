@@ -9,8 +9,8 @@ std::string percentEncoded(std::string_view utf8) {
   std::string out;
   for (char ch : utf8) {
     auto c = static_cast<unsigned char>(ch);
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_' || c == '~';
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                c == '~';
     if (keep) {
       out += static_cast<char>(c);
     } else {

@@ -197,6 +197,7 @@ TEST(MapSearch, TheAddressIsOneEncodedQueryParameter) {
        "https://www.openstreetmap.org/search?query=Weg%201%20%26%202%233%2C%20D%C3%BCsseldorf"},
       {"Straße?x=1", "50999", "", "https://www.openstreetmap.org/search?query=Stra%C3%9Fe%3Fx%3D1%2C%2050999"},
       {"", "", "Bonn", "https://www.openstreetmap.org/search?query=Bonn"},
+      {"Hauptstr.", "", "", "https://www.openstreetmap.org/search?query=Hauptstr%2E"},
       {"  ", "", "", nullptr},
   };
   for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "MemberDialogFixture.h"
+#include "base/StringUtil.h"
+#include "members/dialog/LandlordDialog.h"
 #include "members/dialog/PropertyComparisonPrint.h"
 #include "members/dialog/PropertyDialog.h"
 #include "support/PdfText.h"
@@ -116,6 +118,58 @@ TEST_F(PropertiesAtTheDesk, TheFlatsOverEightySquareMetresAreComparedAndPrinted)
     if (!c.showMember) EXPECT_EQ(text.find("1000001"), std::string::npos);
     p->lastRun = {};
   }
+}
+
+// The tenants' variant: the number of a new landlord is proposed when the
+// clerk leaves the number field, unless the association switched it off.
+class LandlordNumbersAtTheDesk : public MemberDialogAt {};
+
+TEST_F(LandlordNumbersAtTheDesk, TheNumberOfANewLandlordIsProposedUnlessSwitchedOff) {
+  appendRow(w.table("VERMIETR"), {{"VERMTRNR", "5000041"}, {"NAME", "Altbau eG"}});
+  startAs("", {{"UPD14", "J"}});
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"5", "5000042"}, {"7", "7000001"}, {"5000041", "5000041"}};
+  w.app().command(107);
+  clerk.deliver();
+  LandlordDialog* l = nullptr;
+  for (const auto& e : w.app().dialogRegistry())
+    if (e.name == "DIALOG_17") l = dynamic_cast<LandlordDialog*>(w.app().dialog(e.hwnd));
+  ASSERT_NE(l, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    w.app().postMessage(l->hwnd(), fw::WM_DLGACTION, fw::USR_NEW, 0);
+    clerk.deliver();
+    ASSERT_EQ(l->mode(), 'N');
+    l->userFocus(LandlordDialog::kNr);
+    l->userSetText(LandlordDialog::kNr, c.typed);
+    l->userFocus(LandlordDialog::kName);
+    clerk.deliver();
+    EXPECT_EQ(std::string(trim(l->getText(LandlordDialog::kNr))), c.shown);
+    w.app().postMessage(l->hwnd(), fw::WM_DLGACTION, fw::USR_CANCEL, 0);
+    clerk.deliver();
+  }
+  EXPECT_EQ(w.app().notice().text(), "Vermieter-Nr. 5000041 bereits gespeichert.");
+  w.app().notice().ok();
+
+}
+
+TEST_F(LandlordNumbersAtTheDesk, SwitchedOffWhatWasTypedStays) {
+  startAs("", {{"UPD14", "N"}});
+  w.app().command(107);
+  clerk.deliver();
+  LandlordDialog* l = nullptr;
+  for (const auto& e : w.app().dialogRegistry())
+    if (e.name == "DIALOG_17") l = dynamic_cast<LandlordDialog*>(w.app().dialog(e.hwnd));
+  ASSERT_NE(l, nullptr);
+  w.app().postMessage(l->hwnd(), fw::WM_DLGACTION, fw::USR_NEW, 0);
+  clerk.deliver();
+  l->userFocus(LandlordDialog::kNr);
+  l->userSetText(LandlordDialog::kNr, "5");
+  l->userFocus(LandlordDialog::kName);
+  clerk.deliver();
+  EXPECT_EQ(std::string(trim(l->getText(LandlordDialog::kNr))), "5");
 }
 
 }  // namespace
