@@ -68,19 +68,22 @@ Status PropertyDialog::beforeCreate() {
 void PropertyDialog::declare(fw::DialogLayout& d) {
   d.row().browse(kList, "", 110, 5);
   auto& p1 = d.page(kPageLocation, "Lage");
-  p1.row().masked(kObjekt, "Objektkennung", "!!!!", 5).picker(kObjektPick).text(kObjektText, "", 30);
-  p1.row().masked(kLage, "Lage", "!!!!", 5).picker(kLagePick).text(kLageText, "", 30);
-  p1.row().edit(kStrasse, "Straße", 30, 30).button(kMap, "Karte");
-  p1.row().masked(kLand, "Land, PLZ, Ort", "!!!", 4).masked(kPlz, "", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
-  p1.row().edit(kAppartnr, "App.- Wohnungs-Nr.", 5, 5).date(kAufnahmed, "Objektaufnahme");
+  p1.row().masked(kObjekt, "Objektkennung", "!!!!", 5).picker(kObjektPick).note(kObjektText, 30);
+  p1.row().masked(kLage, "Lage", "!!!!", 5).picker(kLagePick).note(kLageText, 30);
+  p1.row().edit(kStrasse, "Straße", 30, 30);
+  p1.row().masked(kLand, "Land", "!!!", 4);
+  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
+  p1.row().edit(kAppartnr, "App.- Wohnungs-Nr.", 5, 5);
+  p1.row().date(kAufnahmed, "Objektaufnahme");
   p1.row().edit(kBemerkung1, "Bemerkungen", 60, 60);
   p1.row().edit(kBemerkung2, "", 60, 60);
   p1.row().edit(kBemerkung3, "", 60, 60);
+  p1.row().button(kMap, "Karte");
   p1.row().text(kStamp, "", 40).note(kMitgnr, 12);
   auto& p2 = d.page(kPageRent, "Mietspiegel");
-  p2.row().masked(kHaustyp, "Haustyp", "!!!!", 5).picker(kHaustypPick).text(kHaustypText, "", 25)
+  p2.row().masked(kHaustyp, "Haustyp", "!!!!", 5).picker(kHaustypPick).note(kHaustypText, 25)
       .masked(kZimmerzahl, "Zimmerzahl", "999", 4).edit(kStockwerk, "Stockwerk - MFH", 3, 3);
-  p2.row().number(kWflaeche, "Wohnfläche m²", "9999.99").number(kGmiete, "Grundmiete [ € ]", "@E 999999.99")
+  p2.row().number(kWflaeche, "Wohnfläche m²", "@E 9999.99").number(kGmiete, "Grundmiete [ € ]", "@E 999999.99")
       .number(kMieteProQm, "Miete pro qm", "@E 999999.99");
   p2.row().edit(kBaujahr, "Baujahr", 5, 5).edit(kTotalneu, "Totalsanierung", 5, 5).edit(kTeilneu, "Teilsanierung", 5, 5);
   p2.row().masked(kMvtrgtyp, "Typ Mietvertrag [S,I]", "!", 2).date(kMvtrgdatum, "Mietvertrag vom")
@@ -183,6 +186,12 @@ void PropertyDialog::followMember(const std::string& mitgnr) {
   scopeToMember();
   setRecord(reg_->findFirst(mitgnr_) ? reg_->properties().recNo() : source_->phantomRecord());
   scatter();
+}
+
+void PropertyDialog::onActivate(bool active) {
+  // Clicked on again: the properties of the member current now.
+  if (active && !zev_.cMitgnr.empty()) followMember(zev_.cMitgnr);
+  TabDialog::onActivate(active);
 }
 
 void PropertyDialog::followUp(int count) {

@@ -74,6 +74,7 @@ class PropertyDialog : public fw::TabDialog {
   bool beforeAction(int code, int64_t param) override;
   void afterAction(int code, int64_t param) override;
   void onDestroy() override;
+  void onActivate(bool active) override;
 
  private:
   std::string shown(const char* name) const;

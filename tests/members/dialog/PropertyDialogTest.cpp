@@ -51,7 +51,7 @@ class PropertiesAtTheDesk : public MemberDialogAt {
     type(p, PropertyDialog::kWflaeche, qm);
     type(p, PropertyDialog::kGmiete, rent);
     type(p, PropertyDialog::kStockwerk, "2");
-    p->userClick(PropertyDialog::kFirstEquipment + 10);  // Balkon/Loggia
+    p->userSetCheck(PropertyDialog::kFirstEquipment + 10, true);  // Balkon/Loggia
     w.ui.answer(fw::Answer::Yes, "speichern");
     command(p, fw::USR_SAVE);
     ASSERT_EQ(p->mode(), 'A') << w.app().notice().text();
@@ -69,6 +69,8 @@ TEST_F(PropertiesAtTheDesk, TheFlatsOverEightySquareMetresAreComparedAndPrinted)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->member(), nr);
     flat(p, street, qm, rent);
+    p->userClose();
+    clerk.deliver();
   }
   EXPECT_EQ(rowsOf(w.table("EIGENTUM"), "1000001").size(), 2u);
   EXPECT_EQ(member("1000002")["VERMTRNR"], "WHG");
@@ -77,7 +79,10 @@ TEST_F(PropertiesAtTheDesk, TheFlatsOverEightySquareMetresAreComparedAndPrinted)
   std::filesystem::path src = std::filesystem::path(ZEV_SOURCE_DIR) / "datasets" / "reports";
   for (const char* report : {"VWOHNUNG.RRW", "VERGLWHG.RRW"})
     std::filesystem::copy_file(src / report, w.data() / report, std::filesystem::copy_options::overwrite_existing);
+  w.app().command(107);
+  clerk.deliver();
   PropertyDialog* p = properties();
+  ASSERT_NE(p, nullptr);
   p->reportSetup = [&](output::ReportRunContext& ctx) {
     ctx.runtime = std::filesystem::absolute(programPath("zevreport"));
     ctx.windowFolder = w.data() / "fenster";
@@ -101,7 +106,7 @@ TEST_F(PropertiesAtTheDesk, TheFlatsOverEightySquareMetresAreComparedAndPrinted)
     SCOPED_TRACE(c.name);
     const std::filesystem::path pdf = w.data() / (std::string(c.name) + ".pdf");
     p->printFile = pdf.string();
-    if (p->isChecked(PropertyDialog::kShowMember) != c.showMember) p->userClick(PropertyDialog::kShowMember);
+    p->userSetCheck(PropertyDialog::kShowMember, c.showMember);
     p->userClick(c.button);
     clerk.deliver();
     EXPECT_EQ(p->getText(PropertyDialog::kFlats), "2");
@@ -115,7 +120,9 @@ TEST_F(PropertiesAtTheDesk, TheFlatsOverEightySquareMetresAreComparedAndPrinted)
     const std::string text = pdfText(pdf);
     for (const char* e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
     EXPECT_EQ(text.find("Rosenweg 5"), std::string::npos) << "54 m² are not compared";
-    if (!c.showMember) EXPECT_EQ(text.find("1000001"), std::string::npos);
+    if (!c.showMember) {
+      EXPECT_EQ(text.find("1000001"), std::string::npos);
+    }
     p->lastRun = {};
   }
 }

@@ -73,6 +73,8 @@ class PropertyWindows : public ::testing::Test {
     ASSERT_NE(wd, nullptr) << id;
     wd->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(wd, Qt::Key_Home);
+    QTest::keyClick(wd, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(wd, Qt::Key_Delete);
     QTest::keyClicks(wd, QString::fromUtf8(text));
     settle();
   }
@@ -91,7 +93,7 @@ TEST_F(PropertyWindows, AnAdministratorIsKeptFromTheLandlordRegister) {
   ASSERT_NE(landlords, nullptr);
   landlords->userClick(LandlordDialog::kVerwaltPick);
   settle();
-  auto* list = openDialog<fw::TableViewDialog>(w.app(), "DBVIEW");
+  auto* list = openDialog<fw::TableViewDialog>(w.app(), "DBVIEW_S");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->spec().title, "Übersicht Verwalter");
   w.app().postMessage(list->hwnd(), fw::WM_DLGACTION, fw::USR_NEW, 0);
@@ -128,7 +130,8 @@ TEST_F(PropertyWindows, AnAdministratorIsKeptFromTheLandlordRegister) {
   keys(win, AdministratorDialog::kVerwalter, "Doppelt");
   dlg->userClick(fw::IDOK);
   settle();
-  EXPECT_EQ(w.app().notice().text(), "Verwalter-Nr. >0007< bereits vorhanden.");
+  ASSERT_FALSE(w.ui.texts(Kind::Notice).empty());
+  EXPECT_EQ(w.ui.texts(Kind::Notice).back(), "Verwalter-Nr. >0007< bereits vorhanden.");
   EXPECT_EQ(dlg->mode(), 'N');
   dlg->userClick(fw::IDCANCEL);
   settle();
@@ -165,13 +168,29 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   EXPECT_EQ(dlg->getText(PropertyDialog::kObjektText), "Wohnung");
   EXPECT_EQ(dlg->getText(PropertyDialog::kOrt), "Köln");
   check(win, "property-edit");
+  w.ui.answer(fw::Answer::Yes, "speichern");
+  dlg->userClick(PropertyDialog::kBtnSave);
+  settle();
+  ASSERT_EQ(dlg->mode(), 'A') << w.app().notice().text();
+  EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "WHG");
+
+  // The rent-index data of the same property, changed on their own page.
   dlg->userPage(PropertyDialog::kPageRent);
   settle();
+  dlg->userClick(PropertyDialog::kBtnEdit);
+  settle();
+  ASSERT_EQ(dlg->mode(), 'E');
   keys(win, PropertyDialog::kHaustyp, "mfh");
   keys(win, PropertyDialog::kZimmerzahl, "3");
   keys(win, PropertyDialog::kWflaeche, "86,5");
   keys(win, PropertyDialog::kGmiete, "720");
-  dlg->userClick(PropertyDialog::kFirstEquipment + 10);  // Balkon/Loggia
+  QWidget* balcony = win->widgetFor(PropertyDialog::kFirstEquipment + 10);  // Balkon/Loggia
+  ASSERT_NE(balcony, nullptr);
+  balcony->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(balcony, Qt::Key_Space);
+  settle();
+  EXPECT_TRUE(dlg->isChecked(PropertyDialog::kFirstEquipment + 10));
+  EXPECT_EQ(dlg->getText(PropertyDialog::kHaustypText), "Mehrfamilienhaus");
   check(win, "property-rent");
   w.ui.answer(fw::Answer::Yes, "speichern");
   dlg->userClick(PropertyDialog::kBtnSave);
@@ -181,14 +200,15 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["OBJEKT"], "WHG");
   EXPECT_EQ(rows[0]["STRASSE"], "Rosenweg 3 & 5");
+  EXPECT_EQ(rows[0]["ORT"], "Köln");
   EXPECT_EQ(rows[0]["WFLAECHE"], "86.50");
   EXPECT_EQ(rows[0]["BALKON"], "T");
-  EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "WHG");
   dlg->userPage(PropertyDialog::kPageLocation);
   check(win, "property-view");
 
   // The house button: the address as one encoded parameter of the map search.
   dlg->userClick(PropertyDialog::kMap);
+  settle();
   auto links = w.ui.texts(Kind::Link);
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0], "https://www.openstreetmap.org/search?query=Rosenweg%203%20%26%205%2C%2050667%20K%C3%B6ln");
