@@ -134,6 +134,7 @@ TEST_F(Properties, TheComparisonRunCopiesTheFlatsThatMeetTheCondition) {
       EXPECT_EQ(textOf(w, "ORT"), "Köln");
     }
     EXPECT_EQ(members, c.members);
+    for (auto& t : ws.opened) t->release();  // the run opens the work table exclusively
     ws.opened.clear();
   }
   EXPECT_TRUE(reg.testCondition("WFLAECHE > 80", false));

@@ -43,7 +43,8 @@ Status AdministratorDialog::beforeCreate() {
 void AdministratorDialog::declare(fw::DialogLayout& d) {
   d.row().masked(kNr, "Verwalter-Nr.", "XXXX", 5);
   d.row().edit(kVerwalter, "Verwalter", 60, 60);
-  d.row().masked(kAnredkz, "Anrede", "X", 2).text(kAnredeText, "", 20).edit(kTitel, "Titel", 12, 12);
+  d.row().masked(kAnredkz, "Anrede", "X", 2).note(kAnredeText, 20);
+  d.row().edit(kTitel, "Titel", 12, 12);
   d.row().edit(kVname, "Vorname", 35, 35);
   d.row().edit(kName, "Name", 35, 35);
   d.row().edit(kStrasse, "Straße", 30, 30);

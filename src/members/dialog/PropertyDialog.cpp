@@ -316,7 +316,9 @@ void PropertyDialog::afterAction(int code, int64_t param) {
     setActivePage(kPageLocation);
     setFocus(kObjekt);
   }
-  if (code == fw::USR_EDIT && mode() == fw::kModeEdit) setFocus(kObjekt);
+  // The edit begins on the page shown.
+  if (code == fw::USR_EDIT && mode() == fw::kModeEdit)
+    setFocus(activePage() == kPageRent ? kHaustyp : activePage() == kPageLocation ? kObjekt : kCondition);
   if (code == fw::USR_SAVE_OK && lSave && !isEditing() && nRecord > 0) {
     if (reg_->properties().goTo(static_cast<uint32_t>(nRecord)).isOk()) (void)reg_->afterSave(mitgnr_);
     scopeToMember();
