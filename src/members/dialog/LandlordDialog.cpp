@@ -499,7 +499,10 @@ void LandlordDialog::afterAction(int code, int64_t param) {
   if (code == fw::USR_EDIT && mode() == fw::kModeEdit) setFocus(kAnredkz);
   if ((code == fw::USR_SAVE_OK || code == fw::USR_CANCEL) && !isEditing()) {
     setEditFlag({kNr}, fw::kNeverEditable);
-    if (code == fw::USR_SAVE_OK && lSave && nRecord > 0 && landlords_->area()->goTo(static_cast<uint32_t>(nRecord)).isOk())
+    // The stamp goes to the landlord just saved: the register's own table
+    // is placed on it (it is a work area of its own).
+    if (code == fw::USR_SAVE_OK && lSave && nRecord > 0 &&
+        reg_->landlords().goTo(static_cast<uint32_t>(nRecord)).isOk())
       (void)reg_->stamp();
     shownLandlord_.clear();
     scatter();

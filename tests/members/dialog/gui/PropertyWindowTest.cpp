@@ -217,6 +217,7 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   dlg->userPage(PropertyDialog::kPageCompare);
   settle();
   keys(win, PropertyDialog::kCondition, "WFLAECHE > 80");
+  dlg->reportSetup = [](output::ReportRunContext& c) { c.runtime = "/bin/true"; };  // the print: PropertyDialogTest
   dlg->userClick(PropertyDialog::kCompareFlats);
   settle();
   EXPECT_EQ(dlg->getText(PropertyDialog::kFlats), "1");
