@@ -82,11 +82,14 @@ bool LandlordRegister::checkNew(std::string_view nr, std::string_view name) {
   return true;
 }
 
-bool LandlordRegister::stamp() {
-  xbase::WorkArea& v = landlords();
+bool LandlordRegister::stamp() { return stampAddress(landlords(), "Vermieter"); }
+
+bool LandlordRegister::stampAdministrator() { return stampAddress(administrators(), "Verwalter"); }
+
+bool LandlordRegister::stampAddress(xbase::WorkArea& v, const char* dataName) {
   if (v.eof()) return false;
   if (!v.lockCurrent(true).isOk()) {
-    ui_.notice(std::string("Vermieter") + kLocked);
+    ui_.notice(std::string(dataName) + kLocked);
     return false;
   }
   std::string anrede;
@@ -250,6 +253,11 @@ bool LandlordRegister::linkMember(std::string_view vermtrnr, std::string_view mi
   Status w = m.commit();
   (void)m.unlockRecord(m.recNo());
   return w.isOk();
+}
+
+Result<MemberNumberProposal::Outcome> LandlordRegister::proposeNumber(std::string_view typed, std::string_view sMitpic) {
+  MemberNumberProposal p(MemberNumberFormat::forLandlords(sMitpic), MemberNumberProposal::kLandlords);
+  return p.propose(landlords(), typed);
 }
 
 bool LandlordRegister::checkAdministrator(std::string_view nr, bool isNew, std::string_view oldNr) {

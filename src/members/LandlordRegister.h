@@ -22,6 +22,7 @@
 #include "base/Money.h"
 #include "base/Ui.h"
 #include "common/AppFacts.h"
+#include "members/MemberNumberProposal.h"
 #include "members/MemberTables.h"
 #include "xbase/WorkArea.h"
 
@@ -77,12 +78,21 @@ class LandlordRegister {
   // The administrator checks: a new number must not exist ("Verwalter-Nr. >nr<
   // bereits vorhanden."), a changed one neither ("... gibt es schon.").
   bool checkAdministrator(std::string_view nr, bool isNew, std::string_view oldNr);
+  // After the administrator's fields were written: GUELTIG, SACHB, ANREDE
+  // and ALORT of the administrator the table stands on.
+  bool stampAdministrator();
+
+  // The number proposal of a new landlord from what was typed (the member
+  // numbers' rule on VERMIETR: one prefix character and the running digits
+  // of the member-number picture `sMitpic`, at most 10 places).
+  Result<MemberNumberProposal::Outcome> proposeNumber(std::string_view typed, std::string_view sMitpic);
 
   static bool findLandlord(xbase::WorkArea& vermietr, std::string_view nr);
   static bool findObject(xbase::WorkArea& mobjekt, std::string_view vermtrnr, std::string_view objektnr);
 
  private:
   bool lockMember(std::string_view mitgnr, bool tellMissing);
+  bool stampAddress(xbase::WorkArea& a, const char* dataName);
 
   Ui& ui_;
   common::AppFacts facts_;

@@ -10,6 +10,14 @@ MemberNumberFormat::MemberNumberFormat(std::string_view cVnr, std::string_view s
   if (length_ == 0) length_ = 7;
 }
 
+MemberNumberFormat MemberNumberFormat::forLandlords(std::string_view sMitpic) {
+  MemberNumberFormat f;
+  size_t length = trimRight(sMitpic).size();
+  f.length_ = std::min<size_t>(length == 0 ? 7 : length, 10);
+  f.prefixLength_ = 1;
+  return f;
+}
+
 size_t MemberNumberFormat::prefixLengthOf(std::string_view cVnr) {
   return data::AssociationVariant(cVnr).memberNumberPrefixLength();
 }

@@ -25,6 +25,10 @@ class MemberNumberFormat {
   // trimmed length is the used length; capped at 12).
   MemberNumberFormat(std::string_view cVnr, std::string_view sMitpic);
 
+  // The landlord numbers: a prefix of one character and the running digits
+  // of the member-number picture, at most 10 places in all.
+  static MemberNumberFormat forLandlords(std::string_view sMitpic);
+
   // Prefix length of an association (AssociationVariant).
   static size_t prefixLengthOf(std::string_view cVnr);
 

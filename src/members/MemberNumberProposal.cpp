@@ -9,13 +9,19 @@ namespace {
 
 constexpr const char* kOrder = "IMITGNR";
 
-Result<std::string> currentNumber(xbase::WorkArea& mitglied) {
-  auto n = mitglied.getText("MITGNR");
+}  // namespace
+
+Result<std::string> MemberNumberProposal::currentNumber(xbase::WorkArea& area) const {
+  auto n = area.getText(table_.field);
   if (!n) return n.status();
   return std::string(trim(*n));
 }
 
-}  // namespace
+Result<bool> MemberNumberProposal::taken(xbase::WorkArea& area, std::string_view number) const {
+  data::KeptPosition keep(area);
+  ZEV_RETURN_IF_ERROR(area.setOrder(table_.order));
+  return area.seek(xbase::SeekKey::ofText(utf8ToCp850(MemberNumberFormat::key(number))));
+}
 
 Result<bool> MemberNumberProposal::exists(xbase::WorkArea& mitglied, std::string_view number) {
   data::KeptPosition keep(mitglied);
@@ -38,7 +44,7 @@ bool MemberNumberProposal::hasKeptRecords(xbase::WorkArea* notes, xbase::WorkAre
 Result<std::optional<std::string>> MemberNumberProposal::highestInRange(xbase::WorkArea& mitglied,
                                                                         std::string_view prefix) const {
   data::KeptPosition keep(mitglied);
-  ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
+  ZEV_RETURN_IF_ERROR(mitglied.setOrder(table_.order));
   auto found = mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(prefix)), {.soft = false, .last = true});
   if (!found) return found.status();
   if (!*found) return std::optional<std::string>();
@@ -66,12 +72,12 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
 
   // Longer than a prefix: the clerk typed a whole number.
   if (t.size() > p) {
-    auto taken = exists(mitglied, t);
-    if (!taken) return taken.status();
+    auto used = taken(mitglied, t);
+    if (!used) return used.status();
     out.number = t;
-    if (*taken) {
+    if (*used) {
       out.kind = Kind::Exists;
-      out.message = "Mitglieds-Nr. " + t + " bereits gespeichert.";
+      out.message = std::string(table_.noun) + " " + t + " bereits gespeichert.";
     } else {
       out.kind = Kind::AsTyped;
     }
@@ -79,7 +85,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
   }
 
   data::KeptPosition keep(mitglied);
-  ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
+  ZEV_RETURN_IF_ERROR(mitglied.setOrder(table_.order));
   std::optional<std::string> base;  // the number the proposal continues
   if (t.empty()) {
     ZEV_RETURN_IF_ERROR(mitglied.goBottom());
@@ -94,7 +100,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
       // No number of the typed range: the record before it, or (for a
       // range typed with a digit or letter) the last number of the next
       // existing range above it.
-      ZEV_RETURN_IF_ERROR(mitglied.setOrder(kOrder));
+      ZEV_RETURN_IF_ERROR(mitglied.setOrder(table_.order));
       auto soft = mitglied.seek(xbase::SeekKey::ofText(utf8ToCp850(t)), {.soft = true});
       if (!soft) return soft.status();
       if (static_cast<unsigned char>(t[0]) >= 48) {
@@ -121,7 +127,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
         if (!first) {
           out.kind = Kind::RangeFull;
           out.number = t;
-          out.message = "Für Nummernkreis >" + prefix + "< ist keine \r\nhöhere Mitglieds-Nr. mehr möglich.";
+          out.message = "Für Nummernkreis >" + prefix + "< ist keine \r\nhöhere " + table_.noun + " mehr möglich.";
           return out;
         }
         out.kind = Kind::Proposed;
@@ -142,7 +148,7 @@ Result<MemberNumberProposal::Outcome> MemberNumberProposal::propose(xbase::WorkA
   if (!proposal) {
     out.kind = Kind::RangeFull;
     out.number = *base;
-    out.message = "Für Nummernkreis >" + prefix + "< ist keine \r\nhöhere Mitglieds-Nr. mehr möglich.";
+    out.message = "Für Nummernkreis >" + prefix + "< ist keine \r\nhöhere " + table_.noun + " mehr möglich.";
     return out;
   }
   out.kind = Kind::Proposed;

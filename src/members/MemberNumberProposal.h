@@ -35,6 +35,15 @@
 
 namespace zev::members {
 
+// The table the numbers are kept in: its order on the number, the number
+// field, and the name of the number in the messages. The landlord register
+// numbers its landlords the same way (VERMIETR, order IVEVMIET).
+struct NumberedTable {
+  const char* order = "IMITGNR";
+  const char* field = "MITGNR";
+  const char* noun = "Mitglieds-Nr.";
+};
+
 class MemberNumberProposal {
  public:
   enum class Kind {
@@ -52,12 +61,15 @@ class MemberNumberProposal {
     size_t caret = 0;     // caret position: behind the typed characters
   };
 
-  explicit MemberNumberProposal(MemberNumberFormat format) : format_(format) {}
+  static constexpr NumberedTable kLandlords{"IVEVMIET", "VERMTRNR", "Vermieter-Nr."};
+
+  explicit MemberNumberProposal(MemberNumberFormat format, NumberedTable table = NumberedTable()) : format_(format), table_(table) {}
 
   // Whether a number that is no member's still has records of its own.
   std::function<bool(std::string_view number)> inUse;
 
-  // The area is the member table (any current order; order IMITGNR is used).
+  // The area is the member table (any current order; order IMITGNR is used),
+  // or the numbered table given.
   Result<Outcome> propose(xbase::WorkArea& mitglied, std::string_view typed) const;
 
   // The highest stored number that starts with the prefix, nullopt when the
@@ -78,7 +90,11 @@ class MemberNumberProposal {
   static Result<bool> exists(xbase::WorkArea& mitglied, std::string_view number);
 
  private:
+  Result<bool> taken(xbase::WorkArea& area, std::string_view number) const;
+  Result<std::string> currentNumber(xbase::WorkArea& area) const;
+
   MemberNumberFormat format_;
+  NumberedTable table_;
 };
 
 }  // namespace zev::members

@@ -47,6 +47,7 @@ Result<MemberSettings> MemberSettings::read(xbase::WorkArea& zevstam1, xbase::Wo
       }
       s.lOrtMitZusatz = yes(zevstam1, "UPD22");
       s.lNummerVorschlagen = text(zevstam1, "UPD02") != "N";
+      s.lVermieterVorschlagen = text(zevstam1, "UPD14") != "N";
       s.lPasswortVorLoeschen = yes(zevstam1, "UPD03");
       s.lRbrAusPlz = yes(zevstam1, "UPD19");
       s.lPinErzeugen = yes(zevstam1, "UPD25");

@@ -25,6 +25,7 @@ struct MemberSettings {
   bool lOrtAusPlz = false;   // PLZ: fill the town from the postcode directory
   bool lOrtMitZusatz = false;  // UPD22 "J": the town includes OZUSATZ
   bool lNummerVorschlagen = true;  // UPD02 not "N": propose new member numbers
+  bool lVermieterVorschlagen = true;  // UPD14 not "N": propose new landlord numbers
   bool lPasswortVorLoeschen = false;  // UPD03 "J": password before deleting a member
   bool lRbrAusPlz = false;   // UPD19 "J": adviser code from the postcode
   bool lPinErzeugen = false; // UPD25 "J": PIN for new members

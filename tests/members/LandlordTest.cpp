@@ -169,3 +169,44 @@ TEST_F(Landlords, AMemberDeletedWithTheCascadeLeavesNoInsuranceOrPropertyBehind)
 
 }  // namespace
 }  // namespace zev::members
+
+namespace zev::members {
+namespace {
+
+TEST_F(Landlords, TheNumberOfANewLandlordIsProposed) {
+  // The member numbers have seven places: a landlord number is one prefix
+  // character and six digits.
+  struct Case {
+    const char* typed;
+    MemberNumberProposal::Kind kind;
+    const char* number;
+    const char* message;
+  } cases[] = {
+      {"V", MemberNumberProposal::Kind::Proposed, "V000002", ""},
+      {"", MemberNumberProposal::Kind::Proposed, "V000002", ""},
+      {"W", MemberNumberProposal::Kind::Proposed, "W000001", ""},
+      {"V000001", MemberNumberProposal::Kind::Exists, "V000001", "Vermieter-Nr. V000001 bereits gespeichert."},
+      {"V7", MemberNumberProposal::Kind::AsTyped, "V7", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto r = reg.proposeNumber(c.typed, "9999999");
+    ASSERT_TRUE(r.isOk());
+    EXPECT_EQ(r->kind, c.kind);
+    EXPECT_EQ(r->number, c.number);
+    EXPECT_EQ(r->message, c.message);
+    EXPECT_EQ(r->caret, std::string(c.typed).size());
+  }
+  // A range used up, and a picture longer than ten places capped at ten.
+  ws.append("VERMIETR", [](xbase::WorkArea& a) { EXPECT_TRUE(a.putText("VERMTRNR", "X999999").isOk()); });
+  auto full = reg.proposeNumber("X", "9999999");
+  ASSERT_TRUE(full.isOk());
+  EXPECT_EQ(full->kind, MemberNumberProposal::Kind::RangeFull);
+  EXPECT_EQ(full->message, "Für Nummernkreis >X< ist keine \r\nhöhere Vermieter-Nr. mehr möglich.");
+  auto wide = reg.proposeNumber("Z", "999999999999");
+  ASSERT_TRUE(wide.isOk());
+  EXPECT_EQ(wide->number, "Z000000001");
+}
+
+}  // namespace
+}  // namespace zev::members

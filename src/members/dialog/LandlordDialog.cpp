@@ -9,6 +9,7 @@
 #include "framework/MaskedField.h"
 #include "framework/TableViewDialog.h"
 #include "members/LookupTable.h"
+#include "members/dialog/AdministratorDialog.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
@@ -47,15 +48,17 @@ const fw::DbViewRegistry& LandlordDialog::views() {
     });
     r.registerView(52, [](const fw::DbViewRequest& q) -> Result<fw::DbViewSpec> {
       fw::DbViewSpec s;
-      s.title = "Verwalter";
+      s.title = "Übersicht Verwalter";
       s.table = data::SharedTable::open(q.data.session(), q.data.cVERWALTR);
       if (!s.table || !s.table->lOK) return Status::invalid("VERWALTR kann nicht geöffnet werden.");
       s.order = 1;
       s.columns = {fw::BrowseColumn::field("VERWALTNR", "Verwalter-Nr.", 95),
                    fw::BrowseColumn::field("VERWALTER", "Verwalter", 300)};
       s.initialKey = q.openerValue;
+      s.maintainable = true;
       return s;
     });
+    AdministratorDialog::registerMaintenance(r);
     return r;
   }();
   return registry;
@@ -77,6 +80,8 @@ Status LandlordDialog::beforeCreate() {
   if (!reg_->open()) return Status::invalid("Tabellen der Vermieter fehlen.");
   auto table = data::SharedTable::open(d.session(), d.cVERMIETR);
   if (!table || !table->lOK) return Status::invalid("VERMIETR kann nicht geöffnet werden.");
+  plz_ = openPostcodes(d);
+  readMemberSettings(d, settings_);
   landlords_ = std::make_unique<fw::NetTableSource>(table, zev_.changeNotice());
   (void)landlords_->setOrder(1);
   setRecordSource(landlords_.get());
@@ -92,10 +97,10 @@ void LandlordDialog::declare(fw::DialogLayout& d) {
   p1.row().edit(kVname, "Vorname", 35, 35);
   p1.row().edit(kName, "Name, Firma", 35, 35);
   p1.row().edit(kStrasse, "Straße", 30, 30);
-  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30);
+  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
   p1.row().edit(kTelefon, "Telefon, Fax", 40, 40);
   p1.row().edit(kEmail, "E-Mail", 50, 50);
-  p1.row().masked(kVerwaltnr, "Verwalter-Nr.", "9999", 5).text(kVerwalter, "", 40);
+  p1.row().masked(kVerwaltnr, "Verwalter-Nr.", "9999", 5).picker(kVerwaltPick).text(kVerwalter, "", 40);
   p1.row().text(kStamp, "", 40);
   d.page(kPageList, "Übersicht").row().browse(kList, "", 120, 18);
   auto& p3 = d.page(kPageObjects, "Mietobjekte");
@@ -144,10 +149,12 @@ void LandlordDialog::onInitDialog() {
   for (auto [id, name] : std::initializer_list<std::pair<int, const char*>>{
            {kNr, "VERMTRNR"}, {kAnredkz, "ANREDKZ"}, {kTitel, "TITEL"}, {kVname, "VNAME"}, {kName, "NAME"},
            {kStrasse, "STRASSE"}, {kPlz, "PLZ"}, {kOrt, "ORT"}, {kTelefon, "TELEFON"}, {kEmail, "EMAIL"},
-           {kVerwaltnr, "VERWALTNR"}, {kNotiz, "NOTIZ"}})
+           {kVerwaltnr, "VERWALTNR"}, {kNotiz, "NOTIZ"}, {kAlort, "ALORT"}})
     bind(id, name);
+  setHiddenControls({kAlort});
   setEditFlag({kNr}, never);
   addControl(kAnredePick, fw::kEditInEditModes);
+  addControl(kVerwaltPick, fw::kEditWhileViewing);
   addControl(kAnredeText, nullptr, [this](int64_t) {
     std::string kz = trimmed(getText(kAnredkz));
     return Value(kz.empty() ? std::string() : LookupTable::text(tables_->tabelle(), "ANRD", kz).valueOr(""));
@@ -240,7 +247,30 @@ void LandlordDialog::beforeScatter() {
   }
 }
 
-void LandlordDialog::onDestroy() { TabDialog::onDestroy(); }
+void LandlordDialog::onDestroy() {
+  if (plz_) plz_->release();
+  TabDialog::onDestroy();
+}
+
+void LandlordDialog::onFocusChange(int fromId, int toId) {
+  if (fromId == kNr && mode() == fw::kModeNew) proposeNumber();
+  TabDialog::onFocusChange(fromId, toId);
+}
+
+void LandlordDialog::proposeNumber() {
+  if (!settings_.lVermieterVorschlagen) return;
+  fw::MaskedField* m = masked(kNr);
+  if (!m) return;
+  std::string typed = trimmed(m->text());
+  auto outcome = reg_->proposeNumber(typed, zev_.sMitpic);
+  if (!outcome) return;
+  if (!outcome->message.empty()) zev_.notice().init(outcome->message, hwnd(), kNr);
+  if (!outcome->number.empty() && outcome->number != typed) {
+    m->setValue(Value(outcome->number));
+    notifyControl(kNr);
+    userCaret(kNr, outcome->caret);
+  }
+}
 
 void LandlordDialog::followMember(const std::string& mitgnr) {
   if (isEditing()) return;
@@ -375,6 +405,20 @@ void LandlordDialog::linkMember() {
   (void)reg_->linkMember(nr, member);
 }
 
+void LandlordDialog::openAdministrators() {
+  // The administrators (view 52); while editing, the chosen one is taken.
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), views(), zev_.data(), this, AdministratorDialog::kView, "",
+      [this](fw::TableViewDialog& v) {
+        if (!isEditing()) return;
+        Value k = v.field("VERWALTNR");
+        setText(kVerwaltnr, k.isText() ? trimmed(k.text()) : std::string());
+        scatter({kVerwalter});
+      },
+      Value(getText(kVerwaltnr)));
+  if (view) zev_.setSlot(1, view);
+}
+
 void LandlordDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
     if (int action = payments::RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
@@ -389,6 +433,7 @@ void LandlordDialog::onCommand(int id, int notifyCode) {
       case kObjSave: saveObject(); return;
       case kObjDelete: deleteObject(); return;
       case kLink: linkMember(); return;
+      case kVerwaltPick: openAdministrators(); return;
       case kAnredePick: {
         if (!isEditing()) return;
         fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
@@ -408,6 +453,8 @@ void LandlordDialog::onCommand(int id, int notifyCode) {
   }
   if (notifyCode == fw::EN_CHANGE && id == kAnredkz) scatter({kAnredeText});
   if (notifyCode == fw::EN_CHANGE && id == kVerwaltnr) scatter({kVerwalter});
+  if (notifyCode == fw::EN_CHANGE && id == kPlz && isEditing() && plz_)
+    fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlz, kOrt, kAlort);
   if (notifyCode == fw::EN_CHANGE && id == kObjMitgnr && !isEditing()) {
     std::string m = trimmed(getText(kObjMitgnr));
     setText(kObjMember, m.empty() ? std::string() : memberName(m));
@@ -452,7 +499,10 @@ void LandlordDialog::afterAction(int code, int64_t param) {
   if (code == fw::USR_EDIT && mode() == fw::kModeEdit) setFocus(kAnredkz);
   if ((code == fw::USR_SAVE_OK || code == fw::USR_CANCEL) && !isEditing()) {
     setEditFlag({kNr}, fw::kNeverEditable);
-    if (code == fw::USR_SAVE_OK && lSave && nRecord > 0 && landlords_->area()->goTo(static_cast<uint32_t>(nRecord)).isOk())
+    // The stamp goes to the landlord just saved: the register's own table
+    // is placed on it (it is a work area of its own).
+    if (code == fw::USR_SAVE_OK && lSave && nRecord > 0 &&
+        reg_->landlords().goTo(static_cast<uint32_t>(nRecord)).isOk())
       (void)reg_->stamp();
     shownLandlord_.clear();
     scatter();

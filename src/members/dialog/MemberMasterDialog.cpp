@@ -23,6 +23,7 @@
 #include "members/dialog/ClassXAmountDialog.h"
 #include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/LandlordDialog.h"
+#include "members/dialog/PropertyDialog.h"
 #include "members/dialog/OpenAmountsDialog.h"
 #include "members/InsuranceBooking.h"
 #include "members/dialog/HistoryEntryDialog.h"
@@ -1315,6 +1316,15 @@ void MemberMasterDialog::afterAction(int code, int64_t param) {
       // lUpdRSV (new members where the association insures them, a changed
       // end with insurance) opens the legal-protection dialog next.
       if (lUpdRSV) openInsuranceFollowUp();
+      // New houses or flats of a member: its properties are recorded next.
+      if (nObjekteNeu >= 1 && !data().LMIETER) {
+        zev_.cMitgnr = trimmed(field("MITGNR"));
+        if (auto* d = dynamic_cast<PropertyDialog*>(zev_.openFunction(cmd::kLandlords))) {
+          d->followMember(zev_.cMitgnr);
+          d->followUp(nObjekteNeu);
+        }
+        nObjekteNeu = 0;
+      }
       lNeuMitgl = false;
       showControl(kAufnahme, false);
       setEditFlag({kMitgnr, kBeitart}, fw::kNeverEditable);

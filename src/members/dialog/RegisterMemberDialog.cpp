@@ -8,6 +8,7 @@
 #include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/LandlordDialog.h"
 #include "members/dialog/MemberMasterDialog.h"
+#include "members/dialog/PropertyDialog.h"
 #include "members/dialog/SecondPersonDialog.h"
 
 namespace zev::members {
@@ -39,9 +40,18 @@ void registerMemberDialog(app::MainWindow& app) {
         }
     return a.open<InsuranceDialog>(a.cMitgnr);
   });
-  // The landlord register of the tenants' variant, on the current member's landlord.
+  // The landlord register of the tenants' variant, on the current member's
+  // landlord; the owned properties of the current member in the landlords' one.
   app.registerDialog(app::cmd::kLandlords, [](app::MainWindow& a) -> fw::Dialog* {
-    if (!a.data().LMIETER) return nullptr;
+    if (!a.data().LMIETER) {
+      for (const auto& e : a.dialogRegistry())
+        if (e.name == "DIALOG_EIGENTUM")
+          if (auto* d = dynamic_cast<PropertyDialog*>(a.dialog(e.hwnd))) {
+            d->followMember(a.cMitgnr);
+            return d;
+          }
+      return a.open<PropertyDialog>(a.cMitgnr);
+    }
     for (const auto& e : a.dialogRegistry())
       if (e.name == "DIALOG_17")
         if (auto* d = dynamic_cast<LandlordDialog*>(a.dialog(e.hwnd))) {

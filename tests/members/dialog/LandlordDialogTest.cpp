@@ -27,6 +27,32 @@ class LandlordAtTheDesk : public test::MemberDialogAt {
   }
 };
 
+TEST_F(LandlordAtTheDesk, TheStampGoesToTheLandlordSavedAndNoOther) {
+  test::appendRow(w.table("VERMIETR"), {{"VERMTRNR", "4000001"}, {"NAME", "Altbau eG"}});
+  startAs("");
+  w.app().command(107);
+  clerk.deliver();
+  L* l = landlordDialog();
+  ASSERT_NE(l, nullptr);
+  l->userClick(L::kBtnNew);
+  clerk.deliver();
+  typeInto(*l, L::kNr, "5000001");
+  typeInto(*l, L::kAnredkz, "3");
+  typeInto(*l, L::kName, "Wohnbau Nord GmbH");
+  w.ui.answer(Answer::Yes, "speichern");
+  l->userClick(L::kBtnSave);
+  clerk.deliver();
+  ASSERT_EQ(l->mode(), 'A');
+  auto landlords = test::readTable(w.table("VERMIETR"));
+  ASSERT_EQ(landlords.size(), 2u);
+  EXPECT_EQ(landlords[0]["SACHB"], "") << "the landlord stored before keeps its stamp";
+  EXPECT_EQ(landlords[0]["GUELTIG"], "");
+  EXPECT_EQ(landlords[1]["VERMTRNR"], "5000001");
+  EXPECT_FALSE(landlords[1]["SACHB"].empty());
+  EXPECT_FALSE(landlords[1]["ANREDE"].empty());
+  EXPECT_FALSE(landlords[1]["GUELTIG"].empty());
+}
+
 TEST_F(LandlordAtTheDesk, ALandlordLinkedWithTwoMembersAndDeleted) {
   startAs("");
   for (const char* nr : {"1000001", "1000002"}) {
