@@ -8,13 +8,9 @@
 #include "framework/TableViewDialog.h"
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
-namespace {
-
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-
-}  // namespace
 
 AdministratorDialog::AdministratorDialog(fw::Application& app, fw::Dialog* opener, char startMode, int64_t record)
     : OneCommandDialog(app, "M17_VERWALTER", opener, startMode, record), zev_(static_cast<app::MainWindow&>(app)) {

@@ -13,6 +13,8 @@
 #include "members/dialog/RecordDialogParts.h"
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
@@ -22,8 +24,6 @@ using fw::Value;
 
 constexpr const char* kHinweis = "Hinweis";
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* name) { return trimmed(a.getText(name).valueOr("")); }
 
 Money moneyOf(const Value& v) { return v.isNumber() ? Money::fromDecimal(v.number()) : Money(); }
 
@@ -132,7 +132,7 @@ std::string LandlordDialog::landlordOfMember(const std::string& mitgnr) {
   if (mitgnr.empty() || !m.setOrder("IMITGNR").isOk()) return {};
   auto found = common::seekMemberNumber(m, mitgnr);
   if (!found.isOk() || !*found) return {};
-  return textOf(m, "VERMTRNR").substr(0, 10);
+  return xbase::fieldText(m, "VERMTRNR").substr(0, 10);
 }
 
 std::string LandlordDialog::memberName(const std::string& mitgnr) {
@@ -141,7 +141,7 @@ std::string LandlordDialog::memberName(const std::string& mitgnr) {
   if (mitgnr.empty() || !m.setOrder("IMITGNR").isOk()) return {};
   auto found = common::seekMemberNumber(m, mitgnr);
   if (!found.isOk() || !*found) return "Mitglied nicht mehr gespeichert !";
-  return textOf(m, "NAME") + ", " + textOf(m, "VNAME");
+  return xbase::fieldText(m, "NAME") + ", " + xbase::fieldText(m, "VNAME");
 }
 
 void LandlordDialog::onInitDialog() {
@@ -165,7 +165,7 @@ void LandlordDialog::onInitDialog() {
     data::KeptPosition keep(a);
     if (nr.empty() || !a.setOrder("IVVERWAL").isOk()) return Value(std::string());
     auto found = a.seek(xbase::SeekKey::ofText(utf8ToCp850(padRight(nr, 4))));
-    return Value(found.isOk() && *found ? textOf(a, "VERWALTER") : std::string());
+    return Value(found.isOk() && *found ? xbase::fieldText(a, "VERWALTER") : std::string());
   }, nullptr, never);
   addControl(kNotizTitle, nullptr, [this](int64_t) {
     return Value("Vermieter:  " + field("NAME") + ", " + field("VNAME"));
@@ -299,18 +299,18 @@ void LandlordDialog::showObject(int64_t record) {
     clearObject();
     return;
   }
-  setText(kObjektnr, textOf(o, "OBJEKTNR"));
-  setText(kObjekt, textOf(o, "OBJEKT"));
-  setText(kBaujahr, textOf(o, "BAUJAHR"));
-  setText(kHart, textOf(o, "HART"));
+  setText(kObjektnr, xbase::fieldText(o, "OBJEKTNR"));
+  setText(kObjekt, xbase::fieldText(o, "OBJEKT"));
+  setText(kBaujahr, xbase::fieldText(o, "BAUJAHR"));
+  setText(kHart, xbase::fieldText(o, "HART"));
   for (auto [id, name] : std::initializer_list<std::pair<int, const char*>>{
            {kAnzraum, "ANZRAUM"}, {kWohnqm, "WOHNQM"}, {kAnzfm, "ANZFM"}, {kKinder, "KINDER"}, {kMiete, "MIETE"},
            {kGmiete, "GMIETE"}, {kBkosten, "BKOSTEN"}, {kHkosten, "HKOSTEN"}})
     if (fw::MaskedField* m = masked(id)) m->setValue(Value(o.getDecimal(name).valueOr(Decimal())));
   for (auto [id, name] : std::initializer_list<std::pair<int, const char*>>{
            {kWcinnen, "WCINNEN"}, {kMietvtrg, "MIETVTRG"}, {kWohngeld, "WOHNGELD"}, {kInvest, "INVEST"}})
-    setCheck(id, textOf(o, name) == "J");
-  std::string member = textOf(o, "MITGNR");
+    setCheck(id, xbase::fieldText(o, name) == "J");
+  std::string member = xbase::fieldText(o, "MITGNR");
   setText(kObjMitgnr, member);
   setText(kObjMember, member.empty() ? std::string() : memberName(member));
   // The object's member becomes the current member.

@@ -40,6 +40,7 @@
 #include "members/MembershipEnd.h"
 #include "members/MemberDuesBooking.h"
 #include "members/TownLookup.h"
+#include "base/Trimmed.h"
 
 namespace zev::members {
 
@@ -47,7 +48,6 @@ using fw::Value;
 
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
 
 constexpr int kSecondsPerBooking = 5;
 // The date entries of the dialog.

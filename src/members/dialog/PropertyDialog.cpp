@@ -16,14 +16,14 @@
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
 #include "selection/FieldInsertion.h"
+#include "base/Trimmed.h"
+#include "xbase/FieldText.h"
 
 namespace zev::members {
 namespace {
 
 using fw::Value;
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
-std::string textOf(const xbase::WorkArea& a, const char* f) { return trimmed(a.getText(f).valueOr("")); }
 std::string memberKey(const std::string& mitgnr) { return utf8ToCp850(padRight(mitgnr, 12)); }
 
 }  // namespace
@@ -152,7 +152,7 @@ void PropertyDialog::onInitDialog() {
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("OBJEKT", " Objekt", 60), fw::BrowseColumn::field("LAGE", "Lage", 50),
       fw::BrowseColumn::computed("Objektname", 180, [this](xbase::WorkArea& a) {
-        return Value(codeTableText(zev_, "ETUM", textOf(a, "OBJEKT")));
+        return Value(codeTableText(zev_, "ETUM", xbase::fieldText(a, "OBJEKT")));
       }),
       fw::BrowseColumn::field("STRASSE", "Straße", 200), fw::BrowseColumn::field("PLZ", "PLZ", 55),
       fw::BrowseColumn::field("ORT", "Ort", 160)};
@@ -222,10 +222,10 @@ void PropertyDialog::insertField(int64_t record) {
   data::KeptPosition keep(f);
   if (record <= 0 || !f.goTo(static_cast<uint32_t>(record)).isOk() || f.eof()) return;
   selection::FieldRow row;
-  row.dbfName = toUpperAscii(textOf(f, "DBFNAME"));
+  row.dbfName = toUpperAscii(xbase::fieldText(f, "DBFNAME"));
   if (row.dbfName == "EIGENTUM") row.dbfName.clear();  // the properties' own fields go bare
-  row.fieldName = textOf(f, "FIELD_NAME");
-  std::string type = textOf(f, "FIELD_TYPE");
+  row.fieldName = xbase::fieldText(f, "FIELD_NAME");
+  std::string type = xbase::fieldText(f, "FIELD_TYPE");
   row.type = type.empty() ? 'C' : type[0];
   row.length = static_cast<int>(f.getDecimal("FIELD_LEN").valueOr(Decimal()).rescaled(0).units());
   std::string text = selection::joinCondition(getText(kCondition), selection::fieldInsertion(row, zev_.platform().today()));
