@@ -10,7 +10,6 @@
 namespace zev::members {
 namespace {
 
-
 // Walks every record of a table; `each` reads the current one.
 Status scan(xbase::WorkArea& a, const std::function<void(xbase::WorkArea&)>& each) {
   for (Status s = a.goTop(); ; s = a.skip(1)) {

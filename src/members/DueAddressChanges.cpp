@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kLocked = "-Datensatz bereits gesperrt. ";
 
-
 bool seekMember(xbase::WorkArea& a, const char* order, std::string_view nr) {
   if (!a.setOrder(order).isOk()) return false;
   auto found = common::seekMemberNumber(a, nr);

@@ -9,7 +9,6 @@ namespace zev::members {
 
 namespace {
 
-
 std::string padded(std::string_view text, size_t width) {
   std::string t = utf8ToCp850(std::string(text));
   if (t.size() > width) t.resize(width);

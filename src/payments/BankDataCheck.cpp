@@ -10,7 +10,6 @@
 namespace zev::payments {
 namespace {
 
-
 // The code point of the first UTF-8 character of `c`.
 uint32_t codePoint(const std::string& c) {
   if (c.empty()) return 0;

@@ -49,7 +49,6 @@ const fw::DbViewRegistry& tableViews() {
   return registry;
 }
 
-
 constexpr int kTextBlockView = 15;
 constexpr int kEventView = 66;
 

@@ -30,7 +30,6 @@ using fw::Value;
 constexpr const char* kHinweis = "Hinweis";
 constexpr const char* kBuchungshinweis = "Buchungshinweis";
 
-
 // The accounting years as the premium computation counts them.
 MemberDues::Years yearsOf(const std::array<Date, 5>& z) { return {z[0], z[1], z[2], z[3], z[4]}; }
 

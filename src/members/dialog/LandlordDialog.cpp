@@ -24,7 +24,6 @@ using fw::Value;
 
 constexpr const char* kHinweis = "Hinweis";
 
-
 Money moneyOf(const Value& v) { return v.isNumber() ? Money::fromDecimal(v.number()) : Money(); }
 
 }  // namespace

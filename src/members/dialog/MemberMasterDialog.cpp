@@ -48,7 +48,6 @@ using fw::Value;
 
 namespace {
 
-
 constexpr int kSecondsPerBooking = 5;
 // The date entries of the dialog.
 constexpr int kDateEntries[] = {MemberMasterDialog::kGebdat, MemberMasterDialog::kAufndat, MemberMasterDialog::kBtgab,
@@ -1423,7 +1422,6 @@ void MemberMasterDialog::lookupTown() {
     notifyControl(kRbr);
   }
 }
-
 
 bool MemberMasterDialog::checkMemberData() {
   bool isNew = lNeuMitgl;

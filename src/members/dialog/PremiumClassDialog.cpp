@@ -19,7 +19,6 @@ namespace {
 using fw::Answer;
 using fw::Value;
 
-
 }  // namespace
 
 PremiumClassDialog::PremiumClassDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr)

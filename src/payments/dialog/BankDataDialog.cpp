@@ -33,8 +33,6 @@ constexpr const char* kForeignPicture = "!!99 XXXX XXXX XXXX XXXX XXXX XXX";
 const std::vector<std::string> kSeqCaptions = {"erstmalige Lastschrift", "wiederholte Lastschrift",
                                                "einmalige Lastschrift", "letztmalige Lastschrift"};
 
-
-
 }  // namespace
 
 BankDataDialog::BankDataDialog(fw::Application& app, std::string mitgnr, std::string nrInkasso)

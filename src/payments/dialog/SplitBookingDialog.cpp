@@ -8,7 +8,6 @@
 namespace zev::payments {
 namespace {
 
-
 fw::Value money(Money m) { return fw::Value(m.toDecimal()); }
 
 }  // namespace
