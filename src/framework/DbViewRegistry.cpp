@@ -5,6 +5,11 @@
 
 namespace zev::fw {
 
+const DbViewRegistry& DbViewRegistry::standard() {
+  static const DbViewRegistry registry = withStandardTypes();
+  return registry;
+}
+
 DbViewRegistry DbViewRegistry::withStandardTypes() {
   DbViewRegistry r;
   StandardDbViews::addTo(r);

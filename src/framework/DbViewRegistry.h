@@ -76,6 +76,8 @@ class DbViewRegistry {
   DbViewRegistry() = default;
   // A registry with the view types whose data the program has.
   static DbViewRegistry withStandardTypes();
+  // One such registry for the whole program, made on first use.
+  static const DbViewRegistry& standard();
 
   void registerView(int type, DbViewFactory factory);
   void registerMaintenance(int type, DbViewMaintenance maintenance);

@@ -56,12 +56,6 @@ const std::vector<OptionUse>& optionUses() {
   return uses;
 }
 
-// The table views the dialog opens: the pickers and the stored conditions.
-const fw::DbViewRegistry& tableViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
-  return registry;
-}
-
 Date parseDate(const std::string& text, Date today) {
   auto d = Date::parseGerman(trim(text), today.year());
   return d ? *d : Date();
@@ -83,7 +77,7 @@ MemberListDialog::MemberListDialog(fw::Application& app, std::function<void(outp
       ListRunPlace{data.session(), *ctx_, facts, fs::path(data.DPFAD), ctx_->workDir, tabNr, {}, {}});
   place_->askExportPassword = [this] { return shell_.askPassword(1, "Datenexport", this); };
   place_->idle = [this] { this->app().localExec(); };
-  selection::SelectionPageOptions page{data, &tableViews()};
+  selection::SelectionPageOptions page{data, &fw::DbViewRegistry::standard()};
   // The check ("Prüfen", and before each run) sees the tables of which a
   // condition reads every row of the member, as the run does.
   page.setup = [this] {
@@ -255,7 +249,7 @@ void MemberListDialog::typeChanged() {
 void MemberListDialog::exportChanged() { enable(kDatei, isChecked(kExport)); }
 
 void MemberListDialog::openLookup(int type, int target, const char* keyField) {
-  fw::pickIntoEdit(shell_, *this, tableViews(), type, target, keyField);
+  fw::pickIntoEdit(shell_, *this, fw::DbViewRegistry::standard(), type, target, keyField);
 }
 
 void MemberListDialog::historyChanged() {

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The table views of the stored conditions.
-const fw::DbViewRegistry& tableViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
-  return registry;
-}
-
 }  // namespace
 
 MemberStatisticDialog::MemberStatisticDialog(fw::Application& app,
@@ -43,7 +37,8 @@ MemberStatisticDialog::MemberStatisticDialog(fw::Application& app,
   place_ = std::make_unique<ListRunPlace>(
       ListRunPlace{data.session(), *ctx_, program_.tableFacts(), fs::path(data.DPFAD), ctx_->workDir, tabNr, {}, {}});
   place_->idle = [this] { this->app().localExec(); };
-  selection_ = std::make_unique<selection::SelectionPage>(*this, selection::SelectionPageOptions{data, &tableViews()});
+  selection_ = std::make_unique<selection::SelectionPage>(
+      *this, selection::SelectionPageOptions{data, &fw::DbViewRegistry::standard()});
 }
 
 MemberStatisticDialog::~MemberStatisticDialog() { selection_.reset(); }

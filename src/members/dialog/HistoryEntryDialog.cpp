@@ -12,11 +12,6 @@ namespace {
 constexpr int kCatalogueView = 66;  // "Übersicht Ereignisse"
 constexpr int kMemberHistoryView = 43;
 
-const fw::DbViewRegistry& catalogueViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
-  return registry;
-}
-
 }  // namespace
 
 HistoryEntryDialog::HistoryEntryDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr,
@@ -109,7 +104,7 @@ void HistoryEntryDialog::showKind() {
 
 void HistoryEntryDialog::pickKind() {
   fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
-      zev_, zev_.slotDialog(1), catalogueViews(), zev_.data(), this, kCatalogueView, {},
+      zev_, zev_.slotDialog(1), fw::DbViewRegistry::standard(), zev_.data(), this, kCatalogueView, {},
       [this](fw::TableViewDialog& v) {
         fw::Value chosen = v.field("ID");
         setText(kId, chosen.isText() ? std::string(trim(chosen.text())) : std::string());

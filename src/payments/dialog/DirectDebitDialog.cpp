@@ -26,12 +26,6 @@ constexpr const char* kFileKey = "LS-Ausgabedatei";
 
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
 
-// The table views the dialog opens: the stored conditions.
-const fw::DbViewRegistry& tableViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
-  return registry;
-}
-
 }  // namespace
 
 struct DirectDebitDialog::Tables {
@@ -52,7 +46,7 @@ DirectDebitDialog::DirectDebitDialog(fw::Application& app, std::function<void(ou
       members_(*this, {.entry = kMemberEntry, .count = kMemberCount, .list = kMemberList}, kTitle) {
   setCaptionText(kTitle);
   ctx_ = output::workstationReportContext(zev_.data(), zev_.userNumber(), [this] { zev_.localExec(); }, configure);
-  selection::SelectionPageOptions page{zev_.data(), &tableViews()};
+  selection::SelectionPageOptions page{zev_.data(), &fw::DbViewRegistry::standard()};
   page.indicatorOnPage = false;
   // The run walks MITGBANK itself and stands on the member's bank record
   // when it asks the condition: the selection must not move it.

@@ -27,12 +27,6 @@ namespace {
 constexpr const char* kTitle = "Mahnungen & Rechnungen";
 int number(const std::string& text) { return static_cast<int>(leadingInteger(text)); }
 
-// The table views the dialog opens: the stored conditions.
-const fw::DbViewRegistry& tableViews() {
-  static const fw::DbViewRegistry registry = fw::DbViewRegistry::withStandardTypes();
-  return registry;
-}
-
 }  // namespace
 
 struct DunningDialog::Tables {
@@ -54,7 +48,7 @@ DunningDialog::DunningDialog(fw::Application& app, std::function<void(output::Re
   setCaptionText(kTitle);
   ctx_ = output::workstationReportContext(zev_.data(), dynamic_cast<const common::ProgramContext&>(app).userNumber(),
                                           [this] { this->app().localExec(); }, configure);
-  selection::SelectionPageOptions page{zev_.data(), &tableViews()};
+  selection::SelectionPageOptions page{zev_.data(), &fw::DbViewRegistry::standard()};
   // The run walks MITGLIED and reads the member's bank and insurance
   // records itself; the condition sees them through the selection's own
   // relations.
