@@ -6,9 +6,8 @@
 namespace zev::members {
 
 ClassXAmountDialog::ClassXAmountDialog(fw::Application& app, fw::Dialog* opener, Money amount)
-    : Dialog(app, "BEITRAG_X", opener), amount_(amount) {
+    : AmountDialog(app, "BEITRAG_X", opener, kBetrag, amount) {
   setCaptionText(texts::kKlasseXTitel);
-  lDisableParent = opener != nullptr;
 }
 
 void ClassXAmountDialog::declare(fw::DialogLayout& d) {
@@ -23,43 +22,12 @@ void ClassXAmountDialog::onInitDialog() {
   setFocus(kBetrag);
 }
 
-void ClassXAmountDialog::onCommand(int id, int notifyCode) {
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDOK) {
-    Money amount;
-    if (fw::MaskedField* m = masked(kBetrag)) {
-      m->finishEntry();
-      fw::Value v = m->getValue();
-      if (v.isNumber()) amount = Money::fromDecimal(v.number());
-    }
-    if (amount < Money()) {
-      ui().messageBox({texts::kHinweis, texts::kNegativerBeitrag, Buttons::Ok, MessageIcon::Exclamation, 0});
-      setFocus(kBetrag);
-      return;
-    }
-    amount_ = amount;
-    finish(true);
-    return;
+bool ClassXAmountDialog::accepts(Money amount) {
+  if (amount < Money()) {
+    ui().messageBox({texts::kHinweis, texts::kNegativerBeitrag, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return false;
   }
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL) {
-    finish(false);
-    return;
-  }
-  Dialog::onCommand(id, notifyCode);
-}
-
-void ClassXAmountDialog::onCloseRequest() { finish(false); }
-
-void ClassXAmountDialog::finish(bool ok) {
-  if (done_) return;
-  done_ = true;
-  // The opener is enabled again before it hears the outcome, so that it can
-  // go on with its save at once.
-  auto okCall = onOk;
-  auto cancelCall = onCancel;
-  Money amount = amount_;
-  destroy();
-  if (ok && okCall) okCall(amount);
-  if (!ok && cancelCall) cancelCall();
+  return true;
 }
 
 }  // namespace zev::members

@@ -9,29 +9,21 @@
 #include <functional>
 
 #include "base/Money.h"
-#include "framework/Dialog.h"
+#include "members/dialog/AmountDialog.h"
 
 namespace zev::members {
 
-class ClassXAmountDialog : public fw::Dialog {
+class ClassXAmountDialog : public AmountDialog {
  public:
   static constexpr int kBetrag = 101;
 
   ClassXAmountDialog(fw::Application& app, fw::Dialog* opener, Money amount);
 
-  std::function<void(Money)> onOk;
-  std::function<void()> onCancel;
-
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
-  void onCommand(int id, int notifyCode) override;
-  void onCloseRequest() override;
 
  private:
-  void finish(bool ok);
-
-  Money amount_;
-  bool done_ = false;
+  bool accepts(Money amount) override;
 };
 
 }  // namespace zev::members

@@ -10,9 +10,8 @@ constexpr const char* kHinweis = "Hinweis";
 
 FreePremiumDialog::FreePremiumDialog(fw::Application& app, fw::Dialog* opener, FreePremiumAmount::Mode mode,
                                      Money shown)
-    : Dialog(app, "XKLASSE_M11", opener), mode_(mode), amount_(shown) {
+    : AmountDialog(app, "XKLASSE_M11", opener, kBetrag, shown), mode_(mode) {
   setCaptionText(FreePremiumAmount::kTitle);
-  lDisableParent = opener != nullptr;
 }
 
 void FreePremiumDialog::declare(fw::DialogLayout& d) {
@@ -31,58 +30,23 @@ void FreePremiumDialog::onInitDialog() {
   setFocus(mode_ == FreePremiumAmount::Mode::Show ? fw::IDOK : kBetrag);
 }
 
-Money FreePremiumDialog::entered() {
-  Money amount;
-  if (fw::MaskedField* m = masked(kBetrag)) {
-    m->finishEntry();
-    fw::Value v = m->getValue();
-    if (v.isNumber()) amount = Money::fromDecimal(v.number());
-  }
-  return amount;
-}
-
 void FreePremiumDialog::onCommand(int id, int notifyCode) {
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDOK) {
-    if (mode_ == FreePremiumAmount::Mode::Show) {
-      finish(false);
-      return;
-    }
-    Money amount = entered();
-    if (std::string refusal = FreePremiumAmount::check(amount); !refusal.empty()) {
-      ui().messageBox({kHinweis, refusal, Buttons::Ok, MessageIcon::Exclamation, 0});
-      setFocus(kBetrag);
-      return;
-    }
-    if (mode_ == FreePremiumAmount::Mode::Change &&
-        ui().messageBox({kHinweis, FreePremiumAmount::changeQuestion(amount), Buttons::YesNo, MessageIcon::Question,
-                         0}) != fw::Answer::Yes) {
-      setFocus(kBetrag);
-      return;
-    }
-    amount_ = amount;
-    finish(true);
-    return;
-  }
-  if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL) {
+  // OK on an amount only shown closes the window like Cancel.
+  if (notifyCode == fw::BN_CLICKED && id == fw::IDOK && mode_ == FreePremiumAmount::Mode::Show) {
     finish(false);
     return;
   }
-  Dialog::onCommand(id, notifyCode);
+  AmountDialog::onCommand(id, notifyCode);
 }
 
-void FreePremiumDialog::onCloseRequest() { finish(false); }
-
-void FreePremiumDialog::finish(bool ok) {
-  if (done_) return;
-  done_ = true;
-  // The opener is enabled again before it hears the outcome, so that it can
-  // go on with its save at once.
-  auto okCall = onOk;
-  auto cancelCall = onCancel;
-  Money amount = amount_;
-  destroy();
-  if (ok && okCall) okCall(amount);
-  if (!ok && cancelCall) cancelCall();
+bool FreePremiumDialog::accepts(Money amount) {
+  if (std::string refusal = FreePremiumAmount::check(amount); !refusal.empty()) {
+    ui().messageBox({kHinweis, refusal, Buttons::Ok, MessageIcon::Exclamation, 0});
+    return false;
+  }
+  return mode_ != FreePremiumAmount::Mode::Change ||
+         ui().messageBox({kHinweis, FreePremiumAmount::changeQuestion(amount), Buttons::YesNo, MessageIcon::Question,
+                          0}) == fw::Answer::Yes;
 }
 
 }  // namespace zev::members

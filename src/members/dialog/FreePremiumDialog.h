@@ -12,36 +12,30 @@
 #include <functional>
 
 #include "base/Money.h"
-#include "framework/Dialog.h"
+#include "members/dialog/AmountDialog.h"
 #include "members/FreePremiumAmount.h"
 
 namespace zev::members {
 
-class FreePremiumDialog : public fw::Dialog {
+class FreePremiumDialog : public AmountDialog {
  public:
   static constexpr int kBetrag = 1020;
 
   FreePremiumDialog(fw::Application& app, fw::Dialog* opener, FreePremiumAmount::Mode mode, Money shown);
 
-  // OK with an amount that may be taken (in mode "E" after Yes).
-  std::function<void(Money)> onOk;
-  // Cancel, closing the window, or OK while only shown.
-  std::function<void()> onCancel;
+  // onOk: OK with an amount that may be taken (in mode "E" after Yes);
+  // onCancel: Cancel, closing the window, or OK while only shown.
 
   FreePremiumAmount::Mode premiumMode() const { return mode_; }
 
   void declare(fw::DialogLayout& d) override;
   void onInitDialog() override;
   void onCommand(int id, int notifyCode) override;
-  void onCloseRequest() override;
 
  private:
-  Money entered();
-  void finish(bool ok);
+  bool accepts(Money amount) override;
 
   FreePremiumAmount::Mode mode_;
-  Money amount_;
-  bool done_ = false;
 };
 
 }  // namespace zev::members
