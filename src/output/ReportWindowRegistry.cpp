@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEntry = ".fenster";
 constexpr const char* kRequest = ".schliessen";
+constexpr const char* kPending = ".neu";
 // The byte the holder keeps locked; beyond any title.
 constexpr uint64_t kLockOffset = 1ull << 32;
 
@@ -61,10 +62,20 @@ Result<std::unique_ptr<ReportWindowRegistry::Registration>> ReportWindowRegistry
     const std::string& title) {
   ZEV_RETURN_IF_ERROR(platform_.createDirectories(folder_));
   std::string id = newId();
-  auto file = platform_.open(folder_ / (id + kEntry), OpenMode::CreateNew);
+  // The entry is made under another name and takes its own name only when
+  // it is locked: a look at the open windows in between would take an
+  // unlocked entry for one a preview left behind and remove it.
+  const fs::path pending = folder_ / (id + kPending);
+  auto file = platform_.open(pending, OpenMode::CreateNew);
   if (!file) return file.status();
-  ZEV_RETURN_IF_ERROR((*file)->write(0, title.data(), title.size()));
-  ZEV_RETURN_IF_ERROR((*file)->lock(kLockOffset, 1, LockKind::Exclusive, false));
+  Status s = (*file)->lock(kLockOffset, 1, LockKind::Exclusive, false);
+  if (s.isOk()) s = (*file)->write(0, title.data(), title.size());
+  if (s.isOk()) s = platform_.rename(pending, folder_ / (id + kEntry));
+  if (!s.isOk()) {
+    file->reset();
+    (void)platform_.remove(pending);
+    return s;
+  }
   return std::unique_ptr<Registration>(new Registration(platform_, folder_, id, std::move(*file)));
 }
 

@@ -283,5 +283,26 @@ TEST(PreviewWindows, ALeftoverOfADeadPreviewCountsAsClosed) {
   EXPECT_TRUE(output::closeReportWindows(*w.ctx, "Mitgliederliste"));
 }
 
+// Another program looks at the open windows just when a preview has made
+// its entry and not yet locked it: the preview coming up is not taken for a
+// leftover of a dead one, and its entry stays.
+TEST(PreviewWindows, APreviewComingUpIsNeverTakenForALeftover) {
+  OutputWorkplace w;
+  struct LookWhenMade : ForwardingPlatform {
+    using ForwardingPlatform::ForwardingPlatform;
+    fs::path folder;
+    Result<std::unique_ptr<File>> open(const fs::path& p, OpenMode m) override {
+      auto f = base_.open(p, m);
+      if (f.isOk() && m == OpenMode::CreateNew && p.parent_path() == folder)
+        (void)output::ReportWindowRegistry(base_, folder).openWindows();
+      return f;
+    }
+  } preview(w.platform);
+  preview.folder = w.windows;
+  auto held = output::ReportWindowRegistry(preview, w.windows).registerWindow("Mitgliederliste");
+  ASSERT_TRUE(held.isOk());
+  EXPECT_EQ(output::ReportWindowRegistry(w.platform, w.windows).openWindows("Mitgliederliste").size(), 1u);
+}
+
 }  // namespace
 }  // namespace zev::test

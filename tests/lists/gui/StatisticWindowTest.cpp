@@ -6,6 +6,7 @@
 // statistics-dialog.png.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include <QAbstractButton>
@@ -226,9 +227,12 @@ TEST(StatisticWindow, TheClerkRebuildsTheYearAndPrintsTheMembersChart) {
   ASSERT_GT(pid, 0) << "no print started";
   // The preview of the runtime is closed as a new run would ask it to.
   output::ReportWindowRegistry previews(s.w.platform, s.w.dir.path() / "fenster");
-  processUntil([&] { return !previews.openWindows("Mitglieder laufendes Jahr").empty(); }, 30000);
+  const bool shown =
+      processUntil([&] { return !previews.openWindows("Mitglieder laufendes Jahr").empty(); }, 120000);
   for (const auto& w : previews.openWindows("Mitglieder laufendes Jahr")) (void)previews.requestClose(w.id);
+  if (!shown) ::kill(pid, SIGKILL);  // no preview to close: the run must not wait for it
   auto rc = s.w.platform.waitProcess(pid);
+  ASSERT_TRUE(shown) << "the preview of the chart did not make itself known";
   ASSERT_TRUE(rc.isOk());
   EXPECT_EQ(*rc, 0) << "the preview of the chart failed";
   auto ctx = output::workstationReportContext(dynamic_cast<fw::ProgramShell&>(s.w.app()).data(),
