@@ -168,15 +168,17 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   ASSERT_NE(town, nullptr);
   town->setFocus(Qt::TabFocusReason);
   QTest::keyClick(town, Qt::Key_Down, Qt::AltModifier);
+  settle();
   ASSERT_TRUE(test::processUntil([&] { return w.app().slotDialog(1) != nullptr; }, 2000)) << "no postcode list";
   gui::DialogWindow* postcodes = view->windowOf(w.app().slotDialog(1)->hwnd());
   ASSERT_NE(postcodes, nullptr);
+  ASSERT_TRUE(test::processUntil([&] { return QApplication::activeWindow() == postcodes; }, 2000));
   ASSERT_NE(postcodes->widgetFor(fw::TableViewDialog::kList), nullptr);
   postcodes->widgetFor(fw::TableViewDialog::kList)->setFocus(Qt::TabFocusReason);
   settle();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_TRUE(test::processUntil([&] { return w.app().slotDialog(1) == nullptr; }, 2000)) << "Return left it open";
   settle();
+  EXPECT_TRUE(test::processUntil([&] { return w.app().slotDialog(1) == nullptr; }, 2000)) << "Return left it open";
   EXPECT_EQ(dlg->getText(PropertyDialog::kPlz), "50667");
   keys(win, PropertyDialog::kAppartnr, "12");
   keys(win, PropertyDialog::kBemerkung1, "Dachgeschoss, neu ausgebaut");
