@@ -200,6 +200,20 @@ void StandardDbViews::addTo(DbViewRegistry& reg) {
                   C::field("BWERT", "Netto", 75, 'N').withPicture("@E 99999.99"),
                   C::field("BWERTBRUTO", "Brutto", 75, 'N').withPicture("@E 99999.99")});
   });
+  // The scheduled address changes, positioned at the member of the filter.
+  reg.registerView(20, [](const DbViewRequest& r) -> Result<DbViewSpec> {
+    auto s = plain(r, r.data.cADRNEU, "Zukünftige Adressen von Mitgliedern", "IMIADRNE",
+                   {C::field("MITGNR", "Mitgl.Nr.", 95), C::field("WIRKSAM", "gültig ab", 85, 'D'),
+                    C::field("STRADR", "Straße", 200), C::field("PLZADR", "PLZ", 55), C::field("ORTADR", "Ort", 160)});
+    if (s && !trim(r.cFilter).empty()) s->initialKey = Value(std::string(trim(r.cFilter)));
+    return s;
+  });
+  // The colour rules of the member dialog.
+  reg.registerView(60, [](const DbViewRequest& r) {
+    return plain(r, r.data.cFARBEN, "Farben", "ILFDFARB",
+                 {C::field("LFDNR", "Lfd.Nr.", 55), C::field("ID", "ID Dialog", 70, 'N'),
+                  C::field("FARBWERT", "Farbenwert", 95, 'N'), C::field("BEDINGUNG", "Bedingung", 300)});
+  });
   reg.registerView(54, [](const DbViewRequest& r) {
     return plain(r, r.data.cBEZIRK, "Bezirke", "IPLZBEZK",
                  {C::field("PLZ", "PLZ", 55), C::field("STRNAME", "Straße", 240),

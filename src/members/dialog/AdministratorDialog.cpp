@@ -44,7 +44,7 @@ void AdministratorDialog::declare(fw::DialogLayout& d) {
   d.row().edit(kVname, "Vorname", 35, 35);
   d.row().edit(kName, "Name", 35, 35);
   d.row().edit(kStrasse, "Straße", 30, 30);
-  d.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
+  d.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).picker(kTownPick).note(kAlort, 8);
   d.row().edit(kTelefon, "Telefon, Fax", 40, 40);
   d.row().edit(kEmail, "E-Mail", 50, 50);
   d.row().text(kLandlord, "", 60);
@@ -85,12 +85,14 @@ void AdministratorDialog::onInitDialog() {
     if (!found.isOk() || !*found) return fw::Value(std::string());
     return fw::Value("Mitglied: " + memberHeading(m, zev_.cMitgnr));
   }, nullptr, never);
+  addControl(kTownPick, fw::kEditInEditModes);
   payments::bindClerkStamp(*this, *source_, zev_, kStamp);
   startCommand();
   setTextColour(kStamp, fw::kGrey);
 }
 
 void AdministratorDialog::onCommand(int id, int notifyCode) {
+  if (notifyCode == fw::BN_CLICKED && id == kTownPick) return openCodeLookup(*this, zev_, 10, "", kPlz, "PLZ");
   if (notifyCode == fw::EN_CHANGE && id == kAnredkz) scatter({kAnredeText});
   if (notifyCode == fw::EN_CHANGE && id == kPlz && isEditing() && plz_)
     fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlz, kOrt, kAlort);

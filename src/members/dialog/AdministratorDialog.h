@@ -27,7 +27,7 @@ class AdministratorDialog : public fw::OneCommandDialog {
   enum Id {
     kNr = 1010, kVerwalter = 1021, kAnredkz = 1022, kAnredeText = 1023, kTitel = 1024, kVname = 1025, kName = 1026,
     kStrasse = 1027, kPlz = 1028, kOrt = 1029, kTelefon = 1030, kEmail = 1031, kLandlord = 1043, kMember = 1044,
-    kStamp = 1035, kAlort = 1036,
+    kStamp = 1035, kAlort = 1036, kTownPick = 1122,
   };
   static constexpr int kView = 52;
 

@@ -4,7 +4,9 @@
 #include "common/MemberTableFunctions.h"
 #include "data/KeptPosition.h"
 #include "framework/MaskedField.h"
+#include "framework/TableViewDialog.h"
 #include "members/dialog/RecordDialogParts.h"
+#include "payments/dialog/RateDialog.h"
 #include "base/Trimmed.h"
 #include "xbase/FieldText.h"
 
@@ -41,7 +43,7 @@ void FutureAddressDialog::declare(fw::DialogLayout& d) {
   auto& also = d.group(1900, "Neue Adresse gilt auch für:");
   also.row().check(kPers2, "die 2.Person").check(kRsv, "den Rechtsschutz");
   auto& address = d.group(1901, "Neue Adresse");
-  declareAddressRows(address, kStradr, kZuadr, kPlzadr, kOrtadr).note(kAlort, 8);
+  declareAddressRows(address, kStradr, kZuadr, kPlzadr, kOrtadr).picker(kTownPick).note(kAlort, 8);
   auto& tel = d.group(1902, "Telefon und E-Mail");
   tel.row().edit(kTelfax, "Telefon u.a.", 36, 36);
   tel.row().edit(kTelpriv, "privat", 20, 20).edit(kTeldi, "dienstl.", 20, 20);
@@ -50,7 +52,10 @@ void FutureAddressDialog::declare(fw::DialogLayout& d) {
   auto& codes = d.group(1903, "Kennzeichen");
   codes.row().edit(kStaat, "Vereinstabelle A", 4, 4).edit(kBeruf, "Vereinstabelle B", 3, 3).edit(kKznadel,
                                                                                                 "Allg. Infotabelle", 4, 4);
-  d.buttons().button(kSave, "&Speichern", true).button(fw::IDCANCEL, "Schl&ießen");
+  d.buttons()
+      .button(kSave, "&Speichern", true)
+      .button(kScheduled, "&Übersicht")
+      .button(fw::IDCANCEL, "Schl&ießen");
 }
 
 void FutureAddressDialog::show(const FutureAddressEntry& e) {
@@ -137,6 +142,12 @@ void FutureAddressDialog::lookupTown() {
   fillTownFromPostcode(*this, zev_, settings_, *plz_->area(), kPlzadr, kOrtadr, kAlort);
 }
 
+void FutureAddressDialog::openScheduled() {
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), payments::RateDialog::viewsWithMaintenance(zev_), zev_.data(), this, 20, mitgnr_);
+  if (view) zev_.setSlot(1, view);
+}
+
 void FutureAddressDialog::save() {
   const FutureAddressEntry e = entries();
   if (Status s = FutureAddress::checkSave(e, zev_.lUpd); !s.isOk()) {
@@ -195,6 +206,8 @@ void FutureAddressDialog::onCommand(int id, int notifyCode) {
       destroy();
       return;
     }
+    if (id == kTownPick) return openCodeLookup(*this, zev_, 10, "", kPlzadr, "PLZ");
+    if (id == kScheduled) return openScheduled();
   }
   if (notifyCode == fw::EN_CHANGE && id == kPlzadr) lookupTown();
   Dialog::onCommand(id, notifyCode);

@@ -4,7 +4,8 @@
 // shows the member's row when one is scheduled, else a new one proposed
 // from the member (FutureAddress); only with the right to change data can
 // it be saved. "&Speichern" checks the right and the date, writes the row
-// and closes the window.
+// and closes the window. Button 1042 opens the postcode directory beside
+// the town, 1041 the list of all scheduled changes at this member.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,7 @@ class FutureAddressDialog : public fw::Dialog {
   enum Id {
     kName = 1020, kWirksam = 1031, kPers2 = 1026, kRsv = 1027, kStradr = 1033, kZuadr = 1034, kPlzadr = 1035,
     kOrtadr = 1036, kAlort = 1043, kTelfax = 1037, kTelpriv = 1038, kTeldi = 1039, kFaxnr = 1040, kHandynr = 1044,
-    kEmail = 1045, kStaat = 1046, kBeruf = 1047, kKznadel = 1048, kSave = 1050,
+    kEmail = 1045, kStaat = 1046, kBeruf = 1047, kKznadel = 1048, kSave = 1050, kTownPick = 1042, kScheduled = 1041,
   };
 
   FutureAddressDialog(fw::Application& app, fw::Dialog* opener, std::string mitgnr);
@@ -45,6 +46,7 @@ class FutureAddressDialog : public fw::Dialog {
  private:
   void show(const FutureAddressEntry& e);
   void lookupTown();
+  void openScheduled();
   void save();
 
   app::MainWindow& zev_;

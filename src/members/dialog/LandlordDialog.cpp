@@ -96,7 +96,7 @@ void LandlordDialog::declare(fw::DialogLayout& d) {
   p1.row().edit(kVname, "Vorname", 35, 35);
   p1.row().edit(kName, "Name, Firma", 35, 35);
   p1.row().edit(kStrasse, "Straße", 30, 30);
-  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
+  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).picker(kTownPick).note(kAlort, 8);
   p1.row().edit(kTelefon, "Telefon, Fax", 40, 40);
   p1.row().edit(kEmail, "E-Mail", 50, 50);
   p1.row().masked(kVerwaltnr, "Verwalter-Nr.", "9999", 5).picker(kVerwaltPick).text(kVerwalter, "", 40);
@@ -152,7 +152,7 @@ void LandlordDialog::onInitDialog() {
     bind(id, name);
   setHiddenControls({kAlort});
   setEditFlag({kNr}, never);
-  addControl(kAnredePick, fw::kEditInEditModes);
+  for (int id : {kAnredePick, kTownPick}) addControl(id, fw::kEditInEditModes);
   addControl(kVerwaltPick, fw::kEditWhileViewing);
   addControl(kAnredeText, nullptr, [this](int64_t) {
     std::string kz = trimmed(getText(kAnredkz));
@@ -433,6 +433,7 @@ void LandlordDialog::onCommand(int id, int notifyCode) {
       case kObjDelete: deleteObject(); return;
       case kLink: linkMember(); return;
       case kVerwaltPick: openAdministrators(); return;
+      case kTownPick: openCodeLookup(*this, zev_, 10, "", kPlz, "PLZ"); return;
       case kAnredePick: {
         if (!isEditing()) return;
         fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(

@@ -31,7 +31,7 @@ class LandlordDialog : public fw::TabDialog {
     kPageLandlord = 1000, kPageList = 2000, kPageObjects = 3000, kPageNotes = 4000, kList = 2001,
     kNr = 1061, kAnredkz = 1064, kAnredeText = 1050, kAnredePick = 1123, kTitel = 1065, kVname = 1066,
     kName = 1067, kStrasse = 1069, kPlz = 1071, kOrt = 1072, kTelefon = 1074, kEmail = 1075, kVerwaltnr = 1076,
-    kVerwalter = 1079, kVerwaltPick = 1125, kStamp = 1030, kAlort = 1073,
+    kVerwalter = 1079, kVerwaltPick = 1125, kStamp = 1030, kAlort = 1073, kTownPick = 1122,
     kObjects = 3001, kObjektnr = 3051, kObjekt = 3066, kBaujahr = 3052, kAnzraum = 3053, kWohnqm = 3054,
     kAnzfm = 3055, kKinder = 3056, kMiete = 3057, kGmiete = 3058, kBkosten = 3059, kHkosten = 3060, kHart = 3061,
     kWcinnen = 3062, kMietvtrg = 3063, kWohngeld = 3064, kInvest = 3065, kObjMitgnr = 3067, kObjMember = 3031,

@@ -16,6 +16,7 @@
 #include "payments/dialog/ClerkStamp.h"
 #include "payments/dialog/RecordButtons.h"
 #include "selection/FieldInsertion.h"
+#include "selection/QueryStore.h"
 #include "base/Trimmed.h"
 #include "xbase/FieldText.h"
 
@@ -23,6 +24,8 @@ namespace zev::members {
 namespace {
 
 using fw::Value;
+constexpr char kQueryType = '2';      // the properties' stored conditions
+constexpr int kStoredView = 36;        // "Selektionen Mietspiegel"
 
 std::string memberKey(const std::string& mitgnr) { return utf8ToCp850(padRight(mitgnr, 12)); }
 
@@ -72,7 +75,7 @@ void PropertyDialog::declare(fw::DialogLayout& d) {
   p1.row().masked(kLage, "Lage", "!!!!", 5).picker(kLagePick).note(kLageText, 30);
   p1.row().edit(kStrasse, "Straße", 30, 30);
   p1.row().masked(kLand, "Land", "!!!", 4);
-  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).note(kAlort, 8);
+  p1.row().masked(kPlz, "PLZ, Ort", "99999", 6).edit(kOrt, "", 30, 30).picker(kTownPick).note(kAlort, 8);
   p1.row().edit(kAppartnr, "App.- Wohnungs-Nr.", 5, 5);
   p1.row().date(kAufnahmed, "Objektaufnahme");
   p1.row().edit(kBemerkung1, "Bemerkungen", 60, 60);
@@ -101,12 +104,14 @@ void PropertyDialog::declare(fw::DialogLayout& d) {
     for (size_t j = i; j < std::min(eq.size(), i + 5); ++j) r.check(kFirstEquipment + static_cast<int>(j), eq[j].second);
   }
   auto& p3 = d.page(kPageCompare, "Vergleichswohnung");
-  p3.row().memo(kCondition, "Bedingung:", 90, 4);
-  p3.row().edit(kConditionName, "Standardname Selektion", 40, 40);
-  p3.row().browse(kFields, "", 110, 6);
+  // Condition and field list reach over the cells of the rows below, so the
+  // row of buttons stays as narrow as its buttons.
+  p3.row().memo(kCondition, "Bedingung:", 90, 4).span(5);
+  p3.row().edit(kConditionName, "Standardname Selektion", 30, selection::kQueryNameLength).picker(kStoredPick).span(5);
+  p3.row().browse(kFields, "", 110, 6).span(5);
   p3.row().check(kShowMember, "Im Ausdruck Mitglieds-Nr. zeigen ").text(kFlats, "Wohnungen", 8);
-  p3.row().button(kTest, "&Prüfen").button(kCompareObjects, "&O.Vergleich").button(kCompareFlats, "&V.Wohnung")
-      .button(kClose, "&Schließen");
+  p3.row().button(kTest, "&Prüfen").button(kSaveCondition, "Sp&eichern").button(kCompareObjects, "&O.Vergleich")
+      .button(kCompareFlats, "&V.Wohnung").button(kClose, "&Schließen");
   declareRecordButtons(d, kBtnNew, kBtnEdit, kBtnSave, kBtnCancel, kBtnDelete);
   if (fw::Control* c = findControl(kMap)) c->tip = "Google Maps";
   if (fw::Control* c = findControl(kCompareObjects)) c->tip = "Adressobjekte vergleichen.";
@@ -146,7 +151,7 @@ void PropertyDialog::onInitDialog() {
       return Value(codeTableText(zev_, typ, trimmed(getText(code))));
     }, nullptr, never);
   }
-  for (int id : {kObjektPick, kLagePick, kHaustypPick}) addControl(id, fw::kEditInEditModes);
+  for (int id : {kObjektPick, kLagePick, kHaustypPick, kTownPick}) addControl(id, fw::kEditInEditModes);
   payments::bindClerkStamp(*this, *source_, zev_, kStamp);
 
   std::vector<fw::BrowseColumn> cols = {
@@ -167,7 +172,8 @@ void PropertyDialog::onInitDialog() {
       fw::BrowseColumn::field("DBFNAME", "Datenbank", 90)};
   if (fw::BrowseGrid* grid = newBrowse(kFields, &reg_->fieldList(), fieldCols, "EIGENMDF"))
     grid->bDblClkBlock = [this](int64_t rec, int, int) { insertField(rec); };
-  for (int id : {kFields, kCondition, kConditionName, kShowMember, kTest, kCompareObjects, kCompareFlats, kClose, kMap})
+  for (int id : {kFields, kCondition, kConditionName, kStoredPick, kShowMember, kTest, kSaveCondition, kCompareObjects,
+                 kCompareFlats, kClose, kMap})
     addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnNew, kBtnEdit, kBtnDelete}) addControl(id, fw::kEditWhileViewing);
   for (int id : {kBtnSave, kBtnCancel}) addControl(id, fw::kEditInEditModes);
@@ -235,9 +241,9 @@ void PropertyDialog::insertField(int64_t record) {
 }
 
 void PropertyDialog::runComparison(int button) {
-  for (int id : {kPageLocation, kPageRent, kTest, kCompareObjects, kCompareFlats, kClose}) enable(id, false);
+  for (int id : {kPageLocation, kPageRent, kTest, kSaveCondition, kCompareObjects, kCompareFlats, kClose}) enable(id, false);
   auto n = reg_->compare(getText(kCondition));
-  for (int id : {kPageLocation, kPageRent, kTest, kCompareObjects, kCompareFlats, kClose}) enable(id, true);
+  for (int id : {kPageLocation, kPageRent, kTest, kSaveCondition, kCompareObjects, kCompareFlats, kClose}) enable(id, true);
   setText(kFlats, n ? std::to_string(*n) : std::string());
   if (!n || *n == 0) return;
   auto ctx = output::workstationReportContext(zev_.data(), zev_.userNumber(), [this] { zev_.localExec(); },
@@ -257,6 +263,33 @@ void PropertyDialog::runComparison(int button) {
   if (run) lastRun = *run;
 }
 
+// The condition is kept under its name among the properties' stored
+// conditions; an empty name or condition keeps nothing.
+void PropertyDialog::saveCondition() {
+  data::AppData& d = zev_.data();
+  if (!d.oQuery) return;
+  selection::QueryStore store(*d.oQuery, ui());
+  (void)store.saveQuery(kQueryType, trimmed(getText(kConditionName)), getText(kCondition), d.cUserid,
+                        zev_.platform().today());
+}
+
+// The stored conditions; the one chosen comes back with its name.
+void PropertyDialog::openStoredConditions() {
+  fw::TableViewDialog* view = fw::TableViewDialog::openInSlot(
+      zev_, zev_.slotDialog(1), LandlordDialog::views(), zev_.data(), this, kStoredView, {},
+      [this](fw::TableViewDialog& v) {
+        const Value name = v.field("QNAME");
+        if (!name.isText() || !zev_.data().oQuery) return;
+        selection::QueryStore store(*zev_.data().oQuery, ui());
+        auto condition = store.condition(kQueryType, name.text());
+        if (!condition || !*condition) return;
+        setText(kConditionName, trimmed(name.text()));
+        setText(kCondition, **condition);
+        setFocus(kCondition);
+      });
+  if (view) zev_.setSlot(1, view);
+}
+
 void PropertyDialog::onCommand(int id, int notifyCode) {
   if (notifyCode == fw::BN_CLICKED) {
     if (int action = payments::RecordButtons::actionOf(id, kBtnNew, kBtnEdit, kBtnDelete, kBtnSave, kBtnCancel)) {
@@ -267,11 +300,14 @@ void PropertyDialog::onCommand(int id, int notifyCode) {
       case kObjektPick: openLookup(kObjekt, "ETUM", kObjektText); return;
       case kLagePick: openLookup(kLage, "LAGE", kLageText); return;
       case kHaustypPick: openLookup(kHaustyp, "HTYP", kHaustypText); return;
+      case kTownPick: openCodeLookup(*this, zev_, 10, "", kPlz, "PLZ"); return;
       case kMap:
         if (auto link = mapSearchLink(getText(kStrasse), getText(kPlz), getText(kOrt))) ui().openLink(*link);
         else ui().beep();
         return;
       case kTest: (void)reg_->testCondition(getText(kCondition), true); return;
+      case kSaveCondition: saveCondition(); return;
+      case kStoredPick: openStoredConditions(); return;
       case kCompareObjects:
       case kCompareFlats: runComparison(id); return;
       case kClose: destroy(); return;

@@ -34,7 +34,7 @@ class PropertyDialog : public fw::TabDialog {
     // page 1000
     kObjekt = 1061, kObjektText = 1002, kObjektPick = 1123, kLage = 1070, kLageText = 1007, kLagePick = 1125,
     kStrasse = 1062, kLand = 1068, kPlz = 1063, kOrt = 1064, kAppartnr = 1069, kAufnahmed = 1071,
-    kBemerkung1 = 1065, kBemerkung2 = 1066, kBemerkung3 = 1067, kAlort = 1080, kMitgnr = 1081, kStamp = 1030, kMap = 130,
+    kBemerkung1 = 1065, kBemerkung2 = 1066, kBemerkung3 = 1067, kAlort = 1080, kMitgnr = 1081, kStamp = 1030, kMap = 130, kTownPick = 1124,
     // page 2000
     kHaustyp = 2051, kHaustypText = 2052, kHaustypPick = 2095, kZimmerzahl = 2053, kStockwerk = 2054,
     kWflaeche = 2056, kGmiete = 2057, kMieteProQm = 2089, kBaujahr = 2058, kTotalneu = 2059, kTeilneu = 2060,
@@ -43,7 +43,7 @@ class PropertyDialog : public fw::TabDialog {
     kHzgform = 2087, kMietetg = 2088, kXfach = 2097, kFirstEquipment = 2100,
     // page 3000
     kCondition = 3003, kConditionName = 3161, kFields = 3001, kShowMember = 3165, kFlats = 3162,
-    kTest = 3150, kSaveCondition = 3151, kCompareObjects = 3155, kCompareFlats = 3156, kClose = 3006,
+    kTest = 3150, kSaveCondition = 3151, kStoredPick = 3004, kCompareObjects = 3155, kCompareFlats = 3156, kClose = 3006,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
   // The equipment check boxes, in the order of their ids from kFirstEquipment.
@@ -83,6 +83,8 @@ class PropertyDialog : public fw::TabDialog {
   void openLookup(int codeId, const char* typ, int textId);
   void insertField(int64_t record);
   void runComparison(int button);
+  void saveCondition();
+  void openStoredConditions();
 
   app::MainWindow& zev_;
   std::string mitgnr_;

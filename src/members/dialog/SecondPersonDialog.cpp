@@ -59,7 +59,7 @@ void SecondPersonDialog::declare(fw::DialogLayout& d) {
   person.row().edit(kBeruf, "Allg. Tabelle B", 3, 3).picker(kBerufPick).note(kBerufText, 20);
   auto& address = page.group(1901, "Anschrift");
   address.row().edit(kStrasse2, "Straße", 35, 35);
-  address.row().masked(kPlz2, "PLZ", "99999", 6).edit(kOrt2, "Ort", 30, 30).note(kAlort2, 8);
+  address.row().masked(kPlz2, "PLZ", "99999", 6).edit(kOrt2, "Ort", 30, 30).picker(kTownPick).note(kAlort2, 8);
   address.row().masked(kZeitung2, "Anz. Zeitschriften", "99", 3);
   address.row().check(kNameForAdr, "Name 2. Person in Adresse und Anrede verwenden.");
   address.row().edit(kTelef2, "Telefon u.a.", 36, 36).button(kCmdTelefon, "Telefon...");
@@ -106,7 +106,7 @@ void SecondPersonDialog::onInitDialog() {
   }, nullptr, never);
   payments::bindClerkStamp(*this, *source_, zev_, kStamp);
   addControl(kCmdTelefon, fw::kEditWhileViewing);
-  for (int id : {kStaatPick, kAnredePick, kBerufPick}) addControl(id, fw::kAlwaysEditable);
+  for (int id : {kStaatPick, kAnredePick, kBerufPick, kTownPick}) addControl(id, fw::kAlwaysEditable);
 
   std::vector<fw::BrowseColumn> cols = {
       fw::BrowseColumn::field("MITGNR", "Mitglieds-Nr.", 95), fw::BrowseColumn::field("NAME2", "Name", 220),
@@ -173,6 +173,7 @@ void SecondPersonDialog::onCommand(int id, int notifyCode) {
       case kStaatPick: openCodeLookup(*this, zev_, 5, "STAT", kStaat, "TABNR", 4); return;
       case kAnredePick: openCodeLookup(*this, zev_, 11, "ANRD", kAnredkz, "TABNR", 1); return;
       case kBerufPick: openCodeLookup(*this, zev_, 6, "PROF", kBeruf, "TABNR", 3); return;
+      case kTownPick: openCodeLookup(*this, zev_, 10, "", kPlz2, "PLZ"); return;
       default: break;
     }
   }

@@ -27,7 +27,7 @@ class SecondPersonDialog : public fw::TabDialog {
     kVname2 = 1066, kName2 = 1067, kGebdat2 = 1068, kBeruf = 1090, kBerufText = 1108, kStrasse2 = 1069,
     kPlz2 = 1071, kOrt2 = 1072, kAlort2 = 1070, kZeitung2 = 1075, kNameForAdr = 1076, kTelefCaption = 1080,
     kTelef2 = 1081, kCmdTelefon = 1085, kAnredeExtra = 1078, kBemerk1 = 1073, kBemerk2 = 1074,
-    kMemberName = 1011, kStamp = 1030, kStaatPick = 1088, kAnredePick = 1123, kBerufPick = 1099,
+    kMemberName = 1011, kStamp = 1030, kStaatPick = 1088, kAnredePick = 1123, kBerufPick = 1099, kTownPick = 1122,
     kBtnNew = 81, kBtnEdit = 82, kBtnSave = 83, kBtnCancel = 84, kBtnDelete = 85,
   };
 

@@ -39,7 +39,7 @@ void TelephoneDialog::declare(fw::DialogLayout& d) {
   if (second_) {
     d.row().edit(kFarbeOrEmail, "E-Mail", 50, 60);
   } else {
-    d.row().masked(kFarbeOrEmail, "Farbe", "XX", 3);
+    d.row().masked(kFarbeOrEmail, "Farbe", "XX", 3).picker(kFarbePick);
     d.row().masked(kNews, "Newsletter per Email", "!", 2);
     d.row().masked(kZeitung, "Zeitung per Email", "!", 2);
     d.row().masked(kDokument, "Schriftstücke per Email", "!", 2);
@@ -123,6 +123,11 @@ void TelephoneDialog::onCommand(int id, int notifyCode) {
   }
   if (notifyCode == fw::BN_CLICKED && id == fw::IDCANCEL) {
     destroy();
+    return;
+  }
+  // The member's colour reference is the running number of a colour rule.
+  if (notifyCode == fw::BN_CLICKED && id == kFarbePick && !second_) {
+    openCodeLookup(*this, zev_, 60, "", kFarbeOrEmail, "LFDNR", 2);
     return;
   }
   if (notifyCode == fw::BN_CLICKED && id == kLandPick) {

@@ -21,6 +21,7 @@ class TelephoneDialog : public fw::Dialog {
   enum Id {
     kName = 1010, kLandPick = 1100, kPrivat = 1051, kDienst = 1052, kFax = 1053, kMobil = 1054, kFarbeOrEmail = 1055, kLand = 1056,
     kNews = 1057, kZeitung = 1058, kDokument = 1059, kTake1 = 1061, kTake2 = 1062, kTake3 = 1063, kTake4 = 1064,
+    kFarbePick = 1060,
   };
 
   // area: MITGLIED or MIPERSON; record: the record whose data are edited.

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "MemberDialogSession.h"
+#include "base/StringUtil.h"
+#include "framework/BrowseGrid.h"
+#include "framework/TableViewDialog.h"
 #include "members/dialog/ClassXAmountDialog.h"
 
 namespace zev::test {
@@ -50,6 +54,22 @@ class MemberDialogAt : public ::testing::Test {
     x->userSetText(members::ClassXAmountDialog::kBetrag, amount);
     x->userClick(fw::IDOK);
     clerk.deliver();
+  }
+
+  // Double-clicks the row the open lookup list stands on and closes the
+  // list; gives the text of the row's first column ("" without a list).
+  std::string takeLookupRow() {
+    auto* view = dynamic_cast<fw::TableViewDialog*>(w.app().slotDialog(1));
+    if (!view || !view->grid() || view->grid()->rows().empty()) return {};
+    const int row = std::max(0, view->grid()->currentRow());
+    const std::string first(trim(view->grid()->rows()[static_cast<size_t>(row)].cells[0]));
+    view->grid()->userDoubleClick(row, 0);
+    clerk.deliver();
+    if (fw::Dialog* still = w.app().slotDialog(1)) {
+      still->userClose();
+      clerk.deliver();
+    }
+    return first;
   }
 
   Workplace w;

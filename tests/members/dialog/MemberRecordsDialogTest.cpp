@@ -12,12 +12,14 @@
 #include "framework/EditDialog.h"
 #include "framework/BrowseGrid.h"
 #include "framework/TableViewDialog.h"
+#include "members/dialog/AdministratorDialog.h"
 #include "members/dialog/AdviceFileDialog.h"
 #include "members/dialog/AdviserDataDialog.h"
 #include "members/dialog/ConsultationDialog.h"
 #include "members/dialog/ConsultationPrint.h"
 #include "members/dialog/ExtraAddressDialog.h"
 #include "members/dialog/FutureAddressDialog.h"
+#include "members/dialog/LandlordDialog.h"
 #include "members/dialog/LegalAidDialog.h"
 #include "members/dialog/LegalAidPrint.h"
 #include "members/dialog/OldAddressDialog.h"
@@ -531,6 +533,97 @@ TEST_F(MemberRecordsAtTheDesk, ACodeChosenFromItsListBringsItsText) {
   EXPECT_EQ(std::string(trim(a->getText(AdviceFileDialog::kStreit1))), "KAUT");
   EXPECT_EQ(a->getText(AdviceFileDialog::kStreit1Text), "Kaution");
   command(a, fw::USR_CANCEL);
+}
+
+TEST_F(MemberRecordsAtTheDesk, EveryTownButtonTakesThePostcodeChosenWithItsTown) {
+  appendRow(w.table("ADRNEU"), {{"MITGNR", "1000001"}, {"STRADR", "Domstraße 1"}, {"PLZADR", "50667"}});
+  struct Case {
+    const char* window;
+    std::function<fw::Dialog*()> open;
+    int pick, plz, ort;
+  };
+  auto editing = [&](fw::Dialog* d) {
+    if (d) command(d, fw::USR_NEW);
+    return d;
+  };
+  fw::Dialog* landlords = nullptr;
+  const Case cases[] = {
+      {"second person",
+       [&] {
+         w.app().command(102);
+         clerk.deliver();
+         return editing(dialogNamed<SecondPersonDialog>("DIALOG_12"));
+       },
+       SecondPersonDialog::kTownPick, SecondPersonDialog::kPlz2, SecondPersonDialog::kOrt2},
+      {"future address",
+       [&] {
+         click(dlg, 102);
+         return dialogNamed<FutureAddressDialog>("ANEW_M11");
+       },
+       FutureAddressDialog::kTownPick, FutureAddressDialog::kPlzadr, FutureAddressDialog::kOrtadr},
+      {"landlord",
+       [&] {
+         w.app().command(107);
+         clerk.deliver();
+         return landlords = editing(dialogNamed<LandlordDialog>("DIALOG_17"));
+       },
+       LandlordDialog::kTownPick, LandlordDialog::kPlz, LandlordDialog::kOrt},
+      {"administrator",
+       [&] {
+         fw::Dialog* d = w.app().open<AdministratorDialog>(landlords, 'N', 0);
+         clerk.deliver();
+         return d;
+       },
+       AdministratorDialog::kTownPick, AdministratorDialog::kPlz, AdministratorDialog::kOrt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    fw::Dialog* d = c.open();
+    ASSERT_NE(d, nullptr);
+    // The list opens at the first postcode beginning with what is typed.
+    type(d, c.plz, "53");
+    click(d, c.pick);
+    EXPECT_EQ(takeLookupRow(), "53002");
+    EXPECT_EQ(std::string(trim(d->getText(c.plz))), "53002");
+    EXPECT_EQ(std::string(trim(d->getText(c.ort))), "Bonn");
+    const auto h = d->hwnd();
+    if (auto* e = dynamic_cast<fw::EditDialog*>(d); e && e->isEditing()) command(d, fw::USR_CANCEL);
+    // The landlords stay open for their administrator.
+    if (d != landlords && w.app().dialog(h)) {
+      d->userClose();
+      clerk.deliver();
+    }
+  }
+  if (landlords) {
+    landlords->userClose();
+    clerk.deliver();
+  }
+  // Nothing of it was saved.
+  EXPECT_TRUE(rows("MIPERSON").empty());
+  EXPECT_EQ(row("ADRNEU")["PLZADR"], "50667");
+
+  // The future address shows the scheduled changes from the member on.
+  click(dlg, 102);
+  auto* f = dialogNamed<FutureAddressDialog>("ANEW_M11");
+  ASSERT_NE(f, nullptr);
+  click(f, FutureAddressDialog::kScheduled);
+  auto* scheduled = dynamic_cast<fw::TableViewDialog*>(w.app().slotDialog(1));
+  ASSERT_NE(scheduled, nullptr);
+  EXPECT_EQ(scheduled->typeNumber(), 20);
+  EXPECT_EQ(takeLookupRow(), "1000001");
+  click(f, fw::IDCANCEL);
+
+  // The member's colour reference is the number of a colour rule.
+  for (const char* nr : {"05", "07"})
+    appendRow(w.table("FARBEN"), {{"LFDNR", nr}, {"ID", "1049"}, {"FARBWERT", "255"}, {"BEDINGUNG", "SUMOBG > 0"}});
+  click(dlg, M::kCmdTelefon);
+  auto* t = dialogNamed<TelephoneDialog>("DIALOG_TELE");
+  ASSERT_NE(t, nullptr);
+  type(t, TelephoneDialog::kFarbeOrEmail, "06");
+  click(t, TelephoneDialog::kFarbePick);
+  EXPECT_EQ(takeLookupRow(), "07");
+  click(t, fw::IDOK);
+  EXPECT_EQ(member("1000001")["FARBENREF"], "07");
 }
 
 TEST_F(MemberRecordsAtTheDesk, TheMemberDeletedLeavesNoneOfItsRecords) {

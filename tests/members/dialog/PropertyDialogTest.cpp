@@ -127,6 +127,51 @@ TEST_F(PropertiesAtTheDesk, TheFlatsOverEightySquareMetresAreComparedAndPrinted)
   }
 }
 
+TEST_F(PropertiesAtTheDesk, APostcodeFromTheListAndAConditionKeptForLaterComparisons) {
+  w.app().cMitgnr = "1000001";
+  w.app().command(107);
+  clerk.deliver();
+  PropertyDialog* p = properties();
+  ASSERT_NE(p, nullptr);
+  command(p, fw::USR_NEW);
+  ASSERT_EQ(p->mode(), 'N');
+  // The postcode chosen from the directory brings its town.
+  type(p, PropertyDialog::kPlz, "53");
+  p->userClick(PropertyDialog::kTownPick);
+  clerk.deliver();
+  EXPECT_EQ(takeLookupRow(), "53002");
+  EXPECT_EQ(std::string(trim(p->getText(PropertyDialog::kPlz))), "53002");
+  EXPECT_EQ(std::string(trim(p->getText(PropertyDialog::kOrt))), "Bonn");
+  command(p, fw::USR_CANCEL);
+
+  // A condition kept under its name (again under the same name: replaced),
+  // and taken back from the list of kept conditions into an empty page.
+  p->userPage(PropertyDialog::kPageCompare);
+  type(p, PropertyDialog::kConditionName, "Große Wohnungen");
+  for (const char* condition : {"WFLAECHE > 80", "WFLAECHE > 100"}) {
+    type(p, PropertyDialog::kCondition, condition);
+    p->userClick(PropertyDialog::kSaveCondition);
+    clerk.deliver();
+  }
+  auto kept = readTable(w.table("QUERIES"));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["TYP"], "2");
+  EXPECT_EQ(std::string(trim(kept[0]["QNAME"])), "Große Wohnungen");
+  EXPECT_EQ(kept[0]["CONDITION"], "WFLAECHE > 100");
+  type(p, PropertyDialog::kCondition, "");
+  type(p, PropertyDialog::kConditionName, "");
+  p->userClick(PropertyDialog::kStoredPick);
+  clerk.deliver();
+  EXPECT_EQ(takeLookupRow(), "Große Wohnungen");
+  EXPECT_EQ(p->getText(PropertyDialog::kConditionName), "Große Wohnungen");
+  EXPECT_EQ(p->getText(PropertyDialog::kCondition), "WFLAECHE > 100");
+  // Without a name nothing is kept.
+  type(p, PropertyDialog::kConditionName, "");
+  p->userClick(PropertyDialog::kSaveCondition);
+  clerk.deliver();
+  EXPECT_EQ(readTable(w.table("QUERIES")).size(), 1u);
+}
+
 // The tenants' variant: the number of a new landlord is proposed when the
 // clerk leaves the number field, unless the association switched it off.
 class LandlordNumbersAtTheDesk : public MemberDialogAt {};

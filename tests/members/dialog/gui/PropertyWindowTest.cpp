@@ -163,6 +163,23 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   keys(win, PropertyDialog::kLage, "vh");
   keys(win, PropertyDialog::kStrasse, "Rosenweg 3 & 5");
   keys(win, PropertyDialog::kPlz, "50667");
+  // Alt+Down in the town opens the postcode directory; Return takes the row.
+  QWidget* town = win->widgetFor(PropertyDialog::kOrt);
+  ASSERT_NE(town, nullptr);
+  town->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(town, Qt::Key_Down, Qt::AltModifier);
+  settle();
+  ASSERT_TRUE(test::processUntil([&] { return w.app().slotDialog(1) != nullptr; }, 2000)) << "no postcode list";
+  gui::DialogWindow* postcodes = view->windowOf(w.app().slotDialog(1)->hwnd());
+  ASSERT_NE(postcodes, nullptr);
+  ASSERT_TRUE(test::processUntil([&] { return QApplication::activeWindow() == postcodes; }, 2000));
+  ASSERT_NE(postcodes->widgetFor(fw::TableViewDialog::kList), nullptr);
+  postcodes->widgetFor(fw::TableViewDialog::kList)->setFocus(Qt::TabFocusReason);
+  settle();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(test::processUntil([&] { return w.app().slotDialog(1) == nullptr; }, 2000)) << "Return left it open";
+  EXPECT_EQ(dlg->getText(PropertyDialog::kPlz), "50667");
   keys(win, PropertyDialog::kAppartnr, "12");
   keys(win, PropertyDialog::kBemerkung1, "Dachgeschoss, neu ausgebaut");
   EXPECT_EQ(dlg->getText(PropertyDialog::kObjektText), "Wohnung");
@@ -223,6 +240,16 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   EXPECT_EQ(dlg->getText(PropertyDialog::kFlats), "1");
   EXPECT_EQ(test::rowsOf(w.table("WOHNUNG"), "1000001").size(), 1u);
   check(win, "property-compare");
+  // The condition kept under a name typed, with the space bar on "Speichern".
+  keys(win, PropertyDialog::kConditionName, "Große Wohnungen");
+  QWidget* keep = win->widgetFor(PropertyDialog::kSaveCondition);
+  ASSERT_NE(keep, nullptr);
+  keep->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(keep, Qt::Key_Space);
+  settle();
+  auto kept = test::readTable(w.table("QUERIES"));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["CONDITION"], "WFLAECHE > 80");
   w.ui.expectMessage("Fehlerhafte Selektion");
   dlg->userSetText(PropertyDialog::kCondition, "WFLAECHE >");
   dlg->userClick(PropertyDialog::kTest);
