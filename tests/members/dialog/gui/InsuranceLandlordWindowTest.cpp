@@ -17,20 +17,15 @@
 #include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/LandlordDialog.h"
 #include "members/dialog/MemberDialogSession.h"
+#include "MemberWindowTest.h"
 #include "members/dialog/OpenAmountsDialog.h"
+#include "members/dialog/PremiumClassDialog.h"
 #include "support/Screenshots.h"
 
 namespace zev::members {
 namespace {
 
 using D = MemberMasterDialog;
-
-template <class T>
-T* openDialog(app::MainWindow& app, const char* name) {
-  for (const auto& e : app.dialogRegistry())
-    if (e.name == name) return dynamic_cast<T*>(app.dialog(e.hwnd));
-  return nullptr;
-}
 
 TEST(InsuranceLandlordKeyboard, F7InTheMemberDialogOpensTheOpenAmounts) {
   test::GuiAppReady qt;
@@ -71,50 +66,64 @@ TEST(InsuranceLandlordKeyboard, F7InTheMemberDialogOpensTheOpenAmounts) {
   loop.reset();
 }
 
-class InsuranceLandlordWindow : public ::testing::Test {
+// F3 in the insurance window, on the record page of an insurance, opens the
+// change of its premium class, as the button does.
+TEST(InsuranceLandlordKeyboard, F3InTheInsuranceOpensThePremiumClassChange) {
+  test::GuiAppReady qt;
+  test::Workplace work;
+  std::unique_ptr<gui::QtEventLoop> loop;
+  std::unique_ptr<gui::QtMainWindow> window;
+  work.onApplication = [&](app::MainWindow& a) {
+    loop = std::make_unique<gui::QtEventLoop>(a);
+    window = std::make_unique<gui::QtMainWindow>(a);
+    window->resize(1300, 900);
+  };
+  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
+  window->show();
+  test::Clerk clerk{work.ui};
+  ASSERT_NE(clerk.open(work.app()), nullptr);
+  clerk.newMember("1000001", "Albers", "Eva");
+  clerk.save();
+  ASSERT_EQ(clerk.dlg->mode(), 'A');
+  work.app().notice().ok();
+  work.app().cMitgnr = "1000001";
+  work.app().command(104);
+  clerk.deliver();
+  auto* ins = openDialog<InsuranceDialog>(work.app(), "DIALOG_14");
+  ASSERT_NE(ins, nullptr);
+  ins->userClick(InsuranceDialog::kBtnNew);
+  clerk.deliver();
+  ins->userFocus(InsuranceDialog::kPkl);
+  ins->userSetText(InsuranceDialog::kPkl, "01");
+  work.ui.answer(fw::Answer::Yes, "speichern");
+  ins->userClick(InsuranceDialog::kBtnSave);
+  clerk.deliver();
+  ASSERT_EQ(ins->mode(), 'A');
+
+  gui::DialogWindow* iw = window->appView().windowOf(ins->hwnd());
+  ASSERT_NE(iw, nullptr);
+  iw->activateWindow();
+  ASSERT_TRUE(test::processUntil([&] { return QApplication::activeWindow() == iw; }));
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : iw;
+  QTest::keyClick(target, Qt::Key_F3);
+  PremiumClassDialog* pc = nullptr;
+  ASSERT_TRUE(test::processUntil([&] { return (pc = openDialog<PremiumClassDialog>(work.app(), "BKLASSE_M11")); }, 3000));
+  EXPECT_EQ(std::string(trim(pc->getText(PremiumClassDialog::kText))), "Ändern der Prämienklasse >01< in");
+  pc->userClick(fw::IDCANCEL);
+  clerk.deliver();
+  window.reset();
+  loop.reset();
+}
+
+class InsuranceLandlordWindow : public MemberWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
-    view = std::make_unique<gui::QtAppView>(w.app());
-    ASSERT_NE(clerk.open(w.app()), nullptr);
-    clerk.newMember("1000001", "Schmidt-Hohenstein", "Karl-Heinz");
-    clerk.save();
-    ASSERT_EQ(clerk.dlg->mode(), 'A');
-    w.app().notice().ok();
-    w.app().cMitgnr = "1000001";
-  }
-  void settle() {
-    clerk.deliver();
-    test::processUntil([] { return false; }, 150);
-  }
-  gui::DialogWindow* show(fw::Dialog* d) {
-    gui::DialogWindow* win = view->windowOf(d->hwnd());
-    EXPECT_NE(win, nullptr);
-    if (!win) return nullptr;
-    win->resize(1280, 800);
-    win->show();
-    settle();
-    return win;
-  }
-  void check(gui::DialogWindow* win, const std::string& name) {
-    settle();
-    test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
-    QPixmap shot = win->grab();
-    ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile(name + ".png")) {
-      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
-    }
-  }
+  void SetUp() override { startWithMember("Schmidt-Hohenstein", "Karl-Heinz"); }
   void typeInto(fw::Dialog& d, int id, const std::string& text) {
     d.userFocus(id);
     d.userSetText(id, text);
     clerk.deliver();
   }
 
-  test::GuiAppReady qt;
-  test::Workplace w;
-  std::unique_ptr<gui::QtAppView> view;
-  test::Clerk clerk{w.ui};
 };
 
 TEST_F(InsuranceLandlordWindow, TheInsuranceInViewAndEditMode) {
@@ -130,20 +139,20 @@ TEST_F(InsuranceLandlordWindow, TheInsuranceInViewAndEditMode) {
   typeInto(*ins, InsuranceDialog::kPkl, "01");
   typeInto(*ins, InsuranceDialog::kVorvdat, "01.01.2020");
   typeInto(*ins, InsuranceDialog::kVorvname, "Rheinland RS AG");
-  check(win, "insurance-new");
+  shoot(win, "insurance-new");
   w.ui.answer(fw::Answer::Yes, "speichern");
   ins->userClick(InsuranceDialog::kBtnSave);
   settle();
   ASSERT_EQ(ins->mode(), 'A');
-  check(win, "insurance-view");
+  shoot(win, "insurance-view");
   ins->userClick(InsuranceDialog::kBtnEdit);
   settle();
   ASSERT_EQ(ins->mode(), 'E');
-  check(win, "insurance-edit");
+  shoot(win, "insurance-edit");
   ins->userClick(InsuranceDialog::kBtnCancel);
   settle();
   ins->userPage(InsuranceDialog::kPageList);
-  check(win, "insurance-list");
+  shoot(win, "insurance-list");
 }
 
 TEST_F(InsuranceLandlordWindow, TheLandlordInViewAndEditMode) {
@@ -163,12 +172,12 @@ TEST_F(InsuranceLandlordWindow, TheLandlordInViewAndEditMode) {
   typeInto(*dlg, LandlordDialog::kPlz, "50667");
   typeInto(*dlg, LandlordDialog::kOrt, "Köln");
   typeInto(*dlg, LandlordDialog::kTelefon, "0221 / 987 65 43");
-  check(win, "landlord-edit");
+  shoot(win, "landlord-edit");
   w.ui.answer(fw::Answer::Yes, "speichern");
   dlg->userClick(LandlordDialog::kBtnSave);
   settle();
   ASSERT_EQ(dlg->mode(), 'A');
-  check(win, "landlord-view");
+  shoot(win, "landlord-view");
   // A flat of the member, saved on the objects page.
   dlg->userPage(LandlordDialog::kPageObjects);
   settle();
@@ -185,9 +194,9 @@ TEST_F(InsuranceLandlordWindow, TheLandlordInViewAndEditMode) {
   ASSERT_EQ(rows.size(), 1u) << w.app().notice().text();
   EXPECT_EQ(rows[0]["MIETE"], "840.50");
   EXPECT_EQ(test::rowsOf(w.table("MITGLIED"), "1000001")[0]["VERMTRNR"], "5000001");
-  check(win, "landlord-objects");
+  shoot(win, "landlord-objects");
   dlg->userPage(LandlordDialog::kPageList);
-  check(win, "landlord-list");
+  shoot(win, "landlord-list");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "members/dialog/InsuranceDialog.h"
 #include "members/dialog/ConsultationDialog.h"
 #include "members/dialog/MemberDialogSession.h"
+#include "MemberWindowTest.h"
 #include "members/dialog/SecondPersonDialog.h"
 #include "support/Screenshots.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 using D = MemberMasterDialog;
 
-class MemberRecordsWindow : public ::testing::Test {
+class MemberRecordsWindow : public MemberWindowTest {
  protected:
   void SetUp() override {
     for (auto [typ, nr, text] : {std::tuple{"RBST", "NO", "Beratungsstelle Nord"}, std::tuple{"RBRT", "KU", "Dr. Kunz"},
@@ -50,33 +51,6 @@ class MemberRecordsWindow : public ::testing::Test {
     settle();
   }
   void TearDown() override { w.ui.verifyAllAnswersUsed(); }
-  void settle() {
-    clerk.deliver();
-    test::processUntil([] { return false; }, 150);
-  }
-  fw::Dialog* dialogNamed(const std::string& name) {
-    for (const auto& e : w.app().dialogRegistry())
-      if (e.name == name) return w.app().dialog(e.hwnd);
-    return nullptr;
-  }
-  gui::DialogWindow* show(fw::Dialog* d) {
-    gui::DialogWindow* win = view->windowOf(d->hwnd());
-    EXPECT_NE(win, nullptr);
-    if (!win) return nullptr;
-    win->resize(1280, 800);
-    win->show();
-    settle();
-    return win;
-  }
-  void shoot(gui::DialogWindow* win, const std::string& name) {
-    settle();
-    test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
-    QPixmap shot = win->grab();
-    ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile("member-records-" + name + ".png")) {
-      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
-    }
-  }
   void command(fw::Dialog* d, int code) {
     w.app().postMessage(d->hwnd(), fw::WM_DLGACTION, code, 0);
     settle();
@@ -87,10 +61,6 @@ class MemberRecordsWindow : public ::testing::Test {
     settle();
   }
 
-  test::GuiAppReady qt;
-  test::Workplace w;
-  std::unique_ptr<gui::QtAppView> view;
-  test::Clerk clerk{w.ui};
   D* dlg = nullptr;
   gui::DialogWindow* window = nullptr;
 };
@@ -104,7 +74,7 @@ TEST_F(MemberRecordsWindow, TheConsultationsOpenFromTheKeyboardInViewAndEditMode
   settle();
   QTest::keyClick(button, Qt::Key_Space);
   settle();
-  fw::Dialog* c = dialogNamed("BERATUNG_M11");
+  fw::Dialog* c = openDialog(w.app(), "BERATUNG_M11");
   ASSERT_NE(c, nullptr) << "the consultations opened";
   EXPECT_FALSE(dlg->isEnabled()) << "the member dialog waits";
   gui::DialogWindow* win = show(c);
@@ -115,15 +85,15 @@ TEST_F(MemberRecordsWindow, TheConsultationsOpenFromTheKeyboardInViewAndEditMode
   type(c, ConsultationDialog::kBdatum, "02.03.2026");
   type(c, ConsultationDialog::kBgrund, "MIET");
   type(c, ConsultationDialog::kBemerkung1, "Mieterhöhung um 15 % geprüft, Widerspruch empfohlen");
-  shoot(win, "beratung-neu");
+  shoot(win, "member-records-beratung-neu");
   w.ui.answer(fw::Answer::Yes, "speichern");
   command(c, fw::USR_SAVE);
   ASSERT_EQ(c->mode(), 'A');
-  shoot(win, "beratung-ansicht");
+  shoot(win, "member-records-beratung-ansicht");
   // Escape closes it and the member dialog takes the keyboard again.
   QTest::keyClick(win, Qt::Key_Escape);
   settle();
-  EXPECT_EQ(dialogNamed("BERATUNG_M11"), nullptr);
+  EXPECT_EQ(openDialog(w.app(), "BERATUNG_M11"), nullptr);
   EXPECT_TRUE(dlg->isEnabled());
 }
 
@@ -131,23 +101,23 @@ TEST_F(MemberRecordsWindow, EveryOtherWindowInViewAndEditMode) {
   // Second person: view (none yet), new, view.
   w.app().command(102);
   settle();
-  fw::Dialog* p = dialogNamed("DIALOG_12");
+  fw::Dialog* p = openDialog(w.app(), "DIALOG_12");
   ASSERT_NE(p, nullptr);
   gui::DialogWindow* pw = show(p);
   command(p, fw::USR_NEW);
   type(p, SecondPersonDialog::kAnredkz, "2");
   type(p, SecondPersonDialog::kVname2, "Gisela");
   type(p, SecondPersonDialog::kGebdat2, "12.12.1970");
-  shoot(pw, "zweite-person-aendern");
+  shoot(pw, "member-records-zweite-person-aendern");
   w.ui.answer(fw::Answer::Yes, "speichern");
   command(p, fw::USR_SAVE);
-  shoot(pw, "zweite-person-ansicht");
+  shoot(pw, "member-records-zweite-person-ansicht");
   // Its telephone data.
   p->userClick(SecondPersonDialog::kCmdTelefon);
   settle();
-  fw::Dialog* t2 = dialogNamed("DIALOG_TELE2P");
+  fw::Dialog* t2 = openDialog(w.app(), "DIALOG_TELE2P");
   ASSERT_NE(t2, nullptr);
-  shoot(show(t2), "telefon-zweite-person");
+  shoot(show(t2), "member-records-telefon-zweite-person");
   t2->userClick(fw::IDCANCEL);
   settle();
   p->userClose();
@@ -166,39 +136,39 @@ TEST_F(MemberRecordsWindow, EveryOtherWindowInViewAndEditMode) {
     SCOPED_TRACE(x.name);
     dlg->userClick(x.command);
     settle();
-    fw::Dialog* d = dialogNamed(x.name);
+    fw::Dialog* d = openDialog(w.app(), x.name);
     ASSERT_NE(d, nullptr);
-    shoot(show(d), x.picture);
+    shoot(show(d), "member-records-" + std::string(x.picture));
     // A record window leaves its new record first.
     if (auto* e = dynamic_cast<fw::EditDialog*>(d); e && e->isEditing()) command(e, fw::USR_CANCEL);
     d->userClose();
     settle();
-    EXPECT_EQ(dialogNamed(x.name), nullptr);
+    EXPECT_EQ(openDialog(w.app(), x.name), nullptr);
   }
 
   // The advice register: a new file, then viewed.
   w.app().command(105);
   settle();
-  fw::Dialog* a = dialogNamed("DIALOG_15");
+  fw::Dialog* a = openDialog(w.app(), "DIALOG_15");
   ASSERT_NE(a, nullptr);
   gui::DialogWindow* aw = show(a);
   command(a, fw::USR_NEW);
   type(a, AdviceFileDialog::kAktenz, "RB-2026-17");
   type(a, AdviceFileDialog::kRbname, "Dr. Kunz");
   type(a, AdviceFileDialog::kPgegner, "Wohnbau Rhein GmbH");
-  shoot(aw, "aktenregister-aendern");
+  shoot(aw, "member-records-aktenregister-aendern");
   w.ui.answer(fw::Answer::Yes, "speichern");
   command(a, fw::USR_SAVE);
-  shoot(aw, "aktenregister-ansicht");
+  shoot(aw, "member-records-aktenregister-ansicht");
   a->userPage(AdviceFileDialog::kPageList);
-  shoot(aw, "aktenregister-liste");
+  shoot(aw, "member-records-aktenregister-liste");
 }
 
 TEST_F(MemberRecordsWindow, TheFreePremiumAmountTypedAtTheKeyboard) {
   w.app().cMitgnr = "1000001";
   w.app().command(104);
   settle();
-  auto* ins = dynamic_cast<InsuranceDialog*>(dialogNamed("DIALOG_14"));
+  auto* ins = dynamic_cast<InsuranceDialog*>(openDialog(w.app(), "DIALOG_14"));
   ASSERT_NE(ins, nullptr);
   gui::DialogWindow* win = show(ins);
   ASSERT_NE(win, nullptr);
@@ -218,7 +188,7 @@ TEST_F(MemberRecordsWindow, TheFreePremiumAmountTypedAtTheKeyboard) {
   w.ui.answer(fw::Answer::Yes, "speichern");
   QTest::keyClick(save, Qt::Key_Space);
   settle();
-  auto* x = dynamic_cast<FreePremiumDialog*>(dialogNamed("XKLASSE_M11"));
+  auto* x = dynamic_cast<FreePremiumDialog*>(openDialog(w.app(), "XKLASSE_M11"));
   ASSERT_NE(x, nullptr) << "the yearly amount is asked first";
   gui::DialogWindow* xwin = view->windowOf(x->hwnd());
   ASSERT_NE(xwin, nullptr);
@@ -239,13 +209,13 @@ TEST_F(MemberRecordsWindow, TheFreePremiumAmountTypedAtTheKeyboard) {
   // space bar, and the save goes on with the amount.
   QTest::keyClick(amount, Qt::Key_Return);
   settle();
-  EXPECT_NE(dialogNamed("XKLASSE_M11"), nullptr);
+  EXPECT_NE(openDialog(w.app(), "XKLASSE_M11"), nullptr);
   auto* ok = qobject_cast<QPushButton*>(xwin->widgetFor(fw::IDOK));
   ASSERT_NE(ok, nullptr);
   ok->setFocus();
   QTest::keyClick(ok, Qt::Key_Space);
   settle();
-  EXPECT_EQ(dialogNamed("XKLASSE_M11"), nullptr);
+  EXPECT_EQ(openDialog(w.app(), "XKLASSE_M11"), nullptr);
   ASSERT_EQ(ins->mode(), 'A');
   auto rs = test::rowsOf(w.table("RECHTSCH"), "1000001");
   ASSERT_EQ(rs.size(), 1u);
@@ -263,7 +233,7 @@ TEST_F(MemberRecordsWindow, TheAdvisersData) {
   gui::DialogWindow* win = show(b);
   ASSERT_NE(win, nullptr);
   ASSERT_EQ(b->mode(), 'E');
-  shoot(win, "beraterdaten");
+  shoot(win, "member-records-beraterdaten");
   command(b, fw::USR_CANCEL);
 }
 

@@ -18,6 +18,7 @@
 #include "members/dialog/AdministratorDialog.h"
 #include "members/dialog/LandlordDialog.h"
 #include "members/dialog/MemberDialogSession.h"
+#include "MemberWindowTest.h"
 #include "members/dialog/PropertyDialog.h"
 #include "support/Screenshots.h"
 
@@ -26,46 +27,11 @@ namespace {
 
 using Kind = test::ScriptedUi::Kind;
 
-template <class T>
-T* openDialog(app::MainWindow& app, const char* name) {
-  for (const auto& e : app.dialogRegistry())
-    if (e.name == name) return dynamic_cast<T*>(app.dialog(e.hwnd));
-  return nullptr;
-}
-
-class PropertyWindows : public ::testing::Test {
+class PropertyWindows : public MemberWindowTest {
  protected:
   void start(bool landlords) {
     if (landlords) test::setField(w.table("ZEVSTAM1"), "INFO", "H&G");
-    ASSERT_EQ(w.start(), app::Startup::Outcome::Run);
-    view = std::make_unique<gui::QtAppView>(w.app());
-    ASSERT_NE(clerk.open(w.app()), nullptr);
-    clerk.newMember("1000001", "Brandt", "Ilse");
-    clerk.save();
-    ASSERT_EQ(clerk.dlg->mode(), 'A');
-    w.app().notice().ok();
-    w.app().cMitgnr = "1000001";
-  }
-  void settle() {
-    clerk.deliver();
-    test::processUntil([] { return false; }, 150);
-  }
-  gui::DialogWindow* show(fw::Dialog* d) {
-    gui::DialogWindow* win = view->windowOf(d->hwnd());
-    EXPECT_NE(win, nullptr);
-    if (!win) return nullptr;
-    win->resize(1280, 800);
-    win->show();
-    win->activateWindow();
-    settle();
-    return win;
-  }
-  void check(gui::DialogWindow* win, const std::string& name) {
-    settle();
-    test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
-    QPixmap shot = win->grab();
-    ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile(name + ".png")) EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    startWithMember("Brandt", "Ilse");
   }
   // The clerk clicks into the field and types.
   void keys(gui::DialogWindow* win, int id, const char* text) {
@@ -79,10 +45,6 @@ class PropertyWindows : public ::testing::Test {
     settle();
   }
 
-  test::GuiAppReady qt;
-  test::Workplace w;
-  std::unique_ptr<gui::QtAppView> view;
-  test::Clerk clerk{w.ui};
 };
 
 TEST_F(PropertyWindows, AnAdministratorIsKeptFromTheLandlordRegister) {
@@ -111,7 +73,7 @@ TEST_F(PropertyWindows, AnAdministratorIsKeptFromTheLandlordRegister) {
   keys(win, AdministratorDialog::kStrasse, "Uferstraße 12");
   keys(win, AdministratorDialog::kPlz, "50667");
   keys(win, AdministratorDialog::kTelefon, "0221 / 55 66 77");
-  check(win, "administrator-edit");
+  shoot(win, "administrator-edit");
   dlg->userClick(fw::IDOK);
   settle();
   EXPECT_EQ(test::fieldOf(w.table("VERWALTR"), "VERWALTER", "VERWALTNR", "0007"), "Hausverwaltung Rheinblick");
@@ -142,7 +104,7 @@ TEST_F(PropertyWindows, AnAdministratorIsKeptFromTheLandlordRegister) {
   auto* shown = w.app().open<AdministratorDialog>(list, 'A', rec);
   ASSERT_NE(shown, nullptr);
   win = show(shown);
-  check(win, "administrator-view");
+  shoot(win, "administrator-view");
   shown->userClick(fw::IDCANCEL);
   settle();
 }
@@ -184,7 +146,7 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   keys(win, PropertyDialog::kBemerkung1, "Dachgeschoss, neu ausgebaut");
   EXPECT_EQ(dlg->getText(PropertyDialog::kObjektText), "Wohnung");
   EXPECT_EQ(dlg->getText(PropertyDialog::kOrt), "Köln");
-  check(win, "property-edit");
+  shoot(win, "property-edit");
   w.ui.answer(fw::Answer::Yes, "speichern");
   dlg->userClick(PropertyDialog::kBtnSave);
   settle();
@@ -208,7 +170,7 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   settle();
   EXPECT_TRUE(dlg->isChecked(PropertyDialog::kFirstEquipment + 10));
   EXPECT_EQ(dlg->getText(PropertyDialog::kHaustypText), "Mehrfamilienhaus");
-  check(win, "property-rent");
+  shoot(win, "property-rent");
   w.ui.answer(fw::Answer::Yes, "speichern");
   dlg->userClick(PropertyDialog::kBtnSave);
   settle();
@@ -221,7 +183,7 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   EXPECT_EQ(rows[0]["WFLAECHE"], "86.50");
   EXPECT_EQ(rows[0]["BALKON"], "T");
   dlg->userPage(PropertyDialog::kPageLocation);
-  check(win, "property-view");
+  shoot(win, "property-view");
 
   // The house button: the address as one encoded parameter of the map search.
   dlg->userClick(PropertyDialog::kMap);
@@ -239,7 +201,7 @@ TEST_F(PropertyWindows, AMembersPropertyInViewAndEditMode) {
   settle();
   EXPECT_EQ(dlg->getText(PropertyDialog::kFlats), "1");
   EXPECT_EQ(test::rowsOf(w.table("WOHNUNG"), "1000001").size(), 1u);
-  check(win, "property-compare");
+  shoot(win, "property-compare");
   // The condition kept under a name typed, with the space bar on "Speichern".
   keys(win, PropertyDialog::kConditionName, "Große Wohnungen");
   QWidget* keep = win->widgetFor(PropertyDialog::kSaveCondition);
