@@ -9,11 +9,13 @@
 #include "common/SumFunctions.h"
 #include "data/KeptPosition.h"
 #include "data/SharedTable.h"
+#include "data/WorkTable.h"
 #include "lists/DataExportXml.h"
 #include "lists/ExportFile.h"
 #include "lists/RandomSample.h"
 #include "output/ExportFormat.h"
 #include "output/ExportTarget.h"
+#include "output/OutputChoice.h"
 
 namespace zev::lists {
 namespace {
@@ -301,20 +303,25 @@ DataExportResult MemberDataExport::start() {
     ui().info("Hinweis", "Keine Datenbankfelder gewählt");
     return r;
   }
-  if (trim(o_.cFile).empty()) {
-    ui().info("Hinweis", "Name Exportdatei fehlt.");
-    return r;
+  // The preview writes no file: the name is not asked for.
+  fs::path file;
+  std::string renameNote;
+  if (!o_.preview) {
+    if (trim(o_.cFile).empty()) {
+      ui().info("Hinweis", "Name Exportdatei fehlt.");
+      return r;
+    }
+    auto target = output::resolveExportTarget(place_.session.platform(), place_.dataDir, o_.cFile);
+    if (!target) {
+      const fs::path typed(std::string(trim(o_.cFile)));
+      ui().info("Hinweis", target.status().code() == StatusCode::NotFound
+                               ? "Verzeichnis " + typed.parent_path().string() + " nicht verfügbar"
+                               : target.status().message());
+      return r;
+    }
+    renameNote = output::spreadsheetRenameNote(o_.cFile, *target);
+    file = *target;
   }
-  auto target = output::resolveExportTarget(place_.session.platform(), place_.dataDir, o_.cFile);
-  if (!target) {
-    const fs::path typed(std::string(trim(o_.cFile)));
-    ui().info("Hinweis", target.status().code() == StatusCode::NotFound
-                             ? "Verzeichnis " + typed.parent_path().string() + " nicht verfügbar"
-                             : target.status().message());
-    return r;
-  }
-  const std::string renameNote = output::spreadsheetRenameNote(o_.cFile, *target);
-  fs::path file = *target;
   if (o_.members == DataExportOptions::Members::Picked && o_.aMitglieder.empty()) {
     ui().info("Hinweis", "Keine Mitglieds-Nr. erfasst !");
     return r;
@@ -325,7 +332,7 @@ DataExportResult MemberDataExport::start() {
   }
   const bool picked = o_.members == DataExportOptions::Members::Picked ||
                       o_.members == DataExportOptions::Members::ReturnedDebits;
-  if (place_.askExportPassword && !place_.askExportPassword()) return r;
+  if (!o_.preview && place_.askExportPassword && !place_.askExportPassword()) return r;
   if (Status s = openTables(entries); !s.isOk()) {
     ui().error("Fehler", s.message());
     closeTables();
@@ -468,7 +475,7 @@ DataExportResult MemberDataExport::start() {
     return r;
   }
   r.file = file;
-  if (!writeFile(r).isOk()) return r;
+  if (!(o_.preview ? printLayout(r, false) : writeFile(r)).isOk()) return r;
   r.end = DataExportResult::End::Done;
   std::string done_text = "Datenexport beendet.";
   for (const std::string& n : {renameNote, note})
@@ -483,10 +490,7 @@ Status MemberDataExport::writeFile(DataExportResult& r) {
   const output::ExportFormat format = output::exportFormatOf(name);
   if (format == output::ExportFormat::Xls || format == output::ExportFormat::Dbf)
     return writeExportTable(platform, ui(), r.file, table_);
-  if (format == output::ExportFormat::Pdf) {
-    ui().info("Hinweis", "Die Ausgabe als PDF ist für den Datenexport noch nicht möglich.");
-    return Status::unsupported("PDF");
-  }
+  if (format == output::ExportFormat::Pdf) return printLayout(r, true);
   const std::string_view trimmed = trimRight(name);
   if (trimmed.size() >= 4 && equalsIgnoreCase(trimmed.substr(trimmed.size() - 4), ".XML")) {
     // The file's own name in lower case.
@@ -499,6 +503,75 @@ Status MemberDataExport::writeFile(DataExportResult& r) {
     bytes += "\r\n";
   }
   return writeExportFile(platform, ui(), r.file, bytes);
+}
+
+// One field EXPODATEN as wide as the longest line. A text field holds at
+// most 254 characters: a longer line goes on in the rows after it, so the
+// preview leaves nothing out.
+Status MemberDataExport::fillPreviewTable(const fs::path& file) {
+  constexpr size_t kMaxWidth = 254;
+  std::vector<std::string> rows;
+  size_t width = 1;
+  for (const std::string& line : lines_) {
+    const std::string raw = utf8ToCp850(trimRight(line));
+    size_t at = 0;
+    do {
+      rows.push_back(raw.substr(at, kMaxWidth));
+      width = std::max(width, rows.back().size());
+      at += kMaxWidth;
+    } while (at < raw.size());
+  }
+  Status why;
+  if (data::WorkTable::createLocal(place_.session, file.string(), {{"EXPODATEN", 'C', static_cast<uint16_t>(width), 0, 0}},
+                                   {}, place_.idle, &why) != 0)
+    return Status::ioError(file.stem().string() + ".DBF kann nicht erstellt werden." +
+                           (why.isOk() ? std::string() : " " + why.message()));
+  xbase::OpenOptions own;
+  own.exclusive = true;
+  own.openStructuralIndex = false;
+  ZEV_ASSIGN_OR_RETURN(WorkArea * a, place_.session.env().open(file, own));
+  Status s = Status::ok();
+  for (const std::string& row : rows) {
+    if (s.isOk()) s = a->appendBlank();
+    if (s.isOk()) s = a->putRaw("EXPODATEN", row);
+    if (s.isOk()) s = a->flush();
+    if (!s.isOk()) break;
+  }
+  Status closed = place_.session.env().close(a);
+  ZEV_RETURN_IF_ERROR(s);
+  return closed;
+}
+
+// The preview (output "D" on the chosen printer) or the PDF file (on the
+// PDF printer) of "EXPORTD.RRW" over DEXPORT in the clerk's work folder,
+// where no other clerk's export overwrites it while it is shown.
+Status MemberDataExport::printLayout(DataExportResult& r, bool pdf) {
+  r.previewTable = place_.ctx.jobDir() / "DEXPORT.DBF";
+  if (Status s = fillPreviewTable(r.previewTable); !s.isOk()) {
+    ui().error("Fehler", s.message());
+    return s;
+  }
+  std::string code = "D", printer = o_.printer, outFile;
+  if (pdf) {
+    const output::ExportOutput eo = output::exportOutputOf(r.file.string());
+    code = eo.cOutput;
+    printer = eo.cPrinter;
+    outFile = r.file.string();
+  }
+  output::ReportRequest req;
+  req.report = "EXPORTD.RRW";
+  req.values = {{"RI_MASTER", r.previewTable.string()},
+                {"RI_MINDEX", ""},
+                {"RI_PRINTER", code},
+                {"RI_WPTR", printer},
+                {"RI_OUTFILE", outFile},
+                {"VEREIN", place_.facts.cVnr + o_.mandant}};
+  // Failures are shown by the run itself (an old preview still open, a
+  // missing layout row, a runtime that does not start).
+  auto run = output::runReport(place_.ctx, req);
+  if (!run) return run.status();
+  r.report = *run;
+  return Status::ok();
 }
 
 }  // namespace zev::lists

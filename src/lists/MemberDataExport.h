@@ -3,6 +3,9 @@
 // as text (Windows or DOS code page, CR LF), as XML (name ending ".XML"),
 // as an Excel workbook (".XLS", written as ".xlsx") or a dBASE table
 // (".DBF"), the typed values going into the workbook's and table's cells.
+// The preview ("Ansicht zur Probe") and a name ending in ".PDF" put the
+// lines into the work table DEXPORT and print it with "EXPORTD.RRW"
+// through the report runtime.
 //
 //   ListRunPlace place{session, ctx, facts, dataDir, workDir, "03"};
 //   DataExportOptions o;  o.fieldList = "MITGNR;NAME;EIGENTUM->OBJEKT";  o.cFile = "mitglieder.csv";
@@ -27,6 +30,7 @@
 #include "lists/ListOptions.h"
 #include "lists/MemberListRun.h"
 #include "output/ExportTable.h"
+#include "output/ReportRuns.h"
 #include "xbase/WorkArea.h"
 
 namespace zev::lists {
@@ -45,6 +49,8 @@ struct DataExportOptions {
   std::vector<std::string> aMitglieder;  // picked member numbers
   std::string cCondition;
   size_t randomCount = 0;                // 2037: 0 = every qualifying member
+  bool preview = false;                  // 1042 "Ansicht zur Probe" (else 1041 "Daten exportieren")
+  std::string printer;                   // 1050, the preview's printer
 };
 
 struct DataExportResult {
@@ -54,6 +60,8 @@ struct DataExportResult {
   size_t missing = 0;             // the random sample's shortfall
   std::filesystem::path file;     // the file written
   std::vector<std::string> exported;  // member numbers, in the order written
+  std::filesystem::path previewTable;  // DEXPORT, when the lines went to the layout
+  output::ReportRun report;           // the runtime's run for the preview or the PDF
   bool ok() const { return end == End::Done; }
 };
 
@@ -93,6 +101,8 @@ class MemberDataExport {
   Result<bool> qualifies();
   bool tick(int64_t done, int64_t total);
   Status writeFile(DataExportResult& r);
+  Status fillPreviewTable(const std::filesystem::path& file);
+  Status printLayout(DataExportResult& r, bool pdf);
 
   ListRunPlace& place_;
   DataExportOptions o_;

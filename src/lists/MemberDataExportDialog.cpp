@@ -165,9 +165,6 @@ void MemberDataExportDialog::onInitDialog() {
   setItems(kDrucker, printers);
   setCurSel(kDrucker, 0);
   setCheck(kExportieren, true);
-  // The preview and the PDF through the report layout are not offered by
-  // this window yet: it writes text, XML, workbooks and dBASE tables.
-  for (int id : {kAnsicht, kDrucker}) enable(id, false);
   setCheck(kLtSelektion, true);
   setText(kZufallAnzahl, "0");
   enable(kAbbrechen, false);
@@ -291,6 +288,8 @@ DataExportOptions MemberDataExportDialog::options() const {
     o.randomCount = n > 0 ? static_cast<size_t>(n) : 0;
   }
   o.cCondition = selection_->condition();
+  o.preview = isChecked(kAnsicht);
+  o.printer = getText(kDrucker);
   return o;
 }
 

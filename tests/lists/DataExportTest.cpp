@@ -2,8 +2,9 @@
 // set with members, insurance, bank data and properties: the text file with
 // padded columns and one column per property, the header without padding,
 // the random sample that ends at once when fewer members qualify, the XML
-// file that any XML reader accepts whatever the names hold, and the Excel
-// workbook that shows the same columns and values as the text file.
+// file that any XML reader accepts whatever the names hold, the Excel
+// workbook that shows the same columns and values as the text file, and
+// the preview and the PDF printed by the real report runtime.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,7 +15,9 @@
 #include "lists/DataExportXml.h"
 #include "lists/MemberDataExport.h"
 #include "lists/RandomSample.h"
+#include "output/ReportWindowRegistry.h"
 #include "output/WorkstationReportContext.h"
+#include "support/PdfText.h"
 #include "support/StatusAssert.h"
 #include "support/WorkbookReader.h"
 #include "support/XmlQuery.h"
@@ -25,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using lists::DataExportOptions;
 using lists::MemberDataExport;
+
+// The length of a line in the tables' code page (one byte a character).
+size_t codePageLength(const std::string& utf8) { return utf8ToCp850(std::string(trimRight(utf8))).size(); }
 
 struct Property {
   std::string nr, objekt, strasse, plz, ort, land;
@@ -192,6 +198,93 @@ TEST_F(DataExport, RandomSampleTakesDistinctQualifyingMembersAndReportsAShortfal
   o.randomCount = 10;
   s.w.ui.expectMessage("Keine Daten gefunden!\r\nNur 0 Mitglieder erfüllen die Bedingung, 10 fehlen zur gewünschten Anzahl 10.");
   EXPECT_EQ(run(o).end, lists::DataExportResult::End::NothingFound);
+}
+
+// "Ansicht zur Probe" and a file ending in ".PDF": the lines go into DEXPORT
+// and "EXPORTD.RRW" prints them through zevreport. A line longer than a
+// text field holds is carried on in the next row, so its end is printed.
+TEST_F(DataExport, PreviewAndPdfPrintEveryLineThroughTheLayout) {
+  fs::copy_file(fs::path(ZEV_SOURCE_DIR) / "datasets" / "reports" / "EXPORTD.RRW", s.w.data() / "EXPORTD.RRW",
+                fs::copy_options::overwrite_existing);
+  const fs::path windows = s.w.dir.path() / "fenster";
+  fs::create_directories(windows);
+  ctx->runtime = fs::absolute(programPath("zevreport"));
+  ctx->windowFolder = windows;
+  ctx->runtimeEnvironment = {{"QT_QPA_PLATFORM", "offscreen"}, {"ZEV_REPORT_WINDOWS", windows.string()}};
+  int passwords = 0;
+  place->askExportPassword = [&] { return ++passwords > 0; };
+
+  DataExportOptions o;
+  o.fieldList = "MITGNR;NAME;VNAME;STRASSE;PLZ;ORT;EIGENTUM->OBJEKT;ZUADRESSE";
+  o.members = DataExportOptions::Members::Picked;
+  o.aMitglieder = {"1000001", "1000002", "1000003"};
+  o.cFile = (s.out / "vorschau.PDF").string();
+  s.w.ui.expectMessage("Datenexport beendet.");
+  auto r = run(o);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(passwords, 1) << "exporting to a file asks for the password";
+  ASSERT_GT(r.report.pid, 0);
+  auto rc = s.w.platform.waitProcess(r.report.pid);
+  ASSERT_TRUE(rc.isOk() && *rc == 0) << "the PDF was not printed";
+  const std::vector<std::string>& lines = last->lines();
+  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_GT(codePageLength(lines[1]), 254u) << "a line longer than a text field";
+  const std::string text = pdfText(s.out / "vorschau.PDF");
+  for (const std::string t : {"Datenexport, Vorschau", "MITGNR", "OBJEKT02", "Müller", "Hauptstraße 12a, Hinterhaus",
+                              "ETW2 - F Rue de Rivoli", "GAR - Domstraße 3, 50667 Köln",
+                              "HAUS - Am Markt 2, 80331 München"})
+    EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+  keepPdfPictures(s.out / "vorschau.PDF", "data-export-pdf");
+
+  // The table holds each line whole: the rows of a line joined give it back.
+  {
+    ScriptedUi ui;
+    data::DataSession session(Platform::system(), ui);
+    auto a = session.env().open(r.previewTable);
+    ASSERT_TRUE(a.isOk()) << a.status().message();
+    const xbase::FieldDef* f = (*a)->field("EXPODATEN");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->len, 254);
+    std::string joined;
+    for (Status st = (*a)->goTop(); st.isOk() && !(*a)->eof(); st = (*a)->skip()) joined += *(*a)->getRaw("EXPODATEN");
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      const std::string raw = utf8ToCp850(std::string(trimRight(line)));
+      at = joined.find(raw, at);
+      EXPECT_NE(at, std::string::npos) << line;
+    }
+    ZEV_ASSERT_OK(session.env().closeAll());
+  }
+
+  // The preview: no file and no password; the runtime shows the layout.
+  o.preview = true;
+  o.cFile.clear();
+  o.fieldList = "MITGNR;NAME";
+  s.w.ui.expectMessage("Datenexport beendet.");
+  r = run(o);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(passwords, 1) << "the preview asks no password";
+  ASSERT_GT(r.report.pid, 0);
+  output::ReportWindowRegistry previews(s.w.platform, windows);
+  for (int i = 0; i < 600 && previews.openWindows("Datenexport, Vorschau").empty(); ++i) s.w.platform.sleepMillis(50);
+  auto shown = previews.openWindows("Datenexport, Vorschau");
+  EXPECT_EQ(shown.size(), 1u) << "no preview window";
+  for (const auto& w : shown) (void)previews.requestClose(w.id);
+  rc = s.w.platform.waitProcess(r.report.pid);
+  ASSERT_TRUE(rc.isOk());
+  EXPECT_EQ(*rc, 0) << "the preview failed";
+  {
+    ScriptedUi ui;
+    data::DataSession session(Platform::system(), ui);
+    auto a = session.env().open(r.previewTable);
+    ASSERT_TRUE(a.isOk()) << a.status().message();
+    size_t longest = 0;
+    for (const std::string& line : last->lines()) longest = std::max(longest, codePageLength(line));
+    EXPECT_EQ((*a)->field("EXPODATEN")->len, longest) << "as wide as the longest line";
+    EXPECT_EQ((*a)->recCount(), 4);
+    ZEV_ASSERT_OK(session.env().closeAll());
+  }
+  s.w.ui.verifyAllAnswersUsed();
 }
 
 class DataExportOfOddNames : public DataExport {

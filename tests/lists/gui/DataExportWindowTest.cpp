@@ -335,6 +335,20 @@ TEST_F(DataExportWindow, WrongEntriesAreNamedAndNothingIsWritten) {
   EXPECT_FALSE(fs::exists(s.out / "fehlt"));
 }
 
+// "Ansicht zur Probe" and the printer are offered beside "Daten exportieren";
+// the choice reaches the run.
+TEST_F(DataExportWindow, PreviewAndPrinterCanBeChosen) {
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(d->options().preview) << "exporting is the default";
+  EXPECT_TRUE(widget(MemberDataExportDialog::kDrucker)->isEnabled());
+  press(MemberDataExportDialog::kAnsicht);
+  EXPECT_TRUE(d->options().preview);
+  EXPECT_EQ(d->options().printer, "R&R PDF Export") << "no printer remembered: the PDF printer is offered";
+  press(MemberDataExportDialog::kExportieren);
+  EXPECT_FALSE(d->options().preview);
+}
+
 // The members by returned debits ("Alle wählen" takes those still at "R"),
 // typed and marked one by one (they join the program's member pool), and
 // drawn at random.
