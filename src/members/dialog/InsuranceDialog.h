@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/MainWindow.h"
+#include "app/ShellWindowInfo.h"
 #include "framework/NetTableSource.h"
 #include "framework/TabDialog.h"
 #include "members/MemberTables.h"
@@ -25,7 +26,7 @@
 
 namespace zev::members {
 
-class InsuranceDialog : public fw::TabDialog {
+class InsuranceDialog : public fw::TabDialog, public app::ShellWindowInfo {
  public:
   enum Id {
     kSearch = 201, kPageData = 1000, kPageList = 2000, kList = 2001,
@@ -50,6 +51,11 @@ class InsuranceDialog : public fw::TabDialog {
   // Shows the insurance of another member (the member dialog moved on).
   void followMember(const std::string& mitgnr);
   fw::NetTableSource& insurance() { return *insurance_; }
+
+  // ShellWindowInfo: an insurance stands under the list (F3 and the context
+  // menu act on it).
+  bool recordUnderList() const override { return nRecord > 0 && insurance_ && area() && !area()->eof(); }
+  bool noCurrentRecord() const override { return !recordUnderList(); }
 
  private:
   xbase::WorkArea* area() const { return insurance_->area(); }

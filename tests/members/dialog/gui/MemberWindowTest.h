@@ -64,7 +64,9 @@ class MemberWindowTest : public ::testing::Test {
     test::expectReadable(win, win->tabs() ? win->tabs()->currentWidget() : win, name);
     QPixmap shot = win->grab();
     ASSERT_FALSE(shot.isNull());
-    if (auto file = test::screenshotFile(name + ".png")) EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    if (auto file = test::screenshotFile(name + ".png")) {
+      EXPECT_TRUE(shot.save(QString::fromStdString(file->string())));
+    }
   }
 
   test::GuiAppReady qt;
