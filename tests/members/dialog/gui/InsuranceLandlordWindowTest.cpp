@@ -27,24 +27,37 @@ namespace {
 
 using D = MemberMasterDialog;
 
-TEST(InsuranceLandlordKeyboard, F7InTheMemberDialogOpensTheOpenAmounts) {
+// The program with its Qt main window, so that keys go through the
+// program's own key handling; the clerk has saved the new member 1000001.
+class InsuranceLandlordKeyboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work.onApplication = [&](app::MainWindow& a) {
+      loop = std::make_unique<gui::QtEventLoop>(a);
+      window = std::make_unique<gui::QtMainWindow>(a);
+      window->resize(1300, 900);
+    };
+    ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
+    window->show();
+    ASSERT_NE(clerk.open(work.app()), nullptr);
+    clerk.newMember("1000001", "Albers", "Eva");
+    clerk.save();
+    ASSERT_EQ(clerk.dlg->mode(), 'A');
+    work.app().notice().ok();
+  }
+  void TearDown() override {
+    window.reset();
+    loop.reset();
+  }
+
   test::GuiAppReady qt;
   test::Workplace work;
   std::unique_ptr<gui::QtEventLoop> loop;
   std::unique_ptr<gui::QtMainWindow> window;
-  work.onApplication = [&](app::MainWindow& a) {
-    loop = std::make_unique<gui::QtEventLoop>(a);
-    window = std::make_unique<gui::QtMainWindow>(a);
-    window->resize(1300, 900);
-  };
-  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
-  window->show();
   test::Clerk clerk{work.ui};
-  ASSERT_NE(clerk.open(work.app()), nullptr);
-  clerk.newMember("1000001", "Albers", "Eva");
-  clerk.save();
-  ASSERT_EQ(clerk.dlg->mode(), 'A');
-  work.app().notice().ok();
+};
+
+TEST_F(InsuranceLandlordKeyboard, F7InTheMemberDialogOpensTheOpenAmounts) {
   gui::DialogWindow* dw = window->appView().windowOf(clerk.dlg->hwnd());
   ASSERT_NE(dw, nullptr);
   dw->activateWindow();
@@ -62,30 +75,11 @@ TEST(InsuranceLandlordKeyboard, F7InTheMemberDialogOpensTheOpenAmounts) {
   obg->userClick(fw::IDCANCEL);
   clerk.deliver();
   EXPECT_TRUE(clerk.dlg->isEnabled());
-  window.reset();
-  loop.reset();
 }
 
 // F3 in the insurance window, on the record page of an insurance, opens the
 // change of its premium class, as the button does.
-TEST(InsuranceLandlordKeyboard, F3InTheInsuranceOpensThePremiumClassChange) {
-  test::GuiAppReady qt;
-  test::Workplace work;
-  std::unique_ptr<gui::QtEventLoop> loop;
-  std::unique_ptr<gui::QtMainWindow> window;
-  work.onApplication = [&](app::MainWindow& a) {
-    loop = std::make_unique<gui::QtEventLoop>(a);
-    window = std::make_unique<gui::QtMainWindow>(a);
-    window->resize(1300, 900);
-  };
-  ASSERT_EQ(work.start(), app::Startup::Outcome::Run);
-  window->show();
-  test::Clerk clerk{work.ui};
-  ASSERT_NE(clerk.open(work.app()), nullptr);
-  clerk.newMember("1000001", "Albers", "Eva");
-  clerk.save();
-  ASSERT_EQ(clerk.dlg->mode(), 'A');
-  work.app().notice().ok();
+TEST_F(InsuranceLandlordKeyboard, F3InTheInsuranceOpensThePremiumClassChange) {
   work.app().cMitgnr = "1000001";
   work.app().command(104);
   clerk.deliver();
@@ -111,8 +105,6 @@ TEST(InsuranceLandlordKeyboard, F3InTheInsuranceOpensThePremiumClassChange) {
   EXPECT_EQ(std::string(trim(pc->getText(PremiumClassDialog::kText))), "Ändern der Prämienklasse >01< in");
   pc->userClick(fw::IDCANCEL);
   clerk.deliver();
-  window.reset();
-  loop.reset();
 }
 
 class InsuranceLandlordWindow : public MemberWindowTest {
