@@ -1,8 +1,8 @@
 // The members a dialog picks one by one in a browse of MITGLIED ("Mitglieder
-// einzeln", "bereits erfasste Mitgl."): a number typed and confirmed joins
-// the picked members and the browse goes to him; Space or a Ctrl-click
-// marks a member in the browse or takes the mark away; the program's member
-// pool can be taken over. The picked members are drawn selected.
+// einzeln", "bereits erfasste Mitgl."): a number typed and confirmed (with
+// the add button or Return) joins the picked members and the browse goes to
+// him; Space or a Ctrl-click marks a member in the browse or takes the mark
+// away; the program's member pool can be taken over. The picked members are drawn selected.
 //
 //   MemberPickBrowse pick(*this, data, {.browse = 2201, .entry = 2203, .count = 2204}, "Hinweis");
 //   pick.makeBrowse(columns, "DATENEXPORT_EINZELN");   // in onInitDialog
