@@ -518,7 +518,7 @@ Status IndexFileBag::replaceOrders(std::vector<NewTag> tags, TableScan& table, c
     batches.emplace_back(t.spec.keyLength, t.spec.keyType == KeyType::Character ? ' ' : 0);
     sources.push_back(t.keys.get());
     specs.push_back(t.spec);
-    orderings.emplace_back(t.spec.keyType == KeyType::Character, collation_, false);
+    orderings.emplace_back(t.keys->type() == KeyType::Character, collation_, false);
   }
   boundMemory(*platform_, path_, batches, orderings);
   ZEV_RETURN_IF_ERROR(fillBatches(sources, batches, table, options));

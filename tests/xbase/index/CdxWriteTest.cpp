@@ -252,11 +252,11 @@ TEST(CdxWrite, KeysSortedThroughATemporaryFileGiveTheSameFile) {
     std::vector<IndexEntry> keys = entriesOf(**fixture);
     std::reverse(keys.begin(), keys.end());
     for (bool spill : {false, true}) {
-      TagSpec spec = specOf(o);
+      const TagSpec tag = specOf(o);
       NtxOpenOptions w;
       w.shared = false;
-      w.keyType = spec.keyType;
-      auto f = NtxFile::create(Platform::system(), dir / (o.tag + (spill ? "S.NTX" : "M.NTX")), spec, w);
+      w.keyType = tag.keyType;
+      auto f = NtxFile::create(Platform::system(), dir / (o.tag + (spill ? "S.NTX" : "M.NTX")), tag, w);
       ASSERT_TRUE(f);
       KeyBatch batch(o.keySize);
       if (spill) batch.spillTo(Platform::system(), dir.path(), 1, (*f)->ordering());

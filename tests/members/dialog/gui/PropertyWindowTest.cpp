@@ -57,7 +57,7 @@ TEST_F(PropertyWindows, AnAdministratorIsKeptFromTheLandlordRegister) {
   settle();
   auto* list = openDialog<fw::TableViewDialog>(w.app(), "DBVIEW_S");
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->spec().title, "Übersicht Verwalter");
+  EXPECT_EQ(list->captionText(), "Übersicht Verwalter");
   w.app().postMessage(list->hwnd(), fw::WM_DLGACTION, fw::USR_NEW, 0);
   settle();
   auto* dlg = openDialog<AdministratorDialog>(w.app(), "M17_VERWALTER");
